@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/session.h"
+#include "storage/records.h"
+#include "storage/status.h"
+
+// Account files "kouza1.dat" to "kouza15.dat": 148-byte slots, the record in the first 80 bytes.
+//
+//   0  date        S16      48  minorItem  S20
+//   16 majorItem   S12      68  income     I4
+//   28 middleItem  S20      72  expense    I4
+//                           76  balance    I4
+//
+// Slots 1..count hold the entries; slot count + 1 holds the end marker (majorItem "EOF").
+namespace mirubo {
+
+inline constexpr size_t kAccountSlotSize = 148;
+inline constexpr size_t kAccountRecordSize = 80;
+inline constexpr int kScanSlotLimit = 1000;
+
+void EncodeAccountRecord(const AccountRecord& record, uint8_t* out);
+AccountRecord DecodeAccountRecord(const uint8_t* in, bool* text_ok = nullptr);
+AccountRecord EndMarkerRecord();  // majorItem "EOF"
+bool IsEndMarker(std::string_view majorItem);
+
+std::string AccountFileName(int n);        // "kouza" + n + ".dat"
+std::string LegacyAccountFileName(int n);  // "ginkou" + n + ".dat"
+
+// The outcome of counting a ledger file by its end marker.
+struct SlotScan {
+  int count = 0;
+  bool markerFound = false;  // false: the file ended, or 1000 slots held no marker
+};
+
+// Counts the entries of account n (1..15). A file with 1000 whole slots and no marker counts 999
+// entries (the 1000th slot can only be the marker). A missing file is NotFound.
+Status ScanAccountCount(const std::filesystem::path& dir, int n, SlotScan* scan);
+
+// Reads entries 1..count of account n in one pass.
+Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count,
+                         AccountLedger* ledger);
+
+// Writes the ledger into slots 1..size with running balances, then the end marker after it.
+Status SaveAccountLedger(const std::filesystem::path& dir, int n, const AccountLedger& ledger);
+
+// Appends `record` (balance 0) to account n at slot count + 1, writes the end marker after it and
+// raises session->accountCounts. Refused, writing nothing, when the account already holds 999.
+Status AppendAccountRecord(Session* session, int n, AccountRecord record);
+
+// Writes the end marker after the last entry of every account file and every card file.
+Status WriteEndMarkers(const Session& session);
+
+// Running balance after each entry; a step that would leave the 32-bit range is skipped.
+std::vector<int32_t> RecomputeRunningBalances(const AccountLedger& ledger);
+
+// Sum of income - expense over entries 1..count of account n's file.
+Status AccountBalance(const std::filesystem::path& dir, int n, int count, int64_t* balance);
+
+// Converts the legacy "ginkou" files for a record of data version `dataVersion` (date rewrite
+// below 301, copy into the account files below 900).
+Status UpgradeLegacyAccountFiles(const std::filesystem::path& dir, int dataVersion);
+
+}  // namespace mirubo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+
+#include "storage/date.h"
+#include "storage/records.h"
+
+namespace mirubo {
+
+// Numbers of the ledger screens as CurrentScreen keeps them.
+enum ScreenId : int {
+  kNoScreen = 0,
+  kCashEditorScreen = 1,
+  kGraphScreen = 2,
+  kBalanceScreen = 5,
+  kClosingDayScreen = 6,
+  kAccountEditorScreen = 8,
+  kCashViewerScreen = 10,
+  kDebitScreen = 11,
+  kCardDebitScreen = 13,
+};
+
+// What the screens share from start-up to shut-down. One object, made by start-up and handed to
+// every model that needs it; ledger data itself is read from the files when a screen needs it.
+struct Session {
+  std::filesystem::path dataDir;
+  MasterRecord master;
+  LastAmounts lastAmounts;
+  ClipboardRecord clipboard;
+  std::array<int16_t, kAccountCount> accountCounts{};  // account n at index n - 1
+  std::array<int16_t, kCardCount> cardCounts{};        // card n at index n - 1
+  Date TodayDate;
+  Date DisplayDate;
+  int CurrentScreen = kNoScreen;
+  bool EntrySequenceActive = false;
+  bool OpenedFromViewer = false;
+};
+
+}  // namespace mirubo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "shell/clock.h"
+#include "shell/session.h"
+#include "storage/status.h"
+
+namespace mirubo {
+
+inline constexpr const char* kVersionText = "Version 1.08";
+inline constexpr const char* kProgramTitle = "ミルボ for win95";
+
+// The data directory: `--data-dir DIR`, else MIRUBO_DATA_DIR, else ~/.local/share/mirubo
+// (XDG_DATA_HOME when set).
+std::filesystem::path ResolveDataDir(const std::optional<std::string>& commandLineDir);
+
+// True when `dir` is missing or holds no master file: start-up makes a new installation there.
+bool IsNewInstallation(const std::filesystem::path& dir);
+
+// Writes a new installation into `dir` (created when missing): the master record with the
+// shipped categories, 15 empty account files and 15 empty card files.
+Status CreateNewInstallation(const std::filesystem::path& dir);
+
+// Checks that every file start-up must open is there, before anything is written. NotFound names
+// the missing file.
+Status CheckRequiredFiles(const std::filesystem::path& dir);
+
+// The data steps of start-up, in order: load the master record, the clipboard and the last
+// amounts; upgrade; count the account and card files; read today from `clock`; post what fell
+// due (writing the master record at once when that changed it); set the display date; repair the
+// window settings. A failure leaves the directory as it was found whenever it is detected before
+// the first write.
+Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session* session);
+
+// The data steps of shut-down: master record, end markers, clipboard, last amounts.
+Status SaveAllData(const Session& session);
+
+}  // namespace mirubo

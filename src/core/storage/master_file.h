@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "storage/records.h"
+#include "storage/status.h"
+
+// "mirubo.dat": slot 1 (32000 bytes) holds the MasterRecord, 18670 bytes; field offsets are in
+// master_file.cpp beside the coder that uses them.
+namespace mirubo {
+
+inline constexpr size_t kMasterSlotSize = 32000;
+inline constexpr size_t kMasterRecordSize = 18670;
+inline constexpr const char* kMasterFileName = "mirubo.dat";
+
+std::vector<uint8_t> EncodeMasterRecord(const MasterRecord& record);  // kMasterRecordSize bytes
+// `bytes` must hold kMasterRecordSize bytes. Undecodable text clears *text_ok.
+MasterRecord DecodeMasterRecord(const uint8_t* bytes, bool* text_ok = nullptr);
+
+// Reads slot 1. A missing file is NotFound; a file shorter than the record is Corrupt.
+Status LoadMasterRecord(const std::filesystem::path& dir, MasterRecord* record);
+// Writes the record into slot 1, leaving the rest of the file as it is.
+Status SaveMasterRecord(const std::filesystem::path& dir, const MasterRecord& record);
+
+}  // namespace mirubo

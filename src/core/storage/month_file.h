@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "storage/date.h"
+#include "storage/records.h"
+#include "storage/status.h"
+
+// Cash month files: "mirubo." + last digit of the year + two-digit month (March 1997 and March
+// 2007 share mirubo.703). 31 slots of 1802 bytes; slot d holds the DayRecord of day d.
+//
+//   DayRecord (1802 bytes)           CashEntry (60 bytes)
+//   0  entryCount  I2                0   majorItem   S12
+//   2  entries     30 x CashEntry    12  middleItem  S20
+//                                    32  minorItem   S20
+//                                    52  income      I4
+//                                    56  expense     I4
+namespace mirubo {
+
+inline constexpr size_t kCashEntrySize = 60;
+inline constexpr size_t kDayRecordSize = 1802;
+inline constexpr int kMonthFileSlots = 31;
+
+void EncodeCashEntry(const CashEntry& entry, uint8_t* out);
+CashEntry DecodeCashEntry(const uint8_t* in, bool* text_ok = nullptr);
+void EncodeDayRecord(const DayRecord& day, uint8_t* out);
+// A stored count above 30 or below 0 reads as 0.
+DayRecord DecodeDayRecord(const uint8_t* in, bool* text_ok = nullptr);
+
+std::string MonthFileName(int year, int month);
+
+// Creates the month file (31 empty slots) when it is missing or empty.
+Status EnsureMonthFile(const std::filesystem::path& dir, int year, int month);
+
+// Reads the day's slot; a missing file or a slot beyond its end reads as an empty day.
+Status ReadDayRecord(const std::filesystem::path& dir, const Date& date, DayRecord* day);
+
+// Writes the day's slot whole, creating the month file first when needed.
+Status WriteDayRecord(const std::filesystem::path& dir, const Date& date, const DayRecord& day);
+
+// Reads every slot of one month file at once (index d - 1 for day d); a missing file reads as 31
+// empty days and is not created.
+Status ReadMonthFile(const std::filesystem::path& dir, int year, int month,
+                     std::array<DayRecord, kMonthFileSlots>* days);
+
+}  // namespace mirubo

@@ -1,0 +1,185 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The records of the data files, as the program holds them in memory. Texts are UTF-8 here and
+// CP932 on disk; the byte layouts live beside the readers and writers of each file.
+namespace mirubo {
+
+inline constexpr int kMaxDayEntries = 30;
+inline constexpr int kMajorCount = 19;   // major items in use (index 19 is never shown)
+inline constexpr int kMiddleCount = 19;  // middle items in use per major item
+inline constexpr int kCategorySlots = 20;
+inline constexpr int kAccountCount = 15;
+inline constexpr int kCardCount = 15;
+inline constexpr int kDebitSlots = 20;
+inline constexpr int kBudgetRows = 20;
+inline constexpr int kAnniversarySlots = 101;
+inline constexpr int kMaxLedgerEntries = 999;  // account entries or card purchases per file
+inline constexpr int kClipboardCapacity = 100;
+
+// One line of the cash ledger (60 bytes on disk).
+struct CashEntry {
+  std::string majorItem;
+  std::string middleItem;
+  std::string minorItem;
+  int32_t income = 0;
+  int32_t expense = 0;
+
+  friend bool operator==(const CashEntry&, const CashEntry&) = default;
+};
+
+// The cash ledger of one day (1802 bytes on disk); entries beyond entryCount carry nothing.
+struct DayRecord {
+  int16_t entryCount = 0;
+  std::array<CashEntry, kMaxDayEntries> entries;
+};
+
+// One automatic debit (56 bytes inside the master record).
+struct ScheduledDebit {
+  int16_t 引落日 = 0;
+  std::string 大項目;
+  std::string 中項目;
+  std::string 小項目;
+  int32_t 金額 = 0;
+  std::string 引落先;
+  int16_t 回数 = 0;
+
+  friend bool operator==(const ScheduledDebit&, const ScheduledDebit&) = default;
+};
+
+// One credit card (26 bytes inside the master record).
+struct CardDefinition {
+  std::string カード名;
+  int16_t 引落日 = 0;
+  std::string 口座名;
+
+  friend bool operator==(const CardDefinition&, const CardDefinition&) = default;
+};
+
+struct BudgetRow {
+  std::string 予算_大項目;
+  int32_t 予算_金額 = 0;
+};
+
+struct DayAnniversary {
+  int16_t 日 = 0;
+  std::string 日_Data;
+};
+
+struct MonthDayAnniversary {
+  std::string 月日;
+  std::string 月日_Data;
+};
+
+struct WeekdayAnniversary {
+  std::string 曜日;
+  std::string 曜日_Data;
+};
+
+// Every setting and small table of the program: slot 1 of "mirubo.dat".
+// Fields the program does not use are kept in `rawRecord`, the bytes as read, so that writing the
+// record back leaves them as they were.
+struct MasterRecord {
+  std::array<std::string, kCategorySlots> majorNames;
+  // middleNames[i][j]: middle item j of major item i.
+  std::array<std::array<std::string, kCategorySlots>, kCategorySlots> middleNames;
+  int16_t 月度締切日 = 31;
+  std::array<std::string, 5> legacyAccountNames;
+  int16_t debitCount = 0;
+  std::array<ScheduledDebit, kDebitSlots> debits;
+  int16_t 前回起動年 = 0;
+  int16_t 前回起動月 = 0;
+  int16_t 前回起動日 = 0;
+  int16_t cardCount = 0;
+  std::array<CardDefinition, 5> legacyCards;
+  std::array<std::string, kCategorySlots> incomeFlags;  // "1" = income item
+  int32_t Windows_Top = 0;
+  int32_t Windows_Left = 0;
+  int16_t メモフォーム表示有無 = 0;
+  int16_t Memo_Top = 0;
+  int16_t Memo_Left = 0;
+  int16_t Memo_Width = 0;
+  int16_t Memo_Height = 0;
+  int16_t Dentaku_Top = 0;
+  int16_t Dentaku_Left = 0;
+  int16_t 初期表示画面 = 0;
+  int16_t 円グラフデータ表示タイプ = 0;
+  int16_t 棒グラフデータ表示タイプ = 0;
+  int16_t 予算データ実装MAX = 0;
+  std::array<int16_t, 5> 今日は何の日実装MAX{};
+  int16_t 表示有無 = 0;
+  int16_t Version = 0;
+  int16_t Clip_Top = 0;
+  int16_t Clip_Left = 0;
+  std::array<int16_t, kCardCount> cardDebitMonths{};
+  int16_t 複数月指定_開始年_ = 0;
+  int16_t 複数月指定_終了年_ = 0;
+  int16_t 複数月指定_開始月_ = 0;
+  int16_t 複数月指定_終了月_ = 0;
+  int16_t グラフ目盛り = 0;
+  int16_t Icon = 0;
+  int16_t graphSettingsTop = 0;
+  int16_t graphSettingsLeft = 0;
+  int16_t calculatorEntry = 0;
+  std::array<int16_t, 44> unusedAfterCalculatorEntry{};  // cleared by the upgrade
+  std::array<BudgetRow, kBudgetRows> budgetRows;
+  std::array<DayAnniversary, kAnniversarySlots> dayAnniversaries;
+  std::array<MonthDayAnniversary, kAnniversarySlots> monthDayAnniversaries;
+  std::array<WeekdayAnniversary, kAnniversarySlots> weekdayAnniversaries;
+  std::array<int16_t, kBudgetRows> 予算_表示有無{};
+  std::array<CardDefinition, kCardCount> cards;
+  std::array<std::string, kAccountCount> accountNames;
+  std::array<std::string, kCategorySlots> 大項目の割合_複数月_表示対象有無;
+  float consumptionTaxRate = 0.0f;
+
+  std::vector<uint8_t> rawRecord;  // the record's bytes as last read; empty for a new record
+};
+
+// The amount last entered for each major and middle item pair ("money.dat").
+struct LastAmounts {
+  std::array<int32_t, kCategorySlots * kCategorySlots> values{};  // element (i, j) at i + 20 * j
+
+  int32_t& at(int major, int middle) { return values[major + kCategorySlots * middle]; }
+  int32_t at(int major, int middle) const { return values[major + kCategorySlots * middle]; }
+};
+
+// One entry of an account ledger (80 bytes in a 148-byte slot).
+struct AccountRecord {
+  std::string date;
+  std::string majorItem;
+  std::string middleItem;
+  std::string minorItem;
+  int32_t income = 0;
+  int32_t expense = 0;
+  int32_t balance = 0;
+
+  friend bool operator==(const AccountRecord&, const AccountRecord&) = default;
+};
+
+using AccountLedger = std::vector<AccountRecord>;
+
+// One card purchase (72 bytes).
+struct CardRecord {
+  std::string purchaseDate;
+  std::string majorItem;
+  std::string middleItem;
+  std::string minorItem;
+  int32_t amount = 0;
+  std::string debitDate;
+
+  friend bool operator==(const CardRecord&, const CardRecord&) = default;
+};
+
+using CardPurchases = std::vector<CardRecord>;
+
+// The ledger clipboard ("clicp.dat").
+struct ClipboardRecord {
+  int16_t clipCount = 0;
+  std::array<CashEntry, kClipboardCapacity> clipEntries;
+};
+
+}  // namespace mirubo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The one place where CP932 (Shift-JIS as Windows writes it) meets the program's Unicode text.
+// In memory every text is UTF-8; on disk a text field is a fixed number of CP932 bytes,
+// blank-filled when written and NUL-filled where never written.
+namespace mirubo {
+
+// CP932 bytes of `text`. A character CP932 cannot hold becomes "?" (one byte).
+std::string EncodeCp932(std::string_view utf8);
+
+// UTF-8 of CP932 `bytes`. Undecodable bytes become U+FFFD and clear *ok when given.
+std::string DecodeCp932(std::string_view bytes, bool* ok = nullptr);
+
+// Writes `text` into the `width` bytes at `field`: left-aligned, cut to the width without
+// splitting a double-byte character (the cut character's lead byte becomes a blank), the rest
+// filled with blanks (0x20).
+void EncodeTextField(uint8_t* field, size_t width, std::string_view utf8);
+
+// Reads a text field as the program takes it: up to the first NUL byte, trailing blanks removed.
+// Undecodable bytes clear *ok when given.
+std::string DecodeTextField(const uint8_t* field, size_t width, bool* ok = nullptr);
+
+// Number of bytes `text` takes in CP932.
+size_t Cp932Length(std::string_view utf8);
+
+// `text` cut to at most `width` CP932 bytes without splitting a character.
+std::string CutToCp932Width(std::string_view utf8, size_t width);
+
+}  // namespace mirubo
