@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QMenuBar;
+
+namespace mirubo {
+
+// A ledger screen: a maximised child of the main window without a frame of its own, one at a
+// time. While it is open its menu bar replaces the main window's.
+class LedgerScreen : public QWidget {
+  Q_OBJECT
+
+ public:
+  using QWidget::QWidget;
+
+  // The screen's own menu bar, ending with "ﾒﾆｭｰへ戻る(&B)" and "終了(&X)".
+  virtual QMenuBar* ScreenMenuBar() = 0;
+
+  // Saves what the screen holds, as closing it does; the main window calls it on every path that
+  // closes the screen, just before deleting it.
+  virtual void FinishScreen() = 0;
+
+ signals:
+  // "ﾒﾆｭｰへ戻る(&B)": close this screen and show the menu screen.
+  void BackToMenuRequested();
+  // "終了(&X)": close this screen, then end the program through shut-down.
+  void ExitRequested();
+  // Open another ledger screen in place of this one (for example the viewer opening the cash
+  // editor on a day), by CurrentScreen number.
+  void OpenScreenRequested(int screenId);
+};
+
+}  // namespace mirubo
