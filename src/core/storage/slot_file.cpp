@@ -1,0 +1,125 @@
+#include "storage/slot_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace mirubo {
+namespace {
+
+Status Errno(const std::string& what, const std::filesystem::path& path) {
+  const int e = errno;
+  if (e == ENOENT) return Status::NotFound(path.filename().string() + " がありません");
+  return Status::IoError(what + " " + path.filename().string() + ": " + std::strerror(e));
+}
+
+// Closes the descriptor on every path out of a function.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+Status WriteAll(int fd, const uint8_t* data, size_t size, uint64_t offset,
+                const std::filesystem::path& path) {
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Errno("write", path);
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+    offset += static_cast<uint64_t>(n);
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>* bytes) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return Errno("open", path);
+  bytes->clear();
+  uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Errno("read", path);
+    }
+    if (n == 0) break;
+    bytes->insert(bytes->end(), buffer, buffer + n);
+  }
+  return Status::Ok();
+}
+
+Status ReadAt(const std::filesystem::path& path, uint64_t offset, size_t size,
+              std::vector<uint8_t>* bytes, size_t* got) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return Errno("open", path);
+  bytes->assign(size, 0);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd.get(), bytes->data() + done, size - done,
+                              static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Errno("read", path);
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (got) *got = done;
+  return Status::Ok();
+}
+
+Status WriteAt(const std::filesystem::path& path, uint64_t offset,
+               const std::vector<uint8_t>& bytes) {
+  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+  if (fd.get() < 0) return Errno("open", path);
+  Status s = WriteAll(fd.get(), bytes.data(), bytes.size(), offset, path);
+  if (!s.ok()) return s;
+  if (::close(fd.release()) != 0) return Errno("close", path);
+  return Status::Ok();
+}
+
+Status ReplaceFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::filesystem::path temp = path;
+  temp += ".tmp";
+  {
+    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0) return Errno("open", temp);
+    Status s = WriteAll(fd.get(), bytes.data(), bytes.size(), 0, temp);
+    if (s.ok() && ::fsync(fd.get()) != 0) s = Errno("sync", temp);
+    if (!s.ok()) {
+      ::unlink(temp.c_str());
+      return s;
+    }
+    if (::close(fd.release()) != 0) return Errno("close", temp);
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    Status s = Errno("rename", path);
+    ::unlink(temp.c_str());
+    return s;
+  }
+  return Status::Ok();
+}
+
+}  // namespace mirubo

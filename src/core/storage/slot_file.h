@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "storage/status.h"
+
+// Whole-slot access to the fixed-slot data files. Every call opens the file, reads or writes, and
+// closes it again; no file stays open between operations.
+namespace mirubo {
+
+// Reads the whole file. A missing file is NotFound.
+Status ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>* bytes);
+
+// Reads `size` bytes at `offset`. *got tells how many bytes the file had there (fewer at its
+// end); the rest of *bytes is zero.
+Status ReadAt(const std::filesystem::path& path, uint64_t offset, size_t size,
+              std::vector<uint8_t>* bytes, size_t* got);
+
+// Writes `bytes` at `offset`, creating the file when missing and leaving the rest of it as it is.
+// A file shorter than offset is extended with NUL bytes.
+Status WriteAt(const std::filesystem::path& path, uint64_t offset, const std::vector<uint8_t>& bytes);
+
+// Replaces the file's contents with `bytes` (writes a temporary file beside it, then renames it).
+Status ReplaceFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace mirubo
