@@ -24,4 +24,11 @@ Status LoadMasterRecord(const std::filesystem::path& dir, MasterRecord* record);
 // Writes the record into slot 1, leaving the rest of the file as it is.
 Status SaveMasterRecord(const std::filesystem::path& dir, const MasterRecord& record);
 
+// Table counts as stored may lie outside their tables in a damaged record; these give the count
+// limited to 0..table size (debits 20, cards 15, budget rows 20, anniversary table 0..2: 101).
+int ClampedDebitCount(const MasterRecord& record);
+int ClampedCardCount(const MasterRecord& record);
+int ClampedBudgetRowCount(const MasterRecord& record);
+int ClampedAnniversaryCount(const MasterRecord& record, int table);
+
 }  // namespace mirubo

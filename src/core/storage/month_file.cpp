@@ -1,0 +1,140 @@
+#include "storage/month_file.h"
+
+#include <vector>
+
+#include "storage/byte_coding.h"
+#include "storage/slot_file.h"
+#include "storage/text_field.h"
+
+namespace mirubo {
+namespace {
+
+// CashEntry
+constexpr size_t kMajorItemOffset = 0;
+constexpr size_t kMajorItemWidth = 12;
+constexpr size_t kMiddleItemOffset = 12;
+constexpr size_t kMiddleItemWidth = 20;
+constexpr size_t kMinorItemOffset = 32;
+constexpr size_t kMinorItemWidth = 20;
+constexpr size_t kIncomeOffset = 52;
+constexpr size_t kExpenseOffset = 56;
+static_assert(kExpenseOffset + 4 == kCashEntrySize);
+
+// DayRecord
+constexpr size_t kEntryCountOffset = 0;
+constexpr size_t kEntriesOffset = 2;
+static_assert(kEntriesOffset + kMaxDayEntries * kCashEntrySize == kDayRecordSize);
+
+constexpr size_t kMonthFileSize = kMonthFileSlots * kDayRecordSize;
+
+std::filesystem::path MonthPath(const std::filesystem::path& dir, int year, int month) {
+  return dir / MonthFileName(year, month);
+}
+
+Status CheckDate(const Date& date) {
+  if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > kMonthFileSlots) {
+    return Status::InvalidArgument("日付が正しくありません: " + std::to_string(date.year) + "/" +
+                                   std::to_string(date.month) + "/" + std::to_string(date.day));
+  }
+  return Status::Ok();
+}
+
+uint64_t SlotOffset(int day) { return static_cast<uint64_t>(day - 1) * kDayRecordSize; }
+
+}  // namespace
+
+void EncodeCashEntry(const CashEntry& entry, uint8_t* out) {
+  EncodeTextField(out + kMajorItemOffset, kMajorItemWidth, entry.majorItem);
+  EncodeTextField(out + kMiddleItemOffset, kMiddleItemWidth, entry.middleItem);
+  EncodeTextField(out + kMinorItemOffset, kMinorItemWidth, entry.minorItem);
+  EncodeI32LE(out + kIncomeOffset, entry.income);
+  EncodeI32LE(out + kExpenseOffset, entry.expense);
+}
+
+CashEntry DecodeCashEntry(const uint8_t* in, bool* text_ok) {
+  bool ok = true;
+  CashEntry entry;
+  entry.majorItem = DecodeTextField(in + kMajorItemOffset, kMajorItemWidth, &ok);
+  entry.middleItem = DecodeTextField(in + kMiddleItemOffset, kMiddleItemWidth, &ok);
+  entry.minorItem = DecodeTextField(in + kMinorItemOffset, kMinorItemWidth, &ok);
+  entry.income = DecodeI32LE(in + kIncomeOffset);
+  entry.expense = DecodeI32LE(in + kExpenseOffset);
+  if (text_ok && !ok) *text_ok = false;
+  return entry;
+}
+
+void EncodeDayRecord(const DayRecord& day, uint8_t* out) {
+  EncodeI16LE(out + kEntryCountOffset, day.entryCount);
+  for (int i = 0; i < kMaxDayEntries; ++i) {
+    EncodeCashEntry(day.entries[i], out + kEntriesOffset + i * kCashEntrySize);
+  }
+}
+
+DayRecord DecodeDayRecord(const uint8_t* in, bool* text_ok) {
+  DayRecord day;
+  day.entryCount = DecodeI16LE(in + kEntryCountOffset);
+  if (day.entryCount < 0 || day.entryCount > kMaxDayEntries) day.entryCount = 0;
+  for (int i = 0; i < kMaxDayEntries; ++i) {
+    day.entries[i] = DecodeCashEntry(in + kEntriesOffset + i * kCashEntrySize, text_ok);
+  }
+  return day;
+}
+
+std::string MonthFileName(int year, int month) {
+  const int digit = (year % 10 + 10) % 10;
+  std::string name = "mirubo.";
+  name += static_cast<char>('0' + digit);
+  name += static_cast<char>('0' + (month / 10) % 10);
+  name += static_cast<char>('0' + month % 10);
+  return name;
+}
+
+Status EnsureMonthFile(const std::filesystem::path& dir, int year, int month) {
+  if (month < 1 || month > 12) return CheckDate(Date{year, month, 1});
+  const std::filesystem::path path = MonthPath(dir, year, month);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > 0) return Status::Ok();
+  return ReplaceFile(path, std::vector<uint8_t>(kMonthFileSize, 0));
+}
+
+Status ReadDayRecord(const std::filesystem::path& dir, const Date& date, DayRecord* day) {
+  if (Status s = CheckDate(date); !s.ok()) return s;
+  std::vector<uint8_t> slot;
+  size_t got = 0;
+  Status s = ReadAt(MonthPath(dir, date.year, date.month), SlotOffset(date.day), kDayRecordSize,
+                    &slot, &got);
+  if (s.code() == Status::Code::kNotFound) {
+    *day = DayRecord{};
+    return Status::Ok();
+  }
+  if (!s.ok()) return s;
+  // A slot cut short by the end of the file reads with the missing bytes as NUL.
+  *day = DecodeDayRecord(slot.data());
+  return Status::Ok();
+}
+
+Status WriteDayRecord(const std::filesystem::path& dir, const Date& date, const DayRecord& day) {
+  if (Status s = CheckDate(date); !s.ok()) return s;
+  if (Status s = EnsureMonthFile(dir, date.year, date.month); !s.ok()) return s;
+  std::vector<uint8_t> slot(kDayRecordSize, 0);
+  EncodeDayRecord(day, slot.data());
+  return WriteAt(MonthPath(dir, date.year, date.month), SlotOffset(date.day), slot);
+}
+
+Status ReadMonthFile(const std::filesystem::path& dir, int year, int month,
+                     std::array<DayRecord, kMonthFileSlots>* days) {
+  if (Status s = CheckDate(Date{year, month, 1}); !s.ok()) return s;
+  days->fill(DayRecord{});
+  std::vector<uint8_t> bytes;
+  Status s = ReadWholeFile(MonthPath(dir, year, month), &bytes);
+  if (s.code() == Status::Code::kNotFound) return Status::Ok();
+  if (!s.ok()) return s;
+  bytes.resize(kMonthFileSize, 0);
+  for (int d = 1; d <= kMonthFileSlots; ++d) {
+    (*days)[d - 1] = DecodeDayRecord(bytes.data() + SlotOffset(d));
+  }
+  return Status::Ok();
+}
+
+}  // namespace mirubo

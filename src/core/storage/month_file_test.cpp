@@ -1,0 +1,151 @@
+#include "storage/month_file.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "storage/byte_coding.h"
+#include "storage/temp_dir_for_test.h"
+
+namespace mirubo {
+namespace {
+
+using testing::BytesAt;
+using testing::FileBytes;
+using testing::PutBytes;
+using testing::TempDir;
+
+constexpr const char* kShokuhi = "\x90\x48\x94\xEF";   // 食費 in CP932
+constexpr const char* kGaishoku = "\x8A\x4F\x90\x48";  // 外食
+
+TEST(MonthFileTest, NameUsesTheLastDigitOfTheYear) {
+  EXPECT_EQ(MonthFileName(1997, 3), "mirubo.703");
+  EXPECT_EQ(MonthFileName(2007, 3), "mirubo.703");
+  EXPECT_EQ(MonthFileName(2000, 12), "mirubo.012");
+  EXPECT_EQ(MonthFileName(1999, 1), "mirubo.901");
+}
+
+TEST(MonthFileTest, DayRecordFieldsSitAtTheirOffsets) {
+  DayRecord day;
+  day.entryCount = 2;
+  day.entries[1] = {"食費", "外食", "ABC", 0, 1234567};
+  day.entries[29].income = -5;
+  std::vector<uint8_t> bytes(kDayRecordSize, 0xEE);
+  EncodeDayRecord(day, bytes.data());
+
+  EXPECT_EQ(DecodeI16LE(&bytes[0]), 2);
+  const size_t second = 2 + 60;
+  EXPECT_EQ(BytesAt(bytes, second, 12), std::string(kShokuhi) + std::string(8, ' '));
+  EXPECT_EQ(BytesAt(bytes, second + 12, 20), std::string(kGaishoku) + std::string(16, ' '));
+  EXPECT_EQ(BytesAt(bytes, second + 32, 20), "ABC" + std::string(17, ' '));
+  EXPECT_EQ(DecodeI32LE(&bytes[second + 52]), 0);
+  EXPECT_EQ(DecodeI32LE(&bytes[second + 56]), 1234567);
+  EXPECT_EQ(DecodeI32LE(&bytes[2 + 29 * 60 + 52]), -5);
+  // Unused entries are written blank, so no byte of the slot keeps its old content.
+  EXPECT_EQ(BytesAt(bytes, 2, 12), std::string(12, ' '));
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0xEE), 0);
+}
+
+TEST(MonthFileTest, DecodingReadsAHandMadeDay) {
+  std::vector<uint8_t> bytes(kDayRecordSize, 0);
+  EncodeI16LE(&bytes[0], 1);
+  PutBytes(bytes, 2, kShokuhi);  // NUL after the text: never written
+  PutBytes(bytes, 2 + 12, "\x8A\x4F\x90\x48    ");
+  PutBytes(bytes, 2 + 32, "lunch   ");
+  EncodeI32LE(&bytes[2 + 52], 300);
+  EncodeI32LE(&bytes[2 + 56], 0);
+  const DayRecord day = DecodeDayRecord(bytes.data());
+  EXPECT_EQ(day.entryCount, 1);
+  EXPECT_EQ(day.entries[0], (CashEntry{"食費", "外食", "lunch", 300, 0}));
+  EXPECT_EQ(day.entries[1], CashEntry{});
+}
+
+TEST(MonthFileTest, CountsOutsideTheDayReadAsZero) {
+  for (int16_t stored : {-1, 0, 30, 31, 32767, -32768}) {
+    SCOPED_TRACE(stored);
+    std::vector<uint8_t> bytes(kDayRecordSize, 0);
+    EncodeI16LE(&bytes[0], stored);
+    EXPECT_EQ(DecodeDayRecord(bytes.data()).entryCount, stored == 30 ? 30 : 0);
+  }
+}
+
+TEST(MonthFileTest, NewMonthFileIsAllNulAndReadsEmpty) {
+  TempDir dir;
+  ASSERT_TRUE(EnsureMonthFile(dir.path(), 1997, 3).ok());
+  const std::vector<uint8_t> bytes = FileBytes(dir / "mirubo.703");
+  ASSERT_EQ(bytes.size(), 55862u);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0), 55862);
+
+  std::array<DayRecord, kMonthFileSlots> days;
+  ASSERT_TRUE(ReadMonthFile(dir.path(), 2007, 3, &days).ok());
+  for (const DayRecord& day : days) {
+    EXPECT_EQ(day.entryCount, 0);
+    EXPECT_EQ(day.entries[0], CashEntry{});
+  }
+}
+
+TEST(MonthFileTest, EnsureKeepsAFileWithDataAndFillsAnEmptyOne) {
+  TempDir dir;
+  testing::WriteFileBytes(dir / "mirubo.703", {1, 2, 3});
+  ASSERT_TRUE(EnsureMonthFile(dir.path(), 1997, 3).ok());
+  EXPECT_EQ(FileBytes(dir / "mirubo.703"), (std::vector<uint8_t>{1, 2, 3}));
+
+  testing::WriteFileBytes(dir / "mirubo.704", {});
+  ASSERT_TRUE(EnsureMonthFile(dir.path(), 1997, 4).ok());
+  EXPECT_EQ(FileBytes(dir / "mirubo.704").size(), 55862u);
+}
+
+TEST(MonthFileTest, WriteDayRecordFillsOnlyItsSlot) {
+  TempDir dir;
+  DayRecord day;
+  day.entryCount = 1;
+  day.entries[0] = {"食費", "外食", "", 0, 800};
+  ASSERT_TRUE(WriteDayRecord(dir.path(), {1997, 3, 5}, day).ok());
+
+  const std::vector<uint8_t> bytes = FileBytes(dir / "mirubo.703");
+  ASSERT_EQ(bytes.size(), 55862u);
+  const size_t slot5 = 4 * 1802;
+  EXPECT_EQ(DecodeI16LE(&bytes[slot5]), 1);
+  EXPECT_EQ(BytesAt(bytes, slot5 + 2, 4), kShokuhi);
+  EXPECT_EQ(DecodeI32LE(&bytes[slot5 + 2 + 56]), 800);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.begin() + slot5, 0), static_cast<long>(slot5));
+  EXPECT_EQ(std::count(bytes.begin() + slot5 + 1802, bytes.end(), 0),
+            static_cast<long>(bytes.size() - slot5 - 1802));
+
+  DayRecord back;
+  ASSERT_TRUE(ReadDayRecord(dir.path(), {2007, 3, 5}, &back).ok());
+  EXPECT_EQ(back.entryCount, 1);
+  EXPECT_EQ(back.entries[0], day.entries[0]);
+}
+
+TEST(MonthFileTest, MissingFileOrShortSlotReadsEmptyWithoutCreatingAnything) {
+  TempDir dir;
+  DayRecord day;
+  day.entryCount = 7;
+  ASSERT_TRUE(ReadDayRecord(dir.path(), {1997, 3, 5}, &day).ok());
+  EXPECT_EQ(day.entryCount, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "mirubo.703"));
+
+  // A file that ends inside the slot of day 2: the day's count is there, the rest reads NUL.
+  std::vector<uint8_t> bytes(1802 + 10, 0);
+  EncodeI16LE(&bytes[1802], 3);
+  PutBytes(bytes, 1802 + 2, "ABCDEFGH");
+  testing::WriteFileBytes(dir / "mirubo.703", bytes);
+  ASSERT_TRUE(ReadDayRecord(dir.path(), {1997, 3, 2}, &day).ok());
+  EXPECT_EQ(day.entryCount, 3);
+  EXPECT_EQ(day.entries[0].majorItem, "ABCDEFGH");
+  ASSERT_TRUE(ReadDayRecord(dir.path(), {1997, 3, 31}, &day).ok());
+  EXPECT_EQ(day.entryCount, 0);
+}
+
+TEST(MonthFileTest, RefusesDaysOutsideTheFile) {
+  TempDir dir;
+  DayRecord day;
+  EXPECT_EQ(ReadDayRecord(dir.path(), {1997, 3, 0}, &day).code(), Status::Code::kInvalidArgument);
+  EXPECT_EQ(WriteDayRecord(dir.path(), {1997, 3, 32}, day).code(), Status::Code::kInvalidArgument);
+  EXPECT_EQ(WriteDayRecord(dir.path(), {1997, 13, 1}, day).code(), Status::Code::kInvalidArgument);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+}  // namespace
+}  // namespace mirubo

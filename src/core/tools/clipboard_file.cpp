@@ -1,0 +1,50 @@
+#include "tools/clipboard_file.h"
+
+#include <vector>
+
+#include "storage/byte_coding.h"
+#include "storage/month_file.h"
+#include "storage/record_file.h"
+#include "storage/slot_file.h"
+
+namespace mirubo {
+namespace {
+
+constexpr size_t kClipCountOffset = 0;
+constexpr size_t kClipEntriesOffset = 2;
+static_assert(kClipEntriesOffset + kClipboardCapacity * kCashEntrySize == kClipboardRecordSize);
+
+}  // namespace
+
+Status LoadClipboard(const std::filesystem::path& dir, ClipboardRecord* clipboard) {
+  *clipboard = ClipboardRecord{};
+  std::vector<uint8_t> bytes;
+  size_t got = 0;
+  Status s = ReadAt(dir / kClipboardFileName, 0, kClipboardRecordSize, &bytes, &got);
+  if (s.code() == Status::Code::kNotFound) return Status::Ok();
+  if (!s.ok()) return s;
+  if (got < kClipboardRecordSize) return Status::Ok();
+  clipboard->clipCount = DecodeI16LE(bytes.data() + kClipCountOffset);
+  if (clipboard->clipCount < 0 || clipboard->clipCount > kClipboardCapacity) {
+    clipboard->clipCount = 0;
+  }
+  for (int i = 0; i < kClipboardCapacity; ++i) {
+    clipboard->clipEntries[i] =
+        DecodeCashEntry(bytes.data() + kClipEntriesOffset + i * kCashEntrySize);
+  }
+  return Status::Ok();
+}
+
+// Only slot 1 is used: the record replaces the file's first 6002 bytes, and a new file is the
+// record alone rather than a whole 11204-byte slot.
+Status SaveClipboard(const std::filesystem::path& dir, const ClipboardRecord& clipboard) {
+  std::vector<uint8_t> bytes(kClipboardRecordSize);
+  EncodeI16LE(bytes.data() + kClipCountOffset, clipboard.clipCount);
+  for (int i = 0; i < kClipboardCapacity; ++i) {
+    EncodeCashEntry(clipboard.clipEntries[i],
+                    bytes.data() + kClipEntriesOffset + i * kCashEntrySize);
+  }
+  return WriteLeadingRecord(dir / kClipboardFileName, bytes);
+}
+
+}  // namespace mirubo

@@ -1,0 +1,83 @@
+#include "tools/clipboard_file.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "storage/byte_coding.h"
+#include "storage/temp_dir_for_test.h"
+
+namespace mirubo {
+namespace {
+
+using testing::BytesAt;
+using testing::FileBytes;
+using testing::PutBytes;
+using testing::TempDir;
+
+TEST(ClipboardFileTest, ReadsAHandMadeRecord) {
+  TempDir dir;
+  std::vector<uint8_t> bytes(11204, 0);  // a whole slot, as the old program left it
+  EncodeI16LE(&bytes[0], 100);
+  const size_t last = 2 + 99 * 60;
+  PutBytes(bytes, last, "\x90\x48\x94\xEF        ");  // 食費
+  PutBytes(bytes, last + 12, "Weekly");
+  EncodeI32LE(&bytes[last + 52], 0);
+  EncodeI32LE(&bytes[last + 56], 4200);
+  testing::WriteFileBytes(dir / "clicp.dat", bytes);
+
+  ClipboardRecord clip;
+  ASSERT_TRUE(LoadClipboard(dir.path(), &clip).ok());
+  EXPECT_EQ(clip.clipCount, 100);
+  EXPECT_EQ(clip.clipEntries[99], (CashEntry{"食費", "Weekly", "", 0, 4200}));
+  EXPECT_EQ(clip.clipEntries[0], CashEntry{});
+}
+
+TEST(ClipboardFileTest, CountOutsideTheTableOrShortFileReadsEmpty) {
+  TempDir dir;
+  ClipboardRecord clip;
+  for (int16_t stored : {-1, 0, 1, 100, 101, 32767}) {
+    SCOPED_TRACE(stored);
+    std::vector<uint8_t> bytes(6002, 0);
+    EncodeI16LE(&bytes[0], stored);
+    testing::WriteFileBytes(dir / "clicp.dat", bytes);
+    ASSERT_TRUE(LoadClipboard(dir.path(), &clip).ok());
+    EXPECT_EQ(clip.clipCount, stored >= 0 && stored <= 100 ? stored : 0);
+  }
+  std::vector<uint8_t> short_file(6001, 0);
+  EncodeI16LE(&short_file[0], 3);
+  testing::WriteFileBytes(dir / "clicp.dat", short_file);
+  ASSERT_TRUE(LoadClipboard(dir.path(), &clip).ok());
+  EXPECT_EQ(clip.clipCount, 0);
+
+  std::filesystem::remove(dir / "clicp.dat");
+  ASSERT_TRUE(LoadClipboard(dir.path(), &clip).ok());
+  EXPECT_EQ(clip.clipCount, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "clicp.dat"));
+}
+
+TEST(ClipboardFileTest, SaveWritesTheRecordAndKeepsTheRestOfASlot) {
+  TempDir dir;
+  ClipboardRecord clip;
+  clip.clipCount = 2;
+  clip.clipEntries[1] = {"ABC", "DEF", "GHI", 1500, 0};
+  ASSERT_TRUE(SaveClipboard(dir.path(), clip).ok());
+  std::vector<uint8_t> bytes = FileBytes(dir / "clicp.dat");
+  ASSERT_EQ(bytes.size(), 6002u);
+  EXPECT_EQ(DecodeI16LE(&bytes[0]), 2);
+  EXPECT_EQ(BytesAt(bytes, 2 + 60, 12), "ABC         ");
+  EXPECT_EQ(BytesAt(bytes, 2 + 60 + 12, 20), "DEF" + std::string(17, ' '));
+  EXPECT_EQ(BytesAt(bytes, 2 + 60 + 32, 20), "GHI" + std::string(17, ' '));
+  EXPECT_EQ(DecodeI32LE(&bytes[2 + 60 + 52]), 1500);
+
+  std::vector<uint8_t> slot(11204, 0x77);
+  testing::WriteFileBytes(dir / "clicp.dat", slot);
+  ASSERT_TRUE(SaveClipboard(dir.path(), clip).ok());
+  bytes = FileBytes(dir / "clicp.dat");
+  ASSERT_EQ(bytes.size(), 11204u);
+  EXPECT_EQ(DecodeI16LE(&bytes[0]), 2);
+  EXPECT_EQ(BytesAt(bytes, 6002, 11204 - 6002), std::string(11204 - 6002, '\x77'));
+}
+
+}  // namespace
+}  // namespace mirubo
