@@ -37,11 +37,23 @@ struct SlotScan {
   bool markerFound = false;  // false: the file ended, or 1000 slots held no marker
 };
 
+// Counts the entries of any ledger file (account or card) of `slotSize`-byte slots whose record
+// carries its major item at `majorItemOffset`: the slots before the first one that is not whole or
+// holds the end marker, at most 1000 slots examined. A missing file is NotFound.
+Status ScanLedgerFile(const std::filesystem::path& path, size_t slotSize, size_t majorItemOffset,
+                      SlotScan* scan);
+
+// An entry count as loaders use it: a count outside 0..999 makes no sense and is taken as 0.
+inline int UsableEntryCount(int count) {
+  return count >= 0 && count <= kMaxLedgerEntries ? count : 0;
+}
+
 // Counts the entries of account n (1..15). A file with 1000 whole slots and no marker counts 999
 // entries (the 1000th slot can only be the marker). A missing file is NotFound.
 Status ScanAccountCount(const std::filesystem::path& dir, int n, SlotScan* scan);
 
-// Reads entries 1..count of account n in one pass.
+// Reads entries 1..count of account n in one pass (a count outside 0..999 reads none; slots the
+// file lacks read as empty entries).
 Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count,
                          AccountLedger* ledger);
 
@@ -51,6 +63,10 @@ Status SaveAccountLedger(const std::filesystem::path& dir, int n, const AccountL
 // Appends `record` (balance 0) to account n at slot count + 1, writes the end marker after it and
 // raises session->accountCounts. Refused, writing nothing, when the account already holds 999.
 Status AppendAccountRecord(Session* session, int n, AccountRecord record);
+
+// The first account (1..15) whose name equals `name` as a 12-byte name field (SameName); 0 when
+// none does. A blank name names no account, so a target left empty never reaches an unnamed one.
+int FindAccountNamed(const MasterRecord& master, std::string_view name);
 
 // Writes the end marker after the last entry of every account file and every card file.
 Status WriteEndMarkers(const Session& session);

@@ -39,6 +39,15 @@ Status WriteCardRecord(const std::filesystem::path& dir, int n, int slot,
 // The debit date of a purchase on card `cardIndex` (0..14) of the master record.
 Date ComputeDebitDate(const Date& purchase, const MasterRecord& master, int cardIndex);
 
+// The minor item of a card debit entry: the card name blank-filled to 12 characters, its first
+// six characters, then "引落" ("VISA  引落").
+std::string CardDebitMinorItem(std::string_view cardName);
+
+// Posts one purchase of card n (1..15) as an expense entry dated `date` to the account named by
+// the card's 口座名. Nothing is posted, and Ok returned, when no account has that name; Refused
+// when that account is full.
+Status PostCardPurchase(Session* session, int n, const CardRecord& purchase, const Date& date);
+
 // Posts the card purchases whose debit date is `date` to the paying accounts.
 Status PostCardDebits(Session* session, const Date& date);
 

@@ -1,0 +1,244 @@
+#include "accounts/account_file.h"
+
+#include <limits>
+
+#include "cards/card_file.h"
+#include "storage/byte_coding.h"
+#include "storage/slot_file.h"
+#include "storage/text_field.h"
+#include "storage/text_helpers.h"
+
+namespace mirubo {
+namespace {
+
+// Field offsets of AccountRecord within its slot.
+constexpr size_t kDateOffset = 0;
+constexpr size_t kDateWidth = 16;
+constexpr size_t kMajorOffset = 16;
+constexpr size_t kMajorWidth = 12;
+constexpr size_t kMiddleOffset = 28;
+constexpr size_t kMiddleWidth = 20;
+constexpr size_t kMinorOffset = 48;
+constexpr size_t kMinorWidth = 20;
+constexpr size_t kIncomeOffset = 68;
+constexpr size_t kExpenseOffset = 72;
+constexpr size_t kBalanceOffset = 76;
+
+bool ValidAccount(int n) { return n >= 1 && n <= kAccountCount; }
+
+std::filesystem::path AccountPath(const std::filesystem::path& dir, int n) {
+  return dir / AccountFileName(n);
+}
+
+// Slots 1..size hold the entries, slot size + 1 the end marker; the unused tail of every slot is
+// zero.
+std::vector<uint8_t> EncodeLedgerSlots(const AccountLedger& ledger,
+                                       const std::vector<int32_t>& balances) {
+  std::vector<uint8_t> bytes((ledger.size() + 1) * kAccountSlotSize, 0);
+  for (size_t i = 0; i < ledger.size(); ++i) {
+    AccountRecord record = ledger[i];
+    record.balance = balances[i];
+    EncodeAccountRecord(record, bytes.data() + i * kAccountSlotSize);
+  }
+  EncodeAccountRecord(EndMarkerRecord(), bytes.data() + ledger.size() * kAccountSlotSize);
+  return bytes;
+}
+
+Status WriteSlot(const std::filesystem::path& path, size_t slotSize, int slot,
+                 const std::vector<uint8_t>& bytes) {
+  return WriteAt(path, static_cast<uint64_t>(slot - 1) * slotSize, bytes);
+}
+
+}  // namespace
+
+void EncodeAccountRecord(const AccountRecord& record, uint8_t* out) {
+  EncodeTextField(out + kDateOffset, kDateWidth, record.date);
+  EncodeTextField(out + kMajorOffset, kMajorWidth, record.majorItem);
+  EncodeTextField(out + kMiddleOffset, kMiddleWidth, record.middleItem);
+  EncodeTextField(out + kMinorOffset, kMinorWidth, record.minorItem);
+  EncodeI32LE(out + kIncomeOffset, record.income);
+  EncodeI32LE(out + kExpenseOffset, record.expense);
+  EncodeI32LE(out + kBalanceOffset, record.balance);
+}
+
+AccountRecord DecodeAccountRecord(const uint8_t* in, bool* text_ok) {
+  bool ok = true;
+  AccountRecord record;
+  record.date = DecodeTextField(in + kDateOffset, kDateWidth, &ok);
+  record.majorItem = DecodeTextField(in + kMajorOffset, kMajorWidth, &ok);
+  record.middleItem = DecodeTextField(in + kMiddleOffset, kMiddleWidth, &ok);
+  record.minorItem = DecodeTextField(in + kMinorOffset, kMinorWidth, &ok);
+  record.income = DecodeI32LE(in + kIncomeOffset);
+  record.expense = DecodeI32LE(in + kExpenseOffset);
+  record.balance = DecodeI32LE(in + kBalanceOffset);
+  if (text_ok && !ok) *text_ok = false;
+  return record;
+}
+
+AccountRecord EndMarkerRecord() {
+  AccountRecord record;
+  record.majorItem = "EOF";
+  return record;
+}
+
+bool IsEndMarker(std::string_view majorItem) { return majorItem.substr(0, 3) == "EOF"; }
+
+std::string AccountFileName(int n) { return "kouza" + std::to_string(n) + ".dat"; }
+
+std::string LegacyAccountFileName(int n) { return "ginkou" + std::to_string(n) + ".dat"; }
+
+Status ScanLedgerFile(const std::filesystem::path& path, size_t slotSize, size_t majorItemOffset,
+                      SlotScan* scan) {
+  std::vector<uint8_t> bytes;
+  size_t got = 0;
+  Status s = ReadAt(path, 0, slotSize * kScanSlotLimit, &bytes, &got);
+  if (!s.ok()) return s;
+  *scan = SlotScan{};
+  for (int k = 1; k <= kScanSlotLimit; ++k) {
+    const size_t begin = static_cast<size_t>(k - 1) * slotSize;
+    if (begin + slotSize > got) {
+      scan->count = k - 1;
+      return Status::Ok();
+    }
+    const uint8_t* major = bytes.data() + begin + majorItemOffset;
+    if (major[0] == 'E' && major[1] == 'O' && major[2] == 'F') {
+      scan->count = k - 1;
+      scan->markerFound = true;
+      return Status::Ok();
+    }
+  }
+  // 1000 whole slots and no marker: the 1000th slot can only be the marker, so the ledger holds
+  // the 999 entries before it. markerFound stays false so that a data check can report the file.
+  scan->count = kMaxLedgerEntries;
+  return Status::Ok();
+}
+
+Status ScanAccountCount(const std::filesystem::path& dir, int n, SlotScan* scan) {
+  if (!ValidAccount(n)) return Status::InvalidArgument("口座番号 " + std::to_string(n));
+  return ScanLedgerFile(AccountPath(dir, n), kAccountSlotSize, kMajorOffset, scan);
+}
+
+Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count,
+                         AccountLedger* ledger) {
+  if (!ValidAccount(n)) return Status::InvalidArgument("口座番号 " + std::to_string(n));
+  const int usable = UsableEntryCount(count);
+  std::vector<uint8_t> bytes;
+  size_t got = 0;
+  // Slots the file does not hold read as zero bytes, that is as empty entries.
+  Status s =
+      ReadAt(AccountPath(dir, n), 0, static_cast<size_t>(usable) * kAccountSlotSize, &bytes, &got);
+  if (!s.ok()) return s;
+  ledger->clear();
+  ledger->reserve(static_cast<size_t>(usable));
+  for (int i = 0; i < usable; ++i) {
+    ledger->push_back(
+        DecodeAccountRecord(bytes.data() + static_cast<size_t>(i) * kAccountSlotSize));
+  }
+  return Status::Ok();
+}
+
+Status SaveAccountLedger(const std::filesystem::path& dir, int n, const AccountLedger& ledger) {
+  if (!ValidAccount(n)) return Status::InvalidArgument("口座番号 " + std::to_string(n));
+  if (ledger.size() > static_cast<size_t>(kMaxLedgerEntries)) {
+    return Status::Refused(AccountFileName(n) + ": 999件を超えて保存できません");
+  }
+  // The end marker goes right after the last entry, so a crash before shut-down never brings
+  // deleted entries back.
+  return ReplaceFile(AccountPath(dir, n),
+                     EncodeLedgerSlots(ledger, RecomputeRunningBalances(ledger)));
+}
+
+Status AppendAccountRecord(Session* session, int n, AccountRecord record) {
+  if (!ValidAccount(n)) return Status::InvalidArgument("口座番号 " + std::to_string(n));
+  const int count = session->accountCounts[n - 1];
+  if (count < 0 || count > kMaxLedgerEntries) {
+    return Status::Corrupt(AccountFileName(n) + ": 件数 " + std::to_string(count));
+  }
+  if (count >= kMaxLedgerEntries) {
+    return Status::Refused(AccountFileName(n) + ": 999件を超えて追加できません");
+  }
+  record.balance = 0;
+  std::vector<uint8_t> bytes(2 * kAccountSlotSize, 0);
+  EncodeAccountRecord(record, bytes.data());
+  EncodeAccountRecord(EndMarkerRecord(), bytes.data() + kAccountSlotSize);
+  Status s = WriteSlot(AccountPath(session->dataDir, n), kAccountSlotSize, count + 1, bytes);
+  if (!s.ok()) return s;
+  session->accountCounts[n - 1] = static_cast<int16_t>(count + 1);
+  return Status::Ok();
+}
+
+int FindAccountNamed(const MasterRecord& master, std::string_view name) {
+  if (TrimRight(name.substr(0, name.find('\0'))).empty()) return 0;
+  for (int n = 1; n <= kAccountCount; ++n) {
+    if (SameName(master.accountNames[n - 1], name, 12) == 1) return n;
+  }
+  return 0;
+}
+
+Status WriteEndMarkers(const Session& session) {
+  Status first;
+  auto note = [&first](Status s) {
+    if (first.ok() && !s.ok()) first = std::move(s);
+  };
+
+  std::vector<uint8_t> account_marker(kAccountSlotSize, 0);
+  EncodeAccountRecord(EndMarkerRecord(), account_marker.data());
+  std::vector<uint8_t> card_marker(kCardSlotSize, 0);
+  CardRecord card_end;
+  card_end.majorItem = "EOF";
+  EncodeCardRecord(card_end, card_marker.data());
+
+  for (int n = 1; n <= kAccountCount; ++n) {
+    const int count = session.accountCounts[n - 1];
+    // A count that makes no sense would put the marker over good entries; leave that file alone.
+    if (count < 0 || count > kMaxLedgerEntries) {
+      note(Status::Corrupt(AccountFileName(n) + ": 件数 " + std::to_string(count)));
+      continue;
+    }
+    note(WriteSlot(AccountPath(session.dataDir, n), kAccountSlotSize, count + 1, account_marker));
+  }
+  for (int n = 1; n <= kCardCount; ++n) {
+    const int count = session.cardCounts[n - 1];
+    if (count < 0 || count > kMaxLedgerEntries) {
+      note(Status::Corrupt(CardFileName(n) + ": 件数 " + std::to_string(count)));
+      continue;
+    }
+    note(WriteSlot(session.dataDir / CardFileName(n), kCardSlotSize, count + 1, card_marker));
+  }
+  return first;
+}
+
+std::vector<int32_t> RecomputeRunningBalances(const AccountLedger& ledger) {
+  std::vector<int32_t> balances;
+  balances.reserve(ledger.size());
+  int32_t running = 0;
+  for (const AccountRecord& record : ledger) {
+    const int64_t next = int64_t{running} + record.income - record.expense;
+    if (next >= std::numeric_limits<int32_t>::min() &&
+        next <= std::numeric_limits<int32_t>::max()) {
+      running = static_cast<int32_t>(next);
+    }
+    balances.push_back(running);
+  }
+  return balances;
+}
+
+Status AccountBalance(const std::filesystem::path& dir, int n, int count, int64_t* balance) {
+  if (!ValidAccount(n)) return Status::InvalidArgument("口座番号 " + std::to_string(n));
+  const int usable = UsableEntryCount(count);
+  std::vector<uint8_t> bytes;
+  size_t got = 0;
+  Status s =
+      ReadAt(AccountPath(dir, n), 0, static_cast<size_t>(usable) * kAccountSlotSize, &bytes, &got);
+  if (!s.ok()) return s;
+  // Summed in 64 bits: 999 entries of 32-bit amounts cannot overflow it.
+  int64_t sum = 0;
+  for (int i = 0; i < usable; ++i) {
+    const uint8_t* slot = bytes.data() + static_cast<size_t>(i) * kAccountSlotSize;
+    sum += int64_t{DecodeI32LE(slot + kIncomeOffset)} - DecodeI32LE(slot + kExpenseOffset);
+  }
+  *balance = sum;
+  return Status::Ok();
+}
+
+}  // namespace mirubo

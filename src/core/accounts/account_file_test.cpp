@@ -1,0 +1,302 @@
+#include "accounts/account_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "cards/card_file.h"
+
+namespace mirubo {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes Text(const char* cp932) { return Bytes(cp932, cp932 + std::strlen(cp932)); }
+
+Bytes At(const Bytes& bytes, size_t offset, size_t size) {
+  return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+               bytes.begin() + static_cast<std::ptrdiff_t>(offset + size));
+}
+
+// One 148-byte account slot whose major item is `major` (ASCII), everything else zero.
+Bytes Slot(const char* major) {
+  Bytes slot(kAccountSlotSize, 0);
+  std::memcpy(slot.data() + 16, major, std::strlen(major));
+  return slot;
+}
+
+Bytes Slots(std::initializer_list<Bytes> slots) {
+  Bytes bytes;
+  for (const Bytes& slot : slots) bytes.insert(bytes.end(), slot.begin(), slot.end());
+  return bytes;
+}
+
+AccountRecord Entry(const char* date, int32_t income, int32_t expense) {
+  AccountRecord record;
+  record.date = date;
+  record.majorItem = "食費";
+  record.middleItem = "外食";
+  record.minorItem = "ランチ";
+  record.income = income;
+  record.expense = expense;
+  return record;
+}
+
+class AccountFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "mirubo-accounts-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    session_.dataDir = dir_;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Account(int n) const { return dir_ / AccountFileName(n); }
+
+  int Scan(int n, bool* marker = nullptr) {
+    SlotScan scan;
+    EXPECT_TRUE(ScanAccountCount(dir_, n, &scan).ok());
+    if (marker) *marker = scan.markerFound;
+    return scan.count;
+  }
+
+  fs::path dir_;
+  Session session_;
+};
+
+TEST_F(AccountFileTest, AppendedRecordLiesAtItsFieldOffsetsInA148ByteSlot) {
+  WriteFile(Account(1), Slots({Slot("X"), Slot("EOF")}));
+  session_.accountCounts[0] = 1;
+  AccountRecord record = Entry("1997年3月5日", 0x01020304, 5);
+  record.balance = 777;  // appended entries carry no balance
+  ASSERT_TRUE(AppendAccountRecord(&session_, 1, record).ok());
+  EXPECT_EQ(session_.accountCounts[0], 2);
+
+  const Bytes file = ReadFile(Account(1));
+  ASSERT_EQ(file.size(), 3 * kAccountSlotSize);
+  const size_t slot2 = kAccountSlotSize;
+  EXPECT_EQ(At(file, slot2 + 0, 16), Text("1997\x94\x4e"
+                                          "3\x8c\x8e"
+                                          "5\x93\xfa    "));
+  EXPECT_EQ(At(file, slot2 + 16, 12), Text("\x90\x48\x94\xef        "));  // 食費
+  EXPECT_EQ(At(file, slot2 + 28, 4), Text("\x8a\x4f\x90\x48"));           // 外食
+  EXPECT_EQ(file[slot2 + 47], ' ');
+  EXPECT_EQ(At(file, slot2 + 48, 6), Text("\x83\x89\x83\x93\x83\x60"));  // ランチ
+  EXPECT_EQ(At(file, slot2 + 68, 4), (Bytes{0x04, 0x03, 0x02, 0x01}));
+  EXPECT_EQ(At(file, slot2 + 72, 4), (Bytes{5, 0, 0, 0}));
+  EXPECT_EQ(At(file, slot2 + 76, 4), (Bytes{0, 0, 0, 0}));
+  // The end marker follows at once, so the file counts right even if shut-down never comes.
+  EXPECT_EQ(At(file, 2 * kAccountSlotSize + 16, 3), Text("EOF"));
+  EXPECT_EQ(Scan(1), 2);
+}
+
+TEST_F(AccountFileTest, DecodesHandMadeSlotWithNulFilledFields) {
+  Bytes slot(kAccountSlotSize, 0);
+  const Bytes date = Text("1997\x94\x4e 3\x8c\x8e 5\x93\xfa  ");
+  std::copy(date.begin(), date.end(), slot.begin());
+  const Bytes major = Text("\x8c\xbb\x8b\xe0    ");  // 現金, blank-filled
+  std::copy(major.begin(), major.end(), slot.begin() + 16);
+  slot[68] = 0x10;
+  slot[69] = 0x27;  // 10000
+  slot[72] = 0xff;
+  slot[73] = 0xff;
+  slot[74] = 0xff;
+  slot[75] = 0xff;  // -1
+  bool ok = true;
+  const AccountRecord record = DecodeAccountRecord(slot.data(), &ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(record.date, "1997年 3月 5日");
+  EXPECT_EQ(record.majorItem, "現金");
+  EXPECT_EQ(record.middleItem, "");
+  EXPECT_EQ(record.minorItem, "");
+  EXPECT_EQ(record.income, 10000);
+  EXPECT_EQ(record.expense, -1);
+}
+
+TEST_F(AccountFileTest, ScanCountsEntriesBeforeTheMarkerOrTheFileEnd) {
+  Bytes partial_sixth;
+  for (int i = 0; i < 5; ++i) partial_sixth = Slots({partial_sixth, Slot("X")});
+  partial_sixth.resize(partial_sixth.size() + 100, 'X');
+  Bytes thousand_without_marker;
+  for (int i = 0; i < kScanSlotLimit; ++i) {
+    thousand_without_marker.insert(thousand_without_marker.end(), kAccountSlotSize, 'X');
+  }
+  const struct {
+    const char* name;
+    Bytes file;
+    int count;
+    bool marker;
+  } cases[] = {
+      {"empty file", {}, 0, false},
+      {"marker in slot 1", Slot("EOF"), 0, true},
+      {"five whole slots and a partial sixth", partial_sixth, 5, false},
+      {"stale records after the marker", Slots({Slot("A"), Slot("B"), Slot("EOF"), Slot("C")}), 2,
+       true},
+      {"marker cut short by the file end", At(Slots({Slot("A"), Slot("EOF")}), 0, 200), 1, false},
+      {"1000 whole slots without marker", thousand_without_marker, 999, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(Account(3), c.file);
+    bool marker = !c.marker;
+    EXPECT_EQ(Scan(3, &marker), c.count);
+    EXPECT_EQ(marker, c.marker);
+  }
+  SlotScan scan;
+  EXPECT_EQ(ScanAccountCount(dir_, 4, &scan).code(), Status::Code::kNotFound);
+  EXPECT_EQ(ScanAccountCount(dir_, 16, &scan).code(), Status::Code::kInvalidArgument);
+}
+
+TEST_F(AccountFileTest, AppendFillsSlot999ThenRefusesWithoutWriting) {
+  Bytes file;
+  for (int i = 0; i < 998; ++i) {
+    const Bytes slot = Slot("X");
+    file.insert(file.end(), slot.begin(), slot.end());
+  }
+  WriteFile(Account(2), Slots({file, Slot("EOF")}));
+  session_.accountCounts[1] = 998;
+
+  ASSERT_TRUE(AppendAccountRecord(&session_, 2, Entry("1997年3月5日", 0, 100)).ok());
+  EXPECT_EQ(session_.accountCounts[1], 999);
+  const Bytes full = ReadFile(Account(2));
+  ASSERT_EQ(full.size(), 1000 * kAccountSlotSize);
+  EXPECT_EQ(At(full, 998 * kAccountSlotSize + 16, 4), Text("\x90\x48\x94\xef"));
+  EXPECT_EQ(At(full, 999 * kAccountSlotSize + 16, 3), Text("EOF"));
+  bool marker = false;
+  EXPECT_EQ(Scan(2, &marker), 999);
+  EXPECT_TRUE(marker);
+
+  const Status refused = AppendAccountRecord(&session_, 2, Entry("1997年3月6日", 0, 100));
+  EXPECT_EQ(refused.code(), Status::Code::kRefused);
+  EXPECT_EQ(session_.accountCounts[1], 999);
+  EXPECT_EQ(ReadFile(Account(2)), full);
+
+  // Shut-down puts the marker into slot 1000 as well; the next scan still counts 999.
+  ASSERT_TRUE(WriteEndMarkers(session_).ok());
+  EXPECT_EQ(Scan(2), 999);
+}
+
+TEST_F(AccountFileTest, SaveStoresRunningBalancesAndEndsRightAfterTheLastEntry) {
+  const AccountLedger ledger = {Entry("1997年 3月 1日", 10000, 0), Entry("1997年 3月 2日", 0, 3000),
+                                Entry("1997年 3月 3日", 500, 0)};
+  ASSERT_TRUE(SaveAccountLedger(dir_, 5, ledger).ok());
+  const Bytes file = ReadFile(Account(5));
+  const int32_t expected[] = {10000, 7000, 7500};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const uint8_t* balance = file.data() + i * kAccountSlotSize + 76;
+    EXPECT_EQ(balance[0] | balance[1] << 8 | balance[2] << 16 | balance[3] << 24, expected[i]);
+  }
+  EXPECT_EQ(At(file, 3 * kAccountSlotSize + 16, 3), Text("EOF"));
+
+  AccountLedger loaded;
+  ASSERT_TRUE(LoadAccountLedger(dir_, 5, Scan(5), &loaded).ok());
+  ASSERT_EQ(loaded.size(), 3u);
+  EXPECT_EQ(loaded[1].date, "1997年 3月 2日");
+  EXPECT_EQ(loaded[1].expense, 3000);
+  EXPECT_EQ(loaded[2].balance, 7500);
+
+  // Deleting an entry and saving: a crash before shut-down must not bring it back.
+  ASSERT_TRUE(SaveAccountLedger(dir_, 5, AccountLedger{ledger[0], ledger[2]}).ok());
+  EXPECT_EQ(Scan(5), 2);
+}
+
+TEST_F(AccountFileTest, SaveOfMoreThan999EntriesIsRefused) {
+  WriteFile(Account(6), Slot("EOF"));
+  const AccountLedger too_long(1000, Entry("1997年3月5日", 1, 0));
+  EXPECT_EQ(SaveAccountLedger(dir_, 6, too_long).code(), Status::Code::kRefused);
+  EXPECT_EQ(ReadFile(Account(6)), Slot("EOF"));
+}
+
+TEST_F(AccountFileTest, CountsThatMakeNoSenseReadNothing) {
+  WriteFile(Account(7), Slots({Slot("X"), Slot("EOF")}));
+  for (int count : {-1, 1000, 32767}) {
+    SCOPED_TRACE(count);
+    AccountLedger ledger{Entry("stale", 1, 1)};
+    ASSERT_TRUE(LoadAccountLedger(dir_, 7, count, &ledger).ok());
+    EXPECT_TRUE(ledger.empty());
+    int64_t balance = 1;
+    ASSERT_TRUE(AccountBalance(dir_, 7, count, &balance).ok());
+    EXPECT_EQ(balance, 0);
+  }
+  // Appending with such a count would overwrite entries: it writes nothing.
+  session_.accountCounts[6] = -3;
+  EXPECT_FALSE(AppendAccountRecord(&session_, 7, Entry("1997年3月5日", 0, 1)).ok());
+  EXPECT_EQ(ReadFile(Account(7)), Slots({Slot("X"), Slot("EOF")}));
+}
+
+TEST(RunningBalanceTest, StepsLeavingThe32BitRangeAreSkipped) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  const AccountLedger ledger = {Entry("", kMax, 0), Entry("", 1, 0),    Entry("", 0, 5),
+                                Entry("", 0, kMax), Entry("", 0, kMax), Entry("", 0, 10)};
+  EXPECT_EQ(RecomputeRunningBalances(ledger),
+            (std::vector<int32_t>{kMax, kMax, kMax - 5, -5, -5, -15}));
+  EXPECT_EQ(RecomputeRunningBalances({Entry("", 0, kMax), Entry("", 0, 1), Entry("", 0, 1)}),
+            (std::vector<int32_t>{-kMax, kMin, kMin}));
+}
+
+TEST_F(AccountFileTest, BalanceSumsBeyondThe32BitRange) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  ASSERT_TRUE(
+      SaveAccountLedger(dir_, 8, {Entry("", kMax, 0), Entry("", kMax, 0), Entry("", 0, 3)}).ok());
+  int64_t balance = 0;
+  ASSERT_TRUE(AccountBalance(dir_, 8, 3, &balance).ok());
+  EXPECT_EQ(balance, int64_t{kMax} * 2 - 3);
+}
+
+TEST_F(AccountFileTest, EndMarkersFollowEveryCountAndSkipCountsThatMakeNoSense) {
+  WriteFile(Account(1), Slots({Slot("A"), Slot("B"), Slot("C"), Slot("D")}));
+  WriteFile(Account(2), Slots({Slot("A"), Slot("B")}));
+  WriteFile(dir_ / CardFileName(3), Bytes(3 * kCardSlotSize, 'X'));
+  session_.accountCounts[0] = 2;
+  session_.accountCounts[1] = -4;
+  session_.cardCounts[2] = 1;
+
+  EXPECT_EQ(WriteEndMarkers(session_).code(), Status::Code::kCorrupt);
+  EXPECT_EQ(Scan(1), 2);
+  EXPECT_EQ(ReadFile(Account(2)), Slots({Slot("A"), Slot("B")}));
+  const Bytes card = ReadFile(dir_ / CardFileName(3));
+  EXPECT_EQ(At(card, kCardSlotSize + 16, 3), Text("EOF"));
+  SlotScan scan;
+  ASSERT_TRUE(ScanCardCount(dir_, 3, &scan).ok());
+  EXPECT_EQ(scan.count, 1);
+  // Files of accounts and cards with count 0 now hold a marker in slot 1.
+  ASSERT_TRUE(ScanCardCount(dir_, 15, &scan).ok());
+  EXPECT_EQ(scan.count, 0);
+  EXPECT_TRUE(scan.markerFound);
+}
+
+TEST(FindAccountNamedTest, MatchesTheFirstNameAndNeverABlankOne) {
+  MasterRecord master;
+  master.accountNames[2] = "みずほ";
+  master.accountNames[5] = "みずほ";
+  master.accountNames[7] = "ゆうちょ";
+  EXPECT_EQ(FindAccountNamed(master, "みずほ"), 3);
+  EXPECT_EQ(FindAccountNamed(master, "みずほ  "), 3);
+  EXPECT_EQ(FindAccountNamed(master, "ゆうちょ"), 8);
+  EXPECT_EQ(FindAccountNamed(master, "みずほ銀行"), 0);
+  EXPECT_EQ(FindAccountNamed(master, ""), 0);
+  EXPECT_EQ(FindAccountNamed(master, "   "), 0);
+}
+
+}  // namespace
+}  // namespace mirubo

@@ -1,0 +1,171 @@
+#include "cards/card_file.h"
+
+#include <algorithm>
+
+#include "accounts/ledger_date.h"
+#include "storage/byte_coding.h"
+#include "storage/calendar.h"
+#include "storage/slot_file.h"
+#include "storage/text_field.h"
+#include "storage/text_helpers.h"
+
+namespace mirubo {
+namespace {
+
+// Field offsets of CardRecord within its slot.
+constexpr size_t kPurchaseDateOffset = 0;
+constexpr size_t kDateWidth = 16;
+constexpr size_t kMajorOffset = 16;
+constexpr size_t kMajorWidth = 12;
+constexpr size_t kMiddleOffset = 28;
+constexpr size_t kMiddleWidth = 12;
+constexpr size_t kMinorOffset = 40;
+constexpr size_t kMinorWidth = 12;
+constexpr size_t kAmountOffset = 52;
+constexpr size_t kDebitDateOffset = 56;
+
+bool ValidCard(int n) { return n >= 1 && n <= kCardCount; }
+
+Status BadCard(int n) { return Status::InvalidArgument("カード番号 " + std::to_string(n)); }
+
+std::filesystem::path CardPath(const std::filesystem::path& dir, int n) {
+  return dir / CardFileName(n);
+}
+
+}  // namespace
+
+void EncodeCardRecord(const CardRecord& record, uint8_t* out) {
+  EncodeTextField(out + kPurchaseDateOffset, kDateWidth, record.purchaseDate);
+  EncodeTextField(out + kMajorOffset, kMajorWidth, record.majorItem);
+  EncodeTextField(out + kMiddleOffset, kMiddleWidth, record.middleItem);
+  EncodeTextField(out + kMinorOffset, kMinorWidth, record.minorItem);
+  EncodeI32LE(out + kAmountOffset, record.amount);
+  EncodeTextField(out + kDebitDateOffset, kDateWidth, record.debitDate);
+}
+
+CardRecord DecodeCardRecord(const uint8_t* in, bool* text_ok) {
+  bool ok = true;
+  CardRecord record;
+  record.purchaseDate = DecodeTextField(in + kPurchaseDateOffset, kDateWidth, &ok);
+  record.majorItem = DecodeTextField(in + kMajorOffset, kMajorWidth, &ok);
+  record.middleItem = DecodeTextField(in + kMiddleOffset, kMiddleWidth, &ok);
+  record.minorItem = DecodeTextField(in + kMinorOffset, kMinorWidth, &ok);
+  record.amount = DecodeI32LE(in + kAmountOffset);
+  record.debitDate = DecodeTextField(in + kDebitDateOffset, kDateWidth, &ok);
+  if (text_ok && !ok) *text_ok = false;
+  return record;
+}
+
+std::string CardFileName(int n) { return "card" + std::to_string(n) + ".dat"; }
+
+Status ScanCardCount(const std::filesystem::path& dir, int n, SlotScan* scan) {
+  if (!ValidCard(n)) return BadCard(n);
+  return ScanLedgerFile(CardPath(dir, n), kCardSlotSize, kMajorOffset, scan);
+}
+
+Status LoadCardPurchases(const std::filesystem::path& dir, int n, int count,
+                         CardPurchases* purchases) {
+  if (!ValidCard(n)) return BadCard(n);
+  const int usable = UsableEntryCount(count);
+  std::vector<uint8_t> bytes;
+  size_t got = 0;
+  // Slots the file does not hold read as zero bytes, that is as empty purchases.
+  Status s = ReadAt(CardPath(dir, n), 0, static_cast<size_t>(usable) * kCardSlotSize, &bytes, &got);
+  if (!s.ok()) return s;
+  purchases->clear();
+  purchases->reserve(static_cast<size_t>(usable));
+  for (int i = 0; i < usable; ++i) {
+    purchases->push_back(DecodeCardRecord(bytes.data() + static_cast<size_t>(i) * kCardSlotSize));
+  }
+  return Status::Ok();
+}
+
+Status SaveCardPurchases(const std::filesystem::path& dir, int n, const CardPurchases& purchases) {
+  if (!ValidCard(n)) return BadCard(n);
+  if (purchases.size() > static_cast<size_t>(kMaxLedgerEntries)) {
+    return Status::Refused(CardFileName(n) + ": 999件を超えて保存できません");
+  }
+  // The end marker goes right after the last purchase, so a crash before shut-down never brings
+  // deleted purchases back.
+  std::vector<uint8_t> bytes((purchases.size() + 1) * kCardSlotSize, 0);
+  for (size_t i = 0; i < purchases.size(); ++i) {
+    EncodeCardRecord(purchases[i], bytes.data() + i * kCardSlotSize);
+  }
+  CardRecord marker;
+  marker.majorItem = "EOF";
+  EncodeCardRecord(marker, bytes.data() + purchases.size() * kCardSlotSize);
+  return ReplaceFile(CardPath(dir, n), bytes);
+}
+
+Status WriteCardRecord(const std::filesystem::path& dir, int n, int slot,
+                       const CardRecord& record) {
+  if (!ValidCard(n)) return BadCard(n);
+  if (slot < 1) return Status::InvalidArgument("スロット " + std::to_string(slot));
+  if (slot > kMaxLedgerEntries) {
+    return Status::Refused(CardFileName(n) + ": 999件を超えて書き込めません");
+  }
+  std::vector<uint8_t> bytes(kCardSlotSize, 0);
+  EncodeCardRecord(record, bytes.data());
+  return WriteAt(CardPath(dir, n), static_cast<uint64_t>(slot - 1) * kCardSlotSize, bytes);
+}
+
+Date ComputeDebitDate(const Date& purchase, const MasterRecord& master, int cardIndex) {
+  if (cardIndex < 0 || cardIndex >= kCardCount) return Date{};
+  const int months = master.cardDebitMonths[cardIndex] == 1 ? 1 : 2;
+  // Months counted from year 0 so that December plus two lands in February of the next year.
+  const int index = purchase.year * 12 + (purchase.month - 1) + months;
+  const int year = index >= 0 ? index / 12 : (index - 11) / 12;
+  const int month = index - year * 12 + 1;
+  // A debit day the debit month does not have (29, 30 or 31) falls on that month's last day, so
+  // the purchase is always debited; a day below 1 is taken as the 1st.
+  const int last = DaysInMonth(year, month);
+  const int day = std::clamp<int>(master.cards[cardIndex].引落日, 1, last);
+  return Date{year, month, day};
+}
+
+std::string CardDebitMinorItem(std::string_view cardName) {
+  std::string head = FirstChars(cardName.substr(0, cardName.find('\0')), 6);
+  const size_t length = CharCount(head);
+  if (length < 6) head.append(6 - length, ' ');
+  return head + "引落";
+}
+
+Status PostCardPurchase(Session* session, int n, const CardRecord& purchase, const Date& date) {
+  if (!ValidCard(n)) return BadCard(n);
+  const CardDefinition& card = session->master.cards[n - 1];
+  const int account = FindAccountNamed(session->master, card.口座名);
+  if (account == 0) return Status::Ok();
+  AccountRecord entry;
+  entry.date = PlainDateText(date);
+  entry.majorItem = purchase.majorItem;
+  entry.middleItem = purchase.middleItem;
+  entry.minorItem = CardDebitMinorItem(card.カード名);
+  entry.income = 0;
+  entry.expense = purchase.amount;
+  return AppendAccountRecord(session, account, entry);
+}
+
+Status PostCardDebits(Session* session, const Date& date) {
+  Status refused;
+  for (int n = 1; n <= kCardCount; ++n) {
+    const int count = UsableEntryCount(session->cardCounts[n - 1]);
+    if (count == 0) continue;
+    CardPurchases purchases;
+    Status s = LoadCardPurchases(session->dataDir, n, count, &purchases);
+    if (!s.ok()) return s;
+    for (const CardRecord& purchase : purchases) {
+      const std::optional<Date> due = ParseLedgerDate(purchase.debitDate);
+      if (!due || *due != date) continue;
+      s = PostCardPurchase(session, n, purchase, date);
+      // A full account refuses this purchase; the others are still posted.
+      if (s.code() == Status::Code::kRefused) {
+        if (refused.ok()) refused = s;
+        continue;
+      }
+      if (!s.ok()) return s;
+    }
+  }
+  return refused;
+}
+
+}  // namespace mirubo

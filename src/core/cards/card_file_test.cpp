@@ -1,0 +1,209 @@
+#include "cards/card_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "accounts/ledger_date.h"
+
+namespace mirubo {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes Text(const char* cp932) { return Bytes(cp932, cp932 + std::strlen(cp932)); }
+
+Bytes At(const Bytes& bytes, size_t offset, size_t size) {
+  return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+               bytes.begin() + static_cast<std::ptrdiff_t>(offset + size));
+}
+
+CardRecord Purchase(const char* major, const char* middle, int32_t amount, const char* debit) {
+  CardRecord record;
+  record.purchaseDate = "1997年3月5日";
+  record.majorItem = major;
+  record.middleItem = middle;
+  record.minorItem = "本";
+  record.amount = amount;
+  record.debitDate = debit;
+  return record;
+}
+
+class CardFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "mirubo-cards-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    session_.dataDir = dir_;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Card(int n) const { return dir_ / CardFileName(n); }
+
+  void SaveCard(int n, const CardPurchases& purchases) {
+    ASSERT_TRUE(SaveCardPurchases(dir_, n, purchases).ok());
+    SlotScan scan;
+    ASSERT_TRUE(ScanCardCount(dir_, n, &scan).ok());
+    session_.cardCounts[n - 1] = static_cast<int16_t>(scan.count);
+  }
+
+  AccountLedger Ledger(int n) {
+    AccountLedger ledger;
+    EXPECT_TRUE(LoadAccountLedger(dir_, n, session_.accountCounts[n - 1], &ledger).ok());
+    return ledger;
+  }
+
+  fs::path dir_;
+  Session session_;
+};
+
+TEST_F(CardFileTest, PurchaseLiesAtItsFieldOffsetsInA72ByteSlot) {
+  ASSERT_TRUE(
+      WriteCardRecord(dir_, 1, 2, Purchase("食費", "外食", 0x01020304, "1997年4月27日")).ok());
+  const Bytes file = ReadFile(Card(1));
+  ASSERT_EQ(file.size(), 2 * kCardSlotSize);
+  EXPECT_EQ(At(file, 0, kCardSlotSize), Bytes(kCardSlotSize, 0));
+  const size_t slot = kCardSlotSize;
+  EXPECT_EQ(At(file, slot + 0, 16), Text("1997\x94\x4e"
+                                         "3\x8c\x8e"
+                                         "5\x93\xfa    "));
+  EXPECT_EQ(At(file, slot + 16, 12), Text("\x90\x48\x94\xef        "));
+  EXPECT_EQ(At(file, slot + 28, 12), Text("\x8a\x4f\x90\x48        "));
+  EXPECT_EQ(At(file, slot + 40, 12), Text("\x96\x7b          "));  // 本
+  EXPECT_EQ(At(file, slot + 52, 4), (Bytes{0x04, 0x03, 0x02, 0x01}));
+  EXPECT_EQ(At(file, slot + 56, 16), Text("1997\x94\x4e"
+                                          "4\x8c\x8e"
+                                          "27\x93\xfa   "));
+
+  CardPurchases loaded;
+  ASSERT_TRUE(LoadCardPurchases(dir_, 1, 2, &loaded).ok());
+  EXPECT_EQ(loaded[0], CardRecord{});  // a never-written slot reads as an empty purchase
+  EXPECT_EQ(loaded[1], Purchase("食費", "外食", 0x01020304, "1997年4月27日"));
+}
+
+TEST_F(CardFileTest, SaveEndsRightAfterTheLastPurchaseAndRefusesBeyond999) {
+  const CardRecord purchase = Purchase("食費", "外食", 500, "1997年4月27日");
+  ASSERT_TRUE(SaveCardPurchases(dir_, 2, CardPurchases(5, purchase)).ok());
+  ASSERT_TRUE(SaveCardPurchases(dir_, 2, CardPurchases(2, purchase)).ok());
+  const Bytes file = ReadFile(Card(2));
+  EXPECT_EQ(At(file, 2 * kCardSlotSize + 16, 3), Text("EOF"));
+  SlotScan scan;
+  ASSERT_TRUE(ScanCardCount(dir_, 2, &scan).ok());
+  EXPECT_EQ(scan.count, 2);
+  EXPECT_TRUE(scan.markerFound);
+
+  EXPECT_EQ(SaveCardPurchases(dir_, 2, CardPurchases(1000, purchase)).code(),
+            Status::Code::kRefused);
+  EXPECT_EQ(WriteCardRecord(dir_, 2, 1000, purchase).code(), Status::Code::kRefused);
+  EXPECT_EQ(ReadFile(Card(2)), file);
+}
+
+TEST(ComputeDebitDateTest, MonthsAheadOnTheCardsDebitDay) {
+  const struct {
+    int debitDay;
+    int months;
+    Date purchase;
+    Date debit;
+  } cases[] = {
+      {27, 1, {1997, 3, 5}, {1997, 4, 27}},
+      {27, 2, {1997, 3, 5}, {1997, 5, 27}},
+      {10, 2, {1997, 11, 20}, {1998, 1, 10}},
+      {10, 2, {1997, 12, 1}, {1998, 2, 10}},
+      {10, 1, {1997, 12, 31}, {1998, 1, 10}},
+      {31, 1, {1997, 1, 15}, {1997, 2, 28}},
+      {31, 1, {1996, 1, 15}, {1996, 2, 29}},
+      {31, 2, {1997, 2, 1}, {1997, 4, 30}},
+      // A 29th or 30th the debit month lacks falls on its last day, like the 31st.
+      {30, 1, {1997, 1, 31}, {1997, 2, 28}},
+      {29, 2, {1999, 12, 10}, {2000, 2, 29}},
+      {29, 2, {2000, 12, 10}, {2001, 2, 28}},
+      // Any setting other than one month means two, as the card settings store them.
+      {15, 0, {1997, 3, 5}, {1997, 5, 15}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(PlainDateText(c.purchase) + " day " + std::to_string(c.debitDay) + " +" +
+                 std::to_string(c.months));
+    MasterRecord master;
+    master.cards[4].引落日 = static_cast<int16_t>(c.debitDay);
+    master.cardDebitMonths[4] = static_cast<int16_t>(c.months);
+    EXPECT_EQ(ComputeDebitDate(c.purchase, master, 4), c.debit);
+  }
+}
+
+TEST(CardDebitMinorItemTest, FirstSixCharactersOfTheBlankFilledName) {
+  EXPECT_EQ(CardDebitMinorItem("VISA"), "VISA  引落");
+  EXPECT_EQ(CardDebitMinorItem(""), "      引落");
+  EXPECT_EQ(CardDebitMinorItem("ＤＣカード会員"), "ＤＣカード会引落");
+}
+
+TEST_F(CardFileTest, PostsEveryPurchaseDueThatDayToThePayingAccount) {
+  session_.master.accountNames[2] = "みずほ";
+  session_.master.cards[0] = {"VISA", 27, "みずほ"};
+  session_.master.cards[1] = {"JCB", 27, "閉じた口座"};
+  session_.master.cards[3] = {"ＤＣカード会員", 27, "みずほ"};
+  SaveCard(1, {Purchase("食費", "外食", 1200, "1997年4月27日"),
+               Purchase("教養", "書籍", 3400, "1997年5月27日"),
+               Purchase("衣料", "靴", 5600, "1997年4月27日")});
+  SaveCard(2, {Purchase("食費", "外食", 999, "1997年4月27日")});
+  SaveCard(4, {Purchase("教養", "映画", 1800, "1997年 4月27日")});
+  ASSERT_TRUE(SaveAccountLedger(dir_, 3, {}).ok());
+
+  ASSERT_TRUE(PostCardDebits(&session_, Date{1997, 4, 27}).ok());
+
+  const AccountLedger ledger = Ledger(3);
+  ASSERT_EQ(ledger.size(), 3u);
+  const struct {
+    const char* major;
+    const char* middle;
+    const char* minor;
+    int32_t expense;
+  } expected[] = {{"食費", "外食", "VISA  引落", 1200},
+                  {"衣料", "靴", "VISA  引落", 5600},
+                  {"教養", "映画", "ＤＣカード会引落", 1800}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ledger[i].date, "1997年4月27日");
+    EXPECT_EQ(ledger[i].majorItem, expected[i].major);
+    EXPECT_EQ(ledger[i].middleItem, expected[i].middle);
+    EXPECT_EQ(ledger[i].minorItem, expected[i].minor);
+    EXPECT_EQ(ledger[i].income, 0);
+    EXPECT_EQ(ledger[i].expense, expected[i].expense);
+    EXPECT_EQ(ledger[i].balance, 0);
+  }
+  // The card whose account name matches no account posted nothing anywhere.
+  for (int n = 1; n <= kAccountCount; ++n) {
+    if (n != 3) EXPECT_EQ(session_.accountCounts[n - 1], 0) << n;
+  }
+  // Purchases stay in the card file.
+  EXPECT_EQ(session_.cardCounts[0], 3);
+}
+
+TEST_F(CardFileTest, FullPayingAccountRefusesButOtherCardsStillPost) {
+  session_.master.accountNames[0] = "満杯";
+  session_.master.accountNames[1] = "普通";
+  session_.master.cards[0] = {"VISA", 27, "満杯"};
+  session_.master.cards[1] = {"JCB", 27, "普通"};
+  SaveCard(1, {Purchase("食費", "外食", 100, "1997年4月27日")});
+  SaveCard(2, {Purchase("食費", "外食", 200, "1997年4月27日")});
+  session_.accountCounts[0] = kMaxLedgerEntries;
+
+  EXPECT_EQ(PostCardDebits(&session_, Date{1997, 4, 27}).code(), Status::Code::kRefused);
+  EXPECT_FALSE(fs::exists(dir_ / AccountFileName(1)));
+  EXPECT_EQ(session_.accountCounts[0], kMaxLedgerEntries);
+  ASSERT_EQ(session_.accountCounts[1], 1);
+  EXPECT_EQ(Ledger(2)[0].expense, 200);
+}
+
+}  // namespace
+}  // namespace mirubo

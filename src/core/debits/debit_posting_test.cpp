@@ -1,0 +1,333 @@
+#include "debits/debit_posting.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "accounts/account_file.h"
+#include "accounts/ledger_date.h"
+#include "cards/card_file.h"
+#include "storage/calendar.h"
+#include "storage/month_file.h"
+
+namespace mirubo {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+ScheduledDebit Debit(int day, const char* target, int count, int32_t amount = 80000,
+                     const char* middle = "家賃") {
+  ScheduledDebit debit;
+  debit.引落日 = static_cast<int16_t>(day);
+  debit.大項目 = "住居";
+  debit.中項目 = middle;
+  debit.小項目 = "自動";
+  debit.金額 = amount;
+  debit.引落先 = target;
+  debit.回数 = static_cast<int16_t>(count);
+  return debit;
+}
+
+CardRecord Purchase(int32_t amount, const char* debitDate) {
+  CardRecord record;
+  record.purchaseDate = "1996年11月3日";
+  record.majorItem = "食費";
+  record.middleItem = "外食";
+  record.amount = amount;
+  record.debitDate = debitDate;
+  return record;
+}
+
+// A data directory with empty account and card files, as a new installation has them.
+class DebitPostingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  void TearDown() override {
+    for (const fs::path& dir : dirs_) fs::remove_all(dir);
+  }
+
+  Session& Reset() {
+    std::string pattern = (fs::temp_directory_path() / "mirubo-debits-XXXXXX").string();
+    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+    dirs_.push_back(pattern);
+    session_ = Session{};
+    session_.dataDir = pattern;
+    for (int n = 1; n <= kAccountCount; ++n) {
+      std::ofstream(session_.dataDir / AccountFileName(n), std::ios::binary);
+      std::ofstream(session_.dataDir / CardFileName(n), std::ios::binary);
+    }
+    session_.master.accountNames[2] = "みずほ";
+    return session_;
+  }
+
+  void SetDebits(std::vector<ScheduledDebit> debits) {
+    session_.master.debitCount = static_cast<int16_t>(debits.size());
+    for (size_t i = 0; i < debits.size(); ++i) session_.master.debits[i] = debits[i];
+  }
+
+  void SetDates(Date lastStart, Date today) {
+    session_.master.前回起動年 = static_cast<int16_t>(lastStart.year);
+    session_.master.前回起動月 = static_cast<int16_t>(lastStart.month);
+    session_.master.前回起動日 = static_cast<int16_t>(lastStart.day);
+    session_.TodayDate = today;
+  }
+
+  Date LastStart() const {
+    return {session_.master.前回起動年, session_.master.前回起動月, session_.master.前回起動日};
+  }
+
+  void SaveCard(int n, const CardPurchases& purchases) {
+    ASSERT_TRUE(SaveCardPurchases(session_.dataDir, n, purchases).ok());
+    session_.cardCounts[n - 1] = static_cast<int16_t>(purchases.size());
+  }
+
+  AccountLedger Ledger(int n) {
+    AccountLedger ledger;
+    EXPECT_TRUE(
+        LoadAccountLedger(session_.dataDir, n, session_.accountCounts[n - 1], &ledger).ok());
+    return ledger;
+  }
+
+  DayRecord CashDay(const Date& date) {
+    DayRecord day;
+    EXPECT_TRUE(ReadDayRecord(session_.dataDir, date, &day).ok());
+    return day;
+  }
+
+  // The days from `from` to `to` that hold cash lines.
+  std::vector<Date> CashDays(Date from, const Date& to) {
+    std::vector<Date> days;
+    for (; from <= to; from = NextDay(from)) {
+      if (CashDay(from).entryCount > 0) days.push_back(from);
+    }
+    return days;
+  }
+
+  Status Run(bool* changed) { return PostDueDebits(&session_, changed); }
+
+  std::vector<fs::path> dirs_;
+  Session session_;
+};
+
+TEST_F(DebitPostingTest, CatchUpProcessesEveryDayAfterTheLastStartUpToToday) {
+  const struct {
+    const char* name;
+    Date lastStart;
+    Date today;
+    int debitDay;
+    std::vector<Date> posted;
+    bool changed;
+  } cases[] = {
+      {"month end day 31", {1997, 3, 28}, {1997, 4, 2}, 31, {{1997, 3, 31}}, true},
+      {"February has no 30th", {1997, 2, 20}, {1997, 3, 5}, 30, {}, true},
+      {"leap day", {2000, 2, 28}, {2000, 3, 1}, 29, {{2000, 2, 29}}, true},
+      {"year end", {1996, 12, 30}, {1997, 1, 2}, 1, {{1997, 1, 1}}, true},
+      {"two months", {1997, 1, 10}, {1997, 3, 10}, 10, {{1997, 2, 10}, {1997, 3, 10}}, true},
+      {"started again the same day", {1997, 3, 5}, {1997, 3, 5}, 5, {}, false},
+      {"new installation", {1996, 2, 10}, {1997, 3, 5}, 1, {}, true},
+      {"clock set back", {1997, 3, 10}, {1997, 3, 5}, 7, {}, true},
+      {"stored last start that is no date", {1997, 0, 0}, {1997, 3, 5}, 1, {}, true},
+      {"stored last start centuries ago", {5, 3, 1}, {1997, 3, 5}, 1, {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    SetDebits({Debit(c.debitDay, "ミルボ財布", 99)});
+    SetDates(c.lastStart, c.today);
+    bool changed = !c.changed;
+    ASSERT_TRUE(Run(&changed).ok());
+    EXPECT_EQ(changed, c.changed);
+    EXPECT_EQ(LastStart(), c.today);
+    EXPECT_EQ(CashDays(Date{1996, 1, 1}, Date{2000, 12, 31}), c.posted);
+  }
+}
+
+TEST_F(DebitPostingTest, CashDebitAddsAnExpenseLineAndCreatesItsMonthFile) {
+  SetDates({1997, 3, 28}, {1997, 4, 2});
+  DayRecord day;
+  day.entryCount = 1;
+  day.entries[0] = CashEntry{"食費", "外食", "", 0, 700};
+  ASSERT_TRUE(WriteDayRecord(session_.dataDir, Date{1997, 3, 31}, day).ok());
+  ASSERT_FALSE(fs::exists(session_.dataDir / MonthFileName(1997, 4)));
+  SetDebits({Debit(31, "ミルボ", 99, 1500, "電気"), Debit(1, "ミルボ", 99, 300, "水道")});
+
+  bool changed = false;
+  ASSERT_TRUE(Run(&changed).ok());
+  const DayRecord march31 = CashDay({1997, 3, 31});
+  ASSERT_EQ(march31.entryCount, 2);
+  EXPECT_EQ(march31.entries[0], (CashEntry{"食費", "外食", "", 0, 700}));
+  EXPECT_EQ(march31.entries[1], (CashEntry{"住居", "電気", "自動", 0, 1500}));
+  EXPECT_EQ(fs::file_size(session_.dataDir / MonthFileName(1997, 4)), 31u * 1802u);
+  EXPECT_EQ(CashDay({1997, 4, 1}).entries[0], (CashEntry{"住居", "水道", "自動", 0, 300}));
+}
+
+TEST_F(DebitPostingTest, EachDayPostsItsAutomaticDebitsInSlotOrderThenItsCardDebits) {
+  session_.master.cards[0] = {"VISA", 1, "みずほ"};
+  SaveCard(1, {Purchase(4000, "1997年1月1日"), Purchase(9000, "1997年2月1日")});
+  SetDebits({Debit(2, "みずほ", 99, 2), Debit(1, "みずほ", 99, 11), Debit(31, "みずほ", 99, 31),
+             Debit(1, "みずほ", 99, 12)});
+  SetDates({1996, 12, 30}, {1997, 1, 2});
+
+  bool changed = false;
+  ASSERT_TRUE(Run(&changed).ok());
+  const AccountLedger ledger = Ledger(3);
+  std::vector<std::pair<std::string, int32_t>> posted;
+  for (const AccountRecord& entry : ledger) posted.emplace_back(entry.date, entry.expense);
+  EXPECT_EQ(posted, (std::vector<std::pair<std::string, int32_t>>{{"1996年12月31日", 31},
+                                                                  {"1997年1月1日", 11},
+                                                                  {"1997年1月1日", 12},
+                                                                  {"1997年1月1日", 4000},
+                                                                  {"1997年1月2日", 2}}));
+  EXPECT_EQ(ledger[0].majorItem, "住居");
+  EXPECT_EQ(ledger[0].middleItem, "家賃");
+  EXPECT_EQ(ledger[0].minorItem, "");
+  EXPECT_EQ(ledger[3].minorItem, "VISA  引落");
+}
+
+TEST_F(DebitPostingTest, RemainingCountsGoDownExceptForUnlimitedOnes) {
+  SetDebits({Debit(10, "みずほ", 1, 100), Debit(10, "みずほ", 99, 200), Debit(10, "みずほ", 0, 300),
+             Debit(10, "解約した口座", 2, 400)});
+  SetDates({1997, 1, 1}, {1997, 3, 31});
+
+  bool changed = false;
+  ASSERT_TRUE(Run(&changed).ok());
+  EXPECT_TRUE(changed);
+  std::vector<int32_t> amounts;
+  for (const AccountRecord& entry : Ledger(3)) amounts.push_back(entry.expense);
+  EXPECT_EQ(amounts, (std::vector<int32_t>{100, 200, 200, 200}));
+  EXPECT_EQ(session_.master.debits[0].回数, 0);
+  EXPECT_EQ(session_.master.debits[1].回数, 99);
+  EXPECT_EQ(session_.master.debits[2].回数, 0);
+  // A target no account has posts nothing, yet counts down.
+  EXPECT_EQ(session_.master.debits[3].回数, 0);
+  for (int n = 1; n <= kAccountCount; ++n) {
+    if (n != 3) EXPECT_EQ(session_.accountCounts[n - 1], 0) << n;
+  }
+}
+
+TEST_F(DebitPostingTest, CashDebitOnAFullDayGoesToTheNextDayWithRoom) {
+  DayRecord full;
+  full.entryCount = kMaxDayEntries;
+  for (CashEntry& line : full.entries) line = CashEntry{"食費", "外食", "", 0, 1};
+  ASSERT_TRUE(WriteDayRecord(session_.dataDir, Date{1997, 3, 31}, full).ok());
+  SetDebits({Debit(31, "ミルボ", 2, 5000)});
+  SetDates({1997, 3, 30}, {1997, 3, 31});
+
+  bool changed = false;
+  ASSERT_TRUE(Run(&changed).ok());
+  const DayRecord march31 = CashDay({1997, 3, 31});
+  EXPECT_EQ(march31.entryCount, kMaxDayEntries);
+  EXPECT_EQ(march31.entries[29], (CashEntry{"食費", "外食", "", 0, 1}));
+  const DayRecord april1 = CashDay({1997, 4, 1});
+  ASSERT_EQ(april1.entryCount, 1);
+  EXPECT_EQ(april1.entries[0].expense, 5000);
+  EXPECT_EQ(session_.master.debits[0].回数, 1);
+}
+
+TEST_F(DebitPostingTest, FullAccountRefusesItsPostingsButTheWalkFinishes) {
+  session_.master.accountNames[0] = "満杯";
+  session_.accountCounts[0] = kMaxLedgerEntries;
+  SetDebits({Debit(5, "満杯", 3, 100), Debit(5, "みずほ", 3, 200)});
+  SetDates({1997, 3, 1}, {1997, 4, 10});
+
+  bool changed = false;
+  EXPECT_EQ(Run(&changed).code(), Status::Code::kRefused);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(LastStart(), (Date{1997, 4, 10}));
+  EXPECT_EQ(session_.accountCounts[0], kMaxLedgerEntries);
+  EXPECT_EQ(ReadFile(session_.dataDir / AccountFileName(1)), Bytes{});
+  // The refused debit was not made, so it keeps its count.
+  EXPECT_EQ(session_.master.debits[0].回数, 3);
+  EXPECT_EQ(session_.master.debits[1].回数, 1);
+  EXPECT_EQ(Ledger(3).size(), 2u);
+}
+
+TEST_F(DebitPostingTest, FailedWriteStopsTheWalkSoTheNextStartResumesAtThatDay) {
+  SetDebits({Debit(2, "ミルボ", 99, 100), Debit(5, "みずほ", 99, 200)});
+  SetDates({1997, 3, 1}, {1997, 4, 10});
+  const fs::path account = session_.dataDir / AccountFileName(3);
+  fs::remove(account);
+  fs::create_directory(account);  // the account file cannot be written
+
+  bool changed = false;
+  const Status s = Run(&changed);
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.code(), Status::Code::kRefused);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(LastStart(), (Date{1997, 3, 4}));
+  EXPECT_EQ(CashDays({1997, 3, 1}, {1997, 4, 30}), (std::vector<Date>{{1997, 3, 2}}));
+}
+
+TEST_F(DebitPostingTest, DebitCountsThatMakeNoSenseAreClamped) {
+  for (int stored : {-1, 0, 21, 32767}) {
+    SCOPED_TRACE(stored);
+    Reset();
+    for (ScheduledDebit& debit : session_.master.debits) debit = Debit(5, "みずほ", 1, 10);
+    session_.master.debitCount = static_cast<int16_t>(stored);
+    SetDates({1997, 3, 1}, {1997, 3, 31});
+    bool changed = false;
+    ASSERT_TRUE(Run(&changed).ok());
+    EXPECT_EQ(session_.accountCounts[2], stored > 0 ? kDebitSlots : 0);
+  }
+}
+
+// The catch-up reads the card files once and posts from an index; it must post exactly what the
+// day-by-day rule posts, in the same order.
+TEST_F(DebitPostingTest, CatchUpMatchesPostingDayByDay) {
+  auto prepare = [this] {
+    session_.master.accountNames[0] = "ゆうちょ";
+    session_.master.cards[0] = {"VISA", 27, "みずほ"};
+    session_.master.cards[1] = {"JCB", 10, "ゆうちょ"};
+    session_.master.cards[2] = {"ＤＣカード会員", 5, "閉じた口座"};
+    session_.master.cards[6] = {"AMEX", 30, "みずほ"};
+    SaveCard(1, {Purchase(1, "1997年1月27日"), Purchase(2, "1997年 2月27日"),
+                 Purchase(3, "1996年12月27日"), Purchase(4, "1997年1月27日")});
+    SaveCard(2, {Purchase(5, "1997年2月10日"), Purchase(6, "1997年1月27日"),
+                 Purchase(7, "1997年4月10日"), Purchase(8, "壊れた日付")});
+    SaveCard(3, {Purchase(9, "1997年2月5日")});
+    SaveCard(7, {Purchase(10, "1997年2月30日"), Purchase(11, "1997年3月30日"),
+                 Purchase(12, "1997年1月27日")});
+    SetDebits({Debit(27, "みずほ", 2, 100), Debit(10, "ゆうちょ", 99, 200),
+               Debit(30, "ミルボ", 99, 300), Debit(27, "ゆうちょ", 99, 400)});
+    SetDates({1996, 12, 31}, {1997, 3, 31});
+  };
+
+  prepare();
+  bool changed = false;
+  ASSERT_TRUE(Run(&changed).ok());
+  const Session caught_up = session_;
+
+  Reset();
+  prepare();
+  for (Date day{1997, 1, 1}; day <= Date{1997, 3, 31}; day = NextDay(day)) {
+    ASSERT_TRUE(PostScheduledDebits(&session_, day).ok());
+    ASSERT_TRUE(PostCardDebits(&session_, day).ok());
+  }
+
+  EXPECT_EQ(caught_up.accountCounts, session_.accountCounts);
+  EXPECT_EQ(caught_up.master.debits, session_.master.debits);
+  EXPECT_GT(caught_up.accountCounts[0], 0);
+  EXPECT_GT(caught_up.accountCounts[2], 0);
+  for (int n = 1; n <= kAccountCount; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(ReadFile(caught_up.dataDir / AccountFileName(n)),
+              ReadFile(session_.dataDir / AccountFileName(n)));
+  }
+  EXPECT_EQ(ReadFile(caught_up.dataDir / MonthFileName(1997, 1)),
+            ReadFile(session_.dataDir / MonthFileName(1997, 1)));
+  EXPECT_EQ(ReadFile(caught_up.dataDir / MonthFileName(1997, 3)),
+            ReadFile(session_.dataDir / MonthFileName(1997, 3)));
+}
+
+}  // namespace
+}  // namespace mirubo
