@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds mirubo and runs every test (core, screens on the offscreen platform, benchmarks once).
+# Builds mirubo and runs every test: core logic and file formats, and the screens on Qt's offscreen
+# platform. The benchmarks are built too (build/mirubo_benchmarks) but not run here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

@@ -1,1 +1,152 @@
-int main() { return 0; }
+// mirubo-data: the data directory without a window. Parses the command line and hands over to
+// core; every failure is one line on stderr and a non-zero exit.
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/clock.h"
+#include "shell/data_check.h"
+#include "shell/data_dump.h"
+#include "shell/startup.h"
+#include "storage/calendar.h"
+
+namespace {
+
+constexpr int kExitFindings = 1;
+constexpr int kExitFailure = 2;
+
+constexpr const char* kUsage =
+    "usage: mirubo-data [--data-dir DIR] COMMAND [DIR] [--today YYYY-MM-DD]\n"
+    "\n"
+    "commands:\n"
+    "  dump       write the whole data directory as JSON to standard output\n"
+    "  check      list every inconsistency, one per line; exit 0 only when there is none\n"
+    "  catch-up   start up and shut down without a window: post the automatic and card\n"
+    "             debits due up to today (--today, else the system date); an empty or\n"
+    "             missing directory first becomes a new installation\n"
+    "\n"
+    "DIR defaults to --data-dir, then $MIRUBO_DATA_DIR, then $XDG_DATA_HOME/mirubo or\n"
+    "~/.local/share/mirubo. dump and check never write.\n";
+
+int Fail(const std::string& message) {
+  std::cerr << "mirubo-data: " << message << '\n';
+  return kExitFailure;
+}
+
+// "YYYY-MM-DD", a real calendar date.
+std::optional<mirubo::Date> ParseIsoDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const auto number = [&](size_t from, size_t length) {
+    int value = 0;
+    for (size_t i = from; i < from + length; ++i) {
+      if (text[i] < '0' || text[i] > '9') return -1;
+      value = value * 10 + (text[i] - '0');
+    }
+    return value;
+  };
+  const mirubo::Date date{number(0, 4), number(5, 2), number(8, 2)};
+  if (date.year < 1 || date.month < 1 || date.month > 12 || date.day < 1 ||
+      date.day > mirubo::DaysInMonth(date.year, date.month)) {
+    return std::nullopt;
+  }
+  return date;
+}
+
+struct Arguments {
+  std::string command;
+  std::optional<std::string> dir;
+  std::optional<std::string> dataDirOption;
+  std::optional<std::string> today;
+};
+
+// Takes "--name VALUE" or "--name=VALUE" at args[*i]; false when args[*i] is not that option.
+bool TakeOption(const std::vector<std::string>& args, size_t* i, std::string_view name,
+                std::optional<std::string>* value, std::string* error) {
+  const std::string& arg = args[*i];
+  if (arg == name) {
+    if (*i + 1 >= args.size()) {
+      *error = std::string(name) + " needs a value";
+      return true;
+    }
+    *value = args[++*i];
+    return true;
+  }
+  if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
+      arg[name.size()] == '=') {
+    *value = arg.substr(name.size() + 1);
+    return true;
+  }
+  return false;
+}
+
+int Dump(const std::filesystem::path& dir) {
+  mirubo::JsonValue dump;
+  if (mirubo::Status s = mirubo::DumpDataDir(dir, &dump); !s.ok()) return Fail(s.message());
+  const std::string json = mirubo::ToJson(dump);
+  if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0) {
+    return Fail("cannot write the dump to standard output");
+  }
+  return 0;
+}
+
+int Check(const std::filesystem::path& dir) {
+  std::vector<std::string> findings;
+  if (mirubo::Status s = mirubo::CheckDataDir(dir, &findings); !s.ok()) return Fail(s.message());
+  for (const std::string& finding : findings) std::cout << finding << '\n';
+  if (findings.empty()) std::cout << dir.string() << ": no inconsistencies found\n";
+  std::cout.flush();
+  return findings.empty() ? 0 : kExitFindings;
+}
+
+int CatchUp(const std::filesystem::path& dir, const std::optional<std::string>& today_text) {
+  mirubo::Date today = mirubo::SystemClock().Today();
+  if (today_text) {
+    const std::optional<mirubo::Date> parsed = ParseIsoDate(*today_text);
+    if (!parsed) return Fail("--today takes a date as YYYY-MM-DD, not \"" + *today_text + "\"");
+    today = *parsed;
+  }
+  const mirubo::FixedClock clock(today);
+  if (mirubo::Status s = mirubo::CatchUpDataDir(dir, clock); !s.ok()) return Fail(s.message());
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", today.year, today.month, today.day);
+  std::cout << dir.string() << ": caught up to " << date << '\n';
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  Arguments parsed;
+  std::vector<std::string> positional;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string error;
+    if (args[i] == "-h" || args[i] == "--help") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (TakeOption(args, &i, "--data-dir", &parsed.dataDirOption, &error) ||
+        TakeOption(args, &i, "--today", &parsed.today, &error)) {
+      if (!error.empty()) return Fail(error);
+      continue;
+    }
+    if (args[i].size() > 1 && args[i][0] == '-') return Fail("unknown option " + args[i]);
+    positional.push_back(args[i]);
+  }
+  if (positional.empty()) return Fail("no command given; see mirubo-data --help");
+  if (positional.size() > 2) return Fail("too many arguments; see mirubo-data --help");
+  parsed.command = positional[0];
+  if (positional.size() == 2) parsed.dir = positional[1];
+  if (parsed.today && parsed.command != "catch-up") {
+    return Fail("--today belongs to catch-up only");
+  }
+  const std::filesystem::path dir =
+      mirubo::ResolveDataDir(parsed.dir ? parsed.dir : parsed.dataDirOption);
+  if (parsed.command == "dump") return Dump(dir);
+  if (parsed.command == "check") return Check(dir);
+  if (parsed.command == "catch-up") return CatchUp(dir, parsed.today);
+  return Fail("unknown command \"" + parsed.command + "\"; see mirubo-data --help");
+}

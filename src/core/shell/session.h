@@ -36,6 +36,9 @@ struct Session {
   int CurrentScreen = kNoScreen;
   bool EntrySequenceActive = false;
   bool OpenedFromViewer = false;
+  // The account the account editor shows (1..15); kept for the run so that the editor reopens on
+  // the account last shown.
+  int shownAccount = 1;
 };
 
 }  // namespace mirubo

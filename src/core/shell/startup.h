@@ -17,7 +17,9 @@ inline constexpr const char* kProgramTitle = "ミルボ for win95";
 // (XDG_DATA_HOME when set).
 std::filesystem::path ResolveDataDir(const std::optional<std::string>& commandLineDir);
 
-// True when `dir` is missing or holds no master file: start-up makes a new installation there.
+// True when `dir` is missing, or holds no master file and no data file with content (empty
+// account and card files are what an interrupted installation leaves): start-up makes a new
+// installation there. A directory with ledger data but no master file is not new.
 bool IsNewInstallation(const std::filesystem::path& dir);
 
 // Writes a new installation into `dir` (created when missing): the master record with the
@@ -32,10 +34,15 @@ Status CheckRequiredFiles(const std::filesystem::path& dir);
 // amounts; upgrade; count the account and card files; read today from `clock`; post what fell
 // due (writing the master record at once when that changed it); set the display date; repair the
 // window settings. A failure leaves the directory as it was found whenever it is detected before
-// the first write.
+// the first write, and *session untouched. Refused means start-up finished and *session is filled
+// and usable, but postings to a full account were skipped: the message is for the user.
 Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session* session);
 
 // The data steps of shut-down: master record, end markers, clipboard, last amounts.
 Status SaveAllData(const Session& session);
+
+// Start-up and shut-down without a window (`mirubo-data catch-up`): OpenDataDir, StartUpData,
+// SaveAllData, the lock held throughout. Refused from StartUpData still saves and is passed on.
+Status CatchUpDataDir(const std::filesystem::path& dir, const Clock& clock);
 
 }  // namespace mirubo

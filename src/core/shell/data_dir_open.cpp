@@ -1,0 +1,24 @@
+#include "shell/data_dir_open.h"
+
+#include <system_error>
+
+#include "shell/data_dir_lock.h"
+#include "shell/new_installation.h"
+#include "shell/startup.h"
+
+namespace mirubo {
+
+Status OpenDataDir(const std::filesystem::path& dir, const Date& today, DataDirLock* lock) {
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) {
+    return Status::IoError("データフォルダ " + dir.string() +
+                           " を作成できません: " + error.message());
+  }
+  Status status = lock->Acquire(dir);
+  if (!status.ok()) return status;
+  if (IsNewInstallation(dir)) return CreateNewInstallation(dir, today);
+  return CheckRequiredFiles(dir);
+}
+
+}  // namespace mirubo

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/status.h"
+
+// A readable picture of a whole data directory as JSON, for `mirubo-data dump`.
+namespace mirubo {
+
+// A JSON value: built by the dump, read back by whoever wants to look inside it. Objects keep
+// their keys in insertion order.
+class JsonValue {
+ public:
+  enum class Kind { kNull, kBool, kInt, kNumber, kString, kArray, kObject };
+
+  JsonValue() = default;  // null
+  static JsonValue Bool(bool value);
+  static JsonValue Int(int64_t value);
+  static JsonValue Number(double value);  // not finite: written as null
+  static JsonValue String(std::string utf8);
+  static JsonValue Array();
+  static JsonValue Object();
+
+  // Building. Append is for arrays, Set for objects; both return the value as stored.
+  JsonValue& Append(JsonValue value);
+  JsonValue& Set(std::string key, JsonValue value);
+
+  // Reading. A missing key or index gives a null value.
+  Kind kind() const { return kind_; }
+  bool AsBool() const { return bool_; }
+  int64_t AsInt() const { return int_; }
+  double AsNumber() const { return kind_ == Kind::kInt ? static_cast<double>(int_) : number_; }
+  const std::string& AsString() const { return string_; }
+  size_t size() const { return items_.size(); }
+  bool Has(std::string_view key) const;
+  const JsonValue& operator[](std::string_view key) const;
+  const JsonValue& operator[](size_t index) const;
+  const JsonValue& operator[](int index) const { return (*this)[static_cast<size_t>(index)]; }
+  const std::vector<std::string>& keys() const { return keys_; }
+
+ private:
+  Kind kind_ = Kind::kNull;
+  bool bool_ = false;
+  int64_t int_ = 0;
+  double number_ = 0;
+  std::string string_;
+  std::vector<JsonValue> items_;  // array items, or object values beside keys_
+  std::vector<std::string> keys_;
+};
+
+// The JSON text of `value`, indented by two blanks; an array of plain values stays on one line.
+// Strings are escaped as JSON requires; bytes that are not UTF-8 become U+FFFD.
+std::string ToJson(const JsonValue& value);
+
+// The whole data directory `dir`: "master" (every field under its own name), "lastAmounts"
+// ([major][middle]), "clipboard" (entries 1..clipCount), "cash" (month file, then day, days with
+// entries only), "accounts" and "cardFiles" (number, file, scanned count, entries in file order),
+// "memos" (memo file, then day, non-blank memos only). Texts as the program reads them. Reads
+// only. NotFound when `dir` or its master file is missing; a missing account or card file shows
+// as "exists": false.
+Status DumpDataDir(const std::filesystem::path& dir, JsonValue* dump);
+
+}  // namespace mirubo

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "storage/date.h"
+#include "storage/records.h"
+#include "storage/status.h"
+
+// What a new installation starts with: the master record the program ships (categories, window
+// places, settings) and empty account and card files.
+namespace mirubo {
+
+// The master record of a new installation made on `today`. Its last start lies in February 1996,
+// so the first start posts nothing; the multi-month graph range covers today's calendar year.
+MasterRecord NewInstallationMaster(const Date& today);
+
+// True when `name` is one of the files the program keeps in its data directory: the master
+// file, the last amounts, the clipboard, account, legacy account and card files, cash month
+// files and memo files.
+bool IsDataFileName(const std::string& name);
+
+// Writes a new installation made on `today` into `dir`, creating the directory when missing.
+// Refused when `dir` already holds ledger data (IsNewInstallation is false); no existing file is
+// ever replaced. The master file appears last and whole, so an interrupted run leaves a
+// directory that still counts as new.
+Status CreateNewInstallation(const std::filesystem::path& dir, const Date& today);
+
+}  // namespace mirubo
