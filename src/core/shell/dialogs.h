@@ -59,6 +59,9 @@ class PrintJob {
   virtual void PrintLine(int column, const std::string& text) = 0;
   // Moves the print position down by `lines` blank lines.
   virtual void Skip(int lines) = 0;
+  // Moves the print position down by `twips` (1/1440 inch), the extra spacing the printed
+  // reports put between rows. A job that cannot place lines that finely may leave it out.
+  virtual void MoveDown(int twips) { static_cast<void>(twips); }
   virtual void NewPage() = 0;
   // Ends the document; false when it could not be printed.
   virtual bool EndDocument() = 0;

@@ -21,6 +21,14 @@ class LedgerScreen : public QWidget {
   // closes the screen, just before deleting it.
   virtual void FinishScreen() = 0;
 
+  // The category tables have changed under the open screen ("大項目の設定", "中項目の設定"); a
+  // screen that lists major or middle items refills its lists.
+  virtual void CategoriesChanged() {}
+
+  // The account names have changed ("口座名の設定"); a screen that shows them refreshes its
+  // labels, menus and lists.
+  virtual void AccountNamesChanged() {}
+
  signals:
   // "ﾒﾆｭｰへ戻る(&B)": close this screen and show the menu screen.
   void BackToMenuRequested();

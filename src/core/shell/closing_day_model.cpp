@@ -1,0 +1,32 @@
+#include "shell/closing_day_model.h"
+
+#include "shell/master_write.h"
+#include "shell/session.h"
+
+namespace mirubo {
+
+namespace {
+constexpr int kFirstDay = 1;
+constexpr int kLastDay = 31;
+}  // namespace
+
+ClosingDayModel::ClosingDayModel(Session& session, Dialogs& dialogs)
+    : session_(session),
+      dialogs_(dialogs),
+      day_(session.master.月度締切日),
+      screenBefore_(session.CurrentScreen) {
+  session_.CurrentScreen = kClosingDayScreen;
+}
+
+void ClosingDayModel::SpinDown() { day_ = day_ <= kFirstDay ? kLastDay : day_ - 1; }
+
+void ClosingDayModel::SpinUp() { day_ = day_ >= kLastDay ? kFirstDay : day_ + 1; }
+
+Status ClosingDayModel::Ok() {
+  session_.master.月度締切日 = static_cast<int16_t>(day_);
+  return WriteMasterNow(session_, dialogs_);
+}
+
+void ClosingDayModel::Close() { session_.CurrentScreen = screenBefore_; }
+
+}  // namespace mirubo

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirubo {
+
+struct Session;
+
+// The commands of the main window `MDIForm1`.
+enum class Command {
+  kCashEdit,             // "現金データの編集"
+  kAccountEdit,          // "口座データの編集"
+  kBalance,              // "残高表示"
+  kCashView,             // "現金データの表示"
+  kGraph,                // "ミルボグラフ表示"
+  kAnniversaryView,      // "今日は何の日の表示"
+  kMajorItems,           // "大項目の設定"
+  kMiddleItems,          // "中項目の設定"
+  kClosingDay,           // "月度締切日の設定"
+  kAccountNames,         // "口座名の設定"
+  kCardNames,            // "クレジットカード名の設定"
+  kCardDebits,           // "クレジットカード引落の設定"
+  kAutoDebits,           // "自動引落の設定"
+  kInitialScreen,        // "初期表示画面の設定"
+  kAnniversarySettings,  // "今日は何の日の設定"
+  kIconAtStartup,        // "起動時アイコン状態にする"
+  kCalculatorSettings,   // "電卓の設定"
+  kMenuHelp,             // "ミルボメニューヘルプ"
+  kVersion,              // "バージョン情報"
+  kExit,                 // "終了(&X)"
+};
+
+struct CommandInfo {
+  Command command;
+  const char* caption;  // the menu item's caption, also the command's name for runCommand
+  const char* name;     // objectName of the menu item
+  int screen;           // the ledger screen it opens (CurrentScreen number), else 0
+};
+
+// Every command in menu order.
+const std::vector<CommandInfo>& AllCommands();
+const CommandInfo& InfoOf(Command command);
+std::optional<Command> CommandByCaption(std::string_view caption);
+
+// One menu of the main window's menu bar; nullopt items are separators. A menu without items is
+// a command itself ("終了(&X)").
+struct MenuInfo {
+  const char* caption;
+  const char* name;
+  std::vector<std::optional<Command>> items;
+  std::optional<Command> command;
+};
+const std::vector<MenuInfo>& MainMenus();
+
+// One button of the toolbar `Toolbar1`, in left-to-right order.
+struct ToolbarButtonInfo {
+  int button;  // the button's number, 0 to 13
+  Command command;
+  bool replaces;  // closes the open ledger screen first
+  int leftTwips;  // left edge in the strip
+};
+inline constexpr int kToolbarHeightTwips = 375;
+inline constexpr int kToolbarButtonWidthTwips = 450;
+inline constexpr int kToolbarButtonHeightTwips = 345;
+const std::vector<ToolbarButtonInfo>& ToolbarButtons();
+
+// The menu screen `frm_menu`: three tabs of framed pictures, each running a command.
+struct MenuScreenItem {
+  const char* frameCaption;
+  Command command;
+};
+struct MenuScreenTab {
+  const char* caption;
+  std::vector<std::vector<MenuScreenItem>> rows;
+};
+inline constexpr const char* kMenuScreenCaption = "メニュー";
+inline constexpr const char* kMenuScreenTitle = "ミルボ for Win95 メニュー";
+const std::vector<MenuScreenTab>& MenuScreenTabs();
+
+// How an open ledger screen is being closed.
+enum class CloseWay {
+  kBackToMenu,  // "ﾒﾆｭｰへ戻る(&B)"
+  kReplaced,    // another ledger screen opens in its place
+  kExit,        // shut-down
+};
+
+// The main window's own state and rules: the one-ledger-screen rule on `CurrentScreen`, the
+// return from the cash editor to the viewer, the start-up choices and the
+// "起動時アイコン状態にする" toggle.
+class MainWindowModel {
+ public:
+  explicit MainWindowModel(Session& session);
+
+  // "起動時アイコン状態にする": toggles `Icon` between 0 and 1.
+  void ToggleIconAtStartup();
+  bool IconAtStartup() const;
+
+  // The ledger screen start-up opens after the menu screen by `初期表示画面`: the cash editor,
+  // the viewer, or none (0).
+  int InitialScreen() const;
+
+  // Asked before ledger screen `screen` opens. False when that screen is already the open one, so
+  // it stays as it is (the cash editor then no longer returns to the viewer). True means: close the
+  // open screen, if any, then open it.
+  bool ShouldOpen(int screen);
+  void ScreenOpened(int screen);
+  // The open ledger screen has closed. Returns the ledger screen to show next: the viewer again
+  // when the cash editor opened from it goes back to the menu, else 0 (the menu screen).
+  int ScreenClosed(CloseWay way);
+
+ private:
+  Session& session_;
+};
+
+}  // namespace mirubo

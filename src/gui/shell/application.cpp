@@ -1,0 +1,111 @@
+#include "shell/application.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include "shell/clock.h"
+#include "shell/data_dir_open.h"
+#include "shell/dialogs.h"
+#include "shell/main_window.h"
+#include "shell/splash_screen.h"
+#include "shell/startup.h"
+#include "shell/window_placement.h"
+#include "shell/window_position.h"
+#include "storage/master_file.h"
+
+namespace mirubo {
+
+namespace {
+
+// Start-up places the splash screen this far from the saved main-window position.
+constexpr int kSplashDownTwips = 960;
+constexpr int kSplashRightTwips = 900;
+
+// Checks the saved position against the size of the screen the program starts on.
+void CheckAgainstScreen(MasterRecord* record) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const double dpi = screen->logicalDotsPerInch();
+  CheckSavedWindowPosition(PixelsToTwips(screen->geometry().width(), dpi),
+                           PixelsToTwips(screen->geometry().height(), dpi), record);
+}
+
+}  // namespace
+
+Application::Application(Dialogs& dialogs, const ScreenRegistry& registry, const Clock& clock,
+                         QObject* parent)
+    : QObject(parent), dialogs_(dialogs), clock_(clock) {
+  window_ = new MainWindow(session_, dialogs_, registry);
+  connect(window_, &MainWindow::Ended, this, &Application::Ended);
+}
+
+Application::~Application() {
+  delete splash_;
+  delete window_;
+}
+
+bool Application::StartUp(const std::filesystem::path& dataDir, int splashMilliseconds) {
+  Status status = OpenDataDir(dataDir, clock_.Today(), &lock_);
+  if (!status.ok()) {
+    Refuse(status.message());
+    return false;
+  }
+
+  splash_ = new SplashScreen;
+  connect(splash_->Timer(), &QTimer::timeout, this, &Application::ShowMainWindow);
+  splash_->Timer()->start(splashMilliseconds);
+  // The splash stands where the main window will, so the saved position is checked first.
+  MasterRecord saved;
+  if (LoadMasterRecord(dataDir, &saved).ok()) {
+    CheckAgainstScreen(&saved);
+    MoveToTwips(splash_, saved.Windows_Top + kSplashDownTwips,
+                saved.Windows_Left + kSplashRightTwips);
+  }
+  splash_->show();
+  QCoreApplication::processEvents();
+
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  status = StartUpData(dataDir, clock_, &session_);
+  QApplication::restoreOverrideCursor();
+  if (!status.ok()) {
+    splash_->Timer()->stop();
+    delete splash_;
+    splash_ = nullptr;
+    lock_.Release();
+    Refuse(status.message());
+    return false;
+  }
+  CheckAgainstScreen(&session_.master);
+  return true;
+}
+
+void Application::ShowMainWindow() {
+  splash_->Timer()->stop();
+  window_->PlaceAtStartUp();
+  splash_->close();
+  splash_->deleteLater();
+  splash_ = nullptr;
+  window_->ShowAtStartUp();
+}
+
+void Application::Refuse(const std::string& message) {
+  dialogs_.Message("ミルボを起動できません。\n" + message, "", Dialogs::Buttons::kOk,
+                   Dialogs::Icon::kCritical);
+}
+
+void UseJapaneseFont() {
+  const QStringList families = QFontDatabase::families();
+  for (const char* family : {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP", "VL PGothic"}) {
+    if (families.contains(family)) {
+      QFont font(family);
+      font.setPointSize(10);
+      QApplication::setFont(font);
+      return;
+    }
+  }
+}
+
+}  // namespace mirubo

@@ -1,0 +1,39 @@
+#include "accounts/account_editor_screen.h"
+#include "accounts/account_names_dialog.h"
+#include "accounts/balance_overview_screen.h"
+#include "cash/cash_editor_screen.h"
+#include "shell/closing_day_dialog.h"
+#include "shell/initial_screen_dialog.h"
+#include "shell/major_items_dialog.h"
+#include "shell/middle_items_dialog.h"
+#include "shell/screen_registry.h"
+#include "shell/session.h"
+#include "shell/version_dialog.h"
+#include "tools/calculator_settings_dialog.h"
+#include "viewer/cash_viewer_screen.h"
+
+namespace mirubo {
+
+void RegisterBuiltScreens(ScreenRegistry& registry) {
+  registry.RegisterDialog("大項目の設定", RunMajorItems);
+  registry.RegisterDialog("中項目の設定", RunMiddleItems);
+  registry.RegisterDialog("月度締切日の設定", RunClosingDay);
+  registry.RegisterDialog("初期表示画面の設定", RunInitialScreen);
+  registry.RegisterDialog("バージョン情報", RunVersion);
+  registry.RegisterDialog("電卓の設定", RunCalculatorSettings);
+  registry.RegisterScreen(kCashEditorScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
+    return new CashEditorScreen(c, p);
+  });
+  registry.RegisterScreen(kCashViewerScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
+    return new CashViewerScreen(c, p);
+  });
+  registry.RegisterScreen(kAccountEditorScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
+    return new AccountEditorScreen(c, p);
+  });
+  registry.RegisterScreen(kBalanceScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
+    return new BalanceOverviewScreen(c, p);
+  });
+  registry.RegisterDialog("口座名の設定", RunAccountNames);
+}
+
+}  // namespace mirubo

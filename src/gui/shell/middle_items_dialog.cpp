@@ -1,0 +1,87 @@
+#include "shell/middle_items_dialog.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "shell/dialog_frame.h"
+#include "shell/major_items_dialog.h"
+#include "shell/screen_context.h"
+#include "shell/session.h"
+#include "shell/window_placement.h"
+
+namespace mirubo {
+
+MiddleItemsDialog::MiddleItemsDialog(ScreenContext& context, QWidget* parent)
+    : QDialog(parent), model_(context.session, context.dialogs) {
+  setObjectName("Form4");
+  setWindowTitle("中項目の設定");
+
+  auto* majorPanel = new QGroupBox("大項目");
+  list_ = new QListWidget;
+  list_->setObjectName("List1");
+  for (const std::string& name : model_.MajorList()) list_->addItem(QString::fromStdString(name));
+  list_->setCurrentRow(model_.ShownMajor());
+  list_->setMinimumWidth(list_->fontMetrics().horizontalAdvance("漢字漢字漢字") + 30);
+  auto* majorLayout = new QVBoxLayout(majorPanel);
+  majorLayout->addWidget(list_);
+
+  auto* middlePanel = new QGroupBox("中項目");
+  auto* grid = new QGridLayout(middlePanel);
+  for (int j = 0; j < kMiddleCount; ++j) {
+    auto* box = new QLineEdit;
+    box->setObjectName(QString("Text1_%1").arg(j));
+    box->setMaxLength(static_cast<int>(kCategoryNameBytes));
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance("漢字漢字漢字") + 12);
+    SelectAllOnClick(box);
+    boxes_[j] = box;
+    grid->addWidget(box, j % kCategoryRowsPerColumn, j / kCategoryRowsPerColumn);
+    connect(box, &QLineEdit::textEdited, this, [this, j, box](const QString& text) {
+      model_.SetName(j, text.toStdString());
+      const QString fitted = QString::fromStdString(model_.Name(j));
+      if (fitted != text) box->setText(fitted);
+    });
+  }
+  grid->setRowStretch(kCategoryRowsPerColumn, 1);
+
+  auto* panels = new QHBoxLayout;
+  panels->addWidget(majorPanel);
+  panels->addWidget(middlePanel, 1);
+
+  auto* ok = new QPushButton("ＯＫ(&O)");
+  ok->setObjectName("Command1_0");
+  ok->setDefault(true);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(panels);
+  layout->addWidget(ok, 0, Qt::AlignHCenter);
+  UseFixedDialogFrame(this);
+
+  connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row < 0) return;
+    model_.SelectMajor(row);
+    ShowNames();
+  });
+  connect(ok, &QPushButton::clicked, this, [this] {
+    model_.Ok();
+    accept();
+  });
+
+  ShowNames();
+  PlaceAtOffset(this, context.mainWindow, 600, 950);
+}
+
+void MiddleItemsDialog::ShowNames() {
+  for (int j = 0; j < kMiddleCount; ++j) boxes_[j]->setText(QString::fromStdString(model_.Name(j)));
+}
+
+void RunMiddleItems(ScreenContext& context) {
+  MiddleItemsDialog dialog(context, context.mainWindow);
+  dialog.exec();
+}
+
+}  // namespace mirubo

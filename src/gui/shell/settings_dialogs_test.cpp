@@ -1,0 +1,152 @@
+// The settings dialogs' binding: clicks reach the models, the models' state reaches the widgets.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+
+#include "shell/closing_day_dialog.h"
+#include "shell/initial_screen_dialog.h"
+#include "shell/major_items_dialog.h"
+#include "shell/middle_items_dialog.h"
+#include "shell/screen_context.h"
+#include "shell/scripted_dialogs.h"
+#include "shell/session.h"
+#include "shell/temp_data_dir.h"
+#include "shell/three_button_prompt_dialog.h"
+#include "storage/master_file.h"
+
+namespace mirubo {
+namespace {
+
+namespace fs = std::filesystem;
+
+template <typename T>
+T* Find(QWidget* dialog, const char* name) {
+  T* widget = dialog->findChild<T*>(name);
+  EXPECT_NE(widget, nullptr) << name;
+  return widget;
+}
+
+// Japanese text arrives as the input method's committed string.
+void Type(QLineEdit* box, const QString& text) {
+  QInputMethodEvent commit;
+  commit.setCommitString(text);
+  QCoreApplication::sendEvent(box, &commit);
+}
+
+void SaveScreenshot(QWidget* widget) {
+  const QString dir = QCoreApplication::applicationDirPath() + "/screenshots";
+  QDir().mkpath(dir);
+  widget->grab().save(dir + "/" + widget->objectName() + ".png");
+}
+
+class SettingsDialogsTest : public ::testing::Test {
+ protected:
+  SettingsDialogsTest() {
+    session_.dataDir = dir_.path();
+    for (int i = 0; i < kMajorCount; ++i) {
+      session_.master.majorNames[i] = "大項目" + std::to_string(i);
+      for (int j = 0; j < kMiddleCount; ++j)
+        session_.master.middleNames[i][j] = "中" + std::to_string(j);
+    }
+  }
+
+  MasterRecord OnDisk() const {
+    MasterRecord record;
+    EXPECT_TRUE(LoadMasterRecord(dir_.path(), &record).ok());
+    return record;
+  }
+
+  TempDataDir dir_;
+  Session session_;
+  ScriptedDialogs dialogs_;
+  ScreenContext context_{session_, dialogs_, nullptr, {}};
+};
+
+TEST_F(SettingsDialogsTest, ClosingDaySpinsAndWritesOnOk) {
+  session_.master.月度締切日 = 1;
+  ClosingDayDialog dialog(context_, nullptr);
+  dialog.show();
+  EXPECT_EQ(session_.CurrentScreen, kClosingDayScreen);
+  auto* day = Find<QLabel>(&dialog, "lbl_day");
+  EXPECT_EQ(day->text(), "1");
+  QTest::mouseClick(Find<QToolButton>(&dialog, "Spin1_down"), Qt::LeftButton);
+  EXPECT_EQ(day->text(), "31");
+  SaveScreenshot(&dialog);
+  QTest::mouseClick(Find<QPushButton>(&dialog, "cmd_ok"), Qt::LeftButton);
+
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  EXPECT_EQ(OnDisk().月度締切日, 31);
+}
+
+TEST_F(SettingsDialogsTest, MiddleItemsWriteWhenTheListMovesAfterTyping) {
+  MiddleItemsDialog dialog(context_, nullptr);
+  dialog.show();
+  auto* list = Find<QListWidget>(&dialog, "List1");
+  list->setCurrentRow(3);
+  EXPECT_FALSE(fs::exists(dir_.path() / kMasterFileName)) << "moving without typing writes nothing";
+
+  auto* box = Find<QLineEdit>(&dialog, "Text1_2");
+  box->selectAll();
+  Type(box, "ﾊﾞｽ代");
+  list->setCurrentRow(5);
+  EXPECT_EQ(OnDisk().middleNames[3][2], "ﾊﾞｽ代");
+  EXPECT_EQ(box->text(), "中2");
+  SaveScreenshot(&dialog);
+}
+
+TEST_F(SettingsDialogsTest, MajorItemsKeepWhatTheFieldHolds) {
+  MajorItemsDialog dialog(context_, nullptr);
+  dialog.show();
+  auto* box = Find<QLineEdit>(&dialog, "Text1_4");
+  box->clear();
+  Type(box, "水道光熱費の支払");
+  EXPECT_EQ(box->text(), "水道光熱費の");
+  QTest::mouseClick(Find<QRadioButton>(&dialog, "opt_plus_4"), Qt::LeftButton);
+  SaveScreenshot(&dialog);
+  QTest::mouseClick(Find<QPushButton>(&dialog, "Command1_0"), Qt::LeftButton);
+  EXPECT_EQ(session_.master.majorNames[4], "水道光熱費の");
+  EXPECT_EQ(session_.master.incomeFlags[4], "1");
+  EXPECT_FALSE(fs::exists(dir_.path() / kMasterFileName));
+}
+
+TEST_F(SettingsDialogsTest, InitialScreenOption) {
+  session_.master.初期表示画面 = 7;
+  InitialScreenDialog dialog(context_, nullptr);
+  dialog.show();
+  EXPECT_TRUE(Find<QRadioButton>(&dialog, "opt_0")->isChecked());
+  QTest::mouseClick(Find<QRadioButton>(&dialog, "opt_2"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(&dialog, "Cmd_Ok"), Qt::LeftButton);
+  EXPECT_EQ(session_.master.初期表示画面, 2);
+}
+
+TEST_F(SettingsDialogsTest, PromptAnswersItsButtonOr2WhenClosed) {
+  ThreeButtonPromptModel model("データの削除・転送", "指定されたデータを削除・転送します。", "削除",
+                               "転送", "ｷｬﾝｾﾙ");
+  {
+    ThreeButtonPromptDialog dialog(model, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), "データの削除・転送");
+    EXPECT_EQ(Find<QPushButton>(&dialog, "cmd1_2")->text(), "ｷｬﾝｾﾙ");
+    SaveScreenshot(&dialog);
+    QTest::mouseClick(Find<QPushButton>(&dialog, "cmd1_1"), Qt::LeftButton);
+    EXPECT_EQ(dialog.Model().Answer(), 1);
+  }
+  ThreeButtonPromptDialog dialog(model, nullptr);
+  QTimer::singleShot(0, &dialog, &QDialog::reject);  // the close box
+  dialog.exec();
+  EXPECT_EQ(dialog.Model().Answer(), 2);
+}
+
+}  // namespace
+}  // namespace mirubo

@@ -1,0 +1,25 @@
+#pragma once
+
+class QPoint;
+class QSize;
+class QWidget;
+
+// Windows keep their places and sizes in twips (1/1440 inch), as the master record stores them;
+// these convert at the logical resolution of the screen the widget is on (96 dpi: 15 twips a
+// pixel).
+namespace mirubo {
+
+double LogicalDpi(const QWidget* widget);
+int TwipsToPixels(const QWidget* widget, int twips);
+QSize TwipsSize(const QWidget* widget, int widthTwips, int heightTwips);
+
+// The top-left corner of `window`'s frame, in twips from the screen's top-left corner.
+QPoint FramePositionTwips(const QWidget* window);
+// Moves `window`'s frame to a place given in twips.
+void MoveToTwips(QWidget* window, int topTwips, int leftTwips);
+
+// Places a dialog `downTwips` below and `rightTwips` right of the main window's top-left corner.
+// Without a main window the dialog stays where the system puts it.
+void PlaceAtOffset(QWidget* dialog, const QWidget* mainWindow, int downTwips, int rightTwips);
+
+}  // namespace mirubo
