@@ -1,0 +1,153 @@
+#include "tools/amount_box.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "shell/window_position.h"
+
+namespace mirubo {
+namespace {
+
+// One character of `text` at `pos` in its ASCII reading: full-width digits, sign, point and the
+// ideographic space read as "0".."9", "-", "+", "." and " ". Sets `length` to the bytes it takes.
+char AsciiAt(std::string_view text, size_t pos, size_t& length) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[pos + i]); };
+  length = 1;
+  if (byte(0) < 0x80) return text[pos];
+  if (pos + 3 > text.size()) return '\0';
+  length = 3;
+  if (byte(0) == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) return ' ';  // U+3000
+  if (byte(0) == 0xEF && byte(1) == 0xBC) {
+    const unsigned char c = byte(2);
+    if (c >= 0x90 && c <= 0x99) return static_cast<char>('0' + (c - 0x90));  // U+FF10..FF19
+    if (c == 0x8D) return '-';                                               // U+FF0D
+    if (c == 0x8B) return '+';                                               // U+FF0B
+    if (c == 0x8E) return '.';                                               // U+FF0E
+  }
+  if (byte(0) == 0xE2 && byte(1) == 0x88 && byte(2) == 0x92) return '-';  // U+2212
+  return '\0';
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Reads the number starting at the first non-blank character; `end` is where reading stopped.
+std::optional<double> ReadNumber(std::string_view text, size_t& end) {
+  size_t pos = 0;
+  size_t length = 0;
+  while (pos < text.size() && IsBlank(AsciiAt(text, pos, length))) pos += length;
+  std::string number;
+  if (pos < text.size()) {
+    const char c = AsciiAt(text, pos, length);
+    if (c == '-' || c == '+') {
+      if (c == '-') number += '-';
+      pos += length;
+    }
+  }
+  std::string integer_digits;
+  std::string fraction_digits;
+  bool point = false;
+  while (pos < text.size()) {
+    const char c = AsciiAt(text, pos, length);
+    if (c >= '0' && c <= '9') {
+      (point ? fraction_digits : integer_digits) += c;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    pos += length;
+  }
+  end = pos;
+  if (integer_digits.empty() && fraction_digits.empty()) return std::nullopt;
+  number += integer_digits.empty() ? "0" : integer_digits;
+  if (!fraction_digits.empty()) number += "." + fraction_digits;
+  double value = 0;
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec != std::errc()) return std::nullopt;  // beyond the range of a double
+  return value;
+}
+
+}  // namespace
+
+std::optional<double> NumberAtStart(std::string_view text) {
+  size_t end = 0;
+  return ReadNumber(text, end);
+}
+
+std::optional<double> WholeTextNumber(std::string_view text) {
+  size_t end = 0;
+  const std::optional<double> value = ReadNumber(text, end);
+  size_t length = 0;
+  while (end < text.size() && IsBlank(AsciiAt(text, end, length))) end += length;
+  if (end != text.size()) return std::nullopt;
+  return value;
+}
+
+std::string PlainDecimal(double value) {
+  if (value == 0 || !std::isfinite(value)) return "0";
+  const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+  const int decimals = std::clamp(14 - magnitude, 0, 10);
+  char buffer[400];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  std::string text(buffer, result.ptr);
+  if (text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
+  if (text == "-0") text = "0";
+  return text;
+}
+
+DentakuPlace DentakuPlaceInPixels(const MasterRecord& master, double dotsPerInch) {
+  return {TwipsToPixels(master.Dentaku_Left, dotsPerInch),
+          TwipsToPixels(master.Dentaku_Top, dotsPerInch)};
+}
+
+void StoreDentakuPlace(MasterRecord& master, DentakuPlace pixels, double dotsPerInch) {
+  const auto clamp16 = [](int twips) {
+    return static_cast<int16_t>(std::clamp<int>(twips, std::numeric_limits<int16_t>::min(),
+                                                std::numeric_limits<int16_t>::max()));
+  };
+  master.Dentaku_Left = clamp16(PixelsToTwips(pixels.x, dotsPerInch));
+  master.Dentaku_Top = clamp16(PixelsToTwips(pixels.y, dotsPerInch));
+}
+
+AmountBoxModel::AmountBoxModel(MasterRecord& master) : master_(master) {}
+
+void AmountBoxModel::Open(int64_t initialAmount) {
+  text_ = std::to_string(initialAmount);
+  selectionStart_ = 0;
+  selectionLength_ = std::min<int>(8, static_cast<int>(text_.size()));
+  open_ = true;
+  entered_.reset();
+}
+
+void AmountBoxModel::SetText(std::string text) { text_ = std::move(text); }
+
+void AmountBoxModel::SetWindowPlace(DentakuPlace pixels, double dotsPerInch) {
+  place_ = pixels;
+  dotsPerInch_ = dotsPerInch;
+}
+
+void AmountBoxModel::PressInput() {
+  if (!open_) return;
+  entered_ = NumberAtStart(text_).value_or(0.0);
+  StorePlace();
+  open_ = false;
+}
+
+void AmountBoxModel::Close() {
+  if (!open_) return;
+  StorePlace();
+  open_ = false;
+}
+
+void AmountBoxModel::StorePlace() {
+  if (place_) StoreDentakuPlace(master_, *place_, dotsPerInch_);
+}
+
+}  // namespace mirubo

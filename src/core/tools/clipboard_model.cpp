@@ -1,0 +1,180 @@
+#include "tools/clipboard_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/dialogs.h"
+#include "storage/text_helpers.h"
+
+namespace mirubo {
+
+namespace {
+
+constexpr const char* kClipboardFull = "１００件までしか入力できません";
+constexpr const char* kDayFull = "３０件までしか入力できません";
+
+constexpr const char* kPromptTitle = "     データの削除・転送";
+constexpr const char* kPromptMessage = "指定されたデータを削除・転送します。";
+constexpr const char* kDeleteButton = "削除";
+constexpr const char* kTransferButton = "転送";
+constexpr const char* kCancelButton = "ｷｬﾝｾﾙ";
+
+constexpr std::array<const char*, ClipboardModel::kColumns> kHeaders = {
+    "No.", "　大　分　類", "　中　分　類", "　小　分　類", "　収　入", "　支　出"};
+
+constexpr int kLastTopRow = ClipboardModel::kDataRows - ClipboardModel::kVisibleRows + 1;
+
+}  // namespace
+
+Status CopyToClipboard(ClipboardRecord* clipboard, const std::vector<CashEntry>& entries,
+                       Dialogs& dialogs) {
+  const int count = std::clamp<int>(clipboard->clipCount, 0, kClipboardCapacity);
+  if (count + entries.size() > static_cast<size_t>(kClipboardCapacity)) {
+    dialogs.Message(kClipboardFull, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+    return Status::Refused(kClipboardFull);
+  }
+  std::copy(entries.begin(), entries.end(), clipboard->clipEntries.begin() + count);
+  clipboard->clipCount = static_cast<int16_t>(count + entries.size());
+  return Status::Ok();
+}
+
+ClipboardModel::ClipboardModel(ClipboardRecord& clipboard) : clipboard_(clipboard) {
+  for (int c = 0; c < kColumns; ++c) cells_[0][c] = kHeaders[c];
+  const int amountWidth = static_cast<int>(std::lround((kGridWidth - 6500) / 2));
+  columnWidths_ = {500, 2000, 2000, 2000, amountWidth, amountWidth};
+}
+
+int ClipboardModel::entryCount() const {
+  return std::clamp<int>(clipboard_.clipCount, 0, kClipboardCapacity);
+}
+
+void ClipboardModel::ShowClipboard() {
+  const int count = entryCount();
+  for (int r = 1; r <= kDataRows; ++r) {
+    auto& line = cells_[r];
+    if (r > count) {
+      line.fill(std::string());
+      continue;
+    }
+    const CashEntry& entry = clipboard_.clipEntries[r - 1];
+    line = {PadLeft(std::to_string(r), 3),
+            entry.majorItem,
+            entry.middleItem,
+            entry.minorItem,
+            PadLeft(AmountText(entry.income), 13),
+            PadLeft(AmountText(entry.expense), 13)};
+  }
+  scrollBarVisible_ = count > kVisibleRows;
+  gridWidth_ = scrollBarVisible_ ? kGridWidthWithScrollBar : kGridWidth;
+  topRow_ = scrollBarVisible_ ? count - kVisibleRows + 1 : 1;
+  row_ = topRow_;
+  column_ = 0;
+  rowSel_ = topRow_;
+  columnSel_ = kColumns - 1;
+}
+
+bool ClipboardModel::isSelected(int row, int column) const {
+  return row >= std::min(row_, rowSel_) && row <= std::max(row_, rowSel_) &&
+         column >= std::min(column_, columnSel_) && column <= std::max(column_, columnSel_);
+}
+
+void ClipboardModel::SelectCell(int row, int column) {
+  row_ = rowSel_ = std::clamp(row, 1, kDataRows);
+  column_ = columnSel_ = std::clamp(column, 0, kColumns - 1);
+}
+
+void ClipboardModel::PressCell(int row, int column) {
+  if (promptOpen_) return;
+  SelectCell(row, column);
+}
+
+void ClipboardModel::DragToCell(int row, int column) {
+  if (promptOpen_) return;
+  rowSel_ = std::clamp(row, 1, kDataRows);
+  columnSel_ = std::clamp(column, 0, kColumns - 1);
+}
+
+void ClipboardModel::MoveCell(int rowStep, int columnStep) {
+  if (promptOpen_) return;
+  SelectCell(row_ + rowStep, column_ + columnStep);
+  if (row_ < topRow_) topRow_ = row_;
+  if (row_ >= topRow_ + kVisibleRows) topRow_ = row_ - kVisibleRows + 1;
+}
+
+void ClipboardModel::ScrollTo(int topRow) { topRow_ = std::clamp(topRow, 1, kLastTopRow); }
+
+int ClipboardModel::firstSelectedRow() const { return std::min(row_, rowSel_); }
+
+int ClipboardModel::lastSelectedEntry() const {
+  return std::min(std::max(row_, rowSel_), entryCount());
+}
+
+ClipboardModel::ClickResult ClipboardModel::ClickCell(DayRecord* day, Dialogs& dialogs) {
+  if (promptOpen_ || column_ != 0 || row_ < 1 || row_ > entryCount()) {
+    return ClickResult::kNothing;
+  }
+  const int first = firstSelectedRow();
+  const int last = lastSelectedEntry();
+  row_ = first;
+  rowSel_ = last;
+  column_ = 0;
+  columnSel_ = kColumns - 1;
+
+  promptOpen_ = true;
+  const int answer = dialogs.ThreeButtonPrompt(kPromptTitle, kPromptMessage, kDeleteButton,
+                                               kTransferButton, kCancelButton);
+  promptOpen_ = false;
+
+  ClickResult result = ClickResult::kCancelled;
+  if (answer == 0) {
+    DeleteClipEntries();
+    result = ClickResult::kDeleted;
+  } else if (answer == 1) {
+    TransferClipEntries(day, dialogs);
+    result = ClickResult::kTransferred;
+  }
+  SelectCell(1, 0);
+  return result;
+}
+
+ClipboardModel::ClickResult ClipboardModel::ClickHeader(int column, DayRecord* day,
+                                                        Dialogs& dialogs) {
+  if (promptOpen_) return ClickResult::kNothing;
+  row_ = 1;
+  rowSel_ = kDataRows;
+  column_ = std::clamp(column, 0, kColumns - 1);
+  columnSel_ = column_ == 0 ? kColumns - 1 : column_;
+  return ClickCell(day, dialogs);
+}
+
+void ClipboardModel::DeleteClipEntries() {
+  const int count = entryCount();
+  const int first = firstSelectedRow();
+  const int last = lastSelectedEntry();
+  if (first >= 1 && first <= last) {
+    const int removed = last - first + 1;
+    // Entries left behind the new count keep their old contents, as the file has always had them.
+    auto& entries = clipboard_.clipEntries;
+    std::copy(entries.begin() + last, entries.begin() + count, entries.begin() + first - 1);
+    clipboard_.clipCount = static_cast<int16_t>(count - removed);
+  }
+  ShowClipboard();
+}
+
+Status ClipboardModel::TransferClipEntries(DayRecord* day, Dialogs& dialogs) {
+  if (day == nullptr) return Status::InvalidArgument("no cash day to transfer into");
+  const int first = firstSelectedRow();
+  const int last = lastSelectedEntry();
+  for (int r = std::max(first, 1); r <= last; ++r) {
+    if (day->entryCount >= kMaxDayEntries) {
+      dialogs.Message(kDayFull, "", Dialogs::Buttons::kOk, Dialogs::Icon::kNone);
+      return Status::Refused(kDayFull);
+    }
+    const int at = std::max<int>(day->entryCount, 0);
+    day->entries[at] = clipboard_.clipEntries[r - 1];
+    day->entryCount = static_cast<int16_t>(at + 1);
+  }
+  return Status::Ok();
+}
+
+}  // namespace mirubo

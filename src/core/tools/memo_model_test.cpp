@@ -1,0 +1,164 @@
+#include "tools/memo_model.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "shell/dialogs.h"
+#include "shell/session.h"
+
+namespace mirubo {
+namespace {
+
+using ::testing::_;
+using ::testing::StrictMock;
+
+class MockDialogs : public Dialogs {
+ public:
+  MOCK_METHOD(Answer, Message, (const std::string&, const std::string&, Buttons, Icon), (override));
+  MOCK_METHOD(int, ThreeButtonPrompt,
+              (const std::string&, const std::string&, const std::string&, const std::string&,
+               const std::string&),
+              (override));
+  MOCK_METHOD(std::optional<double>, EnterAmount, (bool, int64_t), (override));
+  MOCK_METHOD(std::optional<std::string>, SaveFileName,
+              (const std::string&, const std::vector<std::string>&, int, const std::string&),
+              (override));
+  MOCK_METHOD(std::unique_ptr<PrintJob>, StartPrintJob, (const std::string&), (override));
+  MOCK_METHOD(std::unique_ptr<PrintJob>, StartPdfJob, (const std::string&, const std::string&),
+              (override));
+};
+
+const std::string kBlankMemo(500, ' ');
+
+class MemoModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Another build of these tests may run at the same time.
+    dir_ = std::filesystem::temp_directory_path() /
+           ("mirubo_memo_" + std::to_string(std::random_device{}()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    session_.dataDir = dir_;
+    session_.DisplayDate = {1997, 3, 5};
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string FileBytes(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Slot of day d of March 1997.
+  std::string Slot(int day) const { return FileBytes("memo.703").substr((day - 1) * 500, 500); }
+
+  std::filesystem::path dir_;
+  Session session_;
+  StrictMock<MockDialogs> dialogs_;
+};
+
+TEST(MemoCaptionTest, DateWithoutLeadingZeros) {
+  EXPECT_EQ(MemoCaption({1997, 3, 5}), "ミルボメモ[1997年3月5日]");
+  EXPECT_EQ(MemoCaption({2007, 12, 31}), "ミルボメモ[2007年12月31日]");
+}
+
+TEST_F(MemoModelTest, DayNeverWrittenShowsFiveHundredBlanks) {
+  MemoModel model(session_, dialogs_);
+  ASSERT_TRUE(model.OpenDayMemo().ok());
+  EXPECT_TRUE(model.isOpen());
+  EXPECT_EQ(model.caption(), "ミルボメモ[1997年3月5日]");
+  EXPECT_EQ(model.text(), kBlankMemo);
+}
+
+TEST_F(MemoModelTest, SaveWritesCrLfLineBreaksIntoTheDaysSlotAndStoresTheGeometry) {
+  MemoModel model(session_, dialogs_);
+  ASSERT_TRUE(model.OpenDayMemo().ok());
+  model.SetText("牛乳\n卵");
+  ASSERT_TRUE(model.SaveDayMemo({4695, 120, 9300, 1275}).ok());
+  EXPECT_FALSE(model.isOpen());
+
+  EXPECT_EQ(FileBytes("memo.703").size(), 15500u);
+  const std::string expected = std::string("\x8b\x8d\x93\xfb\r\n\x97\x91") + std::string(492, ' ');
+  EXPECT_EQ(Slot(5), expected);
+  EXPECT_EQ(Slot(4), kBlankMemo);
+  EXPECT_EQ(Slot(6), kBlankMemo);
+  EXPECT_EQ(session_.master.Memo_Top, 4695);
+  EXPECT_EQ(session_.master.Memo_Left, 120);
+  EXPECT_EQ(session_.master.Memo_Width, 9300);
+  EXPECT_EQ(session_.master.Memo_Height, 1275);
+
+  ASSERT_TRUE(model.OpenDayMemo().ok());
+  EXPECT_EQ(model.text(), "牛乳\n卵" + std::string(492, ' '));
+}
+
+TEST_F(MemoModelTest, EmptyTextSavesFiveHundredBlanks) {
+  MemoModel model(session_, dialogs_);
+  ASSERT_TRUE(model.OpenDayMemo().ok());
+  model.SetText("a");
+  ASSERT_TRUE(model.SaveDayMemo(model.geometry()).ok());
+  ASSERT_TRUE(model.OpenDayMemo().ok());
+  model.SetText("");
+  ASSERT_TRUE(model.SaveDayMemo(model.geometry()).ok());
+  EXPECT_EQ(Slot(5), kBlankMemo);
+}
+
+TEST_F(MemoModelTest, ShowingTheOpenMemoAgainKeepsWhatIsBeingTyped) {
+  MemoModel model(session_, dialogs_);
+  ASSERT_TRUE(model.OpenDayMemo().ok());
+  model.SetText("書きかけ");
+  ASSERT_TRUE(model.OpenDayMemo().ok());
+  EXPECT_EQ(model.text(), "書きかけ");
+}
+
+TEST_F(MemoModelTest, MemoAlwaysGoesToTheDayItWasOpenedFor) {
+  MemoModel model(session_, dialogs_);
+  ASSERT_TRUE(model.OpenDayMemo().ok());
+  model.SetText("five");
+  // The day changes while the memo stays open: showing it again writes day 5 first.
+  session_.DisplayDate = {1997, 3, 6};
+  ASSERT_TRUE(model.OpenDayMemo().ok());
+  EXPECT_EQ(model.caption(), "ミルボメモ[1997年3月6日]");
+  EXPECT_EQ(model.text(), kBlankMemo);
+  EXPECT_EQ(Slot(5).substr(0, 5), "five ");
+
+  model.SetText("six");
+  session_.DisplayDate = {1997, 3, 7};
+  ASSERT_TRUE(model.SaveDayMemo(model.geometry()).ok());
+  EXPECT_EQ(Slot(6).substr(0, 4), "six ");
+  EXPECT_EQ(Slot(7), kBlankMemo);
+}
+
+TEST_F(MemoModelTest, GeometryFallsBackToTheDefaultSizeAndIsStoredWithinTheSettingsRange) {
+  MemoModel model(session_, dialogs_);
+  session_.master.Memo_Top = 300;
+  session_.master.Memo_Left = -60;
+  EXPECT_EQ(model.geometry(), (MemoGeometry{300, -60, 9300, 1275}));
+  session_.master.Memo_Width = 5000;
+  session_.master.Memo_Height = 2000;
+  EXPECT_EQ(model.geometry(), (MemoGeometry{300, -60, 5000, 2000}));
+
+  ASSERT_TRUE(model.OpenDayMemo().ok());
+  ASSERT_TRUE(model.SaveDayMemo({-40000, 40000, 9300, 1275}).ok());
+  EXPECT_EQ(session_.master.Memo_Top, -32768);
+  EXPECT_EQ(session_.master.Memo_Left, 32767);
+}
+
+TEST_F(MemoModelTest, WriteFailureIsShownAndTheWindowStillCloses) {
+  MemoModel model(session_, dialogs_);
+  ASSERT_TRUE(model.OpenDayMemo().ok());
+  model.SetText("lost");
+  std::filesystem::remove_all(dir_);
+  std::filesystem::create_directories(dir_ / "memo.703");  // a directory where the file belongs
+  EXPECT_CALL(dialogs_, Message("メモを保存できませんでした。", _, Dialogs::Buttons::kOk,
+                                Dialogs::Icon::kExclamation));
+  EXPECT_FALSE(model.SaveDayMemo({1, 2, 3000, 1000}).ok());
+  EXPECT_FALSE(model.isOpen());
+  EXPECT_EQ(session_.master.Memo_Top, 1);
+}
+
+}  // namespace
+}  // namespace mirubo

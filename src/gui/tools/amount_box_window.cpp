@@ -1,0 +1,61 @@
+#include "tools/amount_box_window.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace mirubo {
+
+AmountBoxWindow::AmountBoxWindow(MasterRecord& master, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      master_(master),
+      model_(master) {
+  setObjectName("Calculator2");
+  setWindowTitle("金額を入力して下さい");
+  setWindowModality(Qt::ApplicationModal);
+
+  auto* row = new QHBoxLayout(this);
+  row->setSizeConstraint(QLayout::SetFixedSize);
+  text_ = new QLineEdit(this);
+  text_->setObjectName("txt_input");
+  text_->setAlignment(Qt::AlignRight);
+  text_->setMinimumWidth(160);
+  row->addWidget(text_);
+  input_ = new QPushButton("入力", this);
+  input_->setObjectName("cmd_input");
+  input_->setDefault(true);
+  row->addWidget(input_);
+
+  connect(text_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { model_.SetText(text.toStdString()); });
+  connect(input_, &QPushButton::clicked, this, [this] {
+    SyncPlace();
+    model_.PressInput();
+    if (!model_.isOpen()) done(QDialog::Accepted);
+  });
+}
+
+std::optional<double> AmountBoxWindow::RunEntry(int64_t initialAmount) {
+  model_.Open(initialAmount);
+  text_->setText(QString::fromStdString(model_.text()));
+  text_->setSelection(model_.selectionStart(), model_.selectionLength());
+  text_->setFocus();
+  const DentakuPlace place = DentakuPlaceInPixels(master_, screen()->logicalDotsPerInch());
+  move(place.x, place.y);
+  exec();
+  return model_.entered();
+}
+
+void AmountBoxWindow::reject() {
+  SyncPlace();
+  model_.Close();
+  QDialog::reject();
+}
+
+void AmountBoxWindow::SyncPlace() {
+  model_.SetWindowPlace({x(), y()}, screen()->logicalDotsPerInch());
+}
+
+}  // namespace mirubo

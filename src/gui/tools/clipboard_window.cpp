@@ -1,0 +1,225 @@
+#include "tools/clipboard_window.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
+
+#include "shell/screen_context.h"
+#include "shell/session.h"
+
+namespace mirubo {
+
+namespace {
+
+constexpr int kRowHeightTwips = 240;
+
+double LogicalDpi(const QWidget* widget) {
+  const QScreen* screen = widget->screen();
+  return screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
+}
+
+int TwipsToPixels(int twips, double dpi) { return qRound(twips * dpi / 1440.0); }
+
+int16_t PixelsToSetting(int pixels, double dpi) {
+  const int twips = qRound(pixels * 1440.0 / dpi);
+  return static_cast<int16_t>(std::clamp<int>(twips, std::numeric_limits<int16_t>::min(),
+                                              std::numeric_limits<int16_t>::max()));
+}
+
+}  // namespace
+
+ClipboardWindow::ClipboardWindow(ScreenContext& context, std::function<DayRecord*()> cashDay,
+                                 std::function<void()> cashDayChanged, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      context_(context),
+      model_(context.session.clipboard),
+      cashDay_(std::move(cashDay)),
+      cashDayChanged_(std::move(cashDayChanged)) {
+  setObjectName(QStringLiteral("CLICP_FRM"));
+  setWindowTitle(QStringLiteral("ミルボクリップボード"));
+
+  grid1_ = new QTableWidget(ClipboardModel::kDataRows, ClipboardModel::kColumns, this);
+  grid1_->setObjectName(QStringLiteral("Grid1"));
+  grid1_->verticalHeader()->hide();
+  grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The model keeps the selection; the grid only draws it.
+  grid1_->setSelectionMode(QAbstractItemView::NoSelection);
+  grid1_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  grid1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid1_->setWordWrap(false);
+
+  const double dpi = LogicalDpi(this);
+  QHeaderView* header = grid1_->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::Fixed);
+  header->setHighlightSections(false);
+  header->setSectionsClickable(true);
+  QStringList labels;
+  for (int c = 0; c < ClipboardModel::kColumns; ++c) {
+    labels << QString::fromStdString(model_.cell(0, c));
+    grid1_->setColumnWidth(c, TwipsToPixels(model_.columnWidth(c), dpi));
+  }
+  grid1_->setHorizontalHeaderLabels(labels);
+  const int rowHeight =
+      std::max(TwipsToPixels(kRowHeightTwips, dpi), grid1_->fontMetrics().height() + 4);
+  grid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid1_->verticalHeader()->setDefaultSectionSize(rowHeight);
+
+  const QColor fixedColumn = palette().color(QPalette::Button);
+  for (int r = 0; r < ClipboardModel::kDataRows; ++r) {
+    for (int c = 0; c < ClipboardModel::kColumns; ++c) {
+      auto* item = new QTableWidgetItem;
+      const bool number = c == 0 || c >= 4;
+      item->setTextAlignment(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+      if (c == 0) item->setBackground(fixedColumn);
+      grid1_->setItem(r, c, item);
+    }
+  }
+
+  grid1_->viewport()->installEventFilter(this);
+  grid1_->installEventFilter(this);
+  connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+    AfterClick(model_.ClickHeader(column, cashDay_ ? cashDay_() : nullptr, context_.dialogs));
+  });
+  connect(grid1_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (!redrawing_) model_.ScrollTo(value + 1);
+  });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addWidget(grid1_);
+}
+
+void ClipboardWindow::ShowClipboard() {
+  model_.ShowClipboard();
+  Redraw();
+  if (!isVisible()) {
+    const MasterRecord& master = context_.session.master;
+    const double dpi = LogicalDpi(this);
+    move(TwipsToPixels(master.Clip_Left, dpi), TwipsToPixels(master.Clip_Top, dpi));
+  }
+  show();
+  raise();
+}
+
+void ClipboardWindow::CloseClipboard() { close(); }
+
+void ClipboardWindow::closeEvent(QCloseEvent* event) {
+  if (isVisible()) {
+    const double dpi = LogicalDpi(this);
+    MasterRecord& master = context_.session.master;
+    master.Clip_Top = PixelsToSetting(y(), dpi);
+    master.Clip_Left = PixelsToSetting(x(), dpi);
+  }
+  event->accept();
+}
+
+void ClipboardWindow::AfterClick(ClipboardModel::ClickResult result) {
+  Redraw();
+  if (result == ClipboardModel::ClickResult::kTransferred && cashDayChanged_) cashDayChanged_();
+}
+
+void ClipboardWindow::Redraw() {
+  redrawing_ = true;
+  for (int r = 1; r <= ClipboardModel::kDataRows; ++r) {
+    for (int c = 0; c < ClipboardModel::kColumns; ++c) {
+      QTableWidgetItem* item = grid1_->item(r - 1, c);
+      const QString text = QString::fromStdString(model_.cell(r, c));
+      if (item->text() != text) item->setText(text);
+    }
+  }
+
+  const bool scrollBar = model_.scrollBarVisible();
+  grid1_->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  int width = 2 * grid1_->frameWidth();
+  for (int c = 0; c < ClipboardModel::kColumns; ++c) width += grid1_->columnWidth(c);
+  if (scrollBar) width += grid1_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid1_);
+  const int height = 2 * grid1_->frameWidth() + grid1_->horizontalHeader()->sizeHint().height() +
+                     ClipboardModel::kVisibleRows * grid1_->verticalHeader()->defaultSectionSize();
+  grid1_->setFixedSize(width, height);
+  grid1_->verticalScrollBar()->setValue(model_.topRow() - 1);
+
+  QAbstractItemModel* cells = grid1_->model();
+  QItemSelectionModel* selection = grid1_->selectionModel();
+  const int top = std::min(model_.row(), model_.rowSel()) - 1;
+  const int bottom = std::max(model_.row(), model_.rowSel()) - 1;
+  const int left = std::min(model_.column(), model_.columnSel());
+  const int right = std::max(model_.column(), model_.columnSel());
+  selection->select(QItemSelection(cells->index(top, left), cells->index(bottom, right)),
+                    QItemSelectionModel::ClearAndSelect);
+  selection->setCurrentIndex(cells->index(model_.row() - 1, model_.column()),
+                             QItemSelectionModel::NoUpdate);
+  redrawing_ = false;
+}
+
+bool ClipboardWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid1_->viewport()) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = grid1_->indexAt(mouse->position().toPoint());
+        if (event->type() == QEvent::MouseButtonPress) {
+          if (mouse->button() != Qt::LeftButton || !index.isValid()) return true;
+          grid1_->setFocus(Qt::MouseFocusReason);
+          model_.PressCell(index.row() + 1, index.column());
+          dragging_ = true;
+          Redraw();
+        } else if (event->type() == QEvent::MouseMove) {
+          if (dragging_ && index.isValid()) {
+            model_.DragToCell(index.row() + 1, index.column());
+            Redraw();
+          }
+        } else if (dragging_ && mouse->button() == Qt::LeftButton) {
+          dragging_ = false;
+          AfterClick(model_.ClickCell(cashDay_ ? cashDay_() : nullptr, context_.dialogs));
+        }
+        return true;
+      }
+      case QEvent::MouseButtonDblClick:
+        return true;
+      default:
+        break;
+    }
+  } else if (watched == grid1_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        AfterClick(model_.ClickCell(cashDay_ ? cashDay_() : nullptr, context_.dialogs));
+        return true;
+      case Qt::Key_Up:
+        model_.MoveCell(-1, 0);
+        break;
+      case Qt::Key_Down:
+        model_.MoveCell(1, 0);
+        break;
+      case Qt::Key_Left:
+        model_.MoveCell(0, -1);
+        break;
+      case Qt::Key_Right:
+        model_.MoveCell(0, 1);
+        break;
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab:
+        return false;
+      default:
+        return true;
+    }
+    Redraw();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace mirubo

@@ -1,0 +1,122 @@
+#include "tools/memo_window.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "shell/dialogs.h"
+#include "shell/screen_context.h"
+#include "shell/session.h"
+
+namespace mirubo {
+namespace {
+
+using ::testing::StrictMock;
+
+class MockDialogs : public Dialogs {
+ public:
+  MOCK_METHOD(Answer, Message, (const std::string&, const std::string&, Buttons, Icon), (override));
+  MOCK_METHOD(int, ThreeButtonPrompt,
+              (const std::string&, const std::string&, const std::string&, const std::string&,
+               const std::string&),
+              (override));
+  MOCK_METHOD(std::optional<double>, EnterAmount, (bool, int64_t), (override));
+  MOCK_METHOD(std::optional<std::string>, SaveFileName,
+              (const std::string&, const std::vector<std::string>&, int, const std::string&),
+              (override));
+  MOCK_METHOD(std::unique_ptr<PrintJob>, StartPrintJob, (const std::string&), (override));
+  MOCK_METHOD(std::unique_ptr<PrintJob>, StartPdfJob, (const std::string&, const std::string&),
+              (override));
+};
+
+class MemoWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Another build of these tests may run at the same time.
+    dir_ = std::filesystem::temp_directory_path() /
+           ("mirubo_memo_window_" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir_);
+    session_.dataDir = dir_;
+    session_.DisplayDate = {1997, 3, 5};
+    session_.master.Memo_Top = 4695;
+    session_.master.Memo_Left = 120;
+    session_.master.Memo_Width = 9300;
+    session_.master.Memo_Height = 1275;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string DaySlot(int day) const {
+    std::ifstream in(dir_ / "memo.703", std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return bytes.substr((day - 1) * 500, 500);
+  }
+
+  std::filesystem::path dir_;
+  Session session_;
+  StrictMock<MockDialogs> dialogs_;
+  ScreenContext context_{session_, dialogs_};
+};
+
+TEST_F(MemoWindowTest, OpensOnTheDisplayedDayWithTheMinchoFont) {
+  MemoWindow window(context_, nullptr);
+  window.OpenDayMemo();
+  auto* text1 = window.findChild<QPlainTextEdit*>("Text1");
+  ASSERT_NE(text1, nullptr);
+  EXPECT_EQ(window.objectName(), "MEMO");
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window.isOpen());
+  EXPECT_EQ(window.windowTitle(), "ミルボメモ[1997年3月5日]");
+  EXPECT_EQ(text1->toPlainText(), QString(500, ' '));
+  EXPECT_EQ(text1->font().families().value(0), "ＭＳ 明朝");
+  EXPECT_DOUBLE_EQ(text1->font().pointSizeF(), 9.75);
+  const double pixelsPerTwip = window.screen()->logicalDotsPerInch() / 1440.0;
+  EXPECT_EQ(window.width(), qRound(9300 * pixelsPerTwip));
+  EXPECT_EQ(text1->width(), window.width());
+}
+
+TEST_F(MemoWindowTest, TypedTextIsSavedWhenTheCloseBoxCloses) {
+  MemoWindow window(context_, nullptr);
+  QSignalSpy closed(&window, &MemoWindow::closed);
+  window.OpenDayMemo();
+  auto* text1 = window.findChild<QPlainTextEdit*>("Text1");
+  ASSERT_NE(text1, nullptr);
+  text1->moveCursor(QTextCursor::Start);
+  QTest::keyClicks(text1, "milk");
+  QTest::keyClick(text1, Qt::Key_Return);
+  QTest::keyClicks(text1, "eggs");
+
+  window.close();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(window.isOpen());
+  EXPECT_EQ(closed.count(), 1);
+  EXPECT_EQ(DaySlot(5), "milk\r\neggs" + std::string(490, ' '));
+  EXPECT_EQ(session_.master.Memo_Width, 9300);
+  EXPECT_EQ(session_.master.Memo_Height, 1275);
+}
+
+TEST_F(MemoWindowTest, LeavingText1HandsTheFocusToTheEditor) {
+  QWidget editor;
+  auto* other = new QLineEdit(&editor);
+  auto* target = new QLineEdit(&editor);
+  editor.show();
+  other->setFocus();
+  MemoWindow window(context_, target);
+  window.OpenDayMemo();
+  auto* text1 = window.findChild<QPlainTextEdit*>("Text1");
+  QFocusEvent focusOut(QEvent::FocusOut, Qt::OtherFocusReason);
+  QApplication::sendEvent(text1, &focusOut);
+  EXPECT_EQ(editor.focusWidget(), target);
+}
+
+}  // namespace
+}  // namespace mirubo
