@@ -1,0 +1,100 @@
+#include "accounts/amount_entry.h"
+
+#include <cmath>
+#include <limits>
+
+#include "accounts/account_file.h"
+#include "accounts/ledger_date.h"
+#include "shell/dialogs.h"
+#include "storage/text_helpers.h"
+
+namespace mirubo {
+
+namespace {
+
+bool EndsWith(std::string_view text, std::string_view ending) {
+  return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
+}
+
+bool IsAmountTarget(int target) {
+  switch (static_cast<AmountTarget>(target)) {
+    case AmountTarget::kCashLedger:
+    case AmountTarget::kAccountLedger:
+    case AmountTarget::kScheduledDebits:
+    case AmountTarget::kCardPurchases:
+    case AmountTarget::kBudget:
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<int32_t> RoundEnteredAmount(double amount) {
+  if (!std::isfinite(amount)) return std::nullopt;
+  // The default floating-point rounding mode rounds a half to the even neighbour.
+  const double rounded = std::nearbyint(amount);
+  if (rounded < static_cast<double>(std::numeric_limits<int32_t>::min()) ||
+      rounded > static_cast<double>(std::numeric_limits<int32_t>::max())) {
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(rounded);
+}
+
+std::optional<int32_t> ApplyEnteredAmount(const AmountRequest& request, double amount,
+                                          Dialogs& dialogs, AmountReceiver& receiver) {
+  if (!IsAmountTarget(request.target)) return std::nullopt;
+  std::optional<int32_t> converted = RoundEnteredAmount(amount);
+  if (!converted) {
+    dialogs.Message(kAmountErrorMessage, "", Dialogs::Buttons::kOk, Dialogs::Icon::kNone);
+    converted = 0;
+  }
+  receiver.ReceiveAmount(request, *converted);
+  return converted;
+}
+
+bool IsTransferItem(std::string_view majorItem) {
+  return majorItem.substr(0, std::string_view(kTransferItem).size()) == kTransferItem;
+}
+
+bool CashTransferAcceptsSide(const CashEntry& entry, bool income) {
+  return EndsWith(TrimRight(entry.middleItem), income ? kFromMarker : kToMarker);
+}
+
+Status ApplyCashAmount(Session* session, const Date& date, DayRecord* day,
+                       const AmountRequest& request, int32_t amount) {
+  if (request.row < 1 || request.row > day->entryCount) {
+    return Status::InvalidArgument("no cash line " + std::to_string(request.row));
+  }
+  CashEntry& entry = day->entries[request.row - 1];
+  entry.income = request.incomeColumn ? amount : 0;
+  entry.expense = request.incomeColumn ? 0 : amount;
+  return WriteCashTransferMirror(session, date, entry, request.incomeColumn, amount);
+}
+
+Status WriteCashTransferMirror(Session* session, const Date& date, const CashEntry& entry,
+                               bool incomeColumn, int32_t amount) {
+  if (!IsTransferItem(entry.majorItem)) return Status::Ok();
+  // The middle item is the account's name followed by the direction, so the name is what comes
+  // before that ending (a name may itself contain "へ" or "から").
+  const std::string middle = TrimRight(entry.middleItem);
+  const std::string_view marker = incomeColumn ? kFromMarker : kToMarker;
+  if (!EndsWith(middle, marker)) return Status::Ok();
+  const std::string_view name = std::string_view(middle).substr(0, middle.size() - marker.size());
+  const int account = FindAccountNamed(session->master, name);
+  if (account == 0) return Status::Ok();
+
+  AccountRecord mirror;
+  mirror.date = PlainDateText(date);
+  mirror.majorItem = kTransferItem;
+  if (incomeColumn) {
+    mirror.middleItem = kToCashItem;
+    mirror.expense = amount;
+  } else {
+    mirror.middleItem = kFromCashItem;
+    mirror.income = amount;
+  }
+  return AppendAccountRecord(session, account, std::move(mirror));
+}
+
+}  // namespace mirubo

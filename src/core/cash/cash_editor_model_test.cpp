@@ -1,0 +1,505 @@
+#include "cash/cash_editor_model.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "accounts/account_file.h"
+#include "shell/scripted_dialogs.h"
+#include "shell/temp_data_dir.h"
+#include "storage/month_file.h"
+#include "storage/text_helpers.h"
+
+namespace mirubo {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Also records which calculator was asked for and what it showed first.
+class RecordingDialogs : public ScriptedDialogs {
+ public:
+  struct AmountCall {
+    bool fullCalculator;
+    int64_t initialAmount;
+  };
+  std::vector<AmountCall> amountCalls;
+
+  std::optional<double> EnterAmount(bool fullCalculator, int64_t initialAmount) override {
+    amountCalls.push_back({fullCalculator, initialAmount});
+    return ScriptedDialogs::EnterAmount(fullCalculator, initialAmount);
+  }
+};
+
+class RecordingView : public CashEditorView {
+ public:
+  std::vector<std::string> calls;
+  void Redraw() override {}
+  void ShowDayMemo() override { calls.push_back("ShowDayMemo"); }
+  void CloseDayMemo() override { calls.push_back("CloseDayMemo"); }
+  void ShowClipboard() override { calls.push_back("ShowClipboard"); }
+  void RefreshClipboard() override { calls.push_back("RefreshClipboard"); }
+  void CloseClipboard() override { calls.push_back("CloseClipboard"); }
+};
+
+constexpr int kFood = 0;    // expense item
+constexpr int kSalary = 1;  // income item
+constexpr int kTransfer = 19;
+
+class CashEditorModelTest : public ::testing::Test {
+ protected:
+  CashEditorModelTest() {
+    session_.dataDir = dir_.path();
+    session_.TodayDate = {1997, 3, 5};
+    MasterRecord& m = session_.master;
+    m.月度締切日 = 31;
+    m.calculatorEntry = 1;
+    m.majorNames[kFood] = "食費";
+    m.middleNames[kFood][0] = "外食";
+    m.middleNames[kFood][1] = "米";
+    m.majorNames[kSalary] = "給料";
+    m.incomeFlags[kSalary] = "1";
+    m.middleNames[kSalary][0] = "本給";
+    m.majorNames[2] = "住居費";
+    m.middleNames[2][0] = "家賃";
+    m.accountNames[0] = "郵便局";
+    m.accountNames[1] = "A銀行";
+  }
+
+  void Open() { model_.OpenCashEditor(); }
+
+  static DayRecord DayOf(int lines) {
+    DayRecord day;
+    day.entryCount = static_cast<int16_t>(lines);
+    for (int i = 0; i < lines; ++i) {
+      day.entries[i] = {"食費", "外食", "line " + std::to_string(i + 1), 0, 100 * (i + 1)};
+    }
+    return day;
+  }
+
+  void WriteDay(const Date& date, const DayRecord& day) {
+    ASSERT_TRUE(WriteDayRecord(dir_.path(), date, day).ok());
+  }
+
+  DayRecord StoredDay(const Date& date) {
+    DayRecord day;
+    EXPECT_TRUE(ReadDayRecord(dir_.path(), date, &day).ok());
+    return day;
+  }
+
+  void Press(CashList list, ListKey key, int times = 1) {
+    for (int i = 0; i < times; ++i) model_.ListKeyPressed(list, key);
+  }
+
+  // The keys of one line from the major list on: the major and middle items by position, then
+  // the minor item typed and confirmed.
+  void KeyLine(int major, int middle, const std::string& minor) {
+    Press(CashList::kMajor, ListKey::kDown, major);
+    Press(CashList::kMajor, ListKey::kEnter);
+    Press(CashList::kMiddle, ListKey::kDown, middle);
+    Press(CashList::kMiddle, ListKey::kRight);
+    model_.AcceptMinorItem(minor);
+  }
+
+  TempDataDir dir_;
+  Session session_;
+  RecordingDialogs dialogs_;
+  RecordingView view_;
+  CashEditorModel model_{session_, dialogs_, &view_};
+  const Date today_{1997, 3, 5};
+};
+
+TEST_F(CashEditorModelTest, AnExpenseLineIsEnteredWithTheKeyboardAlone) {
+  session_.lastAmounts.at(kFood, 1) = 800;
+  Open();
+  EXPECT_EQ(session_.CurrentScreen, kCashEditorScreen);
+  EXPECT_EQ(model_.DateLabel(), "1997年3月5日(水)");
+
+  model_.GridEnter(1, 1);
+  EXPECT_TRUE(session_.EntrySequenceActive);
+  const PickList& majors = model_.List(CashList::kMajor);
+  EXPECT_TRUE(majors.visible);
+  ASSERT_EQ(majors.items.size(), 20u);
+  EXPECT_EQ(majors.items[19], "資金移動");
+  EXPECT_EQ(majors.highlighted, 0);
+  EXPECT_EQ(model_.TakeFocusRequest(), CashFocus::kMajorList);
+
+  Press(CashList::kMajor, ListKey::kEnter);
+  EXPECT_EQ(model_.TakeFocusRequest(), CashFocus::kMiddleList);
+  EXPECT_EQ(model_.List(CashList::kMiddle).items[1], "米");
+  Press(CashList::kMiddle, ListKey::kDown);
+  Press(CashList::kMiddle, ListKey::kEnter);
+  // The line is counted before its minor item is asked for.
+  EXPECT_EQ(model_.Day().entryCount, 1);
+  EXPECT_EQ(model_.GridText(1, 0), "  1");
+  EXPECT_TRUE(model_.MinorBoxVisible());
+  EXPECT_FALSE(model_.List(CashList::kMajor).visible);
+  EXPECT_EQ(model_.TakeFocusRequest(), CashFocus::kMinorText);
+
+  dialogs_.amounts.push_back(1234.5);
+  model_.AcceptMinorItem("スーパー");
+
+  ASSERT_EQ(dialogs_.amountCalls.size(), 1u);  // the income side does not fit a 食費 line
+  EXPECT_TRUE(dialogs_.amountCalls[0].fullCalculator);
+  EXPECT_EQ(dialogs_.amountCalls[0].initialAmount, 800);
+  const CashEntry expected{"食費", "米", "スーパー", 0, 1234};
+  EXPECT_EQ(model_.Day().entries[0], expected);
+  EXPECT_EQ(StoredDay(today_).entries[0], expected);
+  EXPECT_EQ(model_.GridText(1, 5), "      1,234");
+  EXPECT_EQ(model_.GridText(1, 4), std::string(12, ' '));
+  EXPECT_EQ(model_.DayExpenseText(), PadLeft("1,234", 11));
+  EXPECT_EQ(model_.MonthExpenseText(), PadLeft("1,234", 9));
+  EXPECT_EQ(model_.MonthIncomeText(), PadLeft("0", 9));
+  EXPECT_EQ(model_.BalanceToDateText(), PadLeft("-1,234", 9));
+
+  // The sequence goes on with the next new line until Esc.
+  EXPECT_EQ(model_.CurrentRow(), 2);
+  EXPECT_TRUE(model_.List(CashList::kMajor).visible);
+  Press(CashList::kMajor, ListKey::kEscape);
+  EXPECT_FALSE(session_.EntrySequenceActive);
+  EXPECT_FALSE(model_.List(CashList::kMajor).visible);
+  EXPECT_FALSE(model_.List(CashList::kMiddle).visible);
+  EXPECT_EQ(model_.TakeFocusRequest(), CashFocus::kGrid);
+  EXPECT_EQ(model_.Day().entryCount, 1);
+}
+
+TEST_F(CashEditorModelTest, AnIncomeLineOpensOnlyTheIncomeSide) {
+  session_.master.calculatorEntry = 0;
+  Open();
+  model_.GridEnter(1, 3);  // any cell of a new row starts with the major item
+  EXPECT_EQ(model_.CurrentColumn(), 1);
+  dialogs_.amounts.push_back(250000);
+  KeyLine(kSalary, 0, "");
+  ASSERT_EQ(dialogs_.amountCalls.size(), 1u);
+  EXPECT_FALSE(dialogs_.amountCalls[0].fullCalculator);
+  EXPECT_EQ(model_.Day().entries[0], (CashEntry{"給料", "本給", "", 250000, 0}));
+  EXPECT_EQ(model_.GridText(1, 4), PadLeft("250,000", 12));
+  EXPECT_EQ(model_.DayIncomeText(), PadLeft("250,000", 13));
+  EXPECT_EQ(model_.DayExpenseText(), std::string(11, ' '));
+  EXPECT_EQ(session_.lastAmounts.at(kSalary, 0), 250000);
+}
+
+TEST_F(CashEditorModelTest, ATransferLinePicksItsAccountAndWritesTheMirror) {
+  Open();
+  model_.GridEnter(1, 1);
+  Press(CashList::kMajor, ListKey::kDown, kTransfer);
+  Press(CashList::kMajor, ListKey::kEnter);
+  EXPECT_THAT(model_.List(CashList::kMiddle).items, ElementsAre("他の口座へ", "他の口座から"));
+  Press(CashList::kMiddle, ListKey::kEnter);
+  EXPECT_EQ(model_.Day().entryCount, 0);  // not counted before the account is chosen
+  EXPECT_TRUE(model_.List(CashList::kAccount).visible);
+  EXPECT_EQ(model_.TakeFocusRequest(), CashFocus::kAccountList);
+  // Left goes back to the middle list, Right takes it again.
+  Press(CashList::kAccount, ListKey::kLeft);
+  EXPECT_FALSE(model_.List(CashList::kAccount).visible);
+  Press(CashList::kMiddle, ListKey::kRight);
+  Press(CashList::kAccount, ListKey::kDown);
+  Press(CashList::kAccount, ListKey::kEnter);
+  EXPECT_EQ(model_.Day().entryCount, 1);
+  EXPECT_EQ(model_.GridText(1, 1), "資金移動");
+  EXPECT_EQ(model_.GridText(1, 2), "A銀行へ");
+
+  dialogs_.amounts.push_back(10000);
+  model_.AcceptMinorItem("預け入れ");
+  ASSERT_EQ(dialogs_.amountCalls.size(), 1u);  // only the expense side takes "…へ"
+  EXPECT_EQ(dialogs_.amountCalls[0].initialAmount, 0);
+  EXPECT_EQ(model_.Day().entries[0], (CashEntry{"資金移動", "A銀行へ", "預け入れ", 0, 10000}));
+
+  AccountLedger ledger;
+  ASSERT_EQ(session_.accountCounts[1], 1);
+  ASSERT_TRUE(LoadAccountLedger(dir_.path(), 2, 1, &ledger).ok());
+  EXPECT_EQ(ledger[0], (AccountRecord{"1997年3月5日", "資金移動", "現金から", "", 10000, 0, 0}));
+  EXPECT_EQ(session_.lastAmounts.values, LastAmounts{}.values);
+}
+
+TEST_F(CashEditorModelTest, TheDayHoldsThirtyLines) {
+  WriteDay(today_, DayOf(29));
+  Open();
+  model_.GridEnter(30, 1);
+  dialogs_.amounts.push_back(50);
+  KeyLine(kFood, 0, "");
+  EXPECT_EQ(model_.Day().entryCount, 30);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text, "３０件までしか入力できません");
+  EXPECT_EQ(dialogs_.messages[0].buttons, Dialogs::Buttons::kOk);
+  EXPECT_FALSE(session_.EntrySequenceActive);
+  EXPECT_FALSE(model_.List(CashList::kMajor).visible);
+
+  model_.EditCell(35, 4);
+  EXPECT_EQ(dialogs_.messages.size(), 2u);
+  EXPECT_FALSE(session_.EntrySequenceActive);
+  EXPECT_EQ(StoredDay(today_).entryCount, 30);
+}
+
+TEST_F(CashEditorModelTest, ANewLineAlwaysFollowsTheLastOne) {
+  WriteDay(today_, DayOf(2));
+  Open();
+  model_.EditCell(17, 5);
+  EXPECT_EQ(model_.CurrentRow(), 3);
+  EXPECT_EQ(model_.CurrentColumn(), 1);
+  EXPECT_TRUE(session_.EntrySequenceActive);
+  EXPECT_TRUE(model_.List(CashList::kMajor).visible);
+}
+
+TEST_F(CashEditorModelTest, DeletingLinesMovesTheLaterOnesUp) {
+  struct Case {
+    int first, last;  // as dragged; the last row is limited to the day's lines
+    std::vector<std::string> left;
+  };
+  const Case cases[] = {
+      {2, 2, {"line 1", "line 3", "line 4", "line 5"}},
+      {4, 2, {"line 1", "line 5"}},
+      {4, 12, {"line 1", "line 2", "line 3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + "-" + std::to_string(c.last));
+    WriteDay(today_, DayOf(5));
+    CashEditorModel model(session_, dialogs_, &view_);
+    model.OpenCashEditor();
+    dialogs_.promptAnswers.push_back(0);
+    model.SelectRows(c.first, c.last);
+    model.EditCell(c.first, 0);
+    ASSERT_FALSE(dialogs_.prompts.empty());
+    EXPECT_EQ(dialogs_.prompts.back().title, "データの削除・転送");
+    EXPECT_EQ(dialogs_.prompts.back().message, "指定されたデータを削除・転送します。");
+    EXPECT_THAT(dialogs_.prompts.back().buttons, ElementsAre("削除", "転送", "ｷｬﾝｾﾙ"));
+    std::vector<std::string> left;
+    for (int i = 0; i < model.Day().entryCount; ++i)
+      left.push_back(model.Day().entries[i].minorItem);
+    EXPECT_EQ(left, c.left);
+    const int count = static_cast<int>(c.left.size());
+    EXPECT_EQ(model.GridText(count, 0), PadLeft(std::to_string(count), 3));
+    EXPECT_EQ(model.GridText(count + 1, 3), "");
+    EXPECT_EQ(StoredDay(today_).entryCount, count);
+    EXPECT_EQ(model.CurrentRow(), 1);
+    EXPECT_EQ(model.CurrentColumn(), 0);
+    model.CloseCashEditor();
+  }
+}
+
+TEST_F(CashEditorModelTest, CopyingLinesToTheClipboardStopsAtAHundred) {
+  WriteDay(today_, DayOf(5));
+  session_.clipboard.clipCount = 96;
+  Open();
+  dialogs_.promptAnswers = {1, 1, 2};
+  model_.SelectRows(2, 4);
+  model_.EditCell(2, 0);
+  EXPECT_EQ(session_.clipboard.clipCount, 99);
+  EXPECT_EQ(session_.clipboard.clipEntries[96].minorItem, "line 2");
+  EXPECT_EQ(session_.clipboard.clipEntries[98].minorItem, "line 4");
+  EXPECT_THAT(view_.calls, ::testing::Contains("RefreshClipboard"));
+
+  model_.SelectRows(1, 2);
+  model_.EditCell(1, 0);
+  EXPECT_EQ(session_.clipboard.clipCount, 99);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text, "１００件までしか入力できません");
+  EXPECT_EQ(dialogs_.messages[0].icon, Dialogs::Icon::kExclamation);
+
+  // ｷｬﾝｾﾙ leaves both alone.
+  model_.HeaderClicked(0);
+  EXPECT_EQ(model_.Day().entryCount, 5);
+  EXPECT_EQ(dialogs_.prompts.size(), 3u);
+}
+
+TEST_F(CashEditorModelTest, MonthTotalsCoverTheAccountingMonthAcrossItsClosingDay) {
+  session_.master.月度締切日 = 24;
+  auto line = [](int32_t income, int32_t expense) {
+    DayRecord day;
+    day.entryCount = 1;
+    day.entries[0] = {"食費", "外食", "", income, expense};
+    return day;
+  };
+  WriteDay({1997, 3, 24}, line(1000, 0));  // the accounting month before
+  WriteDay({1997, 3, 25}, line(0, 300));
+  WriteDay({1997, 3, 28}, line(0, 200));
+  WriteDay({1997, 4, 10}, line(5000, 0));
+  WriteDay({1997, 4, 24}, line(0, 50));
+  WriteDay({1997, 4, 25}, line(0, 9999));  // the accounting month after
+  session_.OpenedFromViewer = true;
+  session_.DisplayDate = {1997, 3, 28};
+  Open();
+  EXPECT_TRUE(session_.OpenedFromViewer);
+  EXPECT_EQ(model_.MonthCaption(), "4月度の合計");
+  EXPECT_EQ(model_.MonthIncomeText(), "    5,000");
+  EXPECT_EQ(model_.MonthExpenseText(), "      550");
+  EXPECT_EQ(model_.MonthBalanceText(), "    4,450");
+  EXPECT_EQ(model_.BalanceToDateText(), "     -500");
+  EXPECT_EQ(model_.BalanceCaption(), "3月28日までの残高");
+  EXPECT_EQ(model_.DayExpenseText(), PadLeft("200", 11));
+  EXPECT_EQ(model_.DayIncomeText(), std::string(13, ' '));
+}
+
+TEST_F(CashEditorModelTest, LastAmountsStartNewLinesOnly) {
+  session_.lastAmounts.at(kFood, 0) = 500;
+  Open();
+  model_.GridEnter(1, 1);
+  dialogs_.amounts = {3000, 4000};
+  KeyLine(kFood, 0, "");
+  KeyLine(kFood, 0, "");
+  Press(CashList::kMajor, ListKey::kEscape);
+  ASSERT_EQ(dialogs_.amountCalls.size(), 2u);
+  EXPECT_EQ(dialogs_.amountCalls[0].initialAmount, 500);
+  EXPECT_EQ(dialogs_.amountCalls[1].initialAmount, 3000);
+  EXPECT_EQ(session_.lastAmounts.at(kFood, 0), 4000);
+
+  // The calculator left without 入力 keeps its starting amount for the next new line.
+  model_.GridEnter(3, 1);
+  KeyLine(kFood, 0, "");
+  EXPECT_EQ(session_.lastAmounts.at(kFood, 0), 4000);
+  EXPECT_EQ(model_.Day().entries[2].expense, 0);
+
+  // An existing line starts from its own amount and leaves LastAmounts alone, also when a new
+  // line's lists were still open when its cell was clicked.
+  dialogs_.amounts = {7000};
+  model_.EditCell(1, 5);
+  EXPECT_EQ(dialogs_.amountCalls.back().initialAmount, 3000);
+  EXPECT_EQ(model_.Day().entries[0].expense, 7000);
+  EXPECT_EQ(session_.lastAmounts.at(kFood, 0), 4000);
+  EXPECT_FALSE(session_.EntrySequenceActive);
+
+  // The income cell of an expense line opens nothing.
+  const size_t calls = dialogs_.amountCalls.size();
+  model_.EditCell(1, 4);
+  EXPECT_EQ(dialogs_.amountCalls.size(), calls);
+}
+
+TEST_F(CashEditorModelTest, AnUnusableAmountIsReportedAndTakenAsZero) {
+  Open();
+  model_.GridEnter(1, 1);
+  dialogs_.amounts.push_back(1e12);
+  KeyLine(kFood, 0, "");
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text, "入力エラー！！");
+  EXPECT_EQ(model_.Day().entries[0].expense, 0);
+  EXPECT_EQ(session_.lastAmounts.at(kFood, 0), 0);
+}
+
+TEST_F(CashEditorModelTest, ExistingLinesOpenTheirOwnItems) {
+  DayRecord day = DayOf(2);
+  day.entries[0] = {"住居費", "家賃", "", 0, 60000};
+  day.entries[1] = {"資金移動", "A銀行から", "", 2000, 0};
+  WriteDay(today_, day);
+  Open();
+
+  model_.EditCell(1, 1);
+  EXPECT_FALSE(session_.EntrySequenceActive);
+  EXPECT_EQ(model_.List(CashList::kMajor).highlighted, 2);
+  EXPECT_TRUE(model_.List(CashList::kMiddle).visible);
+  EXPECT_EQ(model_.List(CashList::kMiddle).items[0], "家賃");
+
+  model_.EditCell(2, 1);  // a transfer matches no major item
+  EXPECT_FALSE(model_.List(CashList::kMiddle).visible);
+  EXPECT_EQ(model_.List(CashList::kMajor).highlighted, 0);  // highlighted on taking the focus
+
+  model_.EditCell(2, 2);
+  EXPECT_FALSE(model_.List(CashList::kMiddle).visible);
+  model_.EditCell(1, 2);
+  ASSERT_TRUE(model_.List(CashList::kMiddle).visible);
+  model_.ListClicked(CashList::kMiddle, 0);
+  EXPECT_EQ(model_.Day().entries[0].middleItem, "家賃");
+  EXPECT_EQ(model_.Day().entryCount, 2);
+
+  model_.EditCell(1, 3);
+  EXPECT_TRUE(model_.MinorBoxVisible());
+  model_.AcceptMinorItem("４月分");
+  EXPECT_EQ(model_.GridText(1, 3), "４月分");
+  EXPECT_TRUE(dialogs_.amountCalls.empty());
+
+  dialogs_.amounts.push_back(2500);
+  model_.EditCell(2, 5);  // "…から" takes only an income
+  EXPECT_TRUE(dialogs_.amountCalls.empty());
+  model_.EditCell(2, 4);
+  ASSERT_EQ(dialogs_.amountCalls.size(), 1u);
+  EXPECT_EQ(dialogs_.amountCalls[0].initialAmount, 2000);
+  EXPECT_EQ(model_.Day().entries[1].income, 2500);
+  EXPECT_EQ(session_.accountCounts[1], 1);  // another mirror for the second entry
+}
+
+TEST_F(CashEditorModelTest, TheMiddleListBesideTheMajorListFollowsItsHighlight) {
+  Open();
+  model_.GridEnter(1, 1);
+  Press(CashList::kMajor, ListKey::kDown);
+  EXPECT_EQ(model_.List(CashList::kMiddle).items[0], "本給");
+  model_.ListClicked(CashList::kMiddle, 0);
+  EXPECT_EQ(model_.Day().entries[0].majorItem, "給料");
+  EXPECT_EQ(model_.Day().entries[0].middleItem, "本給");
+
+  // Left in the middle list goes back to the major list.
+  model_.CancelEntry();
+  model_.GridEnter(2, 1);
+  Press(CashList::kMajor, ListKey::kEnter);
+  Press(CashList::kMiddle, ListKey::kDown);
+  Press(CashList::kMiddle, ListKey::kLeft);
+  EXPECT_EQ(model_.TakeFocusRequest(), CashFocus::kMajorList);
+  EXPECT_EQ(model_.List(CashList::kMiddle).highlighted, 0);
+  EXPECT_TRUE(session_.EntrySequenceActive);
+}
+
+TEST_F(CashEditorModelTest, TheGridScrollsOnlyWithMoreThanTenLines) {
+  for (int lines : {10, 11, 30}) {
+    SCOPED_TRACE(lines);
+    WriteDay(today_, DayOf(lines));
+    CashEditorModel model(session_, dialogs_, &view_);
+    model.OpenCashEditor();
+    const bool scrolls = lines > 10;
+    EXPECT_EQ(model.GridScrollBar(), scrolls);
+    EXPECT_EQ(model.GridFirstVisibleRow(), scrolls ? lines - 9 : 1);
+    EXPECT_DOUBLE_EQ(model.GridWidthTwips(), scrolls ? 9320.688 : 9020.688);
+    EXPECT_EQ(model.GridText(lines, 0), PadLeft(std::to_string(lines), 3));
+    EXPECT_EQ(model.GridText(lines + 1, 0), "");
+    model.CloseCashEditor();
+  }
+}
+
+TEST_F(CashEditorModelTest, TheMemoFollowsTheDayAndTheSetting) {
+  session_.master.メモフォーム表示有無 = 1;
+  WriteDay({1997, 3, 6}, DayOf(3));
+  Open();
+  EXPECT_THAT(view_.calls, ElementsAre("ShowDayMemo"));
+  model_.GridEnter(1, 1);
+  model_.ChangeDay(+1);
+  EXPECT_FALSE(session_.EntrySequenceActive);
+  EXPECT_EQ(session_.DisplayDate, (Date{1997, 3, 6}));
+  EXPECT_EQ(model_.Day().entryCount, 3);
+  EXPECT_EQ(model_.DateLabel(), "1997年3月6日(木)");
+  EXPECT_THAT(view_.calls, ElementsAre("ShowDayMemo", "CloseDayMemo", "ShowDayMemo"));
+
+  model_.ToggleAlwaysShowMemo();
+  EXPECT_EQ(session_.master.メモフォーム表示有無, 0);
+  model_.ChangeDay(-1);
+  EXPECT_EQ(view_.calls.back(), "CloseDayMemo");
+
+  // A right-button press shows the memo, and the click it makes edits nothing.
+  view_.calls.clear();
+  model_.GridMouseDown(true);
+  model_.EditCell(1, 1);
+  EXPECT_FALSE(model_.List(CashList::kMajor).visible);
+  model_.GridMouseDown(false);
+  model_.EditCell(1, 1);
+  EXPECT_TRUE(model_.List(CashList::kMajor).visible);
+
+  model_.CloseCashEditor();
+  model_.CloseCashEditor();
+  EXPECT_THAT(view_.calls, ElementsAre("ShowDayMemo", "CloseDayMemo", "CloseClipboard"));
+  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  EXPECT_FALSE(session_.EntrySequenceActive);
+}
+
+TEST_F(CashEditorModelTest, TheDisplayDateDialogMovesTheDayAndSavesTheOldOne) {
+  WriteDay({1996, 2, 29}, DayOf(4));
+  Open();
+  model_.GridEnter(1, 1);
+  KeyLine(kFood, 0, "");  // the calculator is left without 入力
+  EXPECT_EQ(model_.ChooseDisplayDate(), today_);
+  EXPECT_FALSE(model_.List(CashList::kMajor).visible);
+  model_.ShowDisplayDate({1996, 2, 29});
+  model_.DisplayDateDialogClosed();
+  EXPECT_EQ(model_.Day().entryCount, 4);
+  EXPECT_EQ(model_.DateLabel(), "1996年2月29日(木)");
+  EXPECT_EQ(StoredDay(today_).entryCount, 1);
+}
+
+}  // namespace
+}  // namespace mirubo

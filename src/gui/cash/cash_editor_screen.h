@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <tuple>
+
+#include "cash/cash_editor_model.h"
+#include "shell/ledger_screen.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+class QToolButton;
+
+namespace mirubo {
+
+class ClipboardWindow;
+class MemoWindow;
+struct ScreenContext;
+
+// The cash ledger editor `Form1` "現金データの編集". Binds the grid, the pick lists, the
+// minor-item box, the date controls and the menus to CashEditorModel and redraws from it.
+class CashEditorScreen : public LedgerScreen, private CashEditorView {
+  Q_OBJECT
+
+ public:
+  CashEditorScreen(ScreenContext& context, QWidget* parent);
+  ~CashEditorScreen() override;
+
+  QMenuBar* ScreenMenuBar() override { return menuBar_; }
+  void FinishScreen() override;
+  void CategoriesChanged() override;
+
+  const CashEditorModel& model() const { return model_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  // CashEditorView
+  void Redraw() override;
+  void ShowDayMemo() override;
+  void CloseDayMemo() override;
+  void ShowClipboard() override;
+  void RefreshClipboard() override;
+  void CloseClipboard() override;
+
+  void BuildMenus();
+  void BuildControls();
+  void ClickGridCell(int row, int column);
+  void ChangeDay(int delta);
+  void ChooseDisplayDate();
+  bool ListKey(CashList list, int key);
+  QListWidget* ListWidget(CashList list) const;
+  void ApplyFocus(CashFocus focus);
+  int Px(double twips) const;
+
+  ScreenContext& context_;
+  CashEditorModel model_;
+  MemoWindow* memo_ = nullptr;  // a top-level window of its own, deleted with the screen
+  ClipboardWindow* clipboard_ = nullptr;
+
+  QMenuBar* menuBar_ = nullptr;
+  QAction* alwaysShowMemo_ = nullptr;
+  QTableWidget* grid1_ = nullptr;
+  QTableWidget* grid2_ = nullptr;
+  std::array<QListWidget*, 3> lists_{};
+  QGroupBox* frmSyokmk_ = nullptr;
+  QLineEdit* txtSyokmk_ = nullptr;
+  QPushButton* cmdSyokmk_ = nullptr;
+  QLabel* lblYymmdd_ = nullptr;
+  QGroupBox* frmTotal_ = nullptr;
+  QLabel* lblIn_ = nullptr;
+  QLabel* lblOut_ = nullptr;
+  QLabel* lblSa_ = nullptr;
+  QGroupBox* frmTodaySa_ = nullptr;
+  QLabel* lblSa2_ = nullptr;
+
+  bool redrawing_ = false;
+  int pressRow_ = -1;  // the grid cell the left button went down on, 1-based row
+  int pressColumn_ = -1;
+  std::tuple<int, int, int, bool> shownSelection_{-1, -1, -1, false};
+  int shownRefresh_ = -1;
+};
+
+}  // namespace mirubo
