@@ -1,0 +1,236 @@
+#include "viewer/cash_viewer_model.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "shell/dialogs.h"
+#include "shell/session.h"
+#include "storage/month_file.h"
+#include "storage/text_helpers.h"
+
+namespace mirubo {
+namespace {
+
+constexpr char kAllFilter[] = "ALL";
+constexpr char kDocumentName[] = "現金データの表示";
+constexpr char kPrinterFault[] = "プリンタが異常です.";
+
+// An entry passes when the filter is "ALL" or both texts agree in their first six characters.
+// Names are compared as the fixed-width fields hold them, so trailing blanks do not count.
+bool PassesFilter(const std::string& filter, const std::string& majorItem) {
+  if (filter == kAllFilter) return true;
+  return TrimRight(FirstChars(filter, 6)) == TrimRight(FirstChars(majorItem, 6));
+}
+
+std::string DateCell(int month, int day) {
+  return PadLeft(std::to_string(month), 2) + "月" + PadLeft(std::to_string(day), 2) + "日";
+}
+
+// The number in `text` after leading blanks; nothing when it holds no digits.
+std::optional<int> NumberIn(const std::string& text) {
+  size_t i = text.find_first_not_of(' ');
+  if (i == std::string::npos || text[i] < '0' || text[i] > '9') return std::nullopt;
+  int value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > 9999) return std::nullopt;
+  }
+  return i == text.size() ? std::optional<int>(value) : std::nullopt;
+}
+
+}  // namespace
+
+CashViewerModel::CashViewerModel(Session& session, Dialogs& dialogs)
+    : session_(session), dialogs_(dialogs) {
+  rows_.resize(1);
+}
+
+const std::array<std::string, kViewerColumns>& CashViewerModel::HeaderTexts() {
+  static const std::array<std::string, kViewerColumns> kHeaders = {
+      "No.",      "  月　日", "　　大　分　類", "　　中　分　類", "　　小　分　類",
+      "　収　入", "　支　出"};
+  return kHeaders;
+}
+
+const std::array<int, kViewerColumns>& CashViewerModel::ColumnWidths() {
+  // The amount columns share what the first five leave of the narrow grid, (9055 - 6600) / 2,
+  // rounded half to even.
+  static const std::array<int, kViewerColumns> kWidths = {500, 1000, 1700, 1700, 1700, 1228, 1228};
+  return kWidths;
+}
+
+std::string CashViewerModel::MonthMenuCaption(int month) {
+  static const char* const kCaptions[12] = {"　１月度", "　２月度", "　３月度", "　４月度",
+                                            "　５月度", "　６月度", "　７月度", "　８月度",
+                                            "　９月度", "１０月度", "１１月度", "１２月度"};
+  return month >= 1 && month <= 12 ? kCaptions[month - 1] : std::string();
+}
+
+int CashViewerModel::GridWidth() const {
+  return static_cast<int>(rows_.size()) + 1 < kWideGridRows ? kNarrowGridWidth : kWideGridWidth;
+}
+
+void CashViewerModel::Open() {
+  session_.CurrentScreen = kCashViewerScreen;
+  if (session_.OpenedFromViewer) {
+    session_.OpenedFromViewer = false;
+  } else {
+    session_.DisplayDate = session_.TodayDate;
+  }
+  filterItems_.assign(1, kAllFilter);
+  for (const std::string& name : session_.master.majorNames) filterItems_.push_back(name);
+  filterIndex_ = 0;
+  filter_ = kAllFilter;
+  for (int i = 0; i < kYearMenus; ++i) {
+    yearCaptions_[i] = std::to_string(session_.TodayDate.year - 5 + i);
+  }
+  ListCashPeriod();
+}
+
+void CashViewerModel::Close() { session_.CurrentScreen = kNoScreen; }
+
+void CashViewerModel::ChooseFilter(int index) {
+  if (index < 0 || index >= static_cast<int>(filterItems_.size())) return;
+  filterIndex_ = index;
+  filter_ = filterItems_[index];
+  ListCashPeriod();
+}
+
+void CashViewerModel::ChooseMonth(int month) {
+  if (month < 1 || month > 12) return;
+  // The closing day picks the accounting month that ends in this month; a closing day the month
+  // lacks (31 in April) becomes its last day, so the DisplayDate stays a real date.
+  Date& date = session_.DisplayDate;
+  date.month = month;
+  date.day = std::clamp<int>(session_.master.月度締切日, 1, DaysInMonth(date.year, month));
+  ListCashPeriod();
+}
+
+void CashViewerModel::ChooseYearMonth(int k, int month) {
+  if (k < 1 || k > kYearMenus || month < 1 || month > 12) return;
+  session_.DisplayDate.year = session_.TodayDate.year + k - 6;
+  ChooseMonth(month);
+}
+
+bool CashViewerModel::ClickDate(int row, int column) {
+  if (column != 1 || row < 1 || row > static_cast<int>(rows_.size())) return false;
+  const std::string& text = rows_[row - 1][1];
+  const size_t month_end = text.find("月");
+  if (month_end == std::string::npos) return false;
+  const size_t day_start = month_end + std::string("月").size();
+  const size_t day_end = text.find("日", day_start);
+  if (day_end == std::string::npos) return false;
+  const std::optional<int> month = NumberIn(text.substr(0, month_end));
+  const std::optional<int> day = NumberIn(text.substr(day_start, day_end - day_start));
+  if (!month || !day) return false;
+  const int year =
+      *month == shownMonth_.start.month ? shownMonth_.start.year : shownMonth_.end.year;
+  session_.DisplayDate = Date{year, *month, *day};
+  session_.OpenedFromViewer = true;
+  return true;
+}
+
+void CashViewerModel::ListCashPeriod() {
+  const int closing_day = session_.master.月度締切日;
+  shownMonth_ = LedgerMonthOf(session_.DisplayDate, closing_day);
+  rows_.clear();
+  incomeTotal_ = 0;
+  expenseTotal_ = 0;
+
+  std::array<DayRecord, kMonthFileSlots> days;
+  int loaded_year = 0;
+  int loaded_month = 0;
+  std::string failed_files;
+  for (const Date& date : LedgerMonthDays(shownMonth_, closing_day)) {
+    // Day numbers the month lacks read as empty days.
+    if (date.day < 1 || date.day > DaysInMonth(date.year, date.month)) continue;
+    if (date.year != loaded_year || date.month != loaded_month) {
+      loaded_year = date.year;
+      loaded_month = date.month;
+      const Status status = ReadMonthFile(session_.dataDir, date.year, date.month, &days);
+      if (!status.ok()) {
+        days.fill(DayRecord{});
+        if (!failed_files.empty()) failed_files += "\n";
+        failed_files += MonthFileName(date.year, date.month) + ": " + status.message();
+      }
+    }
+    const DayRecord& day = days[date.day - 1];
+    const int count = day.entryCount >= 0 && day.entryCount <= kMaxDayEntries ? day.entryCount : 0;
+    for (int i = 0; i < count; ++i) {
+      const CashEntry& entry = day.entries[i];
+      if (!PassesFilter(filter_, entry.majorItem)) continue;
+      ViewerRow row;
+      row[0] = PadLeft(std::to_string(rows_.size() + 1), 3);
+      row[1] = DateCell(date.month, date.day);
+      row[2] = entry.majorItem;
+      row[3] = entry.middleItem;
+      row[4] = entry.minorItem;
+      row[5] = PadLeft(AmountText(entry.income), 10);
+      row[6] = PadLeft(AmountText(entry.expense), 9);
+      rows_.push_back(std::move(row));
+      incomeTotal_ += entry.income;
+      expenseTotal_ += entry.expense;
+    }
+  }
+  if (rows_.empty()) rows_.resize(1);
+
+  ShowPeriodTotals();
+  const LedgerMonth& m = shownMonth_;
+  panelCaption_ = std::to_string(m.labelYear()) + "年度";
+  monthCaption_ = std::to_string(m.labelMonth()) + "月度(" + std::to_string(m.start.year) + "年" +
+                  std::to_string(m.start.month) + "月" + std::to_string(m.start.day) + "日～" +
+                  std::to_string(m.end.month) + "月" + std::to_string(m.end.day) + "日)";
+  checkedMonth_ = m.labelMonth();
+
+  if (!failed_files.empty()) {
+    dialogs_.Message("現金データを読み込めませんでした。\n" + failed_files, "",
+                     Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+  }
+}
+
+void CashViewerModel::ShowPeriodTotals() {
+  // The sums cover the same days and the same filter as the listed rows.
+  moneyTexts_[0] = PadLeft(TotalText(incomeTotal_), 9);
+  moneyTexts_[1] = PadLeft(TotalText(expenseTotal_), 9);
+  moneyTexts_[2] = PadLeft(TotalText(incomeTotal_ - expenseTotal_), 9);
+}
+
+ViewerReport CashViewerModel::Report() const { return {monthCaption_, rows_, moneyTexts_}; }
+
+void CashViewerModel::ShowFileError(const std::string& text, const Status& status) {
+  dialogs_.Message(text + "\n" + status.message(), "", Dialogs::Buttons::kOk,
+                   Dialogs::Icon::kExclamation);
+}
+
+Status CashViewerModel::ExportToFile() {
+  const std::optional<std::string> path =
+      dialogs_.SaveFileName("ファイル出力", {"All Files (*.*)", "Text File (*.TXT)"}, 1, "TXT");
+  if (!path || path->empty()) return Status::Refused("cancelled");
+  const Status status = WriteExportFile(*path, Report());
+  if (!status.ok()) ShowFileError("ファイルに書き込めませんでした。", status);
+  return status;
+}
+
+Status CashViewerModel::ExportToPrinter() {
+  const ViewerReport report = Report();
+  if (std::unique_ptr<PrintJob> job = dialogs_.StartPrintJob(kDocumentName)) {
+    if (PrintReport(*job, report)) return Status::Ok();
+    dialogs_.Message(kPrinterFault, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+    return Status::IoError(kPrinterFault);
+  }
+  const Dialogs::Answer answer =
+      dialogs_.Message(std::string(kPrinterFault) + "\nPDFファイルに出力しますか？", "",
+                       Dialogs::Buttons::kOkCancel, Dialogs::Icon::kExclamation);
+  if (answer != Dialogs::Answer::kOk) return Status::Refused("cancelled");
+  const std::optional<std::string> path =
+      dialogs_.SaveFileName("PDF出力", {"PDF File (*.PDF)"}, 0, "PDF");
+  if (!path || path->empty()) return Status::Refused("cancelled");
+  std::unique_ptr<PrintJob> pdf = dialogs_.StartPdfJob(kDocumentName, *path);
+  if (pdf && PrintReport(*pdf, report)) return Status::Ok();
+  const Status status = Status::IoError("PDF file not written: " + *path);
+  dialogs_.Message("PDFファイルを作成できませんでした。\n" + *path, "", Dialogs::Buttons::kOk,
+                   Dialogs::Icon::kExclamation);
+  return status;
+}
+
+}  // namespace mirubo

@@ -1,0 +1,213 @@
+#include "viewer/viewer_export.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "shell/session.h"
+#include "storage/month_file.h"
+#include "viewer/cash_viewer_model.h"
+#include "viewer/viewer_test_support.h"
+
+namespace mirubo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Blanks(int n) { return std::string(n, ' '); }
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The viewer on accounting month 1月度 1997 (closing day 25), with its data in a fresh directory.
+class ViewerExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("mirubo_viewer_export_" + std::to_string(::getpid()) + "_" + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    session_.dataDir = dir_;
+    session_.master.月度締切日 = 25;
+    session_.TodayDate = {1997, 3, 10};
+    session_.master.majorNames[0] = "食費";
+    session_.master.majorNames[1] = "給料";
+    session_.master.majorNames[2] = "交際費";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Add(const Date& date, const CashEntry& entry) {
+    DayRecord day;
+    ASSERT_TRUE(ReadDayRecord(dir_, date, &day).ok());
+    day.entries[day.entryCount++] = entry;
+    ASSERT_TRUE(WriteDayRecord(dir_, date, day).ok());
+  }
+
+  void AddFullWidthMonth() {
+    Add({1996, 12, 26}, {"食費", "日用品雑貨類", "ﾊﾟﾝ", 0, 1200});
+    Add({1996, 12, 31}, {"給料", "臨時", "12月分", 10000, 0});
+    Add({1997, 1, 5}, {"食費", "外食", "ABC Cafe", 0, 980});
+    Add({1997, 1, 25}, {"交際費", "冠婚葬祭", "", 0, 30000});
+  }
+
+  void ShowJanuary() {
+    model_.Open();
+    model_.ChooseMonth(1);
+  }
+
+  fs::path dir_;
+  Session session_;
+  testing::ViewerDialogs dialogs_;
+  CashViewerModel model_{session_, dialogs_};
+};
+
+TEST_F(ViewerExportTest, FileOfAMonthMatchesTheHandMadeFile) {
+  struct Case {
+    const char* fixture;
+    bool withEntries;
+  };
+  for (const Case& c : {Case{"empty_month.txt", false}, Case{"full_width_month.txt", true}}) {
+    SCOPED_TRACE(c.fixture);
+    if (c.withEntries) AddFullWidthMonth();
+    ShowJanuary();
+    const fs::path out = dir_ / "out.txt";
+    dialogs_.fileNames.push_back(out.string());
+    ASSERT_TRUE(model_.ExportToFile().ok());
+    EXPECT_EQ(FileBytes(out), FileBytes(fs::path(MIRUBO_FIXTURE_DIR) / "viewer" / c.fixture));
+  }
+  ASSERT_EQ(dialogs_.saveCalls.size(), 2u);
+  const auto& call = dialogs_.saveCalls[0];
+  EXPECT_EQ(call.title, "ファイル出力");
+  EXPECT_EQ(call.filters, (std::vector<std::string>{"All Files (*.*)", "Text File (*.TXT)"}));
+  EXPECT_EQ(call.preselected, 1);
+  EXPECT_EQ(call.extension, "TXT");
+  EXPECT_TRUE(dialogs_.messages.empty());
+}
+
+TEST_F(ViewerExportTest, FilteredRowsAndTotalsAreWhatTheViewerShows) {
+  AddFullWidthMonth();
+  ShowJanuary();
+  model_.ChooseFilter(1);  // 食費
+  const std::vector<std::string> lines = ExportFileLines(model_.Report());
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[4].rfind("  1 12月26日  食費", 0), 0u);
+  EXPECT_EQ(lines[5].rfind("  2  1月 5日  食費", 0), 0u);
+  EXPECT_EQ(lines[7],
+            Blanks(7) + "TOTAL 　収入：" + Blanks(8) + "0  支出：    2,180  残高：   -2,180");
+}
+
+TEST_F(ViewerExportTest, CancelledOrFailedFileExportWritesNothing) {
+  ShowJanuary();
+  EXPECT_EQ(model_.ExportToFile().code(), Status::Code::kRefused);
+  EXPECT_TRUE(dialogs_.messages.empty());
+
+  const fs::path out = dir_ / "missing" / "out.txt";
+  dialogs_.fileNames.push_back(out.string());
+  EXPECT_FALSE(model_.ExportToFile().ok());
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text.rfind("ファイルに書き込めませんでした。", 0), 0u);
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 0);
+}
+
+TEST(PrintReportTest, PrintsFontsColumnsAndRowSpacing) {
+  const ViewerRow row = {"  1", " 3月 5日", "食費", "外食", "", Blanks(10), "      980"};
+  const ViewerReport report = {
+      "3月度(1997年2月26日～3月25日)", {row}, {Blanks(8) + "0", "      980", "     -980"}};
+  std::vector<std::string> log;
+  testing::RecordingPrintJob job(&log, true);
+  EXPECT_TRUE(PrintReport(job, report));
+  const std::string row_line = "  1  3月 5日  食費" + Blanks(8) + " 外食" + Blanks(12) + " " +
+                               Blanks(20) + " " + Blanks(10) + "       980 ";
+  const std::vector<std::string> expected = {
+      "font Terminal 10 underline",
+      "line 0 ",
+      "font Terminal 16 bold underline",
+      "line 30 3月度(1997年2月26日～3月25日)",
+      "font Terminal 10 underline",
+      "line 0 ",
+      std::string("line 20 ") + kExportHeaderLine,
+      "move 50",
+      "line 20 " + row_line,
+      "line 0 ",
+      "font Terminal 12 bold underline",
+      "line 25 TOTAL 　収入：        0  支出：      980  残高：     -980",
+      "font Terminal 10 underline",
+      "line 0 ",
+      "end",
+  };
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(ViewerExportTest, PrinterExportPrintsTheShownMonth) {
+  AddFullWidthMonth();
+  ShowJanuary();
+  EXPECT_TRUE(model_.ExportToPrinter().ok());
+  EXPECT_TRUE(dialogs_.messages.empty());
+  std::vector<std::string> direct;
+  testing::RecordingPrintJob job(&direct, true);
+  PrintReport(job, model_.Report());
+  EXPECT_EQ(dialogs_.printed, direct);
+  EXPECT_EQ(std::count(direct.begin(), direct.end(), "move 50"), 4);
+}
+
+TEST_F(ViewerExportTest, PrinterThatFailsIsReported) {
+  ShowJanuary();
+  dialogs_.jobsSucceed = false;
+  EXPECT_FALSE(model_.ExportToPrinter().ok());
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text, "プリンタが異常です.");
+}
+
+TEST_F(ViewerExportTest, WithoutAPrinterAPdfFileIsOffered) {
+  struct Case {
+    const char* name;
+    Dialogs::Answer answer;
+    bool givesPath;
+    bool pdfAvailable;
+    Status::Code result;
+    size_t messages;
+    bool printed;
+  };
+  const Case cases[] = {
+      {"declined", Dialogs::Answer::kCancel, false, true, Status::Code::kRefused, 1, false},
+      {"pdf written", Dialogs::Answer::kOk, true, true, Status::Code::kOk, 1, true},
+      {"save dialog cancelled", Dialogs::Answer::kOk, false, true, Status::Code::kRefused, 1,
+       false},
+      {"pdf cannot be written", Dialogs::Answer::kOk, true, false, Status::Code::kIoError, 2,
+       false},
+  };
+  ShowJanuary();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs_ = testing::ViewerDialogs();
+    dialogs_.printerAvailable = false;
+    dialogs_.pdfAvailable = c.pdfAvailable;
+    dialogs_.messageAnswers.push_back(c.answer);
+    if (c.givesPath) dialogs_.fileNames.push_back("report.pdf");
+
+    EXPECT_EQ(model_.ExportToPrinter().code(), c.result);
+    ASSERT_EQ(dialogs_.messages.size(), c.messages);
+    EXPECT_EQ(dialogs_.messages[0].text.rfind("プリンタが異常です.", 0), 0u);
+    EXPECT_EQ(dialogs_.messages[0].buttons, Dialogs::Buttons::kOkCancel);
+    const bool asked_file = c.answer == Dialogs::Answer::kOk;
+    ASSERT_EQ(dialogs_.saveCalls.size(), asked_file ? 1u : 0u);
+    if (asked_file) {
+      EXPECT_EQ(dialogs_.saveCalls[0].extension, "PDF");
+    }
+    EXPECT_EQ(dialogs_.pdfPaths.size(), c.givesPath ? 1u : 0u);
+    EXPECT_EQ(!dialogs_.printed.empty(), c.printed);
+  }
+}
+
+}  // namespace
+}  // namespace mirubo

@@ -1,0 +1,235 @@
+#include "viewer/cash_viewer_screen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "shell/screen_context.h"
+#include "shell/session.h"
+
+namespace mirubo {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The hourglass pointer while a listing is built.
+class Hourglass {
+ public:
+  Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~Hourglass() { QApplication::restoreOverrideCursor(); }
+  Hourglass(const Hourglass&) = delete;
+  Hourglass& operator=(const Hourglass&) = delete;
+};
+
+QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  return label;
+}
+
+}  // namespace
+
+CashViewerScreen::CashViewerScreen(ScreenContext& context, QWidget* parent)
+    : LedgerScreen(parent), model_(context.session, context.dialogs) {
+  setObjectName("Form10");
+  setWindowTitle("現金データの表示");
+
+  combo_ = new QComboBox(this);
+  combo_->setObjectName("Combo1");
+  combo_->setEditable(false);
+  panel_ = new QGroupBox(this);
+  panel_->setObjectName("frm_yymmdd");
+  monthLabel_ = NamedLabel("lbl_month", QString(), panel_);
+  auto* panel_layout = new QVBoxLayout(panel_);
+  panel_layout->addWidget(monthLabel_);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(NamedLabel("Label2", "ﾜｲﾙﾄﾞｶｰﾄﾞ", this));
+  top->addWidget(combo_);
+  top->addStretch();
+  top->addWidget(panel_);
+
+  grid_ = new QTableWidget(1, kViewerColumns, this);
+  grid_->setObjectName("Grid1");
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->verticalHeader()->hide();
+  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QStringList headers;
+  for (const std::string& text : CashViewerModel::HeaderTexts()) headers << Q(text);
+  grid_->setHorizontalHeaderLabels(headers);
+  for (int c = 0; c < kViewerColumns; ++c) {
+    grid_->setColumnWidth(c, Pixels(CashViewerModel::ColumnWidths()[c]));
+  }
+  grid_->installEventFilter(this);
+
+  // Totals are blank-padded to a fixed width, so they line up in a fixed-pitch font.
+  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  auto* totals = new QHBoxLayout;
+  static const char* const kTotalCaptions[3] = {"収入:", "支出:", "残高:"};
+  for (int i = 0; i < 3; ++i) {
+    totals->addWidget(NamedLabel(QString("Label1(%1)").arg(i + 3), kTotalCaptions[i], this));
+    moneyLabels_[i] = NamedLabel(QString("lbl_money(%1)").arg(i), QString(), this);
+    moneyLabels_[i]->setFont(fixed);
+    moneyLabels_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    totals->addWidget(moneyLabels_[i]);
+    totals->addSpacing(16);
+  }
+  totals->addStretch();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(grid_, 1, Qt::AlignLeft);
+  layout->addLayout(totals);
+
+  BuildMenus();
+
+  connect(combo_, &QComboBox::activated, this, [this](int index) {
+    {
+      Hourglass hourglass;
+      model_.ChooseFilter(index);
+    }
+    Redraw();
+  });
+  connect(grid_, &QTableWidget::cellClicked, this, &CashViewerScreen::ActivateCell);
+
+  model_.Open();
+  for (const std::string& item : model_.FilterItems()) combo_->addItem(Q(item));
+  for (int i = 0; i < CashViewerModel::kYearMenus; ++i) {
+    yearMenus_[i]->setTitle(Q(model_.YearCaptions()[i]));
+  }
+  Redraw();
+}
+
+CashViewerScreen::~CashViewerScreen() {
+  // The main window may have taken the menu bar over; then it is no longer ours to delete.
+  if (menuBar_ && !menuBar_->parent()) delete menuBar_;
+}
+
+QMenuBar* CashViewerScreen::ScreenMenuBar() { return menuBar_; }
+
+void CashViewerScreen::FinishScreen() { model_.Close(); }
+
+void CashViewerScreen::BuildMenus() {
+  menuBar_ = new QMenuBar;
+
+  QMenu* years = menuBar_->addMenu("年(&Y)");
+  years->setObjectName("mnu_year_main");
+  for (int k = 1; k <= CashViewerModel::kYearMenus; ++k) {
+    QMenu* year = years->addMenu(QString());
+    year->setObjectName(QString("mnu_year(%1)").arg(k - 1));
+    yearMenus_[k - 1] = year;
+    for (int month = 1; month <= 12; ++month) {
+      QAction* action = year->addAction(Q(CashViewerModel::MonthMenuCaption(month)));
+      action->setObjectName(QString("mnu_y%1_month(%2)").arg(k).arg(month));
+      connect(action, &QAction::triggered, this, [this, k, month] {
+        {
+          Hourglass hourglass;
+          model_.ChooseYearMonth(k, month);
+        }
+        Redraw();
+      });
+    }
+  }
+
+  QMenu* months = menuBar_->addMenu("月(&M)");
+  months->setObjectName("mnu_month_main");
+  for (int month = 1; month <= 12; ++month) {
+    QAction* action = months->addAction(Q(CashViewerModel::MonthMenuCaption(month)));
+    action->setObjectName(QString("mnu_month(%1)").arg(month));
+    action->setCheckable(true);
+    monthActions_[month - 1] = action;
+    connect(action, &QAction::triggered, this, [this, month] {
+      {
+        Hourglass hourglass;
+        model_.ChooseMonth(month);
+      }
+      Redraw();
+    });
+  }
+
+  QMenu* output = menuBar_->addMenu("出力(&O)");
+  output->setObjectName("mnu_out_main");
+  QAction* to_file = output->addAction("ﾌｧｲﾙ出力");
+  to_file->setObjectName("mnu_out(1)");
+  connect(to_file, &QAction::triggered, this, [this] { model_.ExportToFile(); });
+  QAction* to_printer = output->addAction("ﾌﾟﾘﾝﾀ出力");
+  to_printer->setObjectName("mnu_out(2)");
+  connect(to_printer, &QAction::triggered, this, [this] { model_.ExportToPrinter(); });
+
+  // The help screens are not part of the program yet.
+  QAction* help = menuBar_->addAction("ﾍﾙﾌﾟ(&H)");
+  help->setObjectName("mnu_help");
+  help->setEnabled(false);
+
+  QAction* back = menuBar_->addAction("ﾒﾆｭｰへ戻る(&B)");
+  back->setObjectName("mnu_end");
+  // Queued, so that the main window may close this screen once the menu has finished with it.
+  connect(back, &QAction::triggered, this, &LedgerScreen::BackToMenuRequested,
+          Qt::QueuedConnection);
+  QAction* exit = menuBar_->addAction("終了(&X)");
+  exit->setObjectName("mnu_end2");
+  connect(exit, &QAction::triggered, this, &LedgerScreen::ExitRequested, Qt::QueuedConnection);
+}
+
+void CashViewerScreen::Redraw() {
+  if (combo_->currentIndex() != model_.FilterIndex()) {
+    const QSignalBlocker blocker(combo_);
+    combo_->setCurrentIndex(model_.FilterIndex());
+  }
+
+  const std::vector<ViewerRow>& rows = model_.Rows();
+  grid_->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    for (int c = 0; c < kViewerColumns; ++c) {
+      auto* item = new QTableWidgetItem(Q(rows[r][c]));
+      if (c == 0 || c == 5 || c == 6) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      grid_->setItem(r, c, item);
+    }
+  }
+  grid_->setFixedWidth(Pixels(model_.GridWidth()) + 2 * grid_->frameWidth());
+  grid_->scrollToTop();
+  grid_->setCurrentCell(-1, -1);
+
+  panel_->setTitle(Q(model_.PanelCaption()));
+  monthLabel_->setText(Q(model_.MonthCaption()));
+  for (int i = 0; i < 3; ++i) moneyLabels_[i]->setText(Q(model_.MoneyTexts()[i]));
+  for (int month = 1; month <= 12; ++month) {
+    monthActions_[month - 1]->setChecked(month == model_.CheckedMonth());
+  }
+}
+
+void CashViewerScreen::ActivateCell(int row, int column) {
+  // Row 0 of the widget is the first data row; the model counts the header as row 0. The
+  // hand-over is queued: the main window closes this screen in answer, which must not happen
+  // while the grid is still inside its click.
+  if (!model_.ClickDate(row + 1, column)) return;
+  QMetaObject::invokeMethod(
+      this, [this] { emit OpenScreenRequested(kCashEditorScreen); }, Qt::QueuedConnection);
+}
+
+bool CashViewerScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      ActivateCell(grid_->currentRow(), grid_->currentColumn());
+      return true;
+    }
+  }
+  return LedgerScreen::eventFilter(watched, event);
+}
+
+int CashViewerScreen::Pixels(int twips) const { return (twips * logicalDpiX() + 720) / 1440; }
+
+}  // namespace mirubo

@@ -1,0 +1,133 @@
+#include "viewer/cash_viewer_screen.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <filesystem>
+
+#include "shell/screen_context.h"
+#include "shell/session.h"
+#include "storage/month_file.h"
+#include "viewer/viewer_test_support.h"
+
+namespace mirubo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CashViewerScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("mirubo_viewer_screen_" + std::to_string(::getpid()) + "_" + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    session_.dataDir = dir_;
+    session_.master.月度締切日 = 31;
+    session_.TodayDate = {1997, 3, 10};
+    session_.master.majorNames[0] = "食費";
+    session_.master.majorNames[1] = "給料";
+    Add({1997, 3, 5}, "給料", 200000, 0);
+    Add({1997, 3, 7}, "食費", 0, 1500);
+    Add({1997, 1, 9}, "食費", 0, 700);
+    screen_ = std::make_unique<CashViewerScreen>(context_, nullptr);
+    screen_->resize(900, 600);
+    screen_->show();
+    grid_ = screen_->findChild<QTableWidget*>("Grid1");
+    ASSERT_NE(grid_, nullptr);
+  }
+  void TearDown() override {
+    screen_.reset();
+    fs::remove_all(dir_);
+  }
+
+  void Add(const Date& date, const std::string& major, int32_t income, int32_t expense) {
+    DayRecord day;
+    ASSERT_TRUE(ReadDayRecord(dir_, date, &day).ok());
+    day.entries[day.entryCount++] = CashEntry{major, "x", "", income, expense};
+    ASSERT_TRUE(WriteDayRecord(dir_, date, day).ok());
+  }
+
+  void ClickCell(int row, int column) {
+    const QRect cell = grid_->visualRect(grid_->model()->index(row, column));
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cell.center());
+  }
+
+  QString Cell(int row, int column) const {
+    const QTableWidgetItem* item = grid_->item(row, column);
+    return item ? item->text() : QString();
+  }
+
+  QAction* Action(const char* name) const {
+    return screen_->ScreenMenuBar()->findChild<QAction*>(name);
+  }
+
+  fs::path dir_;
+  Session session_;
+  testing::ViewerDialogs dialogs_;
+  ScreenContext context_{session_, dialogs_, nullptr, {}};
+  std::unique_ptr<CashViewerScreen> screen_;
+  QTableWidget* grid_ = nullptr;
+};
+
+TEST_F(CashViewerScreenTest, ClickOrEnterOnADateOpensTheCashEditor) {
+  EXPECT_EQ(screen_->objectName(), "Form10");
+  EXPECT_EQ(session_.CurrentScreen, kCashViewerScreen);
+  QSignalSpy spy(screen_.get(), &LedgerScreen::OpenScreenRequested);
+
+  ClickCell(0, 2);  // not the date column
+  QCoreApplication::processEvents();
+  EXPECT_EQ(spy.count(), 0);
+
+  ClickCell(1, 1);
+  ASSERT_TRUE(spy.count() == 1 || spy.wait(1000));
+  EXPECT_EQ(spy.at(0).at(0).toInt(), kCashEditorScreen);
+  EXPECT_EQ(session_.DisplayDate, (Date{1997, 3, 7}));
+  EXPECT_TRUE(session_.OpenedFromViewer);
+
+  grid_->setCurrentCell(0, 1);
+  grid_->setFocus();
+  QTest::keyClick(grid_, Qt::Key_Return);
+  ASSERT_TRUE(spy.count() == 2 || spy.wait(1000));
+  EXPECT_EQ(session_.DisplayDate, (Date{1997, 3, 5}));
+}
+
+TEST_F(CashViewerScreenTest, FilterAndMonthMenuRedrawTheScreen) {
+  EXPECT_EQ(grid_->rowCount(), 2);
+  auto* combo = screen_->findChild<QComboBox*>("Combo1");
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->currentText(), "ALL");
+
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Down);  // the user picks "食費"
+  EXPECT_EQ(combo->currentText(), "食費");
+  EXPECT_EQ(grid_->rowCount(), 1);
+  EXPECT_EQ(Cell(0, 2), "食費");
+  EXPECT_EQ(screen_->findChild<QLabel*>("lbl_money(1)")->text(), "    1,500");
+
+  QAction* january = Action("mnu_month(1)");
+  ASSERT_NE(january, nullptr);
+  EXPECT_TRUE(Action("mnu_month(3)")->isChecked());
+  january->trigger();
+  EXPECT_EQ(Cell(0, 1), " 1月 9日");
+  EXPECT_EQ(screen_->findChild<QLabel*>("lbl_month")->text(), "1月度(1997年1月1日～1月31日)");
+  EXPECT_TRUE(january->isChecked());
+  EXPECT_FALSE(Action("mnu_month(3)")->isChecked());
+
+  QSignalSpy back(screen_.get(), &LedgerScreen::BackToMenuRequested);
+  Action("mnu_end")->trigger();
+  EXPECT_TRUE(back.count() == 1 || back.wait(1000));
+  screen_->FinishScreen();
+  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+}
+
+}  // namespace
+}  // namespace mirubo
