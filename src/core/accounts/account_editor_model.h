@@ -1,0 +1,237 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "accounts/account_export.h"
+#include "accounts/amount_entry.h"
+#include "cash/cash_editor_model.h"
+#include "shell/session.h"
+#include "storage/date.h"
+#include "storage/records.h"
+#include "storage/status.h"
+
+// The account ledger editor "口座データの編集" (Form8): the entries of one account in a grid
+// with their running balances, the entry of new entries through the date box, the pick lists,
+// the minor-item box and the calculator, re-dating and deleting entries, switching accounts and
+// the export of the shown ledger. The pick lists work as the cash editor's (PickList, ListKey;
+// CashList names List1 to List3).
+namespace mirubo {
+
+class Dialogs;
+
+inline constexpr const char* kAccountEditorCaption = "口座データの編集";
+inline constexpr const char* kEntryDeleteMessage = "指定されたデータを削除します。";
+inline constexpr const char* kEntryDeleteTitle = "データの削除";
+inline constexpr const char* kEntryDateErrorMessage = "入力エラー！！";
+inline constexpr const char* kRangeStartErrorMessage = "開始年月日入力エラー！！";
+inline constexpr const char* kRangeEndErrorMessage = "終了年月日入力エラー！！";
+
+// Grid1: a header row, a fixed number column and seven columns.
+inline constexpr int kAccountGridVisibleRows = 15;
+inline constexpr std::array<const char*, kAccountGridColumns> kAccountGridHeaders = {
+    " No.",         "　　日　付", " 大　分　類", " 中　分　類",
+    "　小　分　類", "　収　入",   "　支　出",    "　残　高"};
+// Column widths in twips: the amount columns share what the others leave of 9100 twips; the
+// grid is then 300 twips wider for its vertical scroll bar.
+inline constexpr std::array<int, kAccountGridColumns> kAccountColumnTwips = {
+    500, 1400, 1200, 1200, 1500, 1100, 1100, 1100};
+inline constexpr int kAccountGridTwips = 9100 + 300;
+inline constexpr int kAccountIncomeColumn = 5;
+inline constexpr int kAccountExpenseColumn = 6;
+
+// The date box text: eight digits, year * 10000 + month * 100 + day, of a calendar day (year
+// 0 to 9999). Blanks around the digits are ignored; anything else is refused (nothing).
+std::optional<Date> ParseDateBoxText(std::string_view text);
+
+// Where an entry dated `date` goes (0-based index into `ledger`): after every entry of an earlier
+// or the same date of its month, scanning from the end, so that entries of one date stay in the
+// order they were entered. A date text that cannot be read counts as year, month and day 0.
+size_t InsertionIndex(const AccountLedger& ledger, const Date& date);
+
+class AccountEditorView {
+ public:
+  virtual ~AccountEditorView() = default;
+  // Shows what the model now holds; called before a modal step.
+  virtual void Redraw() = 0;
+};
+
+// Where the keyboard focus goes after an action.
+enum class AccountFocus {
+  kGrid,
+  kMajorList,
+  kMiddleList,
+  kAccountList,
+  kMinorText,
+  kDateText,
+  kRangeStart,
+  kRangeEnd
+};
+
+enum class ExportDestination { kFile, kPrinter };
+
+class AccountEditorModel : public AmountReceiver {
+ public:
+  // `view` may be null (no screen).
+  AccountEditorModel(Session& session, Dialogs& dialogs, AccountEditorView* view = nullptr);
+
+  // ---- opening, closing, the account ----
+  void OpenAccountEditor();
+  // Saves the ledger and marks no screen open; runs once, later calls do nothing.
+  void CloseAccountEditor();
+  // mnu_display_kouza(index), index 0 to 14: saves the shown account and shows that one. When
+  // the shown ledger cannot be saved, the user is told and the account stays.
+  void SelectAccount(int index);
+  // The account names have changed (Form9): the label, the menu and List3 follow.
+  void AccountNamesChanged();
+  // The category tables have changed: List1 is refilled and any entry in progress ends.
+  void CategoriesChanged();
+  Status SaveShownLedger();
+
+  // ---- the ledger (rows 1 to count) ----
+  // A new entry dated `date` with empty items and amounts at the place of the insertion rule;
+  // returns its row, or 0 (nothing added) when the account already holds 999 entries.
+  int InsertEntry(const Date& date);
+  // Moves entry `row` with its items and amounts to the place of `date`; returns its new row.
+  int RedateEntry(int row, const Date& date);
+  // Removes entries first..last (last limited to count).
+  void DeleteEntries(int firstRow, int lastRow);
+
+  // ---- the grid ----
+  void MoveCurrentCell(int row, int column);
+  void SelectRows(int firstRow, int lastRow);
+  // A click on a cell (or Enter in the grid).
+  void ClickCell(int row, int column);
+  // Enter in the grid: ends the sequence and hides the pickers, then acts as a click.
+  void GridEnter(int row, int column);
+  // Any other key in the grid, or a key that reaches the window: ends the sequence and hides the
+  // pickers.
+  void GridOtherKey();
+
+  // ---- the pick lists, the minor-item box and the date box ----
+  void ListClicked(CashList list, int index);
+  void ListKeyPressed(CashList list, ListKey key);
+  // The highlight moved in a list (arrow keys, or the first part of a click).
+  void ListHighlighted(CashList list, int index);
+  void ListFocused(CashList list);
+  void AcceptMinorItem(const std::string& text);
+  void MinorItemEscape();
+  void AcceptDate(const std::string& text);  // cmd_yymmdd_ok(0)
+  void CancelDate();                         // cmd_yymmdd_ok(1)
+
+  // ---- export ----
+  // mnu_out(1) file, mnu_out(2) printer: opens the range box.
+  void OpenExportRange(ExportDestination destination);
+  void ExportAll();                                                    // cmd_out(0) "全部出力"
+  void ExportRange(const std::string& start, const std::string& end);  // cmd_out(1) "範囲出力"
+  void CancelExport();  // cmd_out(2) "ｷｬﾝｾﾙ"
+  // The entry rows of the grid as the export takes them.
+  AccountReport Report(int32_t start, int32_t end) const;
+
+  void ReceiveAmount(const AmountRequest& request, int32_t amount) override;
+
+  // ---- what the screen shows ----
+  int Account() const { return account_; }  // 1 to 15
+  int EntryCount() const { return static_cast<int>(ledger_.size()); }
+  const AccountLedger& Ledger() const { return ledger_; }
+  // Data rows of the grid (entries and blank rows after them), at least the 15 visible ones and
+  // always one blank row after the entries.
+  int GridRows() const;
+  // Row 0 is the header; rows beyond the entries are blank.
+  const std::string& GridText(int row, int column) const;
+  int GridFirstVisibleRow() const { return firstVisibleRow_; }
+  // Rises whenever the model scrolls the grid: the screen scrolls only then.
+  int ScrollCount() const { return scrollCount_; }
+  int CurrentRow() const { return currentRow_; }
+  int CurrentColumn() const { return currentColumn_; }
+  int SelectionFirstRow() const { return selectionFirst_; }
+  int SelectionLastRow() const { return selectionLast_; }
+  bool SelectionWholeRows() const { return selectionWholeRows_; }
+
+  const std::string& AccountLabel() const { return accountLabel_; }  // lbl_gnk_name
+  // Captions of mnu_display_kouza(0..14); CheckedAccountItem() carries the check mark.
+  const std::array<std::string, kAccountCount>& AccountMenu() const { return accountMenu_; }
+  int CheckedAccountItem() const { return account_ - 1; }
+
+  const PickList& List(CashList list) const;
+  bool MinorBoxVisible() const { return minorBoxVisible_; }
+  const std::string& MinorText() const { return minorText_; }
+  bool DateBoxVisible() const { return dateBoxVisible_; }
+  const std::string& DateText() const { return dateText_; }
+  // Whether the date box opens with its text selected (an entry's date) or with the cursor
+  // after it (a new entry's year).
+  bool DateTextSelected() const { return dateTextSelected_; }
+  bool RangeBoxVisible() const { return rangeBoxVisible_; }
+  bool EntrySequenceActive() const { return session_.EntrySequenceActive; }
+
+  // The focus the last action asks for, handed out once.
+  std::optional<AccountFocus> TakeFocusRequest();
+
+ private:
+  PickList& MutableList(CashList list);
+  void LoadShownAccount();
+  void FillMajorList();
+  void FillMiddleList(int majorIndex);
+  void FillAccountList();
+  void FocusList(CashList list);
+  void HidePickers();
+  void EndSequence();
+  void CellStep(int row, int column);
+  void StartNewEntry();
+  void OpenDateBox();
+  void ShowMajorList();
+  void ShowMiddleListOfRow();
+  void OpenMinorBox();
+  void DeletePrompt();
+  void AmountStep(int column);
+  void ChooseMiddle();
+  void ChooseAccount();
+  void AmountsThenNextEntry();
+  void Recompute();
+  void ScrollTo(int firstVisibleRow);
+  void SyncCount();
+  void Export(int32_t start, int32_t end);
+  void Redraw();
+
+  Session& session_;
+  Dialogs& dialogs_;
+  AccountEditorView* view_;
+  bool open_ = false;
+  int account_ = 1;
+  AccountLedger ledger_;
+  bool loadFailed_ = false;  // the file could not be read: it is not overwritten
+
+  std::vector<AccountGridRow> rows_;  // the entry rows' texts
+  AccountGridRow header_;
+  int firstVisibleRow_ = 1;
+  int scrollCount_ = 0;
+  int currentRow_ = 1;
+  int currentColumn_ = 1;
+  int selectionFirst_ = 1;
+  int selectionLast_ = 1;
+  bool selectionWholeRows_ = false;
+
+  std::string accountLabel_;
+  std::array<std::string, kAccountCount> accountMenu_;
+
+  PickList majorList_, middleList_, accountList_;
+  int middleListMajor_ = -1;  // the major item whose middle items List2 holds
+  bool minorBoxVisible_ = false;
+  std::string minorText_;
+  bool dateBoxVisible_ = false;
+  std::string dateText_;
+  bool dateTextSelected_ = false;
+  bool rangeBoxVisible_ = false;
+  ExportDestination destination_ = ExportDestination::kFile;
+  std::optional<AccountFocus> focusRequest_;
+
+  // The category indices picked in this entry sequence, the key into LastAmounts.
+  int chosenMajor_ = 0;
+  int chosenMiddle_ = 0;
+};
+
+}  // namespace mirubo

@@ -1,0 +1,90 @@
+#include "accounts/balance_overview_model.h"
+
+#include <array>
+
+#include "accounts/account_file.h"
+#include "shell/dialogs.h"
+#include "storage/calendar.h"
+#include "storage/month_file.h"
+#include "storage/text_helpers.h"
+
+namespace mirubo {
+
+namespace {
+
+// The amount right-aligned in `width`, the digit 0 for zero.
+std::string BalanceText(int64_t amount, int width) {
+  return PadLeft(mirubo::TotalText(amount), width);
+}
+
+}  // namespace
+
+BalanceOverviewModel::BalanceOverviewModel(Session& session, Dialogs& dialogs)
+    : session_(session), dialogs_(dialogs) {}
+
+void BalanceOverviewModel::OpenBalanceOverview() {
+  session_.CurrentScreen = kBalanceScreen;
+  session_.DisplayDate = session_.TodayDate;
+  open_ = true;
+  const Date& today = session_.TodayDate;
+  const std::filesystem::path& dir = session_.dataDir;
+  std::string unreadable;
+
+  // The cash lines of the accounting month containing today, each month file read once.
+  const int closingDay = session_.master.月度締切日;
+  const LedgerMonth month = LedgerMonthOf(today, closingDay);
+  cash_ = 0;
+  int readYear = 0;
+  int readMonth = 0;
+  std::array<DayRecord, kMonthFileSlots> days;
+  for (const Date& d : LedgerMonthDays(month, closingDay)) {
+    if (d.year != readYear || d.month != readMonth) {
+      readYear = d.year;
+      readMonth = d.month;
+      days = {};
+      EnsureMonthFile(dir, d.year, d.month);
+      if (!ReadMonthFile(dir, d.year, d.month, &days).ok()) {
+        unreadable += MonthFileName(d.year, d.month) + "\n";
+      }
+    }
+    if (d.day < 1 || d.day > kMonthFileSlots) continue;
+    const DayRecord& day = days[d.day - 1];
+    for (int i = 0; i < day.entryCount; ++i) {
+      cash_ += int64_t{day.entries[i].income} - day.entries[i].expense;
+    }
+  }
+
+  total_ = cash_;
+  for (int n = 1; n <= kAccountCount; ++n) {
+    int64_t balance = 0;
+    const Status status = AccountBalance(dir, n, session_.accountCounts[n - 1], &balance);
+    if (!status.ok() && status.code() != Status::Code::kNotFound) {
+      unreadable += AccountFileName(n) + "\n";
+    }
+    accounts_[n - 1] = status.ok() ? balance : 0;
+    total_ += accounts_[n - 1];
+    accountTexts_[n - 1] = BalanceText(accounts_[n - 1], 11);
+  }
+
+  dateCaption_ = std::to_string(today.year) + "年" + std::to_string(today.month) + "月" +
+                 std::to_string(today.day) + "日現在の残高";
+  cashText_ = BalanceText(cash_, 10);
+  totalText_ = total_ == 0 ? "0" : PadLeft(AmountText(total_), 11);
+
+  if (!unreadable.empty()) {
+    dialogs_.Message("次のデータを読み込めませんでした（0として表示します）。\n" + unreadable, "",
+                     Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+  }
+}
+
+void BalanceOverviewModel::CloseBalanceOverview() {
+  if (!open_) return;
+  open_ = false;
+  session_.CurrentScreen = kNoScreen;
+}
+
+const std::string& BalanceOverviewModel::AccountName(int index) const {
+  return session_.master.accountNames[index];
+}
+
+}  // namespace mirubo

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <tuple>
+
+#include "accounts/account_editor_model.h"
+#include "shell/ledger_screen.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+namespace mirubo {
+
+struct ScreenContext;
+
+// The account ledger editor `Form8` "口座データの編集". Binds the grid, the pick lists, the
+// date, minor-item and range boxes and the menus to AccountEditorModel and redraws from it.
+class AccountEditorScreen : public LedgerScreen, private AccountEditorView {
+  Q_OBJECT
+
+ public:
+  AccountEditorScreen(ScreenContext& context, QWidget* parent);
+  ~AccountEditorScreen() override;
+
+  QMenuBar* ScreenMenuBar() override { return menuBar_; }
+  void FinishScreen() override;
+  void CategoriesChanged() override;
+  void AccountNamesChanged() override;
+
+  const AccountEditorModel& model() const { return model_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void Redraw() override;
+
+  void BuildMenus();
+  void BuildControls();
+  void ClickGridCell(int row, int column);
+  bool ListKey(CashList list, int key);
+  void ApplyFocus(AccountFocus focus);
+  int Px(int twips) const;
+
+  ScreenContext& context_;
+  AccountEditorModel model_;
+
+  QMenuBar* menuBar_ = nullptr;
+  std::array<QAction*, kAccountCount> accountActions_{};
+  QLabel* lblName_ = nullptr;
+  QTableWidget* grid1_ = nullptr;
+  std::array<QListWidget*, 3> lists_{};
+  QGroupBox* frmDate_ = nullptr;
+  QLineEdit* txtDate_ = nullptr;
+  QGroupBox* frmMinor_ = nullptr;
+  QLineEdit* txtMinor_ = nullptr;
+  QPushButton* cmdMinor_ = nullptr;
+  QGroupBox* frmRange_ = nullptr;
+  QLineEdit* txtStart_ = nullptr;
+  QLineEdit* txtEnd_ = nullptr;
+
+  bool redrawing_ = false;
+  int pressRow_ = -1;
+  int pressColumn_ = -1;
+  std::tuple<int, int, int, bool> shownSelection_{-1, -1, -1, false};
+  int shownScroll_ = -1;
+};
+
+}  // namespace mirubo

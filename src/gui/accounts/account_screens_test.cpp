@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "accounts/account_editor_screen.h"
+#include "accounts/account_file.h"
+#include "accounts/account_names_dialog.h"
+#include "accounts/balance_overview_screen.h"
+#include "shell/screen_context.h"
+#include "shell/scripted_dialogs.h"
+#include "shell/session.h"
+#include "shell/temp_data_dir.h"
+
+namespace mirubo {
+namespace {
+
+class AccountScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session_.dataDir = dir_.path();
+    session_.TodayDate = {1997, 3, 5};
+    session_.master.月度締切日 = 31;
+    session_.master.majorNames[0] = "食費";
+    session_.master.middleNames[0][0] = "外食";
+    session_.master.middleNames[0][1] = "米";
+    session_.master.accountNames[0] = "A銀行";
+    session_.master.accountNames[1] = "B銀行";
+  }
+
+  AccountEditorScreen* OpenEditor() {
+    auto* screen = new AccountEditorScreen(context_, &mainWindow_);
+    mainWindow_.show();
+    screen->show();
+    grid_ = screen->findChild<QTableWidget*>("Grid1");
+    EXPECT_NE(grid_, nullptr);
+    return screen;
+  }
+
+  template <typename T>
+  T* Find(QObject* parent, const char* name) {
+    T* found = parent->findChild<T*>(QString::fromUtf8(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+
+  TempDataDir dir_;
+  Session session_;
+  ScriptedDialogs dialogs_;
+  QWidget mainWindow_;
+  ScreenContext context_{session_, dialogs_, &mainWindow_};
+  QTableWidget* grid_ = nullptr;
+};
+
+TEST_F(AccountScreensTest, AnEntryIsMadeFromTheKeyboardAlone) {
+  AccountEditorScreen* screen = OpenEditor();
+  EXPECT_EQ(Find<QLabel>(screen, "lbl_gnk_name")->text(), QStringLiteral("A銀行"));
+  auto* date = Find<QLineEdit>(screen, "txt_yymmdd");
+  auto* list1 = Find<QListWidget>(screen, "List1");
+  auto* list2 = Find<QListWidget>(screen, "List2");
+  auto* minor = Find<QLineEdit>(screen, "txt_syokmk");
+
+  grid_->setFocus();
+  QTest::keyClick(grid_, Qt::Key_Return);
+  ASSERT_TRUE(date->isVisible());
+  EXPECT_EQ(date->text(), QStringLiteral("1997"));
+  QTest::keyClicks(date, QStringLiteral("0305"));
+  QTest::keyClick(date, Qt::Key_Return);
+
+  ASSERT_TRUE(list1->isVisible());
+  EXPECT_EQ(list1->count(), 20);
+  QTest::keyClick(list1, Qt::Key_Return);
+  ASSERT_TRUE(list2->isVisible());
+  QTest::keyClick(list2, Qt::Key_Down);
+  QTest::keyClick(list2, Qt::Key_Return);
+  ASSERT_TRUE(minor->isVisible());
+  minor->insert(QStringLiteral("スーパー"));  // typed through the input method
+  dialogs_.amounts.push_back(1980);
+  QTest::keyClick(minor, Qt::Key_Return);
+
+  EXPECT_EQ(grid_->item(0, 0)->text(), QStringLiteral("  1"));
+  EXPECT_EQ(grid_->item(0, 1)->text(), QStringLiteral("1997年 3月 5日"));
+  EXPECT_EQ(grid_->item(0, 3)->text(), QStringLiteral("米"));
+  EXPECT_EQ(grid_->item(0, 4)->text(), QStringLiteral("スーパー"));
+  EXPECT_EQ(grid_->item(0, 6)->text(), QStringLiteral("      1,980"));
+  EXPECT_EQ(grid_->item(0, 7)->text(), QStringLiteral("    -1,980"));
+
+  // The next entry waits in the date box; Esc there ends the sequence.
+  ASSERT_TRUE(date->isVisible());
+  QTest::keyClick(date, Qt::Key_Escape);
+  EXPECT_FALSE(date->isVisible());
+  EXPECT_FALSE(session_.EntrySequenceActive);
+  screen->FinishScreen();
+  AccountLedger stored;
+  ASSERT_TRUE(LoadAccountLedger(dir_.path(), 1, session_.accountCounts[0], &stored).ok());
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].expense, 1980);
+}
+
+TEST_F(AccountScreensTest, AClickOnAnEntryNumberDeletesItAfterConfirmation) {
+  ASSERT_TRUE(SaveAccountLedger(dir_.path(), 1,
+                                {{"1997年 3月 1日", "食費", "外食", "a", 0, 100, 0},
+                                 {"1997年 3月 2日", "食費", "外食", "b", 0, 200, 0},
+                                 {"1997年 3月 3日", "食費", "外食", "c", 0, 300, 0}})
+                  .ok());
+  session_.accountCounts[0] = 3;
+  OpenEditor();
+  dialogs_.messageAnswers.push_back(Dialogs::Answer::kOk);
+  const QRect cell = grid_->visualRect(grid_->model()->index(1, 0));
+  QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cell.center());
+  QApplication::processEvents();
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text, "指定されたデータを削除します。");
+  EXPECT_EQ(grid_->item(1, 4)->text(), QStringLiteral("c"));
+  EXPECT_EQ(grid_->item(1, 7)->text(), QStringLiteral("      -400"));
+  EXPECT_EQ(grid_->item(2, 0)->text(), QString());
+}
+
+TEST_F(AccountScreensTest, TheAccountMenuSwitchesAndMarksTheAccount) {
+  AccountEditorScreen* screen = OpenEditor();
+  QMenuBar* bar = screen->ScreenMenuBar();
+  auto* first = Find<QAction>(bar, "mnu_display_kouza_0");
+  auto* second = Find<QAction>(bar, "mnu_display_kouza_1");
+  EXPECT_EQ(second->text(), QStringLiteral("B銀行"));
+  EXPECT_TRUE(first->isChecked());
+  second->trigger();
+  EXPECT_TRUE(second->isChecked());
+  EXPECT_FALSE(first->isChecked());
+  EXPECT_EQ(Find<QLabel>(screen, "lbl_gnk_name")->text(), QStringLiteral("B銀行"));
+
+  QSignalSpy back(screen, &LedgerScreen::BackToMenuRequested);
+  Find<QAction>(bar, "mnu_end")->trigger();
+  EXPECT_EQ(back.count(), 1);
+}
+
+TEST_F(AccountScreensTest, TheRangeBoxRefusesAnImpossibleStart) {
+  AccountEditorScreen* screen = OpenEditor();
+  Find<QAction>(screen->ScreenMenuBar(), "mnu_out_1")->trigger();
+  auto* box = Find<QGroupBox>(screen, "frm_out_yymmdd");
+  ASSERT_TRUE(box->isVisible());
+  Find<QLineEdit>(screen, "txt_start")->setText(QStringLiteral("19970230"));
+  Find<QLineEdit>(screen, "txt_end")->setText(QStringLiteral("19970331"));
+  QTest::mouseClick(Find<QPushButton>(screen, "cmd_out_1"), Qt::LeftButton);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text, "開始年月日入力エラー！！");
+  EXPECT_TRUE(box->isVisible());
+  QTest::mouseClick(Find<QPushButton>(screen, "cmd_out_2"), Qt::LeftButton);
+  EXPECT_FALSE(box->isVisible());
+}
+
+TEST_F(AccountScreensTest, RenamingAnAccountRefreshesTheOpenEditor) {
+  AccountEditorScreen* screen = OpenEditor();
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>("txt_gnk_name_0")->setText(QStringLiteral("C信金"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>("cmd_ok"), Qt::LeftButton);
+  });
+  RunAccountNames(context_);
+  EXPECT_EQ(session_.master.accountNames[0], "C信金");
+  EXPECT_EQ(Find<QLabel>(screen, "lbl_gnk_name")->text(), QStringLiteral("C信金"));
+  EXPECT_EQ(Find<QAction>(screen->ScreenMenuBar(), "mnu_display_kouza_0")->text(),
+            QStringLiteral("C信金"));
+}
+
+TEST_F(AccountScreensTest, ClosingTheNamesDialogOtherwiseKeepsTheNames) {
+  AccountNamesDialog dialog(context_, nullptr);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("口座名の設定"));
+  dialog.show();
+  dialog.findChild<QLineEdit*>("txt_gnk_name_1")->setText(QStringLiteral("D銀行"));
+  dialog.reject();
+  EXPECT_EQ(session_.master.accountNames[1], "B銀行");
+}
+
+TEST_F(AccountScreensTest, TheBalanceScreenShowsEveryBalance) {
+  ASSERT_TRUE(
+      SaveAccountLedger(dir_.path(), 2, {{"1997年 3月 1日", "食費", "外食", "", 0, 5000, 0}}).ok());
+  session_.accountCounts[1] = 1;
+  BalanceOverviewScreen screen(context_, nullptr);
+  screen.show();
+  EXPECT_EQ(session_.CurrentScreen, kBalanceScreen);
+  EXPECT_EQ(Find<QLabel>(&screen, "SSPanel1")->text(), QStringLiteral("1997年3月5日現在の残高"));
+  EXPECT_EQ(Find<QGroupBox>(&screen, "SSPanel4_1")->title(), QStringLiteral("B銀行"));
+  EXPECT_EQ(Find<QLabel>(&screen, "lbl_kouza_1")->text(), QStringLiteral("     -5,000"));
+  EXPECT_EQ(Find<QLabel>(&screen, "lbl_mirubo")->text(), QStringLiteral("         0"));
+  EXPECT_EQ(Find<QLabel>(&screen, "lbl_goukei")->text(), QStringLiteral("     -5,000"));
+  QSignalSpy back(&screen, &LedgerScreen::BackToMenuRequested);
+  QTest::mouseClick(Find<QPushButton>(&screen, "cmd_ok"), Qt::LeftButton);
+  EXPECT_EQ(back.count(), 1);
+  screen.FinishScreen();
+  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+}
+
+}  // namespace
+}  // namespace mirubo
