@@ -24,6 +24,8 @@ namespace {
 constexpr int kSplashDownTwips = 960;
 constexpr int kSplashRightTwips = 900;
 
+constexpr const char* kSkippedPostingsMessage = "記帳できなかった引落があります。\n";
+
 // Checks the saved position against the size of the screen the program starts on.
 void CheckAgainstScreen(MasterRecord* record) {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -56,7 +58,6 @@ bool Application::StartUp(const std::filesystem::path& dataDir, int splashMillis
 
   splash_ = new SplashScreen;
   connect(splash_->Timer(), &QTimer::timeout, this, &Application::ShowMainWindow);
-  splash_->Timer()->start(splashMilliseconds);
   // The splash stands where the main window will, so the saved position is checked first.
   MasterRecord saved;
   if (LoadMasterRecord(dataDir, &saved).ok()) {
@@ -70,14 +71,22 @@ bool Application::StartUp(const std::filesystem::path& dataDir, int splashMillis
   QApplication::setOverrideCursor(Qt::WaitCursor);
   status = StartUpData(dataDir, clock_, &session_);
   QApplication::restoreOverrideCursor();
+  if (status.code() == Status::Code::kRefused) {
+    // Postings a full ledger refused were skipped; the rest of start-up finished and the session
+    // is usable, so the user is told and the program goes on.
+    dialogs_.Message(kSkippedPostingsMessage + status.message(), "", Dialogs::Buttons::kOk,
+                     Dialogs::Icon::kExclamation);
+    status = Status::Ok();
+  }
   if (!status.ok()) {
-    splash_->Timer()->stop();
     delete splash_;
     splash_ = nullptr;
     lock_.Release();
     Refuse(status.message());
     return false;
   }
+  // The main window follows only once the session is complete, however long the data steps took.
+  splash_->Timer()->start(splashMilliseconds);
   CheckAgainstScreen(&session_.master);
   return true;
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 
+#include "accounts/account_file.h"
 #include "shell/clock.h"
 #include "shell/data_dir_open.h"
 #include "shell/main_window.h"
@@ -21,9 +22,9 @@
 #include "shell/screen_registry.h"
 #include "shell/scripted_dialogs.h"
 #include "shell/splash_screen.h"
-#include "shell/temp_data_dir.h"
 #include "storage/master_file.h"
 #include "storage/slot_file.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
@@ -32,13 +33,8 @@ namespace fs = std::filesystem;
 
 // The data files of a directory; the lock file is not data.
 std::map<std::string, std::vector<uint8_t>> DataFiles(const fs::path& dir) {
-  std::map<std::string, std::vector<uint8_t>> files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.path().filename() == kLockFileName) continue;
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(ReadWholeFile(entry.path(), &bytes).ok());
-    files[entry.path().filename().string()] = bytes;
-  }
+  std::map<std::string, std::vector<uint8_t>> files = DirectoryFiles(dir);
+  files.erase(kLockFileName);
   return files;
 }
 
@@ -65,7 +61,7 @@ class ApplicationTest : public ::testing::Test {
     ASSERT_TRUE(OpenDataDir(dir_.path(), clock_.Today(), &lock).ok());
   }
 
-  TempDataDir dir_;
+  TempDir dir_;
   FixedClock clock_;
   ScriptedDialogs dialogs_;
   ScreenRegistry registry_;
@@ -94,6 +90,43 @@ TEST_F(ApplicationTest, ASecondProgramOnTheSameDirectoryIsRefused) {
   EXPECT_FALSE(program.StartUp(dir_.path(), 10));
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].icon, Dialogs::Icon::kCritical);
+}
+
+TEST_F(ApplicationTest, ADebitToAFullAccountIsToldAndTheProgramCarriesOn) {
+  MakeInstallation();
+  MasterRecord master;
+  ASSERT_TRUE(LoadMasterRecord(dir_.path(), &master).ok());
+  master.前回起動年 = 2024;
+  master.前回起動月 = 5;
+  master.前回起動日 = 8;
+  master.debitCount = 1;
+  master.debits[0].引落日 = 9;
+  master.debits[0].大項目 = "住居費";
+  master.debits[0].中項目 = "家賃";
+  master.debits[0].金額 = 80000;
+  master.debits[0].引落先 = master.accountNames[0];
+  master.debits[0].回数 = 3;
+  ASSERT_TRUE(SaveMasterRecord(dir_.path(), master).ok());
+  // The account already holds 999 entries and its end marker.
+  std::vector<uint8_t> bytes(1000 * kAccountSlotSize, 0);
+  AccountRecord entry;
+  entry.date = "2024年5月1日";
+  entry.majorItem = "食費";
+  for (int i = 0; i < 999; ++i) EncodeAccountRecord(entry, &bytes[i * kAccountSlotSize]);
+  EncodeAccountRecord(EndMarkerRecord(), &bytes[999 * kAccountSlotSize]);
+  ASSERT_TRUE(ReplaceFile(dir_.path() / AccountFileName(1), bytes).ok());
+
+  Application program(dialogs_, registry_, clock_);
+  ASSERT_TRUE(program.StartUp(dir_.path(), 10));
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_NE(dialogs_.messages[0].text.find(AccountFileName(1)), std::string::npos)
+      << dialogs_.messages[0].text;
+  EXPECT_EQ(dialogs_.messages[0].icon, Dialogs::Icon::kExclamation);
+  EXPECT_EQ(program.session().accountCounts[0], 999);
+  EXPECT_EQ(program.session().DisplayDate, (Date{2024, 5, 10}));
+  EXPECT_EQ(program.session().master.debits[0].回数, 3) << "a skipped posting is not counted";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.Window()->isVisible(); }, 5000));
+  EXPECT_EQ(program.Splash(), nullptr);
 }
 
 TEST_F(ApplicationTest, SplashFirstThenTheMainWindowWithTheMenuScreen) {

@@ -5,9 +5,11 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "shell/dialogs.h"
 #include "shell/ledger_screen.h"
@@ -20,6 +22,11 @@
 #include "shell/window_position.h"
 
 namespace mirubo {
+
+namespace {
+// Room left below and right of a ledger screen's lowest and rightmost control.
+constexpr int kScreenMarginPixels = 8;
+}  // namespace
 
 MainWindow::MainWindow(Session& session, Dialogs& dialogs, const ScreenRegistry& registry,
                        QWidget* parent)
@@ -223,11 +230,33 @@ void MainWindow::OpenLedgerScreen(int screen) {
     menuBars_->addWidget(screenMenuBar_);
     menuBars_->setCurrentWidget(screenMenuBar_);
   }
+  GrowToShow(opened);
   connect(opened, &LedgerScreen::BackToMenuRequested, this, &MainWindow::BackToMenu);
   connect(opened, &LedgerScreen::ExitRequested, this, &MainWindow::Exit);
   connect(opened, &LedgerScreen::OpenScreenRequested, this, &MainWindow::OpenLedgerScreen);
   opened->setFocus();
   QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::GrowToShow(QWidget* screen) {
+  if (!isVisible() || isMaximized() || isMinimized() || isFullScreen()) return;
+  const QRect used = screen->childrenRect();
+  const int wider = std::max(0, used.right() + 1 + kScreenMarginPixels - screens_->width());
+  const int taller = std::max(0, used.bottom() + 1 + kScreenMarginPixels - screens_->height());
+  if (wider == 0 && taller == 0) return;
+  const QScreen* display = this->screen();
+  if (display == nullptr) return;
+  const QRect available = display->availableGeometry();
+  const QSize frame = frameGeometry().size() - size();
+  const QSize grown = QSize(width() + wider, height() + taller).boundedTo(available.size() - frame);
+  resize(grown);
+  // Keep the grown frame on the screen.
+  QRect placed = frameGeometry();
+  placed.moveRight(std::min(placed.right(), available.right()));
+  placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+  placed.moveLeft(std::max(placed.left(), available.left()));
+  placed.moveTop(std::max(placed.top(), available.top()));
+  move(placed.topLeft());
 }
 
 int MainWindow::CloseLedgerScreen(CloseWay way) {

@@ -75,6 +75,9 @@ class MainWindow : public QMainWindow {
   // Closes the open ledger screen and returns the ledger screen to show next (0: none).
   int CloseLedgerScreen(CloseWay way);
   void BackToMenu();
+  // Ledger screens place their controls at fixed points: when the frame is smaller than the
+  // opened screen needs, it grows (never beyond the screen's available area) so nothing is cut.
+  void GrowToShow(QWidget* screen);
   void SaveAll();
 
   Session& session_;
