@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "accounts/account_file.h"
-#include "shell/temp_data_dir.h"
 #include "storage/month_file.h"
 #include "storage/slot_file.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
@@ -53,7 +53,7 @@ class AccountAmountEntryTest : public ::testing::Test {
     return ApplyAccountAmount(&session_, account, ledger, request, amount);
   }
 
-  TempDataDir dir_;
+  TempDir dir_;
   Session session_;
 };
 

@@ -7,11 +7,11 @@
 
 #include "accounts/account_file.h"
 #include "accounts/ledger_date.h"
-#include "shell/temp_data_dir.h"
+#include "shell/scripted_dialogs.h"
 #include "storage/month_file.h"
 #include "storage/slot_file.h"
+#include "storage/temp_dir_for_test.h"
 #include "storage/text_helpers.h"
-#include "viewer/viewer_test_support.h"
 
 namespace mirubo {
 namespace {
@@ -27,16 +27,6 @@ std::vector<uint8_t> Fixture(const std::string& name) {
       ReadWholeFile(std::filesystem::path(MIRUBO_FIXTURE_DIR) / "accounts" / name, &bytes).ok());
   return bytes;
 }
-
-// Records the starting amount of every calculator it is asked to open.
-class EditorDialogs : public testing::ViewerDialogs {
- public:
-  std::vector<int64_t> initialAmounts;
-  std::optional<double> EnterAmount(bool full, int64_t initial) override {
-    initialAmounts.push_back(initial);
-    return ScriptedDialogs::EnterAmount(full, initial);
-  }
-};
 
 TEST(InsertionIndexTest, ANewEntryFollowsEveryEntryOfAnEarlierOrTheSameDate) {
   const AccountLedger ledger = {Entry("1997年 3月 1日"), Entry("1997年 3月 5日"),
@@ -125,9 +115,9 @@ class AccountEditorModelTest : public ::testing::Test {
     return minors;
   }
 
-  TempDataDir dir_;
+  TempDir dir_;
   Session session_;
-  EditorDialogs dialogs_;
+  ScriptedDialogs dialogs_;
 };
 
 TEST_F(AccountEditorModelTest, AnEntryIsMadeWithTheKeyboardAlone) {
@@ -160,7 +150,7 @@ TEST_F(AccountEditorModelTest, AnEntryIsMadeWithTheKeyboardAlone) {
   dialogs_.amounts.push_back(1980);
   model.AcceptMinorItem("スーパー");
   // Only the expense side of an expense item asks, starting from the last amount of 食費/米.
-  EXPECT_EQ(dialogs_.initialAmounts, std::vector<int64_t>{1500});
+  EXPECT_EQ(dialogs_.InitialAmounts(), std::vector<int64_t>{1500});
   EXPECT_EQ(session_.lastAmounts.at(0, 1), 1980);
   ASSERT_EQ(model.EntryCount(), 1);
   EXPECT_EQ(model.Ledger()[0],
@@ -196,7 +186,7 @@ TEST_F(AccountEditorModelTest, AMoveToAnotherAccountIsPickedAndMirrored) {
 
   EXPECT_EQ(model.Ledger()[0],
             (AccountRecord{"1997年 3月 5日", "資金移動", "口座移動", "B銀行へ", 0, 20000, 0}));
-  EXPECT_EQ(dialogs_.initialAmounts, std::vector<int64_t>{0});  // no last amount for transfers
+  EXPECT_EQ(dialogs_.InitialAmounts(), std::vector<int64_t>{0});  // no last amount for transfers
   EXPECT_EQ(Stored(2),
             (AccountLedger{{"1997年 3月 5日", "資金移動", "口座移動", "A銀行から", 20000, 0, 0}}));
   EXPECT_TRUE(model.DateBoxVisible());  // straight on to the next entry
@@ -221,10 +211,10 @@ TEST_F(AccountEditorModelTest, ARowTakesAnAmountOnlyOnItsOwnSide) {
   AccountEditorModel model(session_, dialogs_);
   model.OpenAccountEditor();
   model.ClickCell(1, kAccountIncomeColumn);
-  EXPECT_TRUE(dialogs_.initialAmounts.empty());
+  EXPECT_TRUE(dialogs_.amountCalls.empty());
   dialogs_.amounts.push_back(0);
   model.ClickCell(1, kAccountExpenseColumn);
-  EXPECT_EQ(dialogs_.initialAmounts, std::vector<int64_t>{500});  // an entry starts from its cell
+  EXPECT_EQ(dialogs_.InitialAmounts(), std::vector<int64_t>{500});  // an entry starts from its cell
   EXPECT_EQ(model.GridText(1, 6), "");
   EXPECT_EQ(model.GridText(1, 7), "         0");
 }

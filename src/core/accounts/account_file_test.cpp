@@ -1,14 +1,12 @@
 #include "accounts/account_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "cards/card_file.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
@@ -16,24 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes Text(const char* cp932) { return Bytes(cp932, cp932 + std::strlen(cp932)); }
-
-Bytes At(const Bytes& bytes, size_t offset, size_t size) {
-  return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-               bytes.begin() + static_cast<std::ptrdiff_t>(offset + size));
-}
 
 // One 148-byte account slot whose major item is `major` (ASCII), everything else zero.
 Bytes Slot(const char* major) {
@@ -61,58 +41,52 @@ AccountRecord Entry(const char* date, int32_t income, int32_t expense) {
 
 class AccountFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "mirubo-accounts-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    session_.dataDir = dir_;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { session_.dataDir = dir_.path(); }
 
   fs::path Account(int n) const { return dir_ / AccountFileName(n); }
 
   int Scan(int n, bool* marker = nullptr) {
     SlotScan scan;
-    EXPECT_TRUE(ScanAccountCount(dir_, n, &scan).ok());
+    EXPECT_TRUE(ScanAccountCount(dir_.path(), n, &scan).ok());
     if (marker) *marker = scan.markerFound;
     return scan.count;
   }
 
-  fs::path dir_;
+  TempDir dir_;
   Session session_;
 };
 
 TEST_F(AccountFileTest, AppendedRecordLiesAtItsFieldOffsetsInA148ByteSlot) {
-  WriteFile(Account(1), Slots({Slot("X"), Slot("EOF")}));
+  WriteFileBytes(Account(1), Slots({Slot("X"), Slot("EOF")}));
   session_.accountCounts[0] = 1;
   AccountRecord record = Entry("1997年3月5日", 0x01020304, 5);
   record.balance = 777;  // appended entries carry no balance
   ASSERT_TRUE(AppendAccountRecord(&session_, 1, record).ok());
   EXPECT_EQ(session_.accountCounts[0], 2);
 
-  const Bytes file = ReadFile(Account(1));
+  const Bytes file = FileBytes(Account(1));
   ASSERT_EQ(file.size(), 3 * kAccountSlotSize);
   const size_t slot2 = kAccountSlotSize;
-  EXPECT_EQ(At(file, slot2 + 0, 16), Text("1997\x94\x4e"
-                                          "3\x8c\x8e"
-                                          "5\x93\xfa    "));
-  EXPECT_EQ(At(file, slot2 + 16, 12), Text("\x90\x48\x94\xef        "));  // 食費
-  EXPECT_EQ(At(file, slot2 + 28, 4), Text("\x8a\x4f\x90\x48"));           // 外食
+  EXPECT_EQ(SliceBytes(file, slot2 + 0, 16), RawBytes("1997\x94\x4e"
+                                                      "3\x8c\x8e"
+                                                      "5\x93\xfa    "));
+  EXPECT_EQ(SliceBytes(file, slot2 + 16, 12), RawBytes("\x90\x48\x94\xef        "));  // 食費
+  EXPECT_EQ(SliceBytes(file, slot2 + 28, 4), RawBytes("\x8a\x4f\x90\x48"));           // 外食
   EXPECT_EQ(file[slot2 + 47], ' ');
-  EXPECT_EQ(At(file, slot2 + 48, 6), Text("\x83\x89\x83\x93\x83\x60"));  // ランチ
-  EXPECT_EQ(At(file, slot2 + 68, 4), (Bytes{0x04, 0x03, 0x02, 0x01}));
-  EXPECT_EQ(At(file, slot2 + 72, 4), (Bytes{5, 0, 0, 0}));
-  EXPECT_EQ(At(file, slot2 + 76, 4), (Bytes{0, 0, 0, 0}));
+  EXPECT_EQ(SliceBytes(file, slot2 + 48, 6), RawBytes("\x83\x89\x83\x93\x83\x60"));  // ランチ
+  EXPECT_EQ(SliceBytes(file, slot2 + 68, 4), (Bytes{0x04, 0x03, 0x02, 0x01}));
+  EXPECT_EQ(SliceBytes(file, slot2 + 72, 4), (Bytes{5, 0, 0, 0}));
+  EXPECT_EQ(SliceBytes(file, slot2 + 76, 4), (Bytes{0, 0, 0, 0}));
   // The end marker follows at once, so the file counts right even if shut-down never comes.
-  EXPECT_EQ(At(file, 2 * kAccountSlotSize + 16, 3), Text("EOF"));
+  EXPECT_EQ(SliceBytes(file, 2 * kAccountSlotSize + 16, 3), RawBytes("EOF"));
   EXPECT_EQ(Scan(1), 2);
 }
 
 TEST_F(AccountFileTest, DecodesHandMadeSlotWithNulFilledFields) {
   Bytes slot(kAccountSlotSize, 0);
-  const Bytes date = Text("1997\x94\x4e 3\x8c\x8e 5\x93\xfa  ");
+  const Bytes date = RawBytes("1997\x94\x4e 3\x8c\x8e 5\x93\xfa  ");
   std::copy(date.begin(), date.end(), slot.begin());
-  const Bytes major = Text("\x8c\xbb\x8b\xe0    ");  // 現金, blank-filled
+  const Bytes major = RawBytes("\x8c\xbb\x8b\xe0    ");  // 現金, blank-filled
   std::copy(major.begin(), major.end(), slot.begin() + 16);
   slot[68] = 0x10;
   slot[69] = 0x27;  // 10000
@@ -150,19 +124,20 @@ TEST_F(AccountFileTest, ScanCountsEntriesBeforeTheMarkerOrTheFileEnd) {
       {"five whole slots and a partial sixth", partial_sixth, 5, false},
       {"stale records after the marker", Slots({Slot("A"), Slot("B"), Slot("EOF"), Slot("C")}), 2,
        true},
-      {"marker cut short by the file end", At(Slots({Slot("A"), Slot("EOF")}), 0, 200), 1, false},
+      {"marker cut short by the file end", SliceBytes(Slots({Slot("A"), Slot("EOF")}), 0, 200), 1,
+       false},
       {"1000 whole slots without marker", thousand_without_marker, 999, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFile(Account(3), c.file);
+    WriteFileBytes(Account(3), c.file);
     bool marker = !c.marker;
     EXPECT_EQ(Scan(3, &marker), c.count);
     EXPECT_EQ(marker, c.marker);
   }
   SlotScan scan;
-  EXPECT_EQ(ScanAccountCount(dir_, 4, &scan).code(), Status::Code::kNotFound);
-  EXPECT_EQ(ScanAccountCount(dir_, 16, &scan).code(), Status::Code::kInvalidArgument);
+  EXPECT_EQ(ScanAccountCount(dir_.path(), 4, &scan).code(), Status::Code::kNotFound);
+  EXPECT_EQ(ScanAccountCount(dir_.path(), 16, &scan).code(), Status::Code::kInvalidArgument);
 }
 
 TEST_F(AccountFileTest, AppendFillsSlot999ThenRefusesWithoutWriting) {
@@ -171,15 +146,15 @@ TEST_F(AccountFileTest, AppendFillsSlot999ThenRefusesWithoutWriting) {
     const Bytes slot = Slot("X");
     file.insert(file.end(), slot.begin(), slot.end());
   }
-  WriteFile(Account(2), Slots({file, Slot("EOF")}));
+  WriteFileBytes(Account(2), Slots({file, Slot("EOF")}));
   session_.accountCounts[1] = 998;
 
   ASSERT_TRUE(AppendAccountRecord(&session_, 2, Entry("1997年3月5日", 0, 100)).ok());
   EXPECT_EQ(session_.accountCounts[1], 999);
-  const Bytes full = ReadFile(Account(2));
+  const Bytes full = FileBytes(Account(2));
   ASSERT_EQ(full.size(), 1000 * kAccountSlotSize);
-  EXPECT_EQ(At(full, 998 * kAccountSlotSize + 16, 4), Text("\x90\x48\x94\xef"));
-  EXPECT_EQ(At(full, 999 * kAccountSlotSize + 16, 3), Text("EOF"));
+  EXPECT_EQ(SliceBytes(full, 998 * kAccountSlotSize + 16, 4), RawBytes("\x90\x48\x94\xef"));
+  EXPECT_EQ(SliceBytes(full, 999 * kAccountSlotSize + 16, 3), RawBytes("EOF"));
   bool marker = false;
   EXPECT_EQ(Scan(2, &marker), 999);
   EXPECT_TRUE(marker);
@@ -187,7 +162,7 @@ TEST_F(AccountFileTest, AppendFillsSlot999ThenRefusesWithoutWriting) {
   const Status refused = AppendAccountRecord(&session_, 2, Entry("1997年3月6日", 0, 100));
   EXPECT_EQ(refused.code(), Status::Code::kRefused);
   EXPECT_EQ(session_.accountCounts[1], 999);
-  EXPECT_EQ(ReadFile(Account(2)), full);
+  EXPECT_EQ(FileBytes(Account(2)), full);
 
   // Shut-down puts the marker into slot 1000 as well; the next scan still counts 999.
   ASSERT_TRUE(WriteEndMarkers(session_).ok());
@@ -197,50 +172,50 @@ TEST_F(AccountFileTest, AppendFillsSlot999ThenRefusesWithoutWriting) {
 TEST_F(AccountFileTest, SaveStoresRunningBalancesAndEndsRightAfterTheLastEntry) {
   const AccountLedger ledger = {Entry("1997年 3月 1日", 10000, 0), Entry("1997年 3月 2日", 0, 3000),
                                 Entry("1997年 3月 3日", 500, 0)};
-  ASSERT_TRUE(SaveAccountLedger(dir_, 5, ledger).ok());
-  const Bytes file = ReadFile(Account(5));
+  ASSERT_TRUE(SaveAccountLedger(dir_.path(), 5, ledger).ok());
+  const Bytes file = FileBytes(Account(5));
   const int32_t expected[] = {10000, 7000, 7500};
   for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     const uint8_t* balance = file.data() + i * kAccountSlotSize + 76;
     EXPECT_EQ(balance[0] | balance[1] << 8 | balance[2] << 16 | balance[3] << 24, expected[i]);
   }
-  EXPECT_EQ(At(file, 3 * kAccountSlotSize + 16, 3), Text("EOF"));
+  EXPECT_EQ(SliceBytes(file, 3 * kAccountSlotSize + 16, 3), RawBytes("EOF"));
 
   AccountLedger loaded;
-  ASSERT_TRUE(LoadAccountLedger(dir_, 5, Scan(5), &loaded).ok());
+  ASSERT_TRUE(LoadAccountLedger(dir_.path(), 5, Scan(5), &loaded).ok());
   ASSERT_EQ(loaded.size(), 3u);
   EXPECT_EQ(loaded[1].date, "1997年 3月 2日");
   EXPECT_EQ(loaded[1].expense, 3000);
   EXPECT_EQ(loaded[2].balance, 7500);
 
   // Deleting an entry and saving: a crash before shut-down must not bring it back.
-  ASSERT_TRUE(SaveAccountLedger(dir_, 5, AccountLedger{ledger[0], ledger[2]}).ok());
+  ASSERT_TRUE(SaveAccountLedger(dir_.path(), 5, AccountLedger{ledger[0], ledger[2]}).ok());
   EXPECT_EQ(Scan(5), 2);
 }
 
 TEST_F(AccountFileTest, SaveOfMoreThan999EntriesIsRefused) {
-  WriteFile(Account(6), Slot("EOF"));
+  WriteFileBytes(Account(6), Slot("EOF"));
   const AccountLedger too_long(1000, Entry("1997年3月5日", 1, 0));
-  EXPECT_EQ(SaveAccountLedger(dir_, 6, too_long).code(), Status::Code::kRefused);
-  EXPECT_EQ(ReadFile(Account(6)), Slot("EOF"));
+  EXPECT_EQ(SaveAccountLedger(dir_.path(), 6, too_long).code(), Status::Code::kRefused);
+  EXPECT_EQ(FileBytes(Account(6)), Slot("EOF"));
 }
 
 TEST_F(AccountFileTest, CountsThatMakeNoSenseReadNothing) {
-  WriteFile(Account(7), Slots({Slot("X"), Slot("EOF")}));
+  WriteFileBytes(Account(7), Slots({Slot("X"), Slot("EOF")}));
   for (int count : {-1, 1000, 32767}) {
     SCOPED_TRACE(count);
     AccountLedger ledger{Entry("stale", 1, 1)};
-    ASSERT_TRUE(LoadAccountLedger(dir_, 7, count, &ledger).ok());
+    ASSERT_TRUE(LoadAccountLedger(dir_.path(), 7, count, &ledger).ok());
     EXPECT_TRUE(ledger.empty());
     int64_t balance = 1;
-    ASSERT_TRUE(AccountBalance(dir_, 7, count, &balance).ok());
+    ASSERT_TRUE(AccountBalance(dir_.path(), 7, count, &balance).ok());
     EXPECT_EQ(balance, 0);
   }
   // Appending with such a count would overwrite entries: it writes nothing.
   session_.accountCounts[6] = -3;
   EXPECT_FALSE(AppendAccountRecord(&session_, 7, Entry("1997年3月5日", 0, 1)).ok());
-  EXPECT_EQ(ReadFile(Account(7)), Slots({Slot("X"), Slot("EOF")}));
+  EXPECT_EQ(FileBytes(Account(7)), Slots({Slot("X"), Slot("EOF")}));
 }
 
 TEST(RunningBalanceTest, StepsLeavingThe32BitRangeAreSkipped) {
@@ -257,30 +232,31 @@ TEST(RunningBalanceTest, StepsLeavingThe32BitRangeAreSkipped) {
 TEST_F(AccountFileTest, BalanceSumsBeyondThe32BitRange) {
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   ASSERT_TRUE(
-      SaveAccountLedger(dir_, 8, {Entry("", kMax, 0), Entry("", kMax, 0), Entry("", 0, 3)}).ok());
+      SaveAccountLedger(dir_.path(), 8, {Entry("", kMax, 0), Entry("", kMax, 0), Entry("", 0, 3)})
+          .ok());
   int64_t balance = 0;
-  ASSERT_TRUE(AccountBalance(dir_, 8, 3, &balance).ok());
+  ASSERT_TRUE(AccountBalance(dir_.path(), 8, 3, &balance).ok());
   EXPECT_EQ(balance, int64_t{kMax} * 2 - 3);
 }
 
 TEST_F(AccountFileTest, EndMarkersFollowEveryCountAndSkipCountsThatMakeNoSense) {
-  WriteFile(Account(1), Slots({Slot("A"), Slot("B"), Slot("C"), Slot("D")}));
-  WriteFile(Account(2), Slots({Slot("A"), Slot("B")}));
-  WriteFile(dir_ / CardFileName(3), Bytes(3 * kCardSlotSize, 'X'));
+  WriteFileBytes(Account(1), Slots({Slot("A"), Slot("B"), Slot("C"), Slot("D")}));
+  WriteFileBytes(Account(2), Slots({Slot("A"), Slot("B")}));
+  WriteFileBytes(dir_ / CardFileName(3), Bytes(3 * kCardSlotSize, 'X'));
   session_.accountCounts[0] = 2;
   session_.accountCounts[1] = -4;
   session_.cardCounts[2] = 1;
 
   EXPECT_EQ(WriteEndMarkers(session_).code(), Status::Code::kCorrupt);
   EXPECT_EQ(Scan(1), 2);
-  EXPECT_EQ(ReadFile(Account(2)), Slots({Slot("A"), Slot("B")}));
-  const Bytes card = ReadFile(dir_ / CardFileName(3));
-  EXPECT_EQ(At(card, kCardSlotSize + 16, 3), Text("EOF"));
+  EXPECT_EQ(FileBytes(Account(2)), Slots({Slot("A"), Slot("B")}));
+  const Bytes card = FileBytes(dir_ / CardFileName(3));
+  EXPECT_EQ(SliceBytes(card, kCardSlotSize + 16, 3), RawBytes("EOF"));
   SlotScan scan;
-  ASSERT_TRUE(ScanCardCount(dir_, 3, &scan).ok());
+  ASSERT_TRUE(ScanCardCount(dir_.path(), 3, &scan).ok());
   EXPECT_EQ(scan.count, 1);
   // Files of accounts and cards with count 0 now hold a marker in slot 1.
-  ASSERT_TRUE(ScanCardCount(dir_, 15, &scan).ok());
+  ASSERT_TRUE(ScanCardCount(dir_.path(), 15, &scan).ok());
   EXPECT_EQ(scan.count, 0);
   EXPECT_TRUE(scan.markerFound);
 }

@@ -7,7 +7,7 @@
 
 #include "accounts/account_file.h"
 #include "shell/scripted_dialogs.h"
-#include "shell/temp_data_dir.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
@@ -96,7 +96,7 @@ class CashMirrorTest : public ::testing::Test {
     return ledger;
   }
 
-  TempDataDir dir_;
+  TempDir dir_;
   Session session_;
   const Date date_{1997, 3, 5};
 };

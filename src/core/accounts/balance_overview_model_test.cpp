@@ -5,8 +5,8 @@
 #include "accounts/account_file.h"
 #include "accounts/account_names_model.h"
 #include "shell/scripted_dialogs.h"
-#include "shell/temp_data_dir.h"
 #include "storage/month_file.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
@@ -31,7 +31,7 @@ class BalanceOverviewModelTest : public ::testing::Test {
     ASSERT_TRUE(WriteDayRecord(dir_.path(), date, day).ok());
   }
 
-  TempDataDir dir_;
+  TempDir dir_;
   Session session_;
   ScriptedDialogs dialogs_;
 };

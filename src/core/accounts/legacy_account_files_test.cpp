@@ -12,11 +12,6 @@
 namespace mirubo {
 namespace {
 
-using testing::BytesAt;
-using testing::FileBytes;
-using testing::PutBytes;
-using testing::TempDir;
-
 constexpr const char* kGenkin = "\x8C\xBB\x8B\xE0";  // 現金
 constexpr const char* kNen = "\x94\x4E";             // 年
 constexpr const char* kTsuki = "\x8C\x8E";           // 月
@@ -55,7 +50,7 @@ std::vector<uint8_t> LegacyFile(size_t slot_size) {
 
 TEST(LegacyAccountFilesTest, CopyWidensTheItemAndKeepsAmountsAndMarker) {
   TempDir dir;
-  testing::WriteFileBytes(dir / "ginkou2.dat", LegacyFile(72));
+  WriteFileBytes(dir / "ginkou2.dat", LegacyFile(72));
   ASSERT_TRUE(CopyLegacyAccountFiles(dir.path()).ok());
 
   const std::vector<uint8_t> account = FileBytes(dir / "kouza2.dat");
@@ -85,7 +80,7 @@ TEST(LegacyAccountFilesTest, CopyWidensTheItemAndKeepsAmountsAndMarker) {
 TEST(LegacyAccountFilesTest, DateRewritePadsInPlace) {
   TempDir dir;
   const std::vector<uint8_t> before = LegacyFile(72);
-  testing::WriteFileBytes(dir / "ginkou1.dat", before);
+  WriteFileBytes(dir / "ginkou1.dat", before);
   ASSERT_TRUE(RewriteLegacyAccountDates(dir.path()).ok());
 
   std::vector<uint8_t> expected = before;
@@ -99,7 +94,7 @@ TEST(LegacyAccountFilesTest, EachFileIsReadInTheSlotSizeItsRecordsHave) {
   for (size_t slot_size : {size_t{72}, size_t{132}}) {
     SCOPED_TRACE(slot_size);
     TempDir dir;
-    testing::WriteFileBytes(dir / "ginkou1.dat", LegacyFile(slot_size));
+    WriteFileBytes(dir / "ginkou1.dat", LegacyFile(slot_size));
     ASSERT_TRUE(UpgradeLegacyAccountFiles(dir.path(), 300).ok());
     const std::vector<uint8_t> account = FileBytes(dir / "kouza1.dat");
     ASSERT_EQ(account.size(), 3 * 148u);
@@ -131,7 +126,7 @@ TEST(LegacyAccountFilesTest, FileWithoutMarkerCopiesItsWholeRecords) {
   std::vector<uint8_t> file;
   for (int k = 1; k <= 3; ++k) PutLegacy(file, 72, k, Date("1997", "1", "2"), "X", k, 0);
   file.resize(3 * 72 + 40, 0);  // a partial fourth record
-  testing::WriteFileBytes(dir / "ginkou3.dat", file);
+  WriteFileBytes(dir / "ginkou3.dat", file);
   ASSERT_TRUE(UpgradeLegacyAccountFiles(dir.path(), 899).ok());
   SlotScan scan;
   ASSERT_TRUE(ScanAccountCount(dir.path(), 3, &scan).ok());

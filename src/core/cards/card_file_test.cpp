@@ -1,13 +1,9 @@
 #include "cards/card_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "accounts/ledger_date.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
@@ -15,18 +11,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Bytes Text(const char* cp932) { return Bytes(cp932, cp932 + std::strlen(cp932)); }
-
-Bytes At(const Bytes& bytes, size_t offset, size_t size) {
-  return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-               bytes.begin() + static_cast<std::ptrdiff_t>(offset + size));
-}
 
 CardRecord Purchase(const char* major, const char* middle, int32_t amount, const char* debit) {
   CardRecord record;
@@ -41,72 +25,67 @@ CardRecord Purchase(const char* major, const char* middle, int32_t amount, const
 
 class CardFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "mirubo-cards-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    session_.dataDir = dir_;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { session_.dataDir = dir_.path(); }
 
   fs::path Card(int n) const { return dir_ / CardFileName(n); }
 
   void SaveCard(int n, const CardPurchases& purchases) {
-    ASSERT_TRUE(SaveCardPurchases(dir_, n, purchases).ok());
+    ASSERT_TRUE(SaveCardPurchases(dir_.path(), n, purchases).ok());
     SlotScan scan;
-    ASSERT_TRUE(ScanCardCount(dir_, n, &scan).ok());
+    ASSERT_TRUE(ScanCardCount(dir_.path(), n, &scan).ok());
     session_.cardCounts[n - 1] = static_cast<int16_t>(scan.count);
   }
 
   AccountLedger Ledger(int n) {
     AccountLedger ledger;
-    EXPECT_TRUE(LoadAccountLedger(dir_, n, session_.accountCounts[n - 1], &ledger).ok());
+    EXPECT_TRUE(LoadAccountLedger(dir_.path(), n, session_.accountCounts[n - 1], &ledger).ok());
     return ledger;
   }
 
-  fs::path dir_;
+  TempDir dir_;
   Session session_;
 };
 
 TEST_F(CardFileTest, PurchaseLiesAtItsFieldOffsetsInA72ByteSlot) {
   ASSERT_TRUE(
-      WriteCardRecord(dir_, 1, 2, Purchase("食費", "外食", 0x01020304, "1997年4月27日")).ok());
-  const Bytes file = ReadFile(Card(1));
+      WriteCardRecord(dir_.path(), 1, 2, Purchase("食費", "外食", 0x01020304, "1997年4月27日"))
+          .ok());
+  const Bytes file = FileBytes(Card(1));
   ASSERT_EQ(file.size(), 2 * kCardSlotSize);
-  EXPECT_EQ(At(file, 0, kCardSlotSize), Bytes(kCardSlotSize, 0));
+  EXPECT_EQ(SliceBytes(file, 0, kCardSlotSize), Bytes(kCardSlotSize, 0));
   const size_t slot = kCardSlotSize;
-  EXPECT_EQ(At(file, slot + 0, 16), Text("1997\x94\x4e"
-                                         "3\x8c\x8e"
-                                         "5\x93\xfa    "));
-  EXPECT_EQ(At(file, slot + 16, 12), Text("\x90\x48\x94\xef        "));
-  EXPECT_EQ(At(file, slot + 28, 12), Text("\x8a\x4f\x90\x48        "));
-  EXPECT_EQ(At(file, slot + 40, 12), Text("\x96\x7b          "));  // 本
-  EXPECT_EQ(At(file, slot + 52, 4), (Bytes{0x04, 0x03, 0x02, 0x01}));
-  EXPECT_EQ(At(file, slot + 56, 16), Text("1997\x94\x4e"
-                                          "4\x8c\x8e"
-                                          "27\x93\xfa   "));
+  EXPECT_EQ(SliceBytes(file, slot + 0, 16), RawBytes("1997\x94\x4e"
+                                                     "3\x8c\x8e"
+                                                     "5\x93\xfa    "));
+  EXPECT_EQ(SliceBytes(file, slot + 16, 12), RawBytes("\x90\x48\x94\xef        "));
+  EXPECT_EQ(SliceBytes(file, slot + 28, 12), RawBytes("\x8a\x4f\x90\x48        "));
+  EXPECT_EQ(SliceBytes(file, slot + 40, 12), RawBytes("\x96\x7b          "));  // 本
+  EXPECT_EQ(SliceBytes(file, slot + 52, 4), (Bytes{0x04, 0x03, 0x02, 0x01}));
+  EXPECT_EQ(SliceBytes(file, slot + 56, 16), RawBytes("1997\x94\x4e"
+                                                      "4\x8c\x8e"
+                                                      "27\x93\xfa   "));
 
   CardPurchases loaded;
-  ASSERT_TRUE(LoadCardPurchases(dir_, 1, 2, &loaded).ok());
+  ASSERT_TRUE(LoadCardPurchases(dir_.path(), 1, 2, &loaded).ok());
   EXPECT_EQ(loaded[0], CardRecord{});  // a never-written slot reads as an empty purchase
   EXPECT_EQ(loaded[1], Purchase("食費", "外食", 0x01020304, "1997年4月27日"));
 }
 
 TEST_F(CardFileTest, SaveEndsRightAfterTheLastPurchaseAndRefusesBeyond999) {
   const CardRecord purchase = Purchase("食費", "外食", 500, "1997年4月27日");
-  ASSERT_TRUE(SaveCardPurchases(dir_, 2, CardPurchases(5, purchase)).ok());
-  ASSERT_TRUE(SaveCardPurchases(dir_, 2, CardPurchases(2, purchase)).ok());
-  const Bytes file = ReadFile(Card(2));
-  EXPECT_EQ(At(file, 2 * kCardSlotSize + 16, 3), Text("EOF"));
+  ASSERT_TRUE(SaveCardPurchases(dir_.path(), 2, CardPurchases(5, purchase)).ok());
+  ASSERT_TRUE(SaveCardPurchases(dir_.path(), 2, CardPurchases(2, purchase)).ok());
+  const Bytes file = FileBytes(Card(2));
+  EXPECT_EQ(SliceBytes(file, 2 * kCardSlotSize + 16, 3), RawBytes("EOF"));
   SlotScan scan;
-  ASSERT_TRUE(ScanCardCount(dir_, 2, &scan).ok());
+  ASSERT_TRUE(ScanCardCount(dir_.path(), 2, &scan).ok());
   EXPECT_EQ(scan.count, 2);
   EXPECT_TRUE(scan.markerFound);
 
-  EXPECT_EQ(SaveCardPurchases(dir_, 2, CardPurchases(1000, purchase)).code(),
+  EXPECT_EQ(SaveCardPurchases(dir_.path(), 2, CardPurchases(1000, purchase)).code(),
             Status::Code::kRefused);
-  EXPECT_EQ(WriteCardRecord(dir_, 2, 1000, purchase).code(), Status::Code::kRefused);
-  EXPECT_EQ(ReadFile(Card(2)), file);
+  EXPECT_EQ(WriteCardRecord(dir_.path(), 2, 1000, purchase).code(), Status::Code::kRefused);
+  EXPECT_EQ(FileBytes(Card(2)), file);
 }
 
 TEST(ComputeDebitDateTest, MonthsAheadOnTheCardsDebitDay) {
@@ -157,7 +136,7 @@ TEST_F(CardFileTest, PostsEveryPurchaseDueThatDayToThePayingAccount) {
                Purchase("衣料", "靴", 5600, "1997年4月27日")});
   SaveCard(2, {Purchase("食費", "外食", 999, "1997年4月27日")});
   SaveCard(4, {Purchase("教養", "映画", 1800, "1997年 4月27日")});
-  ASSERT_TRUE(SaveAccountLedger(dir_, 3, {}).ok());
+  ASSERT_TRUE(SaveAccountLedger(dir_.path(), 3, {}).ok());
 
   ASSERT_TRUE(PostCardDebits(&session_, Date{1997, 4, 27}).ok());
 

@@ -8,29 +8,14 @@
 
 #include "accounts/account_file.h"
 #include "shell/scripted_dialogs.h"
-#include "shell/temp_data_dir.h"
 #include "storage/month_file.h"
+#include "storage/temp_dir_for_test.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {
 namespace {
 
 using ::testing::ElementsAre;
-
-// Also records which calculator was asked for and what it showed first.
-class RecordingDialogs : public ScriptedDialogs {
- public:
-  struct AmountCall {
-    bool fullCalculator;
-    int64_t initialAmount;
-  };
-  std::vector<AmountCall> amountCalls;
-
-  std::optional<double> EnterAmount(bool fullCalculator, int64_t initialAmount) override {
-    amountCalls.push_back({fullCalculator, initialAmount});
-    return ScriptedDialogs::EnterAmount(fullCalculator, initialAmount);
-  }
-};
 
 class RecordingView : public CashEditorView {
  public:
@@ -102,9 +87,9 @@ class CashEditorModelTest : public ::testing::Test {
     model_.AcceptMinorItem(minor);
   }
 
-  TempDataDir dir_;
+  TempDir dir_;
   Session session_;
-  RecordingDialogs dialogs_;
+  ScriptedDialogs dialogs_;
   RecordingView view_;
   CashEditorModel model_{session_, dialogs_, &view_};
   const Date today_{1997, 3, 5};

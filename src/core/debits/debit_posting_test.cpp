@@ -1,10 +1,9 @@
 #include "debits/debit_posting.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
+#include <deque>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "accounts/account_file.h"
@@ -12,6 +11,7 @@
 #include "cards/card_file.h"
 #include "storage/calendar.h"
 #include "storage/month_file.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
@@ -19,11 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 ScheduledDebit Debit(int day, const char* target, int count, int32_t amount = 80000,
                      const char* middle = "家賃") {
@@ -52,16 +47,10 @@ CardRecord Purchase(int32_t amount, const char* debitDate) {
 class DebitPostingTest : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }
-  void TearDown() override {
-    for (const fs::path& dir : dirs_) fs::remove_all(dir);
-  }
 
   Session& Reset() {
-    std::string pattern = (fs::temp_directory_path() / "mirubo-debits-XXXXXX").string();
-    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-    dirs_.push_back(pattern);
     session_ = Session{};
-    session_.dataDir = pattern;
+    session_.dataDir = dirs_.emplace_back().path();
     for (int n = 1; n <= kAccountCount; ++n) {
       std::ofstream(session_.dataDir / AccountFileName(n), std::ios::binary);
       std::ofstream(session_.dataDir / CardFileName(n), std::ios::binary);
@@ -115,7 +104,7 @@ class DebitPostingTest : public ::testing::Test {
 
   Status Run(bool* changed) { return PostDueDebits(&session_, changed); }
 
-  std::vector<fs::path> dirs_;
+  std::deque<TempDir> dirs_;
   Session session_;
 };
 
@@ -245,7 +234,7 @@ TEST_F(DebitPostingTest, FullAccountRefusesItsPostingsButTheWalkFinishes) {
   EXPECT_TRUE(changed);
   EXPECT_EQ(LastStart(), (Date{1997, 4, 10}));
   EXPECT_EQ(session_.accountCounts[0], kMaxLedgerEntries);
-  EXPECT_EQ(ReadFile(session_.dataDir / AccountFileName(1)), Bytes{});
+  EXPECT_EQ(FileBytes(session_.dataDir / AccountFileName(1)), Bytes{});
   // The refused debit was not made, so it keeps its count.
   EXPECT_EQ(session_.master.debits[0].回数, 3);
   EXPECT_EQ(session_.master.debits[1].回数, 1);
@@ -320,13 +309,13 @@ TEST_F(DebitPostingTest, CatchUpMatchesPostingDayByDay) {
   EXPECT_GT(caught_up.accountCounts[2], 0);
   for (int n = 1; n <= kAccountCount; ++n) {
     SCOPED_TRACE(n);
-    EXPECT_EQ(ReadFile(caught_up.dataDir / AccountFileName(n)),
-              ReadFile(session_.dataDir / AccountFileName(n)));
+    EXPECT_EQ(FileBytes(caught_up.dataDir / AccountFileName(n)),
+              FileBytes(session_.dataDir / AccountFileName(n)));
   }
-  EXPECT_EQ(ReadFile(caught_up.dataDir / MonthFileName(1997, 1)),
-            ReadFile(session_.dataDir / MonthFileName(1997, 1)));
-  EXPECT_EQ(ReadFile(caught_up.dataDir / MonthFileName(1997, 3)),
-            ReadFile(session_.dataDir / MonthFileName(1997, 3)));
+  EXPECT_EQ(FileBytes(caught_up.dataDir / MonthFileName(1997, 1)),
+            FileBytes(session_.dataDir / MonthFileName(1997, 1)));
+  EXPECT_EQ(FileBytes(caught_up.dataDir / MonthFileName(1997, 3)),
+            FileBytes(session_.dataDir / MonthFileName(1997, 3)));
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "shell/middle_items_model.h"
 #include "shell/scripted_dialogs.h"
 #include "shell/session.h"
-#include "shell/temp_data_dir.h"
 #include "storage/master_file.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(MajorItemsModelTest, OkChangesNamesAndFlagsInMemoryOnly) {
-  TempDataDir dir;
+  TempDir dir;
   MasterRecord record;
   record.majorNames[0] = "給料";
   record.incomeFlags[0] = "1";
@@ -81,7 +81,7 @@ class MiddleItemsModelTest : public ::testing::Test {
     return record;
   }
 
-  TempDataDir dir_;
+  TempDir dir_;
   Session session_;
   ScriptedDialogs dialogs_;
 };

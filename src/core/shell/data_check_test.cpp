@@ -9,11 +9,11 @@
 #include "accounts/account_file.h"
 #include "cards/card_file.h"
 #include "shell/new_installation.h"
-#include "shell/temp_data_dir.h"
 #include "storage/byte_coding.h"
 #include "storage/master_file.h"
 #include "storage/month_file.h"
 #include "storage/slot_file.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
@@ -42,7 +42,7 @@ std::vector<uint8_t> MonthWithCount(int day, int16_t count) {
 }
 
 TEST(CheckDataDirTest, NewInstallationIsConsistent) {
-  TempDataDir temp;
+  TempDir temp;
   ASSERT_TRUE(CreateNewInstallation(temp.path(), Date{2024, 5, 10}).ok());
   Write(temp.path() / AccountFileName(1), AccountFile({"2024年5月1日", "2024年 5月10日"}, true));
   std::vector<std::string> findings;
@@ -107,7 +107,7 @@ TEST(CheckDataDirTest, FindsEachFaultByFileAndNeverWrites) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDataDir temp;
+    TempDir temp;
     ASSERT_TRUE(CreateNewInstallation(temp.path(), Date{2024, 5, 10}).ok());
     c.damage(temp.path());
     std::map<std::string, std::vector<uint8_t>> before;
@@ -129,7 +129,7 @@ TEST(CheckDataDirTest, FindsEachFaultByFileAndNeverWrites) {
 }
 
 TEST(CheckDataDirTest, LedgerWithoutMarkerInAThousandSlots) {
-  TempDataDir temp;
+  TempDir temp;
   ASSERT_TRUE(CreateNewInstallation(temp.path(), Date{2024, 5, 10}).ok());
   Write(temp.path() / CardFileName(1), std::vector<uint8_t>(1000 * kCardSlotSize, ' '));
   std::vector<std::string> findings;
@@ -139,7 +139,7 @@ TEST(CheckDataDirTest, LedgerWithoutMarkerInAThousandSlots) {
 }
 
 TEST(CheckDataDirTest, MissingDirectoryIsNotFound) {
-  TempDataDir temp;
+  TempDir temp;
   std::vector<std::string> findings;
   EXPECT_EQ(CheckDataDir(temp.path() / "missing", &findings).code(), Status::Code::kNotFound);
 }

@@ -7,13 +7,13 @@
 
 #include <utility>
 
-#include "shell/temp_data_dir.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
 
 TEST(DataDirLockTest, SecondHolderIsRefusedUntilTheFirstLetsGo) {
-  TempDataDir temp;
+  TempDir temp;
   DataDirLock first;
   ASSERT_TRUE(first.Acquire(temp.path()).ok());
   EXPECT_TRUE(first.held());
@@ -33,14 +33,14 @@ TEST(DataDirLockTest, SecondHolderIsRefusedUntilTheFirstLetsGo) {
 }
 
 TEST(DataDirLockTest, MissingDirectoryIsNotFound) {
-  TempDataDir temp;
+  TempDir temp;
   DataDirLock lock;
   EXPECT_EQ(lock.Acquire(temp.path() / "missing").code(), Status::Code::kNotFound);
   EXPECT_FALSE(std::filesystem::exists(temp.path() / "missing"));
 }
 
 TEST(DataDirLockTest, HeldByAnotherProcessUntilItDies) {
-  TempDataDir temp;
+  TempDir temp;
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
   const pid_t child = ::fork();

@@ -7,27 +7,16 @@
 #include <string>
 
 #include "shell/data_dir_lock.h"
-#include "shell/temp_data_dir.h"
 #include "storage/master_file.h"
-#include "storage/slot_file.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, std::vector<uint8_t>> Contents(const fs::path& dir) {
-  std::map<std::string, std::vector<uint8_t>> files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(ReadWholeFile(entry.path(), &bytes).ok());
-    files[entry.path().filename().string()] = bytes;
-  }
-  return files;
-}
-
 TEST(OpenDataDirTest, MakesANewInstallationInAMissingDirectory) {
-  TempDataDir temp;
+  TempDir temp;
   const fs::path dir = temp.path() / "家計簿";
   DataDirLock lock;
   ASSERT_TRUE(OpenDataDir(dir, Date{2024, 4, 1}, &lock).ok());
@@ -38,23 +27,23 @@ TEST(OpenDataDirTest, MakesANewInstallationInAMissingDirectory) {
 }
 
 TEST(OpenDataDirTest, AMissingAccountFileIsNamedAndNothingIsWritten) {
-  TempDataDir temp;
+  TempDir temp;
   {
     DataDirLock lock;
     ASSERT_TRUE(OpenDataDir(temp.path(), Date{2024, 4, 1}, &lock).ok());
   }
   fs::remove(temp.path() / "kouza7.dat");
-  const auto before = Contents(temp.path());
+  const auto before = DirectoryFiles(temp.path());
 
   DataDirLock lock;
   Status status = OpenDataDir(temp.path(), Date{2024, 4, 2}, &lock);
   EXPECT_FALSE(status.ok());
   EXPECT_NE(status.message().find("kouza7.dat"), std::string::npos) << status.message();
-  EXPECT_EQ(Contents(temp.path()), before);
+  EXPECT_EQ(DirectoryFiles(temp.path()), before);
 }
 
 TEST(OpenDataDirTest, ASecondHolderIsRefused) {
-  TempDataDir temp;
+  TempDir temp;
   DataDirLock first;
   ASSERT_TRUE(OpenDataDir(temp.path(), Date{2024, 4, 1}, &first).ok());
   DataDirLock second;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "accounts/account_file.h"
-#include "shell/temp_data_dir.h"
 #include "storage/byte_coding.h"
 #include "storage/master_file.h"
 #include "storage/slot_file.h"
+#include "storage/temp_dir_for_test.h"
 #include "storage/text_field.h"
 #include "tools/memo_file.h"
 
@@ -131,7 +131,7 @@ class DataDumpTest : public ::testing::Test {
     WriteBytes(dir / "notes.txt", {'x'});
   }
 
-  TempDataDir temp_;
+  TempDir temp_;
 };
 
 TEST_F(DataDumpTest, HoldsEveryPartOfTheDirectory) {

@@ -10,10 +10,10 @@
 #include "accounts/account_file.h"
 #include "cards/card_file.h"
 #include "shell/startup.h"
-#include "shell/temp_data_dir.h"
 #include "storage/byte_coding.h"
 #include "storage/master_file.h"
 #include "storage/slot_file.h"
+#include "storage/temp_dir_for_test.h"
 #include "storage/text_field.h"
 
 namespace mirubo {
@@ -85,7 +85,7 @@ TEST(NewInstallationMasterTest, CategoriesAreCompleteAndFitTheirFields) {
 }
 
 TEST(CreateNewInstallationTest, WritesMasterAndThirtyEmptyLedgerFiles) {
-  TempDataDir temp;
+  TempDir temp;
   const std::filesystem::path dir = temp.path() / "new" / "mirubo";  // missing, two levels deep
   ASSERT_TRUE(CreateNewInstallation(dir, kToday).ok());
 
@@ -114,7 +114,7 @@ TEST(CreateNewInstallationTest, WritesMasterAndThirtyEmptyLedgerFiles) {
 }
 
 TEST(CreateNewInstallationTest, RefusesDirectoriesHoldingDataAndReplacesNothing) {
-  TempDataDir temp;
+  TempDir temp;
   const std::filesystem::path dir = temp.path();
   WriteFile(dir / "kouza3.dat", "ledger bytes");
   const Status s = CreateNewInstallation(dir, kToday);
@@ -122,7 +122,7 @@ TEST(CreateNewInstallationTest, RefusesDirectoriesHoldingDataAndReplacesNothing)
   EXPECT_EQ(FileNames(dir), std::set<std::string>{"kouza3.dat"});
 
   // Empty ledger files left by an interrupted installation are kept, and the rest is added.
-  TempDataDir other;
+  TempDir other;
   WriteFile(other.path() / "card2.dat", "");
   WriteFile(other.path() / "notes.txt", "mine");
   ASSERT_TRUE(CreateNewInstallation(other.path(), kToday).ok());
@@ -150,11 +150,11 @@ TEST(IsNewInstallationTest, OnlyDirectoriesWithoutLedgerData) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDataDir temp;
+    TempDir temp;
     for (const auto& [name, bytes] : c.files) WriteFile(temp.path() / name, bytes);
     EXPECT_EQ(IsNewInstallation(temp.path()), c.expected);
   }
-  TempDataDir temp;
+  TempDir temp;
   EXPECT_TRUE(IsNewInstallation(temp.path() / "missing"));
   WriteFile(temp.path() / "plain", "x");
   EXPECT_FALSE(IsNewInstallation(temp.path() / "plain"));  // a file is no directory to install in

@@ -5,9 +5,9 @@
 #include "shell/initial_screen_model.h"
 #include "shell/scripted_dialogs.h"
 #include "shell/session.h"
-#include "shell/temp_data_dir.h"
 #include "shell/three_button_prompt_model.h"
 #include "storage/master_file.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
@@ -30,7 +30,7 @@ TEST(ClosingDayModelTest, SpinWrapsBetween1And31) {
 }
 
 TEST(ClosingDayModelTest, OkWritesTheMasterFileAtOnce) {
-  TempDataDir dir;
+  TempDir dir;
   Session session;
   ScriptedDialogs dialogs;
   session.dataDir = dir.path();
@@ -62,7 +62,7 @@ TEST(ClosingDayModelTest, CurrentScreenIs6WhileOpenAndComesBackOnClose) {
 }
 
 TEST(ClosingDayModelTest, AFailedWriteIsShownNotPassedOver) {
-  TempDataDir dir;
+  TempDir dir;
   Session session;
   ScriptedDialogs dialogs;
   session.dataDir = dir.path() / "missing" / "deeper";

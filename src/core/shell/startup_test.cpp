@@ -12,28 +12,18 @@
 #include "cards/card_file.h"
 #include "shell/data_dir_lock.h"
 #include "shell/new_installation.h"
-#include "shell/temp_data_dir.h"
 #include "storage/byte_coding.h"
 #include "storage/last_amounts_file.h"
 #include "storage/master_file.h"
 #include "storage/month_file.h"
 #include "storage/slot_file.h"
+#include "storage/temp_dir_for_test.h"
 #include "tools/clipboard_file.h"
 
 namespace mirubo {
 namespace {
 
 using Snapshot = std::map<std::string, std::vector<uint8_t>>;
-
-Snapshot TakeSnapshot(const std::filesystem::path& dir) {
-  Snapshot files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(ReadWholeFile(entry.path(), &bytes).ok());
-    files[entry.path().filename().string()] = bytes;
-  }
-  return files;
-}
 
 MasterRecord LoadMaster(const std::filesystem::path& dir) {
   MasterRecord master;
@@ -74,7 +64,7 @@ int CashLines(const std::filesystem::path& dir, const Date& date) {
 }
 
 TEST(StartUpDataTest, NewInstallationPostsNothingAndCreatesNothing) {
-  TempDataDir temp;
+  TempDir temp;
   const std::filesystem::path dir = temp.path();
   const Date today{2024, 5, 10};
   ASSERT_TRUE(CreateNewInstallation(dir, today).ok());
@@ -83,7 +73,7 @@ TEST(StartUpDataTest, NewInstallationPostsNothingAndCreatesNothing) {
   master.debitCount = 1;
   master.debits[0] = Debit(10, "食費", "外食", 500, "ミルボ", 99);
   ASSERT_TRUE(SaveMasterRecord(dir, master).ok());
-  const Snapshot before = TakeSnapshot(dir);
+  const Snapshot before = DirectoryFiles(dir);
 
   Session session;
   ASSERT_TRUE(StartUpData(dir, FixedClock(today), &session).ok());
@@ -95,7 +85,7 @@ TEST(StartUpDataTest, NewInstallationPostsNothingAndCreatesNothing) {
   for (int16_t count : session.cardCounts) EXPECT_EQ(count, 0);
 
   // Only the master record changed: the last start is today, written at once.
-  Snapshot after = TakeSnapshot(dir);
+  Snapshot after = DirectoryFiles(dir);
   ASSERT_EQ(after.size(), before.size());  // no month file, no money.dat or clicp.dat yet
   after.erase(kMasterFileName);
   Snapshot before_rest = before;
@@ -111,7 +101,7 @@ TEST(StartUpDataTest, NewInstallationPostsNothingAndCreatesNothing) {
 }
 
 TEST(StartUpDataTest, LoadsUpgradesAndRepairsInOrder) {
-  TempDataDir temp;
+  TempDir temp;
   const std::filesystem::path dir = temp.path();
   const Date today{2024, 5, 10};
   ASSERT_TRUE(CreateNewInstallation(dir, today).ok());
@@ -142,7 +132,7 @@ TEST(StartUpDataTest, LoadsUpgradesAndRepairsInOrder) {
 }
 
 TEST(StartUpDataTest, StartingTwiceWithoutShutDownPostsEachDayOnce) {
-  TempDataDir temp;
+  TempDir temp;
   const std::filesystem::path dir = temp.path();
   InstallWithDueDebits(dir);
   const FixedClock clock(Date{1997, 4, 2});
@@ -187,22 +177,22 @@ TEST(StartUpDataTest, RefusesIncompleteDirectoriesBeforeWritingAnything) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDataDir temp;
+    TempDir temp;
     InstallWithDueDebits(temp.path());
     c.damage(temp.path());
-    const Snapshot before = TakeSnapshot(temp.path());
+    const Snapshot before = DirectoryFiles(temp.path());
 
     Session session;
     const Status s = StartUpData(temp.path(), FixedClock(Date{1997, 4, 2}), &session);
     EXPECT_FALSE(s.ok());
     EXPECT_NE(s.message().find(c.named), std::string::npos) << s.message();
-    EXPECT_EQ(TakeSnapshot(temp.path()), before);
+    EXPECT_EQ(DirectoryFiles(temp.path()), before);
     EXPECT_TRUE(session.dataDir.empty());
   }
 }
 
 TEST(StartUpDataTest, FullAccountDoesNotStopTheStart) {
-  TempDataDir temp;
+  TempDir temp;
   const std::filesystem::path dir = temp.path();
   InstallWithDueDebits(dir);
   // Account 1 holds 999 entries and its marker: the rent debit cannot be appended.
@@ -226,7 +216,7 @@ TEST(StartUpDataTest, FullAccountDoesNotStopTheStart) {
 }
 
 TEST(CatchUpDataDirTest, InstallsStartsAndShutsDownUnderTheLock) {
-  TempDataDir temp;
+  TempDir temp;
   const std::filesystem::path dir = temp.path() / "data";
   const FixedClock clock(Date{2024, 5, 10});
   ASSERT_TRUE(CatchUpDataDir(dir, clock).ok());
@@ -238,10 +228,10 @@ TEST(CatchUpDataDirTest, InstallsStartsAndShutsDownUnderTheLock) {
   // While the program holds the directory, a catch-up is refused and touches nothing.
   DataDirLock program;
   ASSERT_TRUE(program.Acquire(dir).ok());
-  const Snapshot before = TakeSnapshot(dir);
+  const Snapshot before = DirectoryFiles(dir);
   const Status s = CatchUpDataDir(dir, FixedClock(Date{2024, 6, 1}));
   EXPECT_EQ(s.code(), Status::Code::kRefused);
-  EXPECT_EQ(TakeSnapshot(dir), before);
+  EXPECT_EQ(DirectoryFiles(dir), before);
 }
 
 class ResolveDataDirTest : public ::testing::Test {

@@ -32,6 +32,11 @@ struct LedgerMonthCase {
   Date end;
 };
 
+void PrintTo(const LedgerMonthCase& c, std::ostream* os) {
+  PrintTo(c.date, os);
+  *os << " closing on day " << c.closing_day;
+}
+
 class LedgerMonthOfTest : public ::testing::TestWithParam<LedgerMonthCase> {};
 
 TEST_P(LedgerMonthOfTest, FindsTheAccountingMonth) {

@@ -10,15 +10,12 @@
 namespace mirubo {
 namespace {
 
-using testing::FileBytes;
-using testing::TempDir;
-
 TEST(LastAmountsFileTest, ElementIJSitsAtFourTimesIPlusTwentyJ) {
   TempDir dir;
   std::vector<uint8_t> bytes(1600, 0);
   EncodeI32LE(&bytes[4 * (3 + 20 * 5)], 4500);
   EncodeI32LE(&bytes[4 * (19 + 20 * 19)], -1);
-  testing::WriteFileBytes(dir / "money.dat", bytes);
+  WriteFileBytes(dir / "money.dat", bytes);
 
   LastAmounts amounts;
   ASSERT_TRUE(LoadLastAmounts(dir.path(), &amounts).ok());
@@ -42,7 +39,7 @@ TEST(LastAmountsFileTest, MissingOrShortFileReadsAsZeros) {
   EXPECT_EQ(amounts.at(1, 1), 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "money.dat"));
 
-  testing::WriteFileBytes(dir / "money.dat", std::vector<uint8_t>(1599, 0x11));
+  WriteFileBytes(dir / "money.dat", std::vector<uint8_t>(1599, 0x11));
   amounts.at(1, 1) = 9;
   ASSERT_TRUE(LoadLastAmounts(dir.path(), &amounts).ok());
   for (int32_t v : amounts.values) ASSERT_EQ(v, 0);

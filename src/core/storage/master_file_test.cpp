@@ -10,11 +10,6 @@
 namespace mirubo {
 namespace {
 
-using testing::BytesAt;
-using testing::FileBytes;
-using testing::PutBytes;
-using testing::TempDir;
-
 constexpr const char* kShunyu = "\x8E\xFB\x93\xFC";                      // 収入
 constexpr const char* kGaishoku = "\x8A\x4F\x90\x48";                    // 外食
 constexpr const char* kGenkin = "\x8C\xBB\x8B\xE0";                      // 現金
@@ -219,7 +214,7 @@ TEST(MasterFileTest, LoadRefusesAMissingOrShortFileAndWritesNothing) {
 
   std::vector<uint8_t> bytes = HandMadeRecord();
   bytes.pop_back();
-  testing::WriteFileBytes(dir / "mirubo.dat", bytes);
+  WriteFileBytes(dir / "mirubo.dat", bytes);
   const Status s = LoadMasterRecord(dir.path(), &m);
   EXPECT_EQ(s.code(), Status::Code::kCorrupt);
   EXPECT_NE(s.message().find("mirubo.dat"), std::string::npos);
@@ -231,7 +226,7 @@ TEST(MasterFileTest, SaveWritesSlotOneAndKeepsTheRestOfTheFile) {
   // A file as installed: the whole 32000-byte slot, with bytes beyond the record.
   std::vector<uint8_t> file = HandMadeRecord();
   file.resize(kMasterSlotSize, 0x5A);
-  testing::WriteFileBytes(dir / "mirubo.dat", file);
+  WriteFileBytes(dir / "mirubo.dat", file);
 
   MasterRecord m;
   ASSERT_TRUE(LoadMasterRecord(dir.path(), &m).ok());

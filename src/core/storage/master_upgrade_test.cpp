@@ -12,11 +12,6 @@
 namespace mirubo {
 namespace {
 
-using testing::BytesAt;
-using testing::FileBytes;
-using testing::PutBytes;
-using testing::TempDir;
-
 // A record with something in every field the upgrade may touch.
 MasterRecord OldRecord(int16_t version) {
   MasterRecord m;
@@ -90,7 +85,7 @@ TEST(MasterUpgradeTest, LegacyLedgerGetsPaddedDatesAndIsCopied) {
   PutBytes(legacy, 16, "ABCD");
   EncodeI32LE(&legacy[60], 2500);
   PutBytes(legacy, 72 + 16, "EOF ");
-  testing::WriteFileBytes(dir / "ginkou4.dat", legacy);
+  WriteFileBytes(dir / "ginkou4.dat", legacy);
 
   MasterRecord m = OldRecord(300);
   ASSERT_TRUE(UpgradeMasterRecord(dir.path(), &m).ok());
@@ -123,7 +118,8 @@ TEST(MasterUpgradeTest, CurrentRecordIsLeftAloneAndNoFileIsOpened) {
     MasterRecord m = OldRecord(version);
     const std::vector<uint8_t> before = EncodeMasterRecord(m);
     // A directory that does not exist: any file access would fail or create it.
-    const std::filesystem::path nowhere = std::filesystem::temp_directory_path() / "mirubo-none";
+    TempDir dir;
+    const std::filesystem::path nowhere = dir / "none";
     ASSERT_TRUE(UpgradeMasterRecord(nowhere, &m).ok());
     EXPECT_EQ(EncodeMasterRecord(m), before);
     EXPECT_FALSE(std::filesystem::exists(nowhere));

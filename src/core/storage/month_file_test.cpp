@@ -10,11 +10,6 @@
 namespace mirubo {
 namespace {
 
-using testing::BytesAt;
-using testing::FileBytes;
-using testing::PutBytes;
-using testing::TempDir;
-
 constexpr const char* kShokuhi = "\x90\x48\x94\xEF";   // 食費 in CP932
 constexpr const char* kGaishoku = "\x8A\x4F\x90\x48";  // 外食
 
@@ -86,11 +81,11 @@ TEST(MonthFileTest, NewMonthFileIsAllNulAndReadsEmpty) {
 
 TEST(MonthFileTest, EnsureKeepsAFileWithDataAndFillsAnEmptyOne) {
   TempDir dir;
-  testing::WriteFileBytes(dir / "mirubo.703", {1, 2, 3});
+  WriteFileBytes(dir / "mirubo.703", {1, 2, 3});
   ASSERT_TRUE(EnsureMonthFile(dir.path(), 1997, 3).ok());
   EXPECT_EQ(FileBytes(dir / "mirubo.703"), (std::vector<uint8_t>{1, 2, 3}));
 
-  testing::WriteFileBytes(dir / "mirubo.704", {});
+  WriteFileBytes(dir / "mirubo.704", {});
   ASSERT_TRUE(EnsureMonthFile(dir.path(), 1997, 4).ok());
   EXPECT_EQ(FileBytes(dir / "mirubo.704").size(), 55862u);
 }
@@ -130,7 +125,7 @@ TEST(MonthFileTest, MissingFileOrShortSlotReadsEmptyWithoutCreatingAnything) {
   std::vector<uint8_t> bytes(1802 + 10, 0);
   EncodeI16LE(&bytes[1802], 3);
   PutBytes(bytes, 1802 + 2, "ABCDEFGH");
-  testing::WriteFileBytes(dir / "mirubo.703", bytes);
+  WriteFileBytes(dir / "mirubo.703", bytes);
   ASSERT_TRUE(ReadDayRecord(dir.path(), {1997, 3, 2}, &day).ok());
   EXPECT_EQ(day.entryCount, 3);
   EXPECT_EQ(day.entries[0].majorItem, "ABCDEFGH");

@@ -5,45 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/dialogs.h"
+#include "shell/scripted_dialogs.h"
 
 namespace mirubo {
 namespace {
-
-// Answers every message with OK and records its text and title.
-class RecordingDialogs : public Dialogs {
- public:
-  struct Shown {
-    std::string text;
-    std::string title;
-    Icon icon;
-  };
-  std::vector<Shown> messages;
-
-  Answer Message(const std::string& text, const std::string& title, Buttons, Icon icon) override {
-    messages.push_back({text, title, icon});
-    return Answer::kOk;
-  }
-  int ThreeButtonPrompt(const std::string&, const std::string&, const std::string&,
-                        const std::string&, const std::string&) override {
-    return 2;
-  }
-  std::optional<double> EnterAmount(bool, int64_t) override { return std::nullopt; }
-  std::optional<std::string> SaveFileName(const std::string&, const std::vector<std::string>&, int,
-                                          const std::string&) override {
-    return std::nullopt;
-  }
-  std::unique_ptr<PrintJob> StartPrintJob(const std::string&) override { return nullptr; }
-  std::unique_ptr<PrintJob> StartPdfJob(const std::string&, const std::string&) override {
-    return nullptr;
-  }
-
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    for (const Shown& m : messages) texts.push_back(m.text);
-    return texts;
-  }
-};
 
 // Keys as typed on the keyboard: "%" is 税, "E" stands for Escape (CE), "\r" for Enter (入力).
 void Type(CalculatorModel& calculator, const std::string& keys) {
@@ -55,7 +20,7 @@ class CalculatorTest : public ::testing::Test {
   CalculatorTest() { master.consumptionTaxRate = 5.0f; }
 
   MasterRecord master;
-  RecordingDialogs dialogs;
+  ScriptedDialogs dialogs;
   CalculatorModel calculator{master, dialogs};
 };
 
@@ -65,6 +30,11 @@ struct KeyCase {
   const char* keys;
   const char* display;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name << ": \"" << c.keys << "\" from " << c.initialAmount << " shows \"" << c.display
+      << "\"";
+}
 
 class CalculatorKeysTest : public CalculatorTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -178,7 +148,7 @@ TEST_F(CalculatorTest, ClosingStartsTheNextUseAfresh) {
 TEST_F(CalculatorTest, LoneMinusIsRefusedAndStaysUsable) {
   calculator.BeginEntry(0);
   Type(calculator, "5+-\r%");
-  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"入力エラー！！", "入力エラー！！"}));
+  EXPECT_EQ(dialogs.MessageTexts(), (std::vector<std::string>{"入力エラー！！", "入力エラー！！"}));
   EXPECT_EQ(dialogs.messages[0].title, "");
   EXPECT_EQ(dialogs.messages[0].icon, Dialogs::Icon::kNone);
   EXPECT_TRUE(calculator.isShown());
@@ -193,7 +163,7 @@ TEST_F(CalculatorTest, LoneMinusIsRefusedAndStaysUsable) {
 TEST_F(CalculatorTest, OperationWithoutNumberFailsToZero) {
   calculator.BeginEntry(0);
   Type(calculator, "5+-+3=");
-  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"入力エラー！！"});
+  EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{"入力エラー！！"});
   EXPECT_EQ(calculator.Readout(), "0");
   EXPECT_EQ(calculator.state().firstOperand, 0.0);
 
@@ -206,7 +176,7 @@ TEST_F(CalculatorTest, OperationWithoutNumberFailsToZero) {
 TEST_F(CalculatorTest, DivisionByZeroInInputEntersNothing) {
   calculator.BeginEntry(0);
   Type(calculator, "10/0\r");
-  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"ゼロで割れません。"});
+  EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{"ゼロで割れません。"});
   EXPECT_TRUE(calculator.isShown());
   EXPECT_EQ(calculator.Readout(), "10");
   calculator.PressInput();

@@ -10,11 +10,6 @@
 namespace mirubo {
 namespace {
 
-using testing::BytesAt;
-using testing::FileBytes;
-using testing::PutBytes;
-using testing::TempDir;
-
 TEST(ClipboardFileTest, ReadsAHandMadeRecord) {
   TempDir dir;
   std::vector<uint8_t> bytes(11204, 0);  // a whole slot, as the old program left it
@@ -24,7 +19,7 @@ TEST(ClipboardFileTest, ReadsAHandMadeRecord) {
   PutBytes(bytes, last + 12, "Weekly");
   EncodeI32LE(&bytes[last + 52], 0);
   EncodeI32LE(&bytes[last + 56], 4200);
-  testing::WriteFileBytes(dir / "clicp.dat", bytes);
+  WriteFileBytes(dir / "clicp.dat", bytes);
 
   ClipboardRecord clip;
   ASSERT_TRUE(LoadClipboard(dir.path(), &clip).ok());
@@ -40,13 +35,13 @@ TEST(ClipboardFileTest, CountOutsideTheTableOrShortFileReadsEmpty) {
     SCOPED_TRACE(stored);
     std::vector<uint8_t> bytes(6002, 0);
     EncodeI16LE(&bytes[0], stored);
-    testing::WriteFileBytes(dir / "clicp.dat", bytes);
+    WriteFileBytes(dir / "clicp.dat", bytes);
     ASSERT_TRUE(LoadClipboard(dir.path(), &clip).ok());
     EXPECT_EQ(clip.clipCount, stored >= 0 && stored <= 100 ? stored : 0);
   }
   std::vector<uint8_t> short_file(6001, 0);
   EncodeI16LE(&short_file[0], 3);
-  testing::WriteFileBytes(dir / "clicp.dat", short_file);
+  WriteFileBytes(dir / "clicp.dat", short_file);
   ASSERT_TRUE(LoadClipboard(dir.path(), &clip).ok());
   EXPECT_EQ(clip.clipCount, 0);
 
@@ -71,7 +66,7 @@ TEST(ClipboardFileTest, SaveWritesTheRecordAndKeepsTheRestOfASlot) {
   EXPECT_EQ(DecodeI32LE(&bytes[2 + 60 + 52]), 1500);
 
   std::vector<uint8_t> slot(11204, 0x77);
-  testing::WriteFileBytes(dir / "clicp.dat", slot);
+  WriteFileBytes(dir / "clicp.dat", slot);
   ASSERT_TRUE(SaveClipboard(dir.path(), clip).ok());
   bytes = FileBytes(dir / "clicp.dat");
   ASSERT_EQ(bytes.size(), 11204u);

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "shell/dialogs.h"
+#include "shell/mock_dialogs.h"
 
 namespace mirubo {
 namespace {
@@ -14,22 +14,6 @@ using ::testing::InSequence;
 using ::testing::Invoke;
 using ::testing::Return;
 using ::testing::StrictMock;
-
-class MockDialogs : public Dialogs {
- public:
-  MOCK_METHOD(Answer, Message, (const std::string&, const std::string&, Buttons, Icon), (override));
-  MOCK_METHOD(int, ThreeButtonPrompt,
-              (const std::string&, const std::string&, const std::string&, const std::string&,
-               const std::string&),
-              (override));
-  MOCK_METHOD(std::optional<double>, EnterAmount, (bool, int64_t), (override));
-  MOCK_METHOD(std::optional<std::string>, SaveFileName,
-              (const std::string&, const std::vector<std::string>&, int, const std::string&),
-              (override));
-  MOCK_METHOD(std::unique_ptr<PrintJob>, StartPrintJob, (const std::string&), (override));
-  MOCK_METHOD(std::unique_ptr<PrintJob>, StartPdfJob, (const std::string&, const std::string&),
-              (override));
-};
 
 // Entry n carries its number in the minor item and as expense, so order shows in both.
 CashEntry Entry(int n) { return CashEntry{"食費", "外食", "line" + std::to_string(n), 0, n * 100}; }
@@ -125,6 +109,11 @@ struct ScrollCase {
   bool scrollBar;
   int topRow;
 };
+
+void PrintTo(const ScrollCase& c, std::ostream* os) {
+  *os << c.count << " entries, " << (c.scrollBar ? "scroll bar" : "no scroll bar") << ", top row "
+      << c.topRow;
+}
 
 class ClipboardScrollTest : public ::testing::TestWithParam<ScrollCase> {};
 

@@ -10,10 +10,6 @@
 namespace mirubo {
 namespace {
 
-using testing::BytesAt;
-using testing::FileBytes;
-using testing::TempDir;
-
 TEST(MemoFileTest, NameUsesTheLastDigitOfTheYear) {
   EXPECT_EQ(MemoFileName(1997, 3), "memo.703");
   EXPECT_EQ(MemoFileName(2007, 3), "memo.703");
@@ -29,7 +25,7 @@ TEST(MemoFileTest, OpeningANewMonthMakesBlankMemos) {
   EXPECT_EQ(bytes, std::vector<uint8_t>(15500, ' '));
 
   // An empty file counts as new too.
-  testing::WriteFileBytes(dir / "memo.704", {});
+  WriteFileBytes(dir / "memo.704", {});
   ASSERT_TRUE(OpenDayMemo(dir.path(), {1997, 4, 1}, &text).ok());
   EXPECT_EQ(FileBytes(dir / "memo.704").size(), 15500u);
 }
@@ -81,7 +77,7 @@ TEST(MemoFileTest, LineBreaksAndNulBytesInAHandMadeSlot) {
   std::copy(slot.begin(), slot.end(), bytes.begin());
   bytes[500] = 'x';
   bytes[501] = 0;  // never-written bytes end the memo
-  testing::WriteFileBytes(dir / "memo.703", bytes);
+  WriteFileBytes(dir / "memo.703", bytes);
   std::string text;
   ASSERT_TRUE(OpenDayMemo(dir.path(), {1997, 3, 1}, &text).ok());
   EXPECT_EQ(text, "a\r\nb" + std::string(496, ' '));

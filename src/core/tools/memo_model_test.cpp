@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 
-#include "shell/dialogs.h"
+#include "shell/mock_dialogs.h"
 #include "shell/session.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
@@ -18,45 +16,21 @@ namespace {
 using ::testing::_;
 using ::testing::StrictMock;
 
-class MockDialogs : public Dialogs {
- public:
-  MOCK_METHOD(Answer, Message, (const std::string&, const std::string&, Buttons, Icon), (override));
-  MOCK_METHOD(int, ThreeButtonPrompt,
-              (const std::string&, const std::string&, const std::string&, const std::string&,
-               const std::string&),
-              (override));
-  MOCK_METHOD(std::optional<double>, EnterAmount, (bool, int64_t), (override));
-  MOCK_METHOD(std::optional<std::string>, SaveFileName,
-              (const std::string&, const std::vector<std::string>&, int, const std::string&),
-              (override));
-  MOCK_METHOD(std::unique_ptr<PrintJob>, StartPrintJob, (const std::string&), (override));
-  MOCK_METHOD(std::unique_ptr<PrintJob>, StartPdfJob, (const std::string&, const std::string&),
-              (override));
-};
-
 const std::string kBlankMemo(500, ' ');
 
 class MemoModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Another build of these tests may run at the same time.
-    dir_ = std::filesystem::temp_directory_path() /
-           ("mirubo_memo_" + std::to_string(std::random_device{}()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    session_.dataDir = dir_;
+    session_.dataDir = dir_.path();
     session_.DisplayDate = {1997, 3, 5};
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  std::string FileBytes(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   // Slot of day d of March 1997.
-  std::string Slot(int day) const { return FileBytes("memo.703").substr((day - 1) * 500, 500); }
+  std::string Slot(int day) const {
+    return FileText(dir_ / "memo.703").substr((day - 1) * 500, 500);
+  }
 
-  std::filesystem::path dir_;
+  TempDir dir_;
   Session session_;
   StrictMock<MockDialogs> dialogs_;
 };
@@ -81,7 +55,7 @@ TEST_F(MemoModelTest, SaveWritesCrLfLineBreaksIntoTheDaysSlotAndStoresTheGeometr
   ASSERT_TRUE(model.SaveDayMemo({4695, 120, 9300, 1275}).ok());
   EXPECT_FALSE(model.isOpen());
 
-  EXPECT_EQ(FileBytes("memo.703").size(), 15500u);
+  EXPECT_EQ(FileText(dir_ / "memo.703").size(), 15500u);
   const std::string expected = std::string("\x8b\x8d\x93\xfb\r\n\x97\x91") + std::string(492, ' ');
   EXPECT_EQ(Slot(5), expected);
   EXPECT_EQ(Slot(4), kBlankMemo);
@@ -151,7 +125,7 @@ TEST_F(MemoModelTest, WriteFailureIsShownAndTheWindowStillCloses) {
   MemoModel model(session_, dialogs_);
   ASSERT_TRUE(model.OpenDayMemo().ok());
   model.SetText("lost");
-  std::filesystem::remove_all(dir_);
+  dir_.Clear();
   std::filesystem::create_directories(dir_ / "memo.703");  // a directory where the file belongs
   EXPECT_CALL(dialogs_, Message("メモを保存できませんでした。", _, Dialogs::Buttons::kOk,
                                 Dialogs::Icon::kExclamation));

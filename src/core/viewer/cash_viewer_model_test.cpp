@@ -1,16 +1,16 @@
 #include "viewer/cash_viewer_model.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "shell/scripted_dialogs.h"
 #include "shell/session.h"
 #include "storage/month_file.h"
-#include "viewer/viewer_test_support.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
@@ -22,11 +22,7 @@ std::string Blanks(int n) { return std::string(n, ' '); }
 class CashViewerModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("mirubo_viewer_" + std::to_string(::getpid()) + "_" + info->name());
-    ResetDir();
-    session_.dataDir = dir_;
+    session_.dataDir = dir_.path();
     session_.master.月度締切日 = 25;
     session_.TodayDate = {1997, 3, 10};
     session_.master.majorNames[0] = "食費";
@@ -34,19 +30,13 @@ class CashViewerModelTest : public ::testing::Test {
     session_.master.majorNames[2] = "交際費";
     session_.master.majorNames[3] = "交通費";
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void ResetDir() {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
 
   void Add(const Date& date, const std::string& major, const std::string& middle, int32_t income,
            int32_t expense, const std::string& minor = "") {
     DayRecord day;
-    ASSERT_TRUE(ReadDayRecord(dir_, date, &day).ok());
+    ASSERT_TRUE(ReadDayRecord(dir_.path(), date, &day).ok());
     day.entries[day.entryCount++] = CashEntry{major, middle, minor, income, expense};
-    ASSERT_TRUE(WriteDayRecord(dir_, date, day).ok());
+    ASSERT_TRUE(WriteDayRecord(dir_.path(), date, day).ok());
   }
 
   std::vector<std::string> Column(int column) const {
@@ -55,9 +45,9 @@ class CashViewerModelTest : public ::testing::Test {
     return texts;
   }
 
-  fs::path dir_;
+  TempDir dir_;
   Session session_;
-  testing::ViewerDialogs dialogs_;
+  ScriptedDialogs dialogs_;
   CashViewerModel model_{session_, dialogs_};
 };
 
@@ -133,7 +123,7 @@ TEST_F(CashViewerModelTest, AccountingMonthFollowsTheClosingDay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetDir();
+    dir_.Clear();
     session_.master.月度締切日 = static_cast<int16_t>(c.closingDay);
     session_.TodayDate = c.today;
     for (const Date& d : c.entries) Add(d, "食費", "外食", 0, 100);
@@ -223,7 +213,7 @@ TEST_F(CashViewerModelTest, ClicksOutsideAFilledDateDoNothing) {
     SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
     EXPECT_FALSE(model_.ClickDate(row, column));
   }
-  ResetDir();
+  dir_.Clear();
   model_.ListCashPeriod();
   EXPECT_FALSE(model_.ClickDate(1, 1));  // the empty row of an empty month
   EXPECT_EQ(session_.DisplayDate, shown);

@@ -1,19 +1,18 @@
 #include "viewer/viewer_export.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "shell/scripted_dialogs.h"
 #include "shell/session.h"
 #include "storage/month_file.h"
+#include "storage/temp_dir_for_test.h"
 #include "viewer/cash_viewer_model.h"
-#include "viewer/viewer_test_support.h"
 
 namespace mirubo {
 namespace {
@@ -22,34 +21,23 @@ namespace fs = std::filesystem;
 
 std::string Blanks(int n) { return std::string(n, ' '); }
 
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The viewer on accounting month 1月度 1997 (closing day 25), with its data in a fresh directory.
 class ViewerExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("mirubo_viewer_export_" + std::to_string(::getpid()) + "_" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    session_.dataDir = dir_;
+    session_.dataDir = dir_.path();
     session_.master.月度締切日 = 25;
     session_.TodayDate = {1997, 3, 10};
     session_.master.majorNames[0] = "食費";
     session_.master.majorNames[1] = "給料";
     session_.master.majorNames[2] = "交際費";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void Add(const Date& date, const CashEntry& entry) {
     DayRecord day;
-    ASSERT_TRUE(ReadDayRecord(dir_, date, &day).ok());
+    ASSERT_TRUE(ReadDayRecord(dir_.path(), date, &day).ok());
     day.entries[day.entryCount++] = entry;
-    ASSERT_TRUE(WriteDayRecord(dir_, date, day).ok());
+    ASSERT_TRUE(WriteDayRecord(dir_.path(), date, day).ok());
   }
 
   void AddFullWidthMonth() {
@@ -64,9 +52,9 @@ class ViewerExportTest : public ::testing::Test {
     model_.ChooseMonth(1);
   }
 
-  fs::path dir_;
+  TempDir dir_;
   Session session_;
-  testing::ViewerDialogs dialogs_;
+  ScriptedDialogs dialogs_;
   CashViewerModel model_{session_, dialogs_};
 };
 
@@ -82,7 +70,7 @@ TEST_F(ViewerExportTest, FileOfAMonthMatchesTheHandMadeFile) {
     const fs::path out = dir_ / "out.txt";
     dialogs_.fileNames.push_back(out.string());
     ASSERT_TRUE(model_.ExportToFile().ok());
-    EXPECT_EQ(FileBytes(out), FileBytes(fs::path(MIRUBO_FIXTURE_DIR) / "viewer" / c.fixture));
+    EXPECT_EQ(FileText(out), FileText(fs::path(MIRUBO_FIXTURE_DIR) / "viewer" / c.fixture));
   }
   ASSERT_EQ(dialogs_.saveCalls.size(), 2u);
   const auto& call = dialogs_.saveCalls[0];
@@ -116,7 +104,7 @@ TEST_F(ViewerExportTest, CancelledOrFailedFileExportWritesNothing) {
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].text.rfind("ファイルに書き込めませんでした。", 0), 0u);
   EXPECT_FALSE(fs::exists(out));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 0);
 }
 
 TEST(PrintReportTest, PrintsFontsColumnsAndRowSpacing) {
@@ -124,7 +112,7 @@ TEST(PrintReportTest, PrintsFontsColumnsAndRowSpacing) {
   const ViewerReport report = {
       "3月度(1997年2月26日～3月25日)", {row}, {Blanks(8) + "0", "      980", "     -980"}};
   std::vector<std::string> log;
-  testing::RecordingPrintJob job(&log, true);
+  RecordingPrintJob job(&log, true);
   EXPECT_TRUE(PrintReport(job, report));
   const std::string row_line = "  1  3月 5日  食費" + Blanks(8) + " 外食" + Blanks(12) + " " +
                                Blanks(20) + " " + Blanks(10) + "       980 ";
@@ -154,7 +142,7 @@ TEST_F(ViewerExportTest, PrinterExportPrintsTheShownMonth) {
   EXPECT_TRUE(model_.ExportToPrinter().ok());
   EXPECT_TRUE(dialogs_.messages.empty());
   std::vector<std::string> direct;
-  testing::RecordingPrintJob job(&direct, true);
+  RecordingPrintJob job(&direct, true);
   PrintReport(job, model_.Report());
   EXPECT_EQ(dialogs_.printed, direct);
   EXPECT_EQ(std::count(direct.begin(), direct.end(), "move 50"), 4);
@@ -189,7 +177,7 @@ TEST_F(ViewerExportTest, WithoutAPrinterAPdfFileIsOffered) {
   ShowJanuary();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    dialogs_ = testing::ViewerDialogs();
+    dialogs_ = ScriptedDialogs();
     dialogs_.printerAvailable = false;
     dialogs_.pdfAvailable = c.pdfAvailable;
     dialogs_.messageAnswers.push_back(c.answer);

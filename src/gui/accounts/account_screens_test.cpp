@@ -21,7 +21,7 @@
 #include "shell/screen_context.h"
 #include "shell/scripted_dialogs.h"
 #include "shell/session.h"
-#include "shell/temp_data_dir.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
@@ -55,7 +55,7 @@ class AccountScreensTest : public ::testing::Test {
     return found;
   }
 
-  TempDataDir dir_;
+  TempDir dir_;
   Session session_;
   ScriptedDialogs dialogs_;
   QWidget mainWindow_;

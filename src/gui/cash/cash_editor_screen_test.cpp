@@ -19,8 +19,8 @@
 #include "shell/screen_context.h"
 #include "shell/scripted_dialogs.h"
 #include "shell/session.h"
-#include "shell/temp_data_dir.h"
 #include "storage/month_file.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
@@ -48,7 +48,7 @@ class CashEditorScreenTest : public ::testing::Test {
     grid_->setFocus();
   }
 
-  TempDataDir dir_;
+  TempDir dir_;
   Session session_;
   ScriptedDialogs dialogs_;
   ScreenContext context_{session_, dialogs_};

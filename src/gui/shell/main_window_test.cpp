@@ -18,8 +18,8 @@
 #include "shell/screen_registry.h"
 #include "shell/scripted_dialogs.h"
 #include "shell/session.h"
-#include "shell/temp_data_dir.h"
 #include "storage/master_file.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
@@ -43,7 +43,7 @@ class MainWindowTest : public ::testing::Test {
     return static_cast<int>(window_->findChildren<RecordingScreen*>().size());
   }
 
-  TempDataDir dir_;
+  TempDir dir_;
   Session session_;
   ScriptedDialogs dialogs_;
   ScreenRegistry registry_;

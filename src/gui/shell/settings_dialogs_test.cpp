@@ -21,9 +21,9 @@
 #include "shell/screen_context.h"
 #include "shell/scripted_dialogs.h"
 #include "shell/session.h"
-#include "shell/temp_data_dir.h"
 #include "shell/three_button_prompt_dialog.h"
 #include "storage/master_file.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
@@ -67,7 +67,7 @@ class SettingsDialogsTest : public ::testing::Test {
     return record;
   }
 
-  TempDataDir dir_;
+  TempDir dir_;
   Session session_;
   ScriptedDialogs dialogs_;
   ScreenContext context_{session_, dialogs_, nullptr, {}};

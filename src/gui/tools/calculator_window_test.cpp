@@ -15,37 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "shell/dialogs.h"
 #include "shell/screen_context.h"
+#include "shell/scripted_dialogs.h"
 #include "shell/session.h"
 #include "tools/amount_entry.h"
 #include "tools/calculator_settings_dialog.h"
 
 namespace mirubo {
 namespace {
-
-class RecordingDialogs : public Dialogs {
- public:
-  std::vector<std::string> messages;
-
-  Answer Message(const std::string& text, const std::string&, Buttons, Icon) override {
-    messages.push_back(text);
-    return Answer::kOk;
-  }
-  int ThreeButtonPrompt(const std::string&, const std::string&, const std::string&,
-                        const std::string&, const std::string&) override {
-    return 2;
-  }
-  std::optional<double> EnterAmount(bool, int64_t) override { return std::nullopt; }
-  std::optional<std::string> SaveFileName(const std::string&, const std::vector<std::string>&, int,
-                                          const std::string&) override {
-    return std::nullopt;
-  }
-  std::unique_ptr<PrintJob> StartPrintJob(const std::string&) override { return nullptr; }
-  std::unique_ptr<PrintJob> StartPdfJob(const std::string&, const std::string&) override {
-    return nullptr;
-  }
-};
 
 void Click(QWidget* window, const char* name) {
   auto* button = window->findChild<QAbstractButton*>(name);
@@ -76,14 +53,14 @@ class AmountEntryTest : public ::testing::Test {
   }
 
   Session session;
-  RecordingDialogs dialogs;
+  ScriptedDialogs dialogs;
   ScreenContext context{session, dialogs, nullptr, {}};
 };
 
 TEST(CalculatorWindowTest, ButtonsAndKeysReachTheModel) {
   MasterRecord master;
   master.consumptionTaxRate = 5.0f;
-  RecordingDialogs dialogs;
+  ScriptedDialogs dialogs;
   CalculatorWindow window(master, dialogs);
   EXPECT_EQ(window.objectName(), "Calculator");
   EXPECT_EQ(window.windowTitle(), "電卓");
@@ -102,7 +79,7 @@ TEST(CalculatorWindowTest, ButtonsAndKeysReachTheModel) {
   EXPECT_TRUE(window.findChild<QPushButton*>("Operator_2")->text() == "X");
 
   QTest::keyClicks(window.findChild<QPushButton*>("Number_7"), "10/0=");
-  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"ゼロで割れません。"});
+  EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{"ゼロで割れません。"});
   EXPECT_EQ(ReadoutOf(&window), "10");
 }
 

@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "shell/dialogs.h"
+#include "shell/mock_dialogs.h"
 #include "shell/screen_context.h"
 #include "shell/session.h"
 
@@ -18,22 +18,6 @@ namespace {
 using ::testing::_;
 using ::testing::Return;
 using ::testing::StrictMock;
-
-class MockDialogs : public Dialogs {
- public:
-  MOCK_METHOD(Answer, Message, (const std::string&, const std::string&, Buttons, Icon), (override));
-  MOCK_METHOD(int, ThreeButtonPrompt,
-              (const std::string&, const std::string&, const std::string&, const std::string&,
-               const std::string&),
-              (override));
-  MOCK_METHOD(std::optional<double>, EnterAmount, (bool, int64_t), (override));
-  MOCK_METHOD(std::optional<std::string>, SaveFileName,
-              (const std::string&, const std::vector<std::string>&, int, const std::string&),
-              (override));
-  MOCK_METHOD(std::unique_ptr<PrintJob>, StartPrintJob, (const std::string&), (override));
-  MOCK_METHOD(std::unique_ptr<PrintJob>, StartPdfJob, (const std::string&, const std::string&),
-              (override));
-};
 
 class ClipboardWindowTest : public ::testing::Test {
  protected:

@@ -9,59 +9,33 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 
-#include "shell/dialogs.h"
+#include "shell/mock_dialogs.h"
 #include "shell/screen_context.h"
 #include "shell/session.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
 
 using ::testing::StrictMock;
 
-class MockDialogs : public Dialogs {
- public:
-  MOCK_METHOD(Answer, Message, (const std::string&, const std::string&, Buttons, Icon), (override));
-  MOCK_METHOD(int, ThreeButtonPrompt,
-              (const std::string&, const std::string&, const std::string&, const std::string&,
-               const std::string&),
-              (override));
-  MOCK_METHOD(std::optional<double>, EnterAmount, (bool, int64_t), (override));
-  MOCK_METHOD(std::optional<std::string>, SaveFileName,
-              (const std::string&, const std::vector<std::string>&, int, const std::string&),
-              (override));
-  MOCK_METHOD(std::unique_ptr<PrintJob>, StartPrintJob, (const std::string&), (override));
-  MOCK_METHOD(std::unique_ptr<PrintJob>, StartPdfJob, (const std::string&, const std::string&),
-              (override));
-};
-
 class MemoWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Another build of these tests may run at the same time.
-    dir_ = std::filesystem::temp_directory_path() /
-           ("mirubo_memo_window_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir_);
-    session_.dataDir = dir_;
+    session_.dataDir = dir_.path();
     session_.DisplayDate = {1997, 3, 5};
     session_.master.Memo_Top = 4695;
     session_.master.Memo_Left = 120;
     session_.master.Memo_Width = 9300;
     session_.master.Memo_Height = 1275;
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string DaySlot(int day) const {
-    std::ifstream in(dir_ / "memo.703", std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return bytes.substr((day - 1) * 500, 500);
+    return FileText(dir_ / "memo.703").substr((day - 1) * 500, 500);
   }
 
-  std::filesystem::path dir_;
+  TempDir dir_;
   Session session_;
   StrictMock<MockDialogs> dialogs_;
   ScreenContext context_{session_, dialogs_};

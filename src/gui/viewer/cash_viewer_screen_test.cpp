@@ -1,7 +1,6 @@
 #include "viewer/cash_viewer_screen.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -13,9 +12,10 @@
 #include <filesystem>
 
 #include "shell/screen_context.h"
+#include "shell/scripted_dialogs.h"
 #include "shell/session.h"
 #include "storage/month_file.h"
-#include "viewer/viewer_test_support.h"
+#include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
@@ -25,12 +25,7 @@ namespace fs = std::filesystem;
 class CashViewerScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("mirubo_viewer_screen_" + std::to_string(::getpid()) + "_" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    session_.dataDir = dir_;
+    session_.dataDir = dir_.path();
     session_.master.月度締切日 = 31;
     session_.TodayDate = {1997, 3, 10};
     session_.master.majorNames[0] = "食費";
@@ -44,16 +39,13 @@ class CashViewerScreenTest : public ::testing::Test {
     grid_ = screen_->findChild<QTableWidget*>("Grid1");
     ASSERT_NE(grid_, nullptr);
   }
-  void TearDown() override {
-    screen_.reset();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { screen_.reset(); }
 
   void Add(const Date& date, const std::string& major, int32_t income, int32_t expense) {
     DayRecord day;
-    ASSERT_TRUE(ReadDayRecord(dir_, date, &day).ok());
+    ASSERT_TRUE(ReadDayRecord(dir_.path(), date, &day).ok());
     day.entries[day.entryCount++] = CashEntry{major, "x", "", income, expense};
-    ASSERT_TRUE(WriteDayRecord(dir_, date, day).ok());
+    ASSERT_TRUE(WriteDayRecord(dir_.path(), date, day).ok());
   }
 
   void ClickCell(int row, int column) {
@@ -70,9 +62,9 @@ class CashViewerScreenTest : public ::testing::Test {
     return screen_->ScreenMenuBar()->findChild<QAction*>(name);
   }
 
-  fs::path dir_;
+  TempDir dir_;
   Session session_;
-  testing::ViewerDialogs dialogs_;
+  ScriptedDialogs dialogs_;
   ScreenContext context_{session_, dialogs_, nullptr, {}};
   std::unique_ptr<CashViewerScreen> screen_;
   QTableWidget* grid_ = nullptr;
