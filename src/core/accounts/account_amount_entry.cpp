@@ -23,13 +23,6 @@ bool EndsWith(std::string_view text, std::string_view ending) {
   return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
 }
 
-std::string Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
 Status WriteCashMirror(Session* session, const std::string& accountName, const AccountRecord& row,
                        int32_t amount) {
   const std::optional<Date> date = ParseLedgerDate(row.date);

@@ -8,6 +8,7 @@
 #include "accounts/ledger_date.h"
 #include "shell/dialogs.h"
 #include "shell/printout.h"
+#include "shell/text_export.h"
 #include "storage/calendar.h"
 #include "storage/text_field.h"
 #include "storage/text_helpers.h"
@@ -16,22 +17,13 @@ namespace mirubo {
 
 namespace {
 
-constexpr int kNameWidth = 12;
 constexpr int kMinorBoxChars = 16;
 constexpr size_t kMinorItemBytes = 20;
-constexpr int kTransferListIndex = kMajorCount;  // "資金移動" follows the 19 major items
 constexpr int kBelowTop = kAccountGridVisibleRows - 1;
 constexpr const char* kTransferChoices[] = {kToCashItem, kFromCashItem, kToAccountChoice,
                                             kFromAccountChoice};
 
 const std::string kNoText;
-
-std::string Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 std::string AmountCell(int32_t amount) {
   return amount == 0 ? std::string() : PadLeft(AmountText(amount), 11);
@@ -87,7 +79,7 @@ void AccountEditorModel::OpenAccountEditor() {
   open_ = true;
   account_ = std::clamp(session_.shownAccount, 1, kAccountCount);
   session_.shownAccount = account_;
-  FillMajorList();
+  lists_.FillMajor(session_.master);
   LoadShownAccount();
 }
 
@@ -125,13 +117,13 @@ void AccountEditorModel::AccountNamesChanged() {
   const auto& names = session_.master.accountNames;
   accountLabel_ = names[account_ - 1];
   std::copy(names.begin(), names.end(), accountMenu_.begin());
-  FillAccountList();
+  lists_.FillAccounts(session_.master);
 }
 
 void AccountEditorModel::CategoriesChanged() {
   EndSequence();
   dateBoxVisible_ = false;
-  FillMajorList();
+  lists_.FillMajor(session_.master);
 }
 
 Status AccountEditorModel::SaveShownLedger() {
@@ -266,7 +258,7 @@ void AccountEditorModel::GridEnter(int row, int column) {
 }
 
 void AccountEditorModel::GridOtherKey() {
-  majorList_.visible = middleList_.visible = accountList_.visible = false;
+  lists_.HideAll();
   minorBoxVisible_ = false;
   session_.EntrySequenceActive = false;
 }
@@ -333,35 +325,26 @@ void AccountEditorModel::OpenDateBox() {
 
 void AccountEditorModel::ShowMajorList() {
   currentColumn_ = 2;
-  majorList_.visible = true;
+  lists_.major.visible = true;
   int index = 0;
   if (!session_.EntrySequenceActive) {
-    index = kTransferListIndex;
-    const std::string& major = ledger_[currentRow_ - 1].majorItem;
-    for (int i = 0; i < kMajorCount; ++i) {
-      if (session_.master.majorNames[i].empty()) continue;
-      if (SameName(session_.master.majorNames[i], major, kNameWidth)) {
-        index = i;
-        break;
-      }
-    }
+    index = FindMajorItem(session_.master, ledger_[currentRow_ - 1].majorItem);
+    if (index < 0) index = kTransferListIndex;
   }
-  majorList_.highlighted = -1;
+  lists_.major.highlighted = -1;
   ListHighlighted(CashList::kMajor, index);
   FocusList(CashList::kMajor);
 }
 
 void AccountEditorModel::ShowMiddleListOfRow() {
-  const std::string key = FirstChars(TrimRight(ledger_[currentRow_ - 1].majorItem), 6);
-  for (int i = 0; i < kMajorCount; ++i) {
-    const std::string& name = session_.master.majorNames[i];
-    if (name.empty() || FirstChars(TrimRight(name), 6) != key) continue;
-    FillMiddleList(i);
-    middleList_.visible = true;
-    FocusList(CashList::kMiddle);
+  const int major = FindMajorItemByPrefix(session_.master, ledger_[currentRow_ - 1].majorItem);
+  if (major < 0) {
+    focusRequest_ = AccountFocus::kGrid;
     return;
   }
-  focusRequest_ = AccountFocus::kGrid;
+  FillMiddleList(major);
+  lists_.middle.visible = true;
+  FocusList(CashList::kMiddle);
 }
 
 void AccountEditorModel::OpenMinorBox() {
@@ -393,69 +376,24 @@ void AccountEditorModel::DeletePrompt() {
 
 // ---- the pick lists, the minor-item box and the date box ----
 
-const PickList& AccountEditorModel::List(CashList list) const {
-  switch (list) {
-    case CashList::kMajor:
-      return majorList_;
-    case CashList::kMiddle:
-      return middleList_;
-    case CashList::kAccount:
-      break;
-  }
-  return accountList_;
-}
-
-PickList& AccountEditorModel::MutableList(CashList list) {
-  return const_cast<PickList&>(std::as_const(*this).List(list));
-}
-
-void AccountEditorModel::FillMajorList() {
-  majorList_.items.assign(session_.master.majorNames.begin(),
-                          session_.master.majorNames.begin() + kMajorCount);
-  majorList_.items.push_back(kTransferItem);
-  majorList_.highlighted = -1;
-}
-
 void AccountEditorModel::FillMiddleList(int majorIndex) {
   middleListMajor_ = majorIndex;
-  if (majorIndex == kTransferListIndex) {
-    middleList_.items.assign(std::begin(kTransferChoices), std::end(kTransferChoices));
-  } else {
-    const auto& names = session_.master.middleNames[majorIndex];
-    middleList_.items.assign(names.begin(), names.begin() + kMiddleCount);
-  }
-  middleList_.highlighted = -1;
-}
-
-void AccountEditorModel::FillAccountList() {
-  accountList_.items.assign(session_.master.accountNames.begin(),
-                            session_.master.accountNames.end());
-  accountList_.highlighted = -1;
+  lists_.FillMiddle(session_.master, majorIndex, kTransferChoices);
 }
 
 void AccountEditorModel::FocusList(CashList list) {
   ListFocused(list);
-  switch (list) {
-    case CashList::kMajor:
-      focusRequest_ = AccountFocus::kMajorList;
-      return;
-    case CashList::kMiddle:
-      focusRequest_ = AccountFocus::kMiddleList;
-      return;
-    case CashList::kAccount:
-      focusRequest_ = AccountFocus::kAccountList;
-      return;
-  }
+  focusRequest_ = ListFocus<AccountFocus>(list);
 }
 
 void AccountEditorModel::HidePickers() {
-  majorList_.visible = middleList_.visible = accountList_.visible = false;
+  lists_.HideAll();
   minorBoxVisible_ = false;
   dateBoxVisible_ = false;
 }
 
 void AccountEditorModel::EndSequence() {
-  majorList_.visible = middleList_.visible = accountList_.visible = false;
+  lists_.HideAll();
   minorBoxVisible_ = false;
   session_.EntrySequenceActive = false;
   focusRequest_ = AccountFocus::kGrid;
@@ -468,63 +406,51 @@ void AccountEditorModel::ListClicked(CashList list, int index) {
 }
 
 void AccountEditorModel::ListKeyPressed(CashList list, ListKey key) {
-  PickList& pick = MutableList(list);
   switch (key) {
     case ListKey::kUp:
-      ListHighlighted(list, std::max(pick.highlighted - 1, 0));
-      return;
     case ListKey::kDown:
-      ListHighlighted(list, std::min<int>(pick.highlighted + 1, pick.items.size() - 1));
+      ListHighlighted(list, lists_.StepIndex(list, key));
       return;
     case ListKey::kEscape:
       EndSequence();
       return;
     case ListKey::kEnter:
-      if (list == CashList::kMajor && middleList_.visible) FocusList(CashList::kMiddle);
+      if (list == CashList::kMajor && lists_.middle.visible) FocusList(CashList::kMiddle);
       if (list == CashList::kMiddle) ChooseMiddle();
       if (list == CashList::kAccount) ChooseAccount();
       return;
     case ListKey::kRight:
-      if (list == CashList::kMajor && middleList_.visible) FocusList(CashList::kMiddle);
+      if (list == CashList::kMajor && lists_.middle.visible) FocusList(CashList::kMiddle);
       return;
     case ListKey::kLeft:
-      if (list == CashList::kMiddle && majorList_.visible) {
-        middleList_.highlighted = 0;
-        FocusList(CashList::kMajor);
-      } else if (list == CashList::kAccount) {
-        accountList_.visible = false;
-        FocusList(CashList::kMiddle);
-      }
+      if (std::optional<CashList> back = lists_.StepBack(list)) FocusList(*back);
       return;
   }
 }
 
 void AccountEditorModel::ListHighlighted(CashList list, int index) {
-  PickList& pick = MutableList(list);
-  if (index < 0 || index >= static_cast<int>(pick.items.size()) || index == pick.highlighted) {
-    return;
-  }
-  pick.highlighted = index;
+  if (!lists_.IsNewHighlight(list, index)) return;
+  lists_[list].highlighted = index;
   // List2 always holds the middle items of the major item highlighted in List1.
   if (list == CashList::kMajor) {
-    accountList_.visible = false;
+    lists_.account.visible = false;
     FillMiddleList(index);
-    middleList_.visible = true;
-    middleList_.highlighted = 0;
+    lists_.middle.visible = true;
+    lists_.middle.highlighted = 0;
   }
 }
 
 void AccountEditorModel::ListFocused(CashList list) {
-  if (MutableList(list).highlighted < 0) ListHighlighted(list, 0);
+  if (lists_[list].highlighted < 0) ListHighlighted(list, 0);
 }
 
 void AccountEditorModel::ChooseMiddle() {
-  const int middle = middleList_.highlighted;
-  if (!middleList_.visible || middle < 0 || currentRow_ > EntryCount()) return;
+  const int middle = lists_.middle.highlighted;
+  if (!lists_.middle.visible || middle < 0 || currentRow_ > EntryCount()) return;
   const bool transfer = middleListMajor_ == kTransferListIndex;
   if (transfer && middle >= 2) {  // "他の口座へ", "他の口座から": the other account next
-    FillAccountList();
-    accountList_.visible = true;
+    lists_.FillAccounts(session_.master);
+    lists_.account.visible = true;
     FocusList(CashList::kAccount);
     return;
   }
@@ -533,11 +459,11 @@ void AccountEditorModel::ChooseMiddle() {
     chosenMajor_ = middleListMajor_;
     chosenMiddle_ = middle;
   }
-  if (majorList_.visible && majorList_.highlighted >= 0) {
-    entry.majorItem = majorList_.items[majorList_.highlighted];
+  if (lists_.major.visible && lists_.major.highlighted >= 0) {
+    entry.majorItem = lists_.major.items[lists_.major.highlighted];
   }
-  entry.middleItem = middleList_.items[middle];
-  majorList_.visible = middleList_.visible = accountList_.visible = false;
+  entry.middleItem = lists_.middle.items[middle];
+  lists_.HideAll();
   Recompute();
   if (session_.EntrySequenceActive) {
     OpenMinorBox();
@@ -547,17 +473,17 @@ void AccountEditorModel::ChooseMiddle() {
 }
 
 void AccountEditorModel::ChooseAccount() {
-  const int account = accountList_.highlighted;
-  if (!accountList_.visible || account < 0 || currentRow_ > EntryCount()) return;
+  const int account = lists_.account.highlighted;
+  if (!lists_.account.visible || account < 0 || currentRow_ > EntryCount()) return;
   AccountRecord& entry = ledger_[currentRow_ - 1];
-  if (majorList_.visible && majorList_.highlighted >= 0) {
-    entry.majorItem = majorList_.items[majorList_.highlighted];
+  if (lists_.major.visible && lists_.major.highlighted >= 0) {
+    entry.majorItem = lists_.major.items[lists_.major.highlighted];
   }
-  const int choice = middleList_.highlighted;
-  entry.middleItem = (choice == 0 || choice == 1) ? middleList_.items[choice] : kAccountMoveItem;
+  const int choice = lists_.middle.highlighted;
+  entry.middleItem = (choice == 0 || choice == 1) ? lists_.middle.items[choice] : kAccountMoveItem;
   const bool fromOther = choice == 1 || choice == 3;
-  entry.minorItem = Trim(accountList_.items[account]) + (fromOther ? kFromMarker : kToMarker);
-  majorList_.visible = middleList_.visible = accountList_.visible = false;
+  entry.minorItem = Trim(lists_.account.items[account]) + (fromOther ? kFromMarker : kToMarker);
+  lists_.HideAll();
   Recompute();
   if (session_.EntrySequenceActive) {
     AmountsThenNextEntry();
@@ -727,13 +653,7 @@ void AccountEditorModel::Export(int32_t start, int32_t end) {
                          [&report](PrintJob& job) { return PrintAccountReport(job, report); });
     return;
   }
-  const std::optional<std::string> path =
-      dialogs_.SaveFileName("ファイル出力", {"All Files (*.*)", "Text File (*.TXT)"}, 1, "TXT");
-  if (!path || path->empty()) return;
-  if (const Status status = WriteAccountExportFile(*path, report); !status.ok()) {
-    dialogs_.Message("ファイルに書き込めませんでした。\n" + status.message(), "",
-                     Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
-  }
+  SaveTextExport(dialogs_, AccountExportFileLines(report));
 }
 
 std::optional<AccountFocus> AccountEditorModel::TakeFocusRequest() {

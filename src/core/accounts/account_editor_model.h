@@ -9,7 +9,7 @@
 
 #include "accounts/account_export.h"
 #include "accounts/amount_entry.h"
-#include "cash/cash_editor_model.h"
+#include "shell/ledger_editor_model.h"
 #include "shell/session.h"
 #include "storage/date.h"
 #include "storage/records.h"
@@ -18,8 +18,7 @@
 // The account ledger editor "口座データの編集" (Form8): the entries of one account in a grid
 // with their running balances, the entry of new entries through the date box, the pick lists,
 // the minor-item box and the calculator, re-dating and deleting entries, switching accounts and
-// the export of the shown ledger. The pick lists work as the cash editor's (PickList, ListKey;
-// CashList names List1 to List3).
+// the export of the shown ledger.
 namespace mirubo {
 
 class Dialogs;
@@ -74,7 +73,7 @@ enum class AccountFocus {
 
 enum class ExportDestination { kFile, kPrinter };
 
-class AccountEditorModel : public AmountReceiver {
+class AccountEditorModel : public AmountReceiver, public LedgerEditorModel {
  public:
   // `view` may be null (no screen).
   AccountEditorModel(Session& session, Dialogs& dialogs, AccountEditorView* view = nullptr);
@@ -102,24 +101,24 @@ class AccountEditorModel : public AmountReceiver {
   void DeleteEntries(int firstRow, int lastRow);
 
   // ---- the grid ----
-  void MoveCurrentCell(int row, int column);
-  void SelectRows(int firstRow, int lastRow);
+  void MoveCurrentCell(int row, int column) override;
+  void SelectRows(int firstRow, int lastRow) override;
   // A click on a cell (or Enter in the grid).
   void ClickCell(int row, int column);
   // Enter in the grid: ends the sequence and hides the pickers, then acts as a click.
-  void GridEnter(int row, int column);
+  void GridEnter(int row, int column) override;
   // Any other key in the grid, or a key that reaches the window: ends the sequence and hides the
   // pickers.
-  void GridOtherKey();
+  void GridOtherKey() override;
 
   // ---- the pick lists, the minor-item box and the date box ----
-  void ListClicked(CashList list, int index);
-  void ListKeyPressed(CashList list, ListKey key);
+  void ListClicked(CashList list, int index) override;
+  void ListKeyPressed(CashList list, ListKey key) override;
   // The highlight moved in a list (arrow keys, or the first part of a click).
-  void ListHighlighted(CashList list, int index);
-  void ListFocused(CashList list);
-  void AcceptMinorItem(const std::string& text);
-  void MinorItemEscape();
+  void ListHighlighted(CashList list, int index) override;
+  void ListFocused(CashList list) override;
+  void AcceptMinorItem(const std::string& text) override;
+  void MinorItemEscape() override;
   void AcceptDate(const std::string& text);  // cmd_yymmdd_ok(0)
   void CancelDate();                         // cmd_yymmdd_ok(1)
 
@@ -142,24 +141,24 @@ class AccountEditorModel : public AmountReceiver {
   // always one blank row after the entries.
   int GridRows() const;
   // Row 0 is the header; rows beyond the entries are blank.
-  const std::string& GridText(int row, int column) const;
-  int GridFirstVisibleRow() const { return firstVisibleRow_; }
+  const std::string& GridText(int row, int column) const override;
+  int GridFirstVisibleRow() const override { return firstVisibleRow_; }
   // Rises whenever the model scrolls the grid: the screen scrolls only then.
   int ScrollCount() const { return scrollCount_; }
-  int CurrentRow() const { return currentRow_; }
-  int CurrentColumn() const { return currentColumn_; }
-  int SelectionFirstRow() const { return selectionFirst_; }
-  int SelectionLastRow() const { return selectionLast_; }
-  bool SelectionWholeRows() const { return selectionWholeRows_; }
+  int CurrentRow() const override { return currentRow_; }
+  int CurrentColumn() const override { return currentColumn_; }
+  int SelectionFirstRow() const override { return selectionFirst_; }
+  int SelectionLastRow() const override { return selectionLast_; }
+  bool SelectionWholeRows() const override { return selectionWholeRows_; }
 
   const std::string& AccountLabel() const { return accountLabel_; }  // lbl_gnk_name
   // Captions of mnu_display_kouza(0..14); CheckedAccountItem() carries the check mark.
   const std::array<std::string, kAccountCount>& AccountMenu() const { return accountMenu_; }
   int CheckedAccountItem() const { return account_ - 1; }
 
-  const PickList& List(CashList list) const;
-  bool MinorBoxVisible() const { return minorBoxVisible_; }
-  const std::string& MinorText() const { return minorText_; }
+  const PickList& List(CashList list) const override { return lists_[list]; }
+  bool MinorBoxVisible() const override { return minorBoxVisible_; }
+  const std::string& MinorText() const override { return minorText_; }
   bool DateBoxVisible() const { return dateBoxVisible_; }
   const std::string& DateText() const { return dateText_; }
   // Whether the date box opens with its text selected (an entry's date) or with the cursor
@@ -172,11 +171,8 @@ class AccountEditorModel : public AmountReceiver {
   std::optional<AccountFocus> TakeFocusRequest();
 
  private:
-  PickList& MutableList(CashList list);
   void LoadShownAccount();
-  void FillMajorList();
   void FillMiddleList(int majorIndex);
-  void FillAccountList();
   void FocusList(CashList list);
   void HidePickers();
   void EndSequence();
@@ -218,7 +214,7 @@ class AccountEditorModel : public AmountReceiver {
   std::string accountLabel_;
   std::array<std::string, kAccountCount> accountMenu_;
 
-  PickList majorList_, middleList_, accountList_;
+  PickLists lists_;
   int middleListMajor_ = -1;  // the major item whose middle items List2 holds
   bool minorBoxVisible_ = false;
   std::string minorText_;

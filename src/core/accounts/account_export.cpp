@@ -4,8 +4,7 @@
 
 #include "accounts/ledger_date.h"
 #include "shell/dialogs.h"
-#include "storage/slot_file.h"
-#include "storage/text_field.h"
+#include "storage/text_file.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {
@@ -75,17 +74,11 @@ std::vector<std::string> AccountExportFileLines(const AccountReport& report) {
 }
 
 std::string AccountExportFileBytes(const AccountReport& report) {
-  std::string text;
-  for (const std::string& line : AccountExportFileLines(report)) {
-    text += line;
-    text += "\r\n";
-  }
-  return EncodeCp932(text);
+  return Cp932TextBytes(AccountExportFileLines(report));
 }
 
 Status WriteAccountExportFile(const std::filesystem::path& path, const AccountReport& report) {
-  const std::string bytes = AccountExportFileBytes(report);
-  return ReplaceFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  return WriteCp932TextFile(path, AccountExportFileLines(report));
 }
 
 bool PrintAccountReport(PrintJob& job, const AccountReport& report) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <utility>
 
 #include "shell/dialogs.h"
 #include "storage/calendar.h"
@@ -14,17 +13,9 @@ namespace mirubo {
 
 namespace {
 
-constexpr int kNameWidth = 12;
 constexpr int kMinorItemChars = 20;
-constexpr int kTransferListIndex = kMajorCount;  // "資金移動" follows the 19 major items
+constexpr const char* kTransferChoices[] = {kToAccountChoice, kFromAccountChoice};
 constexpr int kLastGridRow = kCashGridRows - 1;
-
-std::string Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 bool IsIncomeItem(const MasterRecord& master, int major) {
   return TrimRight(master.incomeFlags[major]) == "1";
@@ -57,8 +48,8 @@ void CashEditorModel::OpenCashEditor() {
   UpdateDateLabels();
   currentRow_ = 1;
   currentColumn_ = 1;
-  FillMajorList();
-  FillAccountList();
+  lists_.FillMajor(session_.master);
+  lists_.FillAccounts(session_.master);
   LoadDisplayedDay();
   if (AlwaysShowMemo() && view_) view_->ShowDayMemo();
 }
@@ -229,39 +220,25 @@ void CashEditorModel::EditCellStep(int row, int column) {
       LinesPrompt();
       return;
     case 1: {
-      majorList_.visible = true;
-      int match = -1;
-      if (session_.EntrySequenceActive) {
-        match = 0;
-      } else {
-        for (int i = 0; i < kMajorCount; ++i) {
-          if (master.majorNames[i].empty()) continue;
-          if (SameName(master.majorNames[i], entry.majorItem, kNameWidth)) {
-            match = i;
-            break;
-          }
-        }
-      }
-      majorList_.highlighted = match;
+      lists_.major.visible = true;
+      const int match = session_.EntrySequenceActive ? 0 : FindMajorItem(master, entry.majorItem);
+      lists_.major.highlighted = match;
       if (match >= 0) {
         FillMiddleList(match);
-        middleList_.visible = true;
+        lists_.middle.visible = true;
       }
       FocusList(CashList::kMajor);
       return;
     }
     case 2: {
-      const std::string key = FirstChars(TrimRight(entry.majorItem), 6);
-      for (int i = 0; i < kMajorCount; ++i) {
-        if (master.majorNames[i].empty()) continue;
-        if (FirstChars(TrimRight(master.majorNames[i]), 6) == key) {
-          FillMiddleList(i);
-          middleList_.visible = true;
-          FocusList(CashList::kMiddle);
-          return;
-        }
+      const int major = FindMajorItemByPrefix(master, entry.majorItem);
+      if (major < 0) {
+        focusRequest_ = CashFocus::kGrid;
+        return;
       }
-      focusRequest_ = CashFocus::kGrid;
+      FillMiddleList(major);
+      lists_.middle.visible = true;
+      FocusList(CashList::kMiddle);
       return;
     }
     case 3:
@@ -321,26 +298,8 @@ void CashEditorModel::CopyLinesToClipboard(int firstRow, int lastRow) {
 
 // ---- the pick lists and the minor-item box ----
 
-const PickList& CashEditorModel::List(CashList list) const {
-  switch (list) {
-    case CashList::kMajor:
-      return majorList_;
-    case CashList::kMiddle:
-      return middleList_;
-    case CashList::kAccount:
-      break;
-  }
-  return accountList_;
-}
-
-PickList& CashEditorModel::MutableList(CashList list) {
-  return const_cast<PickList&>(std::as_const(*this).List(list));
-}
-
 void CashEditorModel::HideAll() {
-  majorList_.visible = false;
-  middleList_.visible = false;
-  accountList_.visible = false;
+  lists_.HideAll();
   minorBoxVisible_ = false;
 }
 
@@ -350,46 +309,14 @@ void CashEditorModel::EndSequence() {
   focusRequest_ = CashFocus::kGrid;
 }
 
-void CashEditorModel::FillMajorList() {
-  majorList_.items.clear();
-  for (int i = 0; i < kMajorCount; ++i) majorList_.items.push_back(session_.master.majorNames[i]);
-  majorList_.items.push_back(kTransferItem);
-  majorList_.highlighted = -1;
-}
-
 void CashEditorModel::FillMiddleList(int majorIndex) {
-  middleList_.items.clear();
   middleListForTransfer_ = majorIndex == kTransferListIndex;
-  if (middleListForTransfer_) {
-    middleList_.items = {kToAccountChoice, kFromAccountChoice};
-  } else {
-    for (int j = 0; j < kMiddleCount; ++j) {
-      middleList_.items.push_back(session_.master.middleNames[majorIndex][j]);
-    }
-  }
-  middleList_.highlighted = -1;
-}
-
-void CashEditorModel::FillAccountList() {
-  accountList_.items.assign(session_.master.accountNames.begin(),
-                            session_.master.accountNames.end());
-  accountList_.highlighted = -1;
+  lists_.FillMiddle(session_.master, majorIndex, kTransferChoices);
 }
 
 void CashEditorModel::FocusList(CashList list) {
-  PickList& pick = MutableList(list);
-  if (pick.highlighted < 0 && !pick.items.empty()) pick.highlighted = 0;
-  switch (list) {
-    case CashList::kMajor:
-      focusRequest_ = CashFocus::kMajorList;
-      break;
-    case CashList::kMiddle:
-      focusRequest_ = CashFocus::kMiddleList;
-      break;
-    case CashList::kAccount:
-      focusRequest_ = CashFocus::kAccountList;
-      break;
-  }
+  ListFocused(list);
+  focusRequest_ = ListFocus<CashFocus>(list);
 }
 
 void CashEditorModel::ListClicked(CashList list, int index) {
@@ -398,7 +325,6 @@ void CashEditorModel::ListClicked(CashList list, int index) {
 }
 
 void CashEditorModel::ListKeyPressed(CashList list, ListKey key) {
-  PickList& pick = MutableList(list);
   switch (key) {
     case ListKey::kEnter:
     case ListKey::kRight:
@@ -407,96 +333,85 @@ void CashEditorModel::ListKeyPressed(CashList list, ListKey key) {
       if (list == CashList::kAccount) ChooseAccount();
       return;
     case ListKey::kUp:
-      ListHighlighted(list, std::max(pick.highlighted - 1, 0));
-      return;
     case ListKey::kDown:
-      ListHighlighted(list, std::min<int>(pick.highlighted + 1, pick.items.size() - 1));
+      ListHighlighted(list, lists_.StepIndex(list, key));
       return;
     case ListKey::kEscape:
       EndSequence();
       return;
     case ListKey::kLeft:
-      if (list == CashList::kMiddle && majorList_.visible) {
-        middleList_.highlighted = 0;
-        FocusList(CashList::kMajor);
-      } else if (list == CashList::kAccount) {
-        accountList_.visible = false;
-        FocusList(CashList::kMiddle);
-      }
+      if (std::optional<CashList> back = lists_.StepBack(list)) FocusList(*back);
       return;
   }
 }
 
 void CashEditorModel::ListHighlighted(CashList list, int index) {
-  PickList& pick = MutableList(list);
-  if (index < 0 || index >= static_cast<int>(pick.items.size()) || index == pick.highlighted) {
-    return;
-  }
-  pick.highlighted = index;
+  if (!lists_.IsNewHighlight(list, index)) return;
+  lists_[list].highlighted = index;
   // The middle list shown beside the major list always belongs to the highlighted major item,
   // so that a middle item picked from it is stored with its own major item.
-  if (list == CashList::kMajor && middleList_.visible) {
-    accountList_.visible = false;
+  if (list == CashList::kMajor && lists_.middle.visible) {
+    lists_.account.visible = false;
     FillMiddleList(index);
   }
 }
 
 void CashEditorModel::ListFocused(CashList list) {
-  PickList& pick = MutableList(list);
+  PickList& pick = lists_[list];
   if (pick.highlighted < 0 && !pick.items.empty()) pick.highlighted = 0;
 }
 
 void CashEditorModel::ChooseMajor() {
-  const int major = majorList_.highlighted;
-  if (!majorList_.visible || major < 0) return;
-  accountList_.visible = false;
+  const int major = lists_.major.highlighted;
+  if (!lists_.major.visible || major < 0) return;
+  lists_.account.visible = false;
   FillMiddleList(major);
-  middleList_.visible = true;
-  middleList_.highlighted = 0;
+  lists_.middle.visible = true;
+  lists_.middle.highlighted = 0;
   FocusList(CashList::kMiddle);
 }
 
 void CashEditorModel::ChooseMiddle() {
-  const int middle = middleList_.highlighted;
-  if (!middleList_.visible || middle < 0) return;
+  const int middle = lists_.middle.highlighted;
+  if (!lists_.middle.visible || middle < 0) return;
   if (middleListForTransfer_) {
-    transferChoice_ = middleList_.items[middle];
-    FillAccountList();
-    accountList_.visible = true;
-    accountList_.highlighted = 0;
+    transferChoice_ = lists_.middle.items[middle];
+    lists_.FillAccounts(session_.master);
+    lists_.account.visible = true;
+    lists_.account.highlighted = 0;
     FocusList(CashList::kAccount);
     return;
   }
   CashEntry& entry = day_.entries[currentRow_ - 1];
-  if (majorList_.visible && majorList_.highlighted >= 0) {
-    entry.majorItem = majorList_.items[majorList_.highlighted];
+  if (lists_.major.visible && lists_.major.highlighted >= 0) {
+    entry.majorItem = lists_.major.items[lists_.major.highlighted];
     grid_[currentRow_][1] = entry.majorItem;
-    chosenMajor_ = majorList_.highlighted;
+    chosenMajor_ = lists_.major.highlighted;
     chosenMiddle_ = middle;
-    majorList_.visible = false;
+    lists_.major.visible = false;
   }
-  entry.middleItem = middleList_.items[middle];
+  entry.middleItem = lists_.middle.items[middle];
   grid_[currentRow_][2] = entry.middleItem;
-  middleList_.visible = false;
+  lists_.middle.visible = false;
   CountLineIfNew();
-  accountList_.visible = false;
+  lists_.account.visible = false;
   ContinueWithMinorItem();
 }
 
 void CashEditorModel::ChooseAccount() {
-  const int account = accountList_.highlighted;
-  if (!accountList_.visible || account < 0) return;
+  const int account = lists_.account.highlighted;
+  if (!lists_.account.visible || account < 0) return;
   CashEntry& entry = day_.entries[currentRow_ - 1];
-  if (majorList_.visible) {
+  if (lists_.major.visible) {
     entry.majorItem = kTransferItem;
     grid_[currentRow_][1] = entry.majorItem;
-    majorList_.visible = false;
+    lists_.major.visible = false;
   }
   const bool fromAccount = transferChoice_.starts_with(kFromAccountChoice);
-  entry.middleItem = Trim(accountList_.items[account]) + (fromAccount ? kFromMarker : kToMarker);
+  entry.middleItem = Trim(lists_.account.items[account]) + (fromAccount ? kFromMarker : kToMarker);
   grid_[currentRow_][2] = entry.middleItem;
-  middleList_.visible = false;
-  accountList_.visible = false;
+  lists_.middle.visible = false;
+  lists_.account.visible = false;
   CountLineIfNew();
   ContinueWithMinorItem();
 }
@@ -560,7 +475,7 @@ void CashEditorModel::AmountStep(int column) {
 
   bool fits = false;
   for (int i = 0; i < kCategorySlots && !fits; ++i) {
-    fits = SameName(master.majorNames[i], entry.majorItem, kNameWidth) &&
+    fits = SameName(master.majorNames[i], entry.majorItem, kItemNameWidth) &&
            IsIncomeItem(master, i) == income;
   }
   if (!fits) return;
@@ -648,7 +563,7 @@ void CashEditorModel::ToggleAlwaysShowMemo() {
 
 void CashEditorModel::MajorCategoriesChanged() {
   EndSequence();
-  FillMajorList();
+  lists_.FillMajor(session_.master);
 }
 
 std::optional<CashFocus> CashEditorModel::TakeFocusRequest() {

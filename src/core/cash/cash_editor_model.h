@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "accounts/amount_entry.h"
+#include "shell/ledger_editor_model.h"
 #include "shell/session.h"
 #include "storage/records.h"
 #include "storage/status.h"
@@ -62,18 +63,10 @@ class CashEditorView {
   virtual void CloseClipboard() = 0;
 };
 
-enum class CashList { kMajor, kMiddle, kAccount };  // List1, List2, List3
-enum class ListKey { kEnter, kRight, kLeft, kUp, kDown, kEscape };
 // Where the keyboard focus goes after an action.
 enum class CashFocus { kGrid, kMajorList, kMiddleList, kAccountList, kMinorText };
 
-struct PickList {
-  bool visible = false;
-  std::vector<std::string> items;
-  int highlighted = -1;  // -1: nothing highlighted
-};
-
-class CashEditorModel : public AmountReceiver {
+class CashEditorModel : public AmountReceiver, public LedgerEditorModel {
  public:
   // `view` may be null (no screen): redraws and windows are then skipped.
   CashEditorModel(Session& session, Dialogs& dialogs, CashEditorView* view = nullptr);
@@ -89,29 +82,29 @@ class CashEditorModel : public AmountReceiver {
 
   // ---- the grid (rows 1 to 39, columns 0 to 5) ----
   // The grid's cursor moved to a cell (arrow keys or a press).
-  void MoveCurrentCell(int row, int column);
+  void MoveCurrentCell(int row, int column) override;
   // The rows the user has selected (dragged over), used by the delete/transfer prompt.
-  void SelectRows(int firstRow, int lastRow);
+  void SelectRows(int firstRow, int lastRow) override;
   void GridMouseDown(bool rightButton);
   // A click on a cell: ignored after a right-button press.
   void EditCell(int row, int column);
   // Enter in the grid: hides the lists, ends any entry sequence, then acts on the cell.
-  void GridEnter(int row, int column);
+  void GridEnter(int row, int column) override;
   // Any other key in the grid.
-  void GridOtherKey();
+  void GridOtherKey() override;
   // A click on the header of a column; the "No." header selects the whole day.
   void HeaderClicked(int column);
 
   // ---- the pick lists and the minor-item box ----
-  void ListClicked(CashList list, int index);
-  void ListKeyPressed(CashList list, ListKey key);
-  void ListHighlighted(CashList list, int index);
-  void ListFocused(CashList list);
+  void ListClicked(CashList list, int index) override;
+  void ListKeyPressed(CashList list, ListKey key) override;
+  void ListHighlighted(CashList list, int index) override;
+  void ListFocused(CashList list) override;
   void ChooseMajor();
   void ChooseMiddle();
   void ChooseAccount();
-  void AcceptMinorItem(const std::string& text);
-  void MinorItemEscape();
+  void AcceptMinorItem(const std::string& text) override;
+  void MinorItemEscape() override;
   void CancelEntry();
 
   // ---- the delete/transfer prompt's actions on rows first..last (already limited) ----
@@ -136,18 +129,18 @@ class CashEditorModel : public AmountReceiver {
   void ReceiveAmount(const AmountRequest& request, int32_t amount) override;
 
   // ---- what the screen shows ----
-  const std::string& GridText(int row, int column) const { return grid_[row][column]; }
+  const std::string& GridText(int row, int column) const override { return grid_[row][column]; }
   double GridWidthTwips() const { return gridWidthTwips_; }
   bool GridScrollBar() const { return gridScrollBar_; }
-  int GridFirstVisibleRow() const { return gridFirstVisibleRow_; }
+  int GridFirstVisibleRow() const override { return gridFirstVisibleRow_; }
   // Rises with every RefreshCashGrid: the screen scrolls to GridFirstVisibleRow only then.
   int RefreshCount() const { return refreshCount_; }
-  int CurrentRow() const { return currentRow_; }
-  int CurrentColumn() const { return currentColumn_; }
+  int CurrentRow() const override { return currentRow_; }
+  int CurrentColumn() const override { return currentColumn_; }
   // The highlighted range: rows first..last, whole rows or only the current column.
-  int SelectionFirstRow() const { return selectionFirst_; }
-  int SelectionLastRow() const { return selectionLast_; }
-  bool SelectionWholeRows() const { return selectionWholeRows_; }
+  int SelectionFirstRow() const override { return selectionFirst_; }
+  int SelectionLastRow() const override { return selectionLast_; }
+  bool SelectionWholeRows() const override { return selectionWholeRows_; }
 
   const std::string& DayIncomeText() const { return dayIncomeText_; }
   const std::string& DayExpenseText() const { return dayExpenseText_; }
@@ -159,9 +152,9 @@ class CashEditorModel : public AmountReceiver {
   const std::string& DateLabel() const { return dateLabel_; }
   const std::string& BalanceCaption() const { return balanceCaption_; }
 
-  const PickList& List(CashList list) const;
-  bool MinorBoxVisible() const { return minorBoxVisible_; }
-  const std::string& MinorText() const { return minorText_; }
+  const PickList& List(CashList list) const override { return lists_[list]; }
+  bool MinorBoxVisible() const override { return minorBoxVisible_; }
+  const std::string& MinorText() const override { return minorText_; }
   bool AlwaysShowMemo() const { return session_.master.メモフォーム表示有無 == 1; }
   bool EntrySequenceActive() const { return session_.EntrySequenceActive; }
 
@@ -174,12 +167,9 @@ class CashEditorModel : public AmountReceiver {
   DayRecord* MutableDay() { return &day_; }
 
  private:
-  PickList& MutableList(CashList list);
   void HideAll();
   void EndSequence();
-  void FillMajorList();
   void FillMiddleList(int majorIndex);
-  void FillAccountList();
   void FocusList(CashList list);
   void EditCellStep(int row, int column);
   void LinesPrompt();
@@ -211,7 +201,7 @@ class CashEditorModel : public AmountReceiver {
   std::string monthCaption_, monthIncomeText_, monthExpenseText_, monthBalanceText_;
   std::string balanceToDateText_, dateLabel_, balanceCaption_;
 
-  PickList majorList_, middleList_, accountList_;
+  PickLists lists_;
   bool middleListForTransfer_ = false;
   std::string transferChoice_;  // "他の口座へ" or "他の口座から"
   bool minorBoxVisible_ = false;

@@ -12,6 +12,7 @@ size_t CharCount(std::string_view utf8);
 // The first n characters.
 std::string FirstChars(std::string_view utf8, size_t n);
 std::string TrimRight(std::string_view text);  // trailing blanks (U+0020) removed
+std::string Trim(std::string_view text);       // leading and trailing blanks removed
 
 // Blanks before `text` up to `width` characters; a longer text comes back unchanged.
 std::string PadLeft(std::string_view text, int width);

@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "shell/dialogs.h"
+#include "shell/printout.h"
 #include "shell/session.h"
+#include "shell/text_export.h"
 #include "storage/month_file.h"
 #include "storage/text_helpers.h"
 
@@ -13,7 +15,6 @@ namespace {
 
 constexpr char kAllFilter[] = "ALL";
 constexpr char kDocumentName[] = "現金データの表示";
-constexpr char kPrinterFault[] = "プリンタが異常です.";
 
 // An entry passes when the filter is "ALL" or both texts agree in their first six characters.
 // Names are compared as the fixed-width fields hold them, so trailing blanks do not count.
@@ -197,40 +198,14 @@ void CashViewerModel::ShowPeriodTotals() {
 
 ViewerReport CashViewerModel::Report() const { return {monthCaption_, rows_, moneyTexts_}; }
 
-void CashViewerModel::ShowFileError(const std::string& text, const Status& status) {
-  dialogs_.Message(text + "\n" + status.message(), "", Dialogs::Buttons::kOk,
-                   Dialogs::Icon::kExclamation);
-}
-
 Status CashViewerModel::ExportToFile() {
-  const std::optional<std::string> path =
-      dialogs_.SaveFileName("ファイル出力", {"All Files (*.*)", "Text File (*.TXT)"}, 1, "TXT");
-  if (!path || path->empty()) return Status::Refused("cancelled");
-  const Status status = WriteExportFile(*path, Report());
-  if (!status.ok()) ShowFileError("ファイルに書き込めませんでした。", status);
-  return status;
+  return SaveTextExport(dialogs_, ExportFileLines(Report()));
 }
 
 Status CashViewerModel::ExportToPrinter() {
   const ViewerReport report = Report();
-  if (std::unique_ptr<PrintJob> job = dialogs_.StartPrintJob(kDocumentName)) {
-    if (PrintReport(*job, report)) return Status::Ok();
-    dialogs_.Message(kPrinterFault, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
-    return Status::IoError(kPrinterFault);
-  }
-  const Dialogs::Answer answer =
-      dialogs_.Message(std::string(kPrinterFault) + "\nPDFファイルに出力しますか？", "",
-                       Dialogs::Buttons::kOkCancel, Dialogs::Icon::kExclamation);
-  if (answer != Dialogs::Answer::kOk) return Status::Refused("cancelled");
-  const std::optional<std::string> path =
-      dialogs_.SaveFileName("PDF出力", {"PDF File (*.PDF)"}, 0, "PDF");
-  if (!path || path->empty()) return Status::Refused("cancelled");
-  std::unique_ptr<PrintJob> pdf = dialogs_.StartPdfJob(kDocumentName, *path);
-  if (pdf && PrintReport(*pdf, report)) return Status::Ok();
-  const Status status = Status::IoError("PDF file not written: " + *path);
-  dialogs_.Message("PDFファイルを作成できませんでした。\n" + *path, "", Dialogs::Buttons::kOk,
-                   Dialogs::Icon::kExclamation);
-  return status;
+  return PrintWithPdfFallback(dialogs_, kDocumentName,
+                              [&report](PrintJob& job) { return PrintReport(job, report); });
 }
 
 }  // namespace mirubo

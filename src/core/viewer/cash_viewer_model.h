@@ -80,7 +80,6 @@ class CashViewerModel {
 
  private:
   void ShowPeriodTotals();
-  void ShowFileError(const std::string& text, const Status& status);
 
   Session& session_;
   Dialogs& dialogs_;

@@ -1,10 +1,7 @@
 #include "viewer/viewer_export.h"
 
-#include <cstdint>
-
 #include "shell/dialogs.h"
-#include "storage/slot_file.h"
-#include "storage/text_field.h"
+#include "storage/text_file.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {
@@ -61,17 +58,11 @@ std::vector<std::string> ExportFileLines(const ViewerReport& report) {
 }
 
 std::string ExportFileBytes(const ViewerReport& report) {
-  std::string text;
-  for (const std::string& line : ExportFileLines(report)) {
-    text += line;
-    text += "\r\n";
-  }
-  return EncodeCp932(text);
+  return Cp932TextBytes(ExportFileLines(report));
 }
 
 Status WriteExportFile(const std::filesystem::path& path, const ViewerReport& report) {
-  const std::string bytes = ExportFileBytes(report);
-  return ReplaceFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  return WriteCp932TextFile(path, ExportFileLines(report));
 }
 
 bool PrintReport(PrintJob& job, const ViewerReport& report) {

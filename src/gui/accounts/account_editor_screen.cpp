@@ -4,8 +4,6 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,10 +12,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "shell/screen_context.h"
@@ -34,8 +30,6 @@ constexpr int kGridTop = 600;
 constexpr int kRowTwips = 270;
 constexpr int kListWidth = 2000;
 
-constexpr CashList kLists[] = {CashList::kMajor, CashList::kMiddle, CashList::kAccount};
-
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
@@ -43,7 +37,10 @@ bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 }  // namespace
 
 AccountEditorScreen::AccountEditorScreen(ScreenContext& context, QWidget* parent)
-    : LedgerScreen(parent), context_(context), model_(context.session, context.dialogs, this) {
+    : LedgerScreen(parent),
+      context_(context),
+      model_(context.session, context.dialogs, this),
+      binding_(this, model_, [this] { Redraw(); }) {
   setObjectName(QStringLiteral("Form8"));
   setWindowTitle(QString::fromUtf8(kAccountEditorCaption));
   BuildControls();
@@ -126,61 +123,26 @@ void AccountEditorScreen::BuildControls() {
   lblName_->setFont(nameFont);
   lblName_->setGeometry(Px(kGridLeft), Px(150), Px(4000), Px(400));
 
-  grid1_ = new QTableWidget(kAccountGridVisibleRows, kAccountGridColumns, this);
-  grid1_->setObjectName(QStringLiteral("Grid1"));
-  grid1_->verticalHeader()->hide();
-  grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid1_->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  grid1_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  grid1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  grid1_->setWordWrap(false);
-  grid1_->setTabKeyNavigation(false);
-  QHeaderView* header = grid1_->horizontalHeader();
-  header->setSectionResizeMode(QHeaderView::Fixed);
-  header->setHighlightSections(false);
-  QStringList labels;
+  std::vector<int> columnWidths;
+  std::vector<bool> numberColumns;
   for (int c = 0; c < kAccountGridColumns; ++c) {
-    labels << Q(model_.GridText(0, c));
-    grid1_->setColumnWidth(c, Px(kAccountColumnTwips[c]));
+    columnWidths.push_back(Px(kAccountColumnTwips[c]));
+    numberColumns.push_back(c == 0 || c >= kAccountIncomeColumn);
   }
-  grid1_->setHorizontalHeaderLabels(labels);
-  const int rowHeight = std::max(Px(kRowTwips), grid1_->fontMetrics().height() + 4);
-  grid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid1_->verticalHeader()->setDefaultSectionSize(rowHeight);
-  const int frame = 2 * grid1_->frameWidth();
-  const int headerHeight = header->sizeHint().height();
-  grid1_->setGeometry(Px(kGridLeft), Px(kGridTop), Px(kAccountGridTwips) + frame,
-                      headerHeight + kAccountGridVisibleRows * rowHeight + frame);
-  grid1_->installEventFilter(this);
-  grid1_->viewport()->installEventFilter(this);
-  connect(grid1_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
-    if (!redrawing_ && row >= 0 && column >= 0) model_.MoveCurrentCell(row + 1, column);
-  });
+  grid1_ = binding_.CreateGrid(kAccountGridVisibleRows, columnWidths, numberColumns, Px(kRowTwips));
+  grid1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  binding_.PlaceGrid(Px(kGridLeft), Px(kGridTop), Px(kAccountGridTwips), kAccountGridVisibleRows);
 
   // The pick lists open over the grid under the item columns.
-  const int listTop = Px(kGridTop) + headerHeight;
+  const int listTop = Px(kGridTop) + binding_.HeaderHeight();
+  std::array<int, 3> listLefts{};
   int columnLeft =
       Px(kGridLeft) + grid1_->frameWidth() + Px(kAccountColumnTwips[0] + kAccountColumnTwips[1]);
   for (int i = 0; i < 3; ++i) {
-    auto* list = new QListWidget(this);
-    list->setObjectName(QStringLiteral("List%1").arg(i + 1));
-    list->setGeometry(columnLeft, listTop, Px(kListWidth), 10 * rowHeight);
-    list->hide();
-    list->installEventFilter(this);
-    const CashList which = kLists[i];
-    connect(list, &QListWidget::currentRowChanged, this, [this, which](int row) {
-      if (redrawing_) return;
-      model_.ListHighlighted(which, row);
-      Redraw();
-    });
-    connect(list, &QListWidget::itemClicked, this, [this, which, list](QListWidgetItem* item) {
-      model_.ListClicked(which, list->row(item));
-      Redraw();
-    });
-    lists_[i] = list;
+    listLefts[i] = columnLeft;
     columnLeft += Px(kAccountColumnTwips[i + 2]);
   }
+  binding_.CreatePickLists(listLefts, listTop, Px(kListWidth), 10 * binding_.RowHeight());
 
   // The date box.
   frmDate_ = new QGroupBox(QStringLiteral("月日の入力"), this);
@@ -213,25 +175,8 @@ void AccountEditorScreen::BuildControls() {
   });
 
   // The minor-item box.
-  frmMinor_ = new QGroupBox(QStringLiteral("小項目"), this);
-  frmMinor_->setObjectName(QStringLiteral("frm_syokmk"));
-  txtMinor_ = new QLineEdit(frmMinor_);
-  txtMinor_->setObjectName(QStringLiteral("txt_syokmk"));
-  txtMinor_->setMaxLength(16);
-  txtMinor_->installEventFilter(this);
-  cmdMinor_ = new QPushButton(QStringLiteral("ＯＫ(&O)"), frmMinor_);
-  cmdMinor_->setObjectName(QStringLiteral("cmd_syo"));
-  cmdMinor_->setDefault(true);
-  cmdMinor_->installEventFilter(this);
-  auto* minorLayout = new QHBoxLayout(frmMinor_);
-  minorLayout->addWidget(txtMinor_, 1);
-  minorLayout->addWidget(cmdMinor_);
-  frmMinor_->setGeometry(lists_[2]->x(), listTop, Px(3600), Px(1000));
-  frmMinor_->hide();
-  connect(cmdMinor_, &QPushButton::clicked, this, [this] {
-    model_.AcceptMinorItem(txtMinor_->text().toStdString());
-    Redraw();
-  });
+  binding_.CreateMinorItemBox(QStringLiteral("ＯＫ(&O)"), QStringLiteral("cmd_syo"), 16, Px(3600),
+                              Px(1000));
 
   // The export range box.
   frmRange_ = new QGroupBox(QStringLiteral("出力範囲入力"), this);
@@ -293,42 +238,15 @@ bool AccountEditorScreen::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
 
-  if (watched == grid1_ && type == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (IsEnter(key)) {
-      const QList<QTableWidgetSelectionRange> ranges = grid1_->selectedRanges();
-      if (!ranges.isEmpty()) model_.SelectRows(ranges[0].topRow() + 1, ranges[0].bottomRow() + 1);
-      model_.GridEnter(std::max(grid1_->currentRow(), 0) + 1, std::max(grid1_->currentColumn(), 0));
-      Redraw();
-      return true;
-    }
-    if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt &&
-        key != Qt::Key_Meta) {
-      model_.GridOtherKey();
-      Redraw();
-    }
-    return false;
-  }
-
-  for (int i = 0; i < 3; ++i) {
-    if (watched != lists_[i]) continue;
-    if (type == QEvent::KeyPress) return ListKey(kLists[i], static_cast<QKeyEvent*>(event)->key());
-    if (type == QEvent::FocusIn && !redrawing_) {
-      model_.ListFocused(kLists[i]);
-      Redraw();
-    }
-    return false;
-  }
+  if (std::optional<bool> handled = binding_.FilterEvent(watched, event)) return *handled;
 
   if (type == QEvent::KeyPress &&
-      (watched == txtDate_ || watched == txtMinor_ || watched == txtStart_ || watched == txtEnd_)) {
+      (watched == txtDate_ || watched == txtStart_ || watched == txtEnd_)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (!IsEnter(key) && key != Qt::Key_Escape) return false;
     const bool enter = IsEnter(key);
     if (watched == txtDate_) {
       enter ? model_.AcceptDate(txtDate_->text().toStdString()) : model_.CancelDate();
-    } else if (watched == txtMinor_) {
-      enter ? model_.AcceptMinorItem(txtMinor_->text().toStdString()) : model_.MinorItemEscape();
     } else if (enter) {
       model_.ExportRange(txtStart_->text().toStdString(), txtEnd_->text().toStdString());
     } else {
@@ -338,13 +256,6 @@ bool AccountEditorScreen::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
 
-  if (watched == cmdMinor_ && type == QEvent::FocusIn && !redrawing_ && model_.MinorBoxVisible()) {
-    // Tabbing onto OK confirms the minor item as pressing it does.
-    QTimer::singleShot(0, this, [this] {
-      model_.AcceptMinorItem(txtMinor_->text().toStdString());
-      Redraw();
-    });
-  }
   return LedgerScreen::eventFilter(watched, event);
 }
 
@@ -355,43 +266,8 @@ void AccountEditorScreen::keyPressEvent(QKeyEvent* event) {
   LedgerScreen::keyPressEvent(event);
 }
 
-bool AccountEditorScreen::ListKey(CashList list, int key) {
-  mirubo::ListKey action;
-  switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      action = ListKey::kEnter;
-      break;
-    case Qt::Key_Right:
-      action = ListKey::kRight;
-      break;
-    case Qt::Key_Left:
-      action = ListKey::kLeft;
-      break;
-    case Qt::Key_Up:
-      action = ListKey::kUp;
-      break;
-    case Qt::Key_Down:
-      action = ListKey::kDown;
-      break;
-    case Qt::Key_Escape:
-      action = ListKey::kEscape;
-      break;
-    default:
-      return false;
-  }
-  model_.ListKeyPressed(list, action);
-  Redraw();
-  return true;
-}
-
 void AccountEditorScreen::ClickGridCell(int row, int column) {
-  const QList<QTableWidgetSelectionRange> ranges = grid1_->selectedRanges();
-  if (ranges.isEmpty()) {
-    model_.SelectRows(row, row);
-  } else {
-    model_.SelectRows(ranges[0].topRow() + 1, ranges[0].bottomRow() + 1);
-  }
+  binding_.TakeSelection(row);
   model_.ClickCell(row, column);
   Redraw();
 }
@@ -399,61 +275,12 @@ void AccountEditorScreen::ClickGridCell(int row, int column) {
 // ---- redraw ----
 
 void AccountEditorScreen::Redraw() {
-  redrawing_ = true;
+  binding_.BeginRedraw();
 
-  const int rows = model_.GridRows();
-  if (grid1_->rowCount() != rows) grid1_->setRowCount(rows);
-  for (int r = 1; r <= rows; ++r) {
-    for (int c = 0; c < kAccountGridColumns; ++c) {
-      QTableWidgetItem* item = grid1_->item(r - 1, c);
-      if (item == nullptr) {
-        item = new QTableWidgetItem;
-        const bool number = c == 0 || c >= kAccountIncomeColumn;
-        item->setTextAlignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        if (c == 0) item->setBackground(palette().color(QPalette::Button));
-        grid1_->setItem(r - 1, c, item);
-      }
-      const QString text = Q(model_.GridText(r, c));
-      if (item->text() != text) item->setText(text);
-    }
-  }
-  const int row = model_.CurrentRow() - 1;
-  const int column = model_.CurrentColumn();
-  if (grid1_->currentRow() != row || grid1_->currentColumn() != column) {
-    grid1_->setCurrentCell(row, column, QItemSelectionModel::NoUpdate);
-  }
-  const auto selection = std::make_tuple(model_.SelectionFirstRow(), model_.SelectionLastRow(),
-                                         column, model_.SelectionWholeRows());
-  if (selection != shownSelection_) {
-    shownSelection_ = selection;
-    grid1_->clearSelection();
-    const bool whole = model_.SelectionWholeRows();
-    grid1_->setRangeSelected(
-        QTableWidgetSelectionRange(model_.SelectionFirstRow() - 1, whole ? 0 : column,
-                                   std::min(model_.SelectionLastRow(), rows) - 1,
-                                   whole ? kAccountGridColumns - 1 : column),
-        true);
-  }
-  if (model_.ScrollCount() != shownScroll_) {
-    shownScroll_ = model_.ScrollCount();
-    grid1_->verticalScrollBar()->setValue(model_.GridFirstVisibleRow() - 1);
-  }
-
-  for (int i = 0; i < 3; ++i) {
-    const PickList& pick = model_.List(kLists[i]);
-    QListWidget* list = lists_[i];
-    QStringList items;
-    for (const std::string& item : pick.items) items << Q(item);
-    bool same = list->count() == items.size();
-    for (int k = 0; same && k < items.size(); ++k) same = list->item(k)->text() == items[k];
-    if (!same) {
-      list->clear();
-      list->addItems(items);
-    }
-    if (list->currentRow() != pick.highlighted) list->setCurrentRow(pick.highlighted);
-    list->setVisible(pick.visible);
-    if (pick.visible) list->raise();
-  }
+  binding_.ShowGridTexts(model_.GridRows());
+  binding_.ShowCurrentCellAndSelection();
+  binding_.ShowScroll(model_.ScrollCount());
+  binding_.ShowPickLists();
 
   if (model_.DateBoxVisible() && !frmDate_->isVisible()) {
     txtDate_->setText(Q(model_.DateText()));
@@ -465,12 +292,7 @@ void AccountEditorScreen::Redraw() {
     frmDate_->raise();
   }
   frmDate_->setVisible(model_.DateBoxVisible());
-  if (model_.MinorBoxVisible() && !frmMinor_->isVisible()) {
-    txtMinor_->setText(Q(model_.MinorText()));
-    txtMinor_->selectAll();
-    frmMinor_->raise();
-  }
-  frmMinor_->setVisible(model_.MinorBoxVisible());
+  binding_.ShowMinorItemBox();
   if (model_.RangeBoxVisible()) frmRange_->raise();
   frmRange_->setVisible(model_.RangeBoxVisible());
 
@@ -481,7 +303,7 @@ void AccountEditorScreen::Redraw() {
   }
 
   if (std::optional<AccountFocus> focus = model_.TakeFocusRequest()) ApplyFocus(*focus);
-  redrawing_ = false;
+  binding_.EndRedraw();
 }
 
 void AccountEditorScreen::ApplyFocus(AccountFocus focus) {
@@ -490,16 +312,16 @@ void AccountEditorScreen::ApplyFocus(AccountFocus focus) {
     case AccountFocus::kGrid:
       break;
     case AccountFocus::kMajorList:
-      target = lists_[0];
+      target = binding_.List(CashList::kMajor);
       break;
     case AccountFocus::kMiddleList:
-      target = lists_[1];
+      target = binding_.List(CashList::kMiddle);
       break;
     case AccountFocus::kAccountList:
-      target = lists_[2];
+      target = binding_.List(CashList::kAccount);
       break;
     case AccountFocus::kMinorText:
-      target = txtMinor_;
+      target = binding_.MinorText();
       break;
     case AccountFocus::kDateText:
       target = txtDate_;

@@ -1,17 +1,15 @@
 #pragma once
 
 #include <array>
-#include <tuple>
 
 #include "accounts/account_editor_model.h"
+#include "shell/ledger_grid_binding.h"
 #include "shell/ledger_screen.h"
 
 class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QPushButton;
 class QTableWidget;
 
 namespace mirubo {
@@ -44,32 +42,25 @@ class AccountEditorScreen : public LedgerScreen, private AccountEditorView {
   void BuildMenus();
   void BuildControls();
   void ClickGridCell(int row, int column);
-  bool ListKey(CashList list, int key);
   void ApplyFocus(AccountFocus focus);
   int Px(int twips) const;
 
   ScreenContext& context_;
   AccountEditorModel model_;
+  LedgerGridBinding binding_;
 
   QMenuBar* menuBar_ = nullptr;
   std::array<QAction*, kAccountCount> accountActions_{};
   QLabel* lblName_ = nullptr;
   QTableWidget* grid1_ = nullptr;
-  std::array<QListWidget*, 3> lists_{};
   QGroupBox* frmDate_ = nullptr;
   QLineEdit* txtDate_ = nullptr;
-  QGroupBox* frmMinor_ = nullptr;
-  QLineEdit* txtMinor_ = nullptr;
-  QPushButton* cmdMinor_ = nullptr;
   QGroupBox* frmRange_ = nullptr;
   QLineEdit* txtStart_ = nullptr;
   QLineEdit* txtEnd_ = nullptr;
 
-  bool redrawing_ = false;
   int pressRow_ = -1;
   int pressColumn_ = -1;
-  std::tuple<int, int, int, bool> shownSelection_{-1, -1, -1, false};
-  int shownScroll_ = -1;
 };
 
 }  // namespace mirubo

@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,7 +14,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -43,12 +41,13 @@ constexpr int kMinorBoxHeight = 1000;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-constexpr CashList kLists[] = {CashList::kMajor, CashList::kMiddle, CashList::kAccount};
-
 }  // namespace
 
 CashEditorScreen::CashEditorScreen(ScreenContext& context, QWidget* parent)
-    : LedgerScreen(parent), context_(context), model_(context.session, context.dialogs, this) {
+    : LedgerScreen(parent),
+      context_(context),
+      model_(context.session, context.dialogs, this),
+      binding_(this, model_, [this] { Redraw(); }) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(kCashEditorCaption));
   BuildControls();
@@ -153,47 +152,20 @@ void CashEditorScreen::BuildControls() {
   next->setGeometry(datePanel->geometry().right() + 5, dateTop, dateHeight, dateHeight);
 
   // Grid1: the day's lines.
-  grid1_ = new QTableWidget(kCashGridRows - 1, kCashGridColumns, this);
-  grid1_->setObjectName(QStringLiteral("Grid1"));
-  grid1_->verticalHeader()->hide();
-  grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid1_->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  grid1_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  grid1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid1_->setWordWrap(false);
-  grid1_->setTabKeyNavigation(false);
-  QHeaderView* header = grid1_->horizontalHeader();
-  header->setSectionResizeMode(QHeaderView::Fixed);
-  header->setHighlightSections(false);
-  header->setSectionsClickable(true);
-  QStringList labels;
+  std::vector<int> columnWidths;
+  std::vector<bool> numberColumns;
   for (int c = 0; c < kCashGridColumns; ++c) {
-    labels << Q(model_.GridText(0, c));
-    grid1_->setColumnWidth(c, Px(kCashColumnTwips[c]));
+    columnWidths.push_back(Px(kCashColumnTwips[c]));
+    numberColumns.push_back(c == 0 || c == kIncomeColumn || c == kExpenseColumn);
   }
-  grid1_->setHorizontalHeaderLabels(labels);
-  const int rowHeight = std::max(Px(kRowTwips), grid1_->fontMetrics().height() + 4);
-  grid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid1_->verticalHeader()->setDefaultSectionSize(rowHeight);
-  const QColor fixedColumn = palette().color(QPalette::Button);
-  for (int r = 0; r < kCashGridRows - 1; ++r) {
-    for (int c = 0; c < kCashGridColumns; ++c) {
-      auto* item = new QTableWidgetItem;
-      const bool number = c == 0 || c == kIncomeColumn || c == kExpenseColumn;
-      item->setTextAlignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-      if (c == 0) item->setBackground(fixedColumn);
-      grid1_->setItem(r, c, item);
-    }
-  }
+  grid1_ = binding_.CreateGrid(kCashGridRows - 1, columnWidths, numberColumns, Px(kRowTwips));
+  binding_.ShowGridTexts(kCashGridRows - 1);
+  QHeaderView* header = grid1_->horizontalHeader();
+  header->setSectionsClickable(true);
+  binding_.PlaceGrid(Px(kGridLeft), Px(kGridTop), Px(kCashGridNarrowTwips), kCashGridVisibleRows);
+  const int rowHeight = binding_.RowHeight();
   const int frame = 2 * grid1_->frameWidth();
-  const int headerHeight = header->sizeHint().height();
-  const int gridHeight = headerHeight + kCashGridVisibleRows * rowHeight + frame;
-  grid1_->setGeometry(Px(kGridLeft), Px(kGridTop), Px(kCashGridNarrowTwips) + frame, gridHeight);
-  grid1_->installEventFilter(this);
-  grid1_->viewport()->installEventFilter(this);
-  connect(grid1_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
-    if (!redrawing_ && row >= 0 && column >= 0) model_.MoveCurrentCell(row + 1, column);
-  });
+  const int headerHeight = binding_.HeaderHeight();
   connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
     // After the header has finished with the click; the prompt it may open is modal.
     QTimer::singleShot(0, this, [this, column] {
@@ -225,46 +197,15 @@ void CashEditorScreen::BuildControls() {
 
   // The pick lists and the minor-item box open over the grid, under the column they fill.
   const int listTop = Px(kGridTop) + headerHeight;
+  std::array<int, 3> listLefts{};
   int columnLeft = Px(kGridLeft) + grid1_->frameWidth() + Px(kCashColumnTwips[0]);
   for (int i = 0; i < 3; ++i) {
-    auto* list = new QListWidget(this);
-    list->setObjectName(QStringLiteral("List%1").arg(i + 1));
-    list->setGeometry(columnLeft, listTop, Px(kListWidth), kCashGridVisibleRows * rowHeight);
-    list->hide();
-    list->installEventFilter(this);
-    const CashList which = kLists[i];
-    connect(list, &QListWidget::currentRowChanged, this, [this, which](int row) {
-      if (redrawing_) return;
-      model_.ListHighlighted(which, row);
-      Redraw();
-    });
-    connect(list, &QListWidget::itemClicked, this, [this, which, list](QListWidgetItem* item) {
-      model_.ListClicked(which, list->row(item));
-      Redraw();
-    });
-    lists_[i] = list;
+    listLefts[i] = columnLeft;
     columnLeft += Px(kCashColumnTwips[i + 1]);
   }
-
-  frmSyokmk_ = new QGroupBox(QStringLiteral("小項目"), this);
-  frmSyokmk_->setObjectName(QStringLiteral("frm_syokmk"));
-  frmSyokmk_->setGeometry(lists_[2]->x(), listTop, Px(kMinorBoxWidth), Px(kMinorBoxHeight));
-  txtSyokmk_ = new QLineEdit(frmSyokmk_);
-  txtSyokmk_->setObjectName(QStringLiteral("txt_syokmk"));
-  txtSyokmk_->setMaxLength(20);
-  txtSyokmk_->installEventFilter(this);
-  cmdSyokmk_ = new QPushButton(QStringLiteral("OK(&O)"), frmSyokmk_);
-  cmdSyokmk_->setObjectName(QStringLiteral("cmd_syokmk"));
-  cmdSyokmk_->setDefault(true);
-  cmdSyokmk_->installEventFilter(this);
-  auto* minorLayout = new QHBoxLayout(frmSyokmk_);
-  minorLayout->addWidget(txtSyokmk_, 1);
-  minorLayout->addWidget(cmdSyokmk_);
-  frmSyokmk_->hide();
-  connect(cmdSyokmk_, &QPushButton::clicked, this, [this] {
-    model_.AcceptMinorItem(txtSyokmk_->text().toStdString());
-    Redraw();
-  });
+  binding_.CreatePickLists(listLefts, listTop, Px(kListWidth), kCashGridVisibleRows * rowHeight);
+  binding_.CreateMinorItemBox(QStringLiteral("OK(&O)"), QStringLiteral("cmd_syokmk"), 20,
+                              Px(kMinorBoxWidth), Px(kMinorBoxHeight));
 
   // The month's totals and the balance up to the day.
   const int lowerTop = totalsTop + rowHeight + frame + Px(150);
@@ -348,65 +289,7 @@ bool CashEditorScreen::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
 
-  if (watched == grid1_ && type == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      const QList<QTableWidgetSelectionRange> ranges = grid1_->selectedRanges();
-      if (!ranges.isEmpty()) model_.SelectRows(ranges[0].topRow() + 1, ranges[0].bottomRow() + 1);
-      const int row = std::max(grid1_->currentRow(), 0) + 1;
-      const int column = std::max(grid1_->currentColumn(), 0);
-      model_.GridEnter(row, column);
-      Redraw();
-      return true;
-    }
-    switch (key->key()) {
-      case Qt::Key_Shift:
-      case Qt::Key_Control:
-      case Qt::Key_Alt:
-      case Qt::Key_Meta:
-        return false;
-      default:
-        model_.GridOtherKey();
-        Redraw();
-        return false;
-    }
-  }
-
-  for (int i = 0; i < 3; ++i) {
-    if (watched != lists_[i]) continue;
-    if (type == QEvent::KeyPress) {
-      return ListKey(kLists[i], static_cast<QKeyEvent*>(event)->key());
-    }
-    if (type == QEvent::FocusIn && !redrawing_) {
-      model_.ListFocused(kLists[i]);
-      Redraw();
-    }
-    return false;
-  }
-
-  if (watched == txtSyokmk_ && type == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      model_.AcceptMinorItem(txtSyokmk_->text().toStdString());
-      Redraw();
-      return true;
-    }
-    if (key == Qt::Key_Escape) {
-      model_.MinorItemEscape();
-      Redraw();
-      return true;
-    }
-    return false;
-  }
-
-  if (watched == cmdSyokmk_ && type == QEvent::FocusIn && !redrawing_ && model_.MinorBoxVisible()) {
-    // Tabbing onto OK confirms the minor item as pressing it does.
-    QTimer::singleShot(0, this, [this] {
-      model_.AcceptMinorItem(txtSyokmk_->text().toStdString());
-      Redraw();
-    });
-    return false;
-  }
+  if (std::optional<bool> handled = binding_.FilterEvent(watched, event)) return *handled;
 
   if (watched == lblYymmdd_ && type == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -421,43 +304,8 @@ void CashEditorScreen::mousePressEvent(QMouseEvent* event) {
   LedgerScreen::mousePressEvent(event);
 }
 
-bool CashEditorScreen::ListKey(CashList list, int key) {
-  mirubo::ListKey action;
-  switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      action = ListKey::kEnter;
-      break;
-    case Qt::Key_Right:
-      action = ListKey::kRight;
-      break;
-    case Qt::Key_Left:
-      action = ListKey::kLeft;
-      break;
-    case Qt::Key_Up:
-      action = ListKey::kUp;
-      break;
-    case Qt::Key_Down:
-      action = ListKey::kDown;
-      break;
-    case Qt::Key_Escape:
-      action = ListKey::kEscape;
-      break;
-    default:
-      return false;
-  }
-  model_.ListKeyPressed(list, action);
-  Redraw();
-  return true;
-}
-
 void CashEditorScreen::ClickGridCell(int row, int column) {
-  const QList<QTableWidgetSelectionRange> ranges = grid1_->selectedRanges();
-  if (ranges.isEmpty()) {
-    model_.SelectRows(row, row);
-  } else {
-    model_.SelectRows(ranges[0].topRow() + 1, ranges[0].bottomRow() + 1);
-  }
+  binding_.TakeSelection(row);
   model_.EditCell(row, column);
   Redraw();
 }
@@ -487,80 +335,23 @@ void CashEditorScreen::ChooseDisplayDate() {
 
 // ---- CashEditorView ----
 
-QListWidget* CashEditorScreen::ListWidget(CashList list) const {
-  switch (list) {
-    case CashList::kMajor:
-      return lists_[0];
-    case CashList::kMiddle:
-      return lists_[1];
-    case CashList::kAccount:
-      break;
-  }
-  return lists_[2];
-}
-
 void CashEditorScreen::Redraw() {
-  redrawing_ = true;
+  binding_.BeginRedraw();
 
-  for (int r = 1; r < kCashGridRows; ++r) {
-    for (int c = 0; c < kCashGridColumns; ++c) {
-      QTableWidgetItem* item = grid1_->item(r - 1, c);
-      const QString text = Q(model_.GridText(r, c));
-      if (item->text() != text) item->setText(text);
-    }
-  }
+  binding_.ShowGridTexts(kCashGridRows - 1);
   grid1_->setFixedWidth(Px(model_.GridWidthTwips()) + 2 * grid1_->frameWidth());
   grid1_->setVerticalScrollBarPolicy(model_.GridScrollBar() ? Qt::ScrollBarAlwaysOn
                                                             : Qt::ScrollBarAlwaysOff);
-  const int row = model_.CurrentRow() - 1;
-  const int column = model_.CurrentColumn();
-  if (grid1_->currentRow() != row || grid1_->currentColumn() != column) {
-    grid1_->setCurrentCell(row, column, QItemSelectionModel::NoUpdate);
-  }
   // The selection is set only when the model changes it and the scroll position only when the
   // day is redisplayed, so that a selection the user is making and a scrolled view stay.
-  const auto selection = std::make_tuple(model_.SelectionFirstRow(), model_.SelectionLastRow(),
-                                         column, model_.SelectionWholeRows());
-  const bool selectionChanged = selection != shownSelection_;
-  if (selectionChanged) {
-    shownSelection_ = selection;
-    grid1_->clearSelection();
-    const bool whole = model_.SelectionWholeRows();
-    grid1_->setRangeSelected(
-        QTableWidgetSelectionRange(model_.SelectionFirstRow() - 1, whole ? 0 : column,
-                                   model_.SelectionLastRow() - 1,
-                                   whole ? kCashGridColumns - 1 : column),
-        true);
-  }
-  if (model_.RefreshCount() != shownRefresh_) {
-    shownRefresh_ = model_.RefreshCount();
-    grid1_->verticalScrollBar()->setValue(model_.GridFirstVisibleRow() - 1);
-  }
+  binding_.ShowCurrentCellAndSelection();
+  binding_.ShowScroll(model_.RefreshCount());
 
   grid2_->item(0, 0)->setText(Q(model_.DayIncomeText()));
   grid2_->item(0, 1)->setText(Q(model_.DayExpenseText()));
 
-  for (CashList which : kLists) {
-    const PickList& pick = model_.List(which);
-    QListWidget* list = ListWidget(which);
-    QStringList items;
-    for (const std::string& item : pick.items) items << Q(item);
-    bool same = list->count() == items.size();
-    for (int i = 0; same && i < items.size(); ++i) same = list->item(i)->text() == items[i];
-    if (!same) {
-      list->clear();
-      list->addItems(items);
-    }
-    if (list->currentRow() != pick.highlighted) list->setCurrentRow(pick.highlighted);
-    list->setVisible(pick.visible);
-    if (pick.visible) list->raise();
-  }
-  if (model_.MinorBoxVisible() && !frmSyokmk_->isVisible()) {
-    txtSyokmk_->setText(Q(model_.MinorText()));
-    txtSyokmk_->selectAll();
-    frmSyokmk_->raise();
-  }
-  frmSyokmk_->setVisible(model_.MinorBoxVisible());
+  binding_.ShowPickLists();
+  binding_.ShowMinorItemBox();
 
   lblYymmdd_->setText(Q(model_.DateLabel()));
   frmTotal_->setTitle(Q(model_.MonthCaption()));
@@ -572,7 +363,7 @@ void CashEditorScreen::Redraw() {
   alwaysShowMemo_->setChecked(model_.AlwaysShowMemo());
 
   if (std::optional<CashFocus> focus = model_.TakeFocusRequest()) ApplyFocus(*focus);
-  redrawing_ = false;
+  binding_.EndRedraw();
 }
 
 void CashEditorScreen::ApplyFocus(CashFocus focus) {
@@ -581,16 +372,16 @@ void CashEditorScreen::ApplyFocus(CashFocus focus) {
       grid1_->setFocus(Qt::OtherFocusReason);
       return;
     case CashFocus::kMajorList:
-      lists_[0]->setFocus(Qt::OtherFocusReason);
+      binding_.List(CashList::kMajor)->setFocus(Qt::OtherFocusReason);
       return;
     case CashFocus::kMiddleList:
-      lists_[1]->setFocus(Qt::OtherFocusReason);
+      binding_.List(CashList::kMiddle)->setFocus(Qt::OtherFocusReason);
       return;
     case CashFocus::kAccountList:
-      lists_[2]->setFocus(Qt::OtherFocusReason);
+      binding_.List(CashList::kAccount)->setFocus(Qt::OtherFocusReason);
       return;
     case CashFocus::kMinorText:
-      txtSyokmk_->setFocus(Qt::OtherFocusReason);
+      binding_.MinorText()->setFocus(Qt::OtherFocusReason);
       return;
   }
 }

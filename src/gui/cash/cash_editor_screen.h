@@ -1,19 +1,13 @@
 #pragma once
 
-#include <array>
-#include <tuple>
-
 #include "cash/cash_editor_model.h"
+#include "shell/ledger_grid_binding.h"
 #include "shell/ledger_screen.h"
 
 class QAction;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 class QTableWidget;
-class QToolButton;
 
 namespace mirubo {
 
@@ -54,13 +48,12 @@ class CashEditorScreen : public LedgerScreen, private CashEditorView {
   void ClickGridCell(int row, int column);
   void ChangeDay(int delta);
   void ChooseDisplayDate();
-  bool ListKey(CashList list, int key);
-  QListWidget* ListWidget(CashList list) const;
   void ApplyFocus(CashFocus focus);
   int Px(double twips) const;
 
   ScreenContext& context_;
   CashEditorModel model_;
+  LedgerGridBinding binding_;
   MemoWindow* memo_ = nullptr;  // a top-level window of its own, deleted with the screen
   ClipboardWindow* clipboard_ = nullptr;
 
@@ -68,10 +61,6 @@ class CashEditorScreen : public LedgerScreen, private CashEditorView {
   QAction* alwaysShowMemo_ = nullptr;
   QTableWidget* grid1_ = nullptr;
   QTableWidget* grid2_ = nullptr;
-  std::array<QListWidget*, 3> lists_{};
-  QGroupBox* frmSyokmk_ = nullptr;
-  QLineEdit* txtSyokmk_ = nullptr;
-  QPushButton* cmdSyokmk_ = nullptr;
   QLabel* lblYymmdd_ = nullptr;
   QGroupBox* frmTotal_ = nullptr;
   QLabel* lblIn_ = nullptr;
@@ -80,11 +69,8 @@ class CashEditorScreen : public LedgerScreen, private CashEditorView {
   QGroupBox* frmTodaySa_ = nullptr;
   QLabel* lblSa2_ = nullptr;
 
-  bool redrawing_ = false;
   int pressRow_ = -1;  // the grid cell the left button went down on, 1-based row
   int pressColumn_ = -1;
-  std::tuple<int, int, int, bool> shownSelection_{-1, -1, -1, false};
-  int shownRefresh_ = -1;
 };
 
 }  // namespace mirubo

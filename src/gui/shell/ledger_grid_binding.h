@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "shell/ledger_editor_model.h"
+
+class QEvent;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QObject;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+namespace mirubo {
+
+// The controls the ledger editors share, bound to their LedgerEditorModel: the grid `Grid1`, the
+// pick lists `List1` to `List3` and the minor-item box `frm_syokmk`. The screen creates them
+// through the binding, hands their events to FilterEvent from its event filter, and redraws them
+// through the Show functions between BeginRedraw and EndRedraw. Mouse clicks on the grid stay
+// with the screen, as each editor reacts to them in its own way.
+class LedgerGridBinding {
+ public:
+  // `screen` parents the controls and filters their events; `redraw` redraws the whole screen.
+  LedgerGridBinding(QWidget* screen, LedgerEditorModel& model, std::function<void()> redraw);
+
+  // Grid1 with `rows` data rows under the model's header texts; column c is columnWidths[c]
+  // pixels wide, rows are at least rowHeight pixels high. Cells of the columns marked in
+  // numberColumns align right; the number column is shaded as a button.
+  QTableWidget* CreateGrid(int rows, const std::vector<int>& columnWidths,
+                           const std::vector<bool>& numberColumns, int rowHeight);
+  // Places Grid1 with its top left corner at (left, top), `width` pixels wide and `visibleRows`
+  // rows high inside its frame.
+  void PlaceGrid(int left, int top, int width, int visibleRows);
+  int RowHeight() const { return rowHeight_; }
+  int HeaderHeight() const;
+
+  // List1 to List3, hidden, each `width` by `height` pixels at `top` with its left edge at
+  // lefts[i].
+  void CreatePickLists(const std::array<int, 3>& lefts, int top, int width, int height);
+  // The minor-item box over List3, `width` by `height` pixels: the line `txt_syokmk` taking
+  // `maxLength` characters and the default button `okName` captioned `okCaption`.
+  void CreateMinorItemBox(const QString& okCaption, const QString& okName, int maxLength, int width,
+                          int height);
+
+  QTableWidget* Grid() const { return grid_; }
+  QListWidget* List(CashList list) const;
+  QLineEdit* MinorText() const { return minorText_; }
+
+  // Handles an event of the grid's keyboard, the lists or the minor-item box. Returns what the
+  // screen's event filter is to return, or nothing when the event is none of these.
+  std::optional<bool> FilterEvent(QObject* watched, QEvent* event);
+  // Hands the grid's selected rows to the model: the first selected range, else `row` alone.
+  void TakeSelection(int row);
+
+  void BeginRedraw() { redrawing_ = true; }
+  void EndRedraw() { redrawing_ = false; }
+  // Grid1 with `rows` data rows and the model's texts in them.
+  void ShowGridTexts(int rows);
+  // The current cell always; the selection only when the model changed it, so that a selection
+  // the user is making stays.
+  void ShowCurrentCellAndSelection();
+  // Scrolls to the model's first visible row when `scrollCount` has changed since the last call.
+  void ShowScroll(int scrollCount);
+  void ShowPickLists();
+  void ShowMinorItemBox();
+
+ private:
+  bool ListKey(CashList list, int key);
+  void AcceptMinorItem();
+
+  QWidget* screen_;
+  LedgerEditorModel& model_;
+  std::function<void()> redraw_;
+  bool redrawing_ = false;
+
+  QTableWidget* grid_ = nullptr;
+  std::vector<bool> numberColumns_;
+  int rowHeight_ = 0;
+  std::array<QListWidget*, 3> lists_{};
+  QGroupBox* minorBox_ = nullptr;
+  QLineEdit* minorText_ = nullptr;
+  QPushButton* minorOk_ = nullptr;
+
+  std::tuple<int, int, int, bool> shownSelection_{-1, -1, -1, false};
+  int shownScroll_ = -1;
+};
+
+}  // namespace mirubo
