@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "accounts/ledger_date.h"
 #include "shell/screen_context.h"
 #include "shell/session.h"
 #include "shell/window_placement.h"
@@ -125,23 +126,24 @@ void AccountEditorScreen::BuildControls() {
 
   std::vector<int> columnWidths;
   std::vector<bool> numberColumns;
+  std::vector<QString> widestTexts;
   for (int c = 0; c < kAccountGridColumns; ++c) {
     columnWidths.push_back(Px(kAccountColumnTwips[c]));
     numberColumns.push_back(c == 0 || c >= kAccountIncomeColumn);
+    widestTexts.push_back(c == 0                      ? QString::number(kMaxLedgerEntries)
+                          : c == 1                    ? Q(PaddedDateText(Date{2024, 12, 31}))
+                          : c >= kAccountIncomeColumn ? QString::fromUtf8(kWidestGridAmount)
+                                                      : QString());
   }
-  grid1_ = binding_.CreateGrid(kAccountGridVisibleRows, columnWidths, numberColumns, Px(kRowTwips));
+  grid1_ = binding_.CreateGrid(kAccountGridVisibleRows, columnWidths, numberColumns, Px(kRowTwips),
+                               widestTexts);
   grid1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   binding_.PlaceGrid(Px(kGridLeft), Px(kGridTop), Px(kAccountGridTwips), kAccountGridVisibleRows);
 
   // The pick lists open over the grid under the item columns.
   const int listTop = Px(kGridTop) + binding_.HeaderHeight();
   std::array<int, 3> listLefts{};
-  int columnLeft =
-      Px(kGridLeft) + grid1_->frameWidth() + Px(kAccountColumnTwips[0] + kAccountColumnTwips[1]);
-  for (int i = 0; i < 3; ++i) {
-    listLefts[i] = columnLeft;
-    columnLeft += Px(kAccountColumnTwips[i + 2]);
-  }
+  for (int i = 0; i < 3; ++i) listLefts[i] = binding_.ColumnLeft(i + 2);
   binding_.CreatePickLists(listLefts, listTop, Px(kListWidth), 10 * binding_.RowHeight());
 
   // The date box.

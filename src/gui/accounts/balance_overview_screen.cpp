@@ -78,8 +78,12 @@ BalanceOverviewScreen::BalanceOverviewScreen(ScreenContext& context, QWidget* pa
   auto* ok = new QPushButton(QStringLiteral("OK(&O)"), outer);
   ok->setObjectName(QStringLiteral("cmd_ok"));
   connect(ok, &QPushButton::clicked, this, &LedgerScreen::BackToMenuRequested);
+  layout->addStretch();
   layout->addWidget(ok, 0, Qt::AlignRight);
-  outer->adjustSize();
+  // The raised panel fills the screen, so its border follows the window's edges.
+  auto* screenLayout = new QVBoxLayout(this);
+  screenLayout->setContentsMargins(0, 0, 0, 0);
+  screenLayout->addWidget(outer);
 
   menuBar_ = new QMenuBar(this);
   menuBar_->setObjectName(QStringLiteral("Form5_menu"));

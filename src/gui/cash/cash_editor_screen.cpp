@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -154,11 +153,15 @@ void CashEditorScreen::BuildControls() {
   // Grid1: the day's lines.
   std::vector<int> columnWidths;
   std::vector<bool> numberColumns;
+  std::vector<QString> widestTexts;
   for (int c = 0; c < kCashGridColumns; ++c) {
+    const bool amount = c == kIncomeColumn || c == kExpenseColumn;
     columnWidths.push_back(Px(kCashColumnTwips[c]));
-    numberColumns.push_back(c == 0 || c == kIncomeColumn || c == kExpenseColumn);
+    numberColumns.push_back(c == 0 || amount);
+    widestTexts.push_back(amount ? QString::fromUtf8(kWidestGridAmount) : QString());
   }
-  grid1_ = binding_.CreateGrid(kCashGridRows - 1, columnWidths, numberColumns, Px(kRowTwips));
+  grid1_ = binding_.CreateGrid(kCashGridRows - 1, columnWidths, numberColumns, Px(kRowTwips),
+                               widestTexts);
   binding_.ShowGridTexts(kCashGridRows - 1);
   QHeaderView* header = grid1_->horizontalHeader();
   header->setSectionsClickable(true);
@@ -185,58 +188,74 @@ void CashEditorScreen::BuildControls() {
   grid2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid2_->verticalHeader()->setDefaultSectionSize(rowHeight);
+  // The totals' columns grow as the amount columns above them did.
   for (int c = 0; c < 2; ++c) {
-    grid2_->setColumnWidth(c, Px(kDayTotalsColumnTwips[c]));
+    const int amountColumn = kIncomeColumn + c;
+    grid2_->setColumnWidth(c, Px(kDayTotalsColumnTwips[c]) + grid1_->columnWidth(amountColumn) -
+                                  Px(kCashColumnTwips[amountColumn]));
     auto* item = new QTableWidgetItem;
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid2_->setItem(0, c, item);
   }
   const int totalsTop = grid1_->geometry().bottom() + 3;
-  grid2_->setGeometry(Px(kDayTotalsLeftTwips), totalsTop, Px(kDayTotalsWidthTwips) + frame,
-                      rowHeight + frame);
+  grid2_->setGeometry(Px(kDayTotalsLeftTwips), totalsTop,
+                      Px(kDayTotalsWidthTwips) + binding_.WidthGrowth() + frame, rowHeight + frame);
 
   // The pick lists and the minor-item box open over the grid, under the column they fill.
   const int listTop = Px(kGridTop) + headerHeight;
   std::array<int, 3> listLefts{};
-  int columnLeft = Px(kGridLeft) + grid1_->frameWidth() + Px(kCashColumnTwips[0]);
-  for (int i = 0; i < 3; ++i) {
-    listLefts[i] = columnLeft;
-    columnLeft += Px(kCashColumnTwips[i + 1]);
-  }
+  for (int i = 0; i < 3; ++i) listLefts[i] = binding_.ColumnLeft(i + 1);
   binding_.CreatePickLists(listLefts, listTop, Px(kListWidth), kCashGridVisibleRows * rowHeight);
   binding_.CreateMinorItemBox(QStringLiteral("OK(&O)"), QStringLiteral("cmd_syokmk"), 20,
                               Px(kMinorBoxWidth), Px(kMinorBoxHeight));
 
-  // The month's totals and the balance up to the day.
+  // The month's totals and the balance up to the day: a row of captions and value boxes as tall
+  // as the font, each frame at least its twips size and never smaller than its contents.
   const int lowerTop = totalsTop + rowHeight + frame + Px(150);
-  frmTotal_ = new QGroupBox(this);
-  frmTotal_->setObjectName(QStringLiteral("frm_total"));
-  auto* totals = new QGridLayout(frmTotal_);
   auto valueLabel = [this](const char* name) {
     auto* label = new QLabel(this);
     label->setObjectName(QString::fromUtf8(name));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setMinimumWidth(Px(1300));
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return label;
   };
+  auto rowLayout = [](QGroupBox* box) {
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(8, 2, 8, 6);
+    row->setSpacing(4);
+    return row;
+  };
+  frmTotal_ = new QGroupBox(this);
+  frmTotal_->setObjectName(QStringLiteral("frm_total"));
+  QHBoxLayout* totals = rowLayout(frmTotal_);
   lblIn_ = valueLabel("lbl_in");
   lblOut_ = valueLabel("lbl_out");
   lblSa_ = valueLabel("lbl_sa");
   const char* captions[] = {"収入", "支出", "差額"};
   QLabel* values[] = {lblIn_, lblOut_, lblSa_};
   for (int i = 0; i < 3; ++i) {
-    totals->addWidget(new QLabel(QString::fromUtf8(captions[i]), frmTotal_), 0, 2 * i);
-    totals->addWidget(values[i], 0, 2 * i + 1);
+    if (i > 0) totals->addSpacing(8);
+    totals->addWidget(new QLabel(QString::fromUtf8(captions[i]), frmTotal_));
+    totals->addWidget(values[i], 1);
   }
-  frmTotal_->setGeometry(Px(kGridLeft), lowerTop, Px(5600), Px(800));
 
   frmTodaySa_ = new QGroupBox(this);
   frmTodaySa_->setObjectName(QStringLiteral("frm_today_sa"));
   lblSa2_ = valueLabel("lbl_sa2");
-  auto* todayLayout = new QHBoxLayout(frmTodaySa_);
-  todayLayout->addWidget(lblSa2_);
-  frmTodaySa_->setGeometry(Px(kGridLeft + 5800), lowerTop, Px(2400), Px(800));
+  rowLayout(frmTodaySa_)->addWidget(lblSa2_);
+
+  // The captions are set on the first redraw; a caption's height is reserved now.
+  frmTotal_->setTitle(QStringLiteral(" "));
+  frmTodaySa_->setTitle(QStringLiteral(" "));
+  const int lowerHeight =
+      std::max({Px(800), frmTotal_->sizeHint().height(), frmTodaySa_->sizeHint().height()});
+  frmTotal_->setGeometry(Px(kGridLeft), lowerTop, std::max(Px(5600), frmTotal_->sizeHint().width()),
+                         lowerHeight);
+  frmTodaySa_->setGeometry(
+      std::max(Px(kGridLeft + 5800), frmTotal_->geometry().right() + 1 + Px(200)), lowerTop,
+      std::max(Px(2400), frmTodaySa_->sizeHint().width()), lowerHeight);
 
   // The buttons.
   auto button = [this](const char* name, const char* caption) {
@@ -247,7 +266,7 @@ void CashEditorScreen::BuildControls() {
   QPushButton* cancel = button("cmd_cansel", "入力中断");
   QPushButton* memo = button("cmd_memo", "メモ");
   QPushButton* clip = button("cmd_clicp", "ｸﾘｯﾌﾟ");
-  const int buttonsTop = lowerTop + Px(950);
+  const int buttonsTop = lowerTop + lowerHeight + Px(150);
   int buttonLeft = Px(kGridLeft);
   for (QPushButton* b : {cancel, memo, clip}) {
     b->setGeometry(buttonLeft, buttonsTop, Px(1200), Px(400));
@@ -339,7 +358,8 @@ void CashEditorScreen::Redraw() {
   binding_.BeginRedraw();
 
   binding_.ShowGridTexts(kCashGridRows - 1);
-  grid1_->setFixedWidth(Px(model_.GridWidthTwips()) + 2 * grid1_->frameWidth());
+  grid1_->setFixedWidth(Px(model_.GridWidthTwips()) + binding_.WidthGrowth() +
+                        2 * grid1_->frameWidth());
   grid1_->setVerticalScrollBarPolicy(model_.GridScrollBar() ? Qt::ScrollBarAlwaysOn
                                                             : Qt::ScrollBarAlwaysOff);
   // The selection is set only when the model changes it and the scroll position only when the

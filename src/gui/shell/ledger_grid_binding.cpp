@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
@@ -58,7 +59,8 @@ LedgerGridBinding::LedgerGridBinding(QWidget* screen, LedgerEditorModel& model,
 // ---- building ----
 
 QTableWidget* LedgerGridBinding::CreateGrid(int rows, const std::vector<int>& columnWidths,
-                                            const std::vector<bool>& numberColumns, int rowHeight) {
+                                            const std::vector<bool>& numberColumns, int rowHeight,
+                                            const std::vector<QString>& widestTexts) {
   const int columns = static_cast<int>(columnWidths.size());
   numberColumns_ = numberColumns;
   numberColumns_.resize(columns, false);
@@ -74,10 +76,20 @@ QTableWidget* LedgerGridBinding::CreateGrid(int rows, const std::vector<int>& co
   QHeaderView* header = grid_->horizontalHeader();
   header->setSectionResizeMode(QHeaderView::Fixed);
   header->setHighlightSections(false);
+  // The widths come from the twips of a small system font; a larger font must not cut a date or
+  // an amount. A cell keeps a focus-frame margin and one line of the grid.
+  const int cellMargin =
+      2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1) + 1;
   QStringList labels;
+  widthGrowth_ = 0;
   for (int c = 0; c < columns; ++c) {
     labels << Q(model_.GridText(0, c));
-    grid_->setColumnWidth(c, columnWidths[c]);
+    int width = columnWidths[c];
+    if (c < static_cast<int>(widestTexts.size()) && !widestTexts[c].isEmpty()) {
+      width = std::max(width, grid_->fontMetrics().horizontalAdvance(widestTexts[c]) + cellMargin);
+    }
+    widthGrowth_ += width - columnWidths[c];
+    grid_->setColumnWidth(c, width);
   }
   grid_->setHorizontalHeaderLabels(labels);
   rowHeight_ = std::max(rowHeight, grid_->fontMetrics().height() + 4);
@@ -93,7 +105,14 @@ QTableWidget* LedgerGridBinding::CreateGrid(int rows, const std::vector<int>& co
 
 void LedgerGridBinding::PlaceGrid(int left, int top, int width, int visibleRows) {
   const int frame = 2 * grid_->frameWidth();
-  grid_->setGeometry(left, top, width + frame, HeaderHeight() + visibleRows * rowHeight_ + frame);
+  grid_->setGeometry(left, top, width + widthGrowth_ + frame,
+                     HeaderHeight() + visibleRows * rowHeight_ + frame);
+}
+
+int LedgerGridBinding::ColumnLeft(int column) const {
+  int left = grid_->x() + grid_->frameWidth();
+  for (int c = 0; c < column; ++c) left += grid_->columnWidth(c);
+  return left;
 }
 
 int LedgerGridBinding::HeaderHeight() const {

@@ -20,6 +20,9 @@ class QWidget;
 
 namespace mirubo {
 
+// The widest amount the ledger grids are to show whole: a hundred million yen less one, negative.
+inline constexpr const char* kWidestGridAmount = "-99,999,999";
+
 // The controls the ledger editors share, bound to their LedgerEditorModel: the grid `Grid1`, the
 // pick lists `List1` to `List3` and the minor-item box `frm_syokmk`. The screen creates them
 // through the binding, hands their events to FilterEvent from its event filter, and redraws them
@@ -32,14 +35,22 @@ class LedgerGridBinding {
 
   // Grid1 with `rows` data rows under the model's header texts; column c is columnWidths[c]
   // pixels wide, rows are at least rowHeight pixels high. Cells of the columns marked in
-  // numberColumns align right; the number column is shaded as a button.
+  // numberColumns align right; the number column is shaded as a button. A column is widened
+  // where the grid's font needs more room for widestTexts[c], the longest text the column is to
+  // show whole (a date, the widest amount).
   QTableWidget* CreateGrid(int rows, const std::vector<int>& columnWidths,
-                           const std::vector<bool>& numberColumns, int rowHeight);
-  // Places Grid1 with its top left corner at (left, top), `width` pixels wide and `visibleRows`
-  // rows high inside its frame.
+                           const std::vector<bool>& numberColumns, int rowHeight,
+                           const std::vector<QString>& widestTexts = {});
+  // Places Grid1 with its top left corner at (left, top), `width` pixels wide plus what its
+  // columns were widened by, and `visibleRows` rows high inside its frame.
   void PlaceGrid(int left, int top, int width, int visibleRows);
   int RowHeight() const { return rowHeight_; }
   int HeaderHeight() const;
+  // Pixels the columns were widened by altogether; a grid width set from the columns' nominal
+  // widths is to grow by as much.
+  int WidthGrowth() const { return widthGrowth_; }
+  // The left edge of `column` in the screen's coordinates, once the grid is placed.
+  int ColumnLeft(int column) const;
 
   // List1 to List3, hidden, each `width` by `height` pixels at `top` with its left edge at
   // lefts[i].
@@ -83,6 +94,7 @@ class LedgerGridBinding {
   QTableWidget* grid_ = nullptr;
   std::vector<bool> numberColumns_;
   int rowHeight_ = 0;
+  int widthGrowth_ = 0;
   std::array<QListWidget*, 3> lists_{};
   QGroupBox* minorBox_ = nullptr;
   QLineEdit* minorText_ = nullptr;

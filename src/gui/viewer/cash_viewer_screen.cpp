@@ -66,6 +66,11 @@ CashViewerScreen::CashViewerScreen(ScreenContext& context, QWidget* parent)
   grid_->verticalHeader()->hide();
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // One line a row: a long item is cut with "…" rather than wrapped onto a taller row.
+  grid_->setWordWrap(false);
+  grid_->setTextElideMode(Qt::ElideRight);
+  grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
   QStringList headers;
   for (const std::string& text : CashViewerModel::HeaderTexts()) headers << Q(text);
   grid_->setHorizontalHeaderLabels(headers);
