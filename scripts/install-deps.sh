@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing mirubo need.
+# Installs the Debian 12 packages that building, running and testing mirubo need, by name and
+# without recommended extras, so a machine that has nothing but apt gets exactly these.
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl-dev
+packages=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools # Qt Widgets, PrintSupport, Test; moc
+  qt6-charts-dev                  # Qt Charts for the graph window
+  libqt6opengl6-dev               # Qt Charts' CMake package requires Qt OpenGL's
+  libgl-dev                       # Qt Gui's CMake package requires OpenGL headers
+  qt6-translations-l10n           # Japanese texts of Qt's own dialogs and buttons
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-ipafont xvfb xauth)
+  fonts-ipafont                   # Japanese fonts for the screens, printouts and charts
+  xvfb xauth                      # a virtual display where there is none
+)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
