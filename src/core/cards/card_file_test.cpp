@@ -162,7 +162,9 @@ TEST_F(CardFileTest, PostsEveryPurchaseDueThatDayToThePayingAccount) {
   }
   // The card whose account name matches no account posted nothing anywhere.
   for (int n = 1; n <= kAccountCount; ++n) {
-    if (n != 3) EXPECT_EQ(session_.accountCounts[n - 1], 0) << n;
+    if (n != 3) {
+      EXPECT_EQ(session_.accountCounts[n - 1], 0) << n;
+    }
   }
   // Purchases stay in the card file.
   EXPECT_EQ(session_.cardCounts[0], 3);

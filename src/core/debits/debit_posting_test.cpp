@@ -200,7 +200,9 @@ TEST_F(DebitPostingTest, RemainingCountsGoDownExceptForUnlimitedOnes) {
   // A target no account has posts nothing, yet counts down.
   EXPECT_EQ(session_.master.debits[3].回数, 0);
   for (int n = 1; n <= kAccountCount; ++n) {
-    if (n != 3) EXPECT_EQ(session_.accountCounts[n - 1], 0) << n;
+    if (n != 3) {
+      EXPECT_EQ(session_.accountCounts[n - 1], 0) << n;
+    }
   }
 }
 

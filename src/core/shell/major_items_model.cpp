@@ -39,7 +39,7 @@ void MajorItemsModel::SetIncome(int item, bool income) { income_.at(item) = inco
 void MajorItemsModel::Ok() {
   for (int i = 0; i < kMajorCount; ++i) {
     record_.majorNames[i] = names_[i];
-    record_.incomeFlags[i] = income_[i] ? "1" : "0";
+    record_.incomeFlags[i].assign(1, income_[i] ? '1' : '0');
   }
 }
 

@@ -59,7 +59,7 @@ class AccountScreensTest : public ::testing::Test {
   Session session_;
   ScriptedDialogs dialogs_;
   QWidget mainWindow_;
-  ScreenContext context_{session_, dialogs_, &mainWindow_};
+  ScreenContext context_{session_, dialogs_, &mainWindow_, {}};
   QTableWidget* grid_ = nullptr;
 };
 

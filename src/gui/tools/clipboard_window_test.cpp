@@ -41,7 +41,7 @@ class ClipboardWindowTest : public ::testing::Test {
 
   Session session_;
   StrictMock<MockDialogs> dialogs_;
-  ScreenContext context_{session_, dialogs_};
+  ScreenContext context_{session_, dialogs_, nullptr, {}};
   DayRecord day_;
   int dayChanges_ = 0;
   std::unique_ptr<ClipboardWindow> window_;

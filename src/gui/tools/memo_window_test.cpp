@@ -38,7 +38,7 @@ class MemoWindowTest : public ::testing::Test {
   TempDir dir_;
   Session session_;
   StrictMock<MockDialogs> dialogs_;
-  ScreenContext context_{session_, dialogs_};
+  ScreenContext context_{session_, dialogs_, nullptr, {}};
 };
 
 TEST_F(MemoWindowTest, OpensOnTheDisplayedDayWithTheMinchoFont) {
