@@ -113,6 +113,17 @@ int DayOfWeek(const Date& date) {
 
 const char* DayOfWeekName(const Date& date) { return kWeekdayNames[DayOfWeek(date) - 1]; }
 
+const char* WeekdayName(int number) {
+  return number >= 1 && number <= 7 ? kWeekdayNames[number - 1] : "";
+}
+
+int WeekdayNumber(std::string_view name) {
+  for (int number = 1; number <= 7; ++number) {
+    if (name == kWeekdayNames[number - 1]) return number;
+  }
+  return 0;
+}
+
 Date NextDay(const Date& date) {
   Date next{date.year, date.month, date.day + 1};
   if (next.day > DaysInMonth(next.year, next.month)) {

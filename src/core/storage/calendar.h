@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "storage/date.h"
@@ -32,6 +33,10 @@ std::vector<Date> LedgerMonthDays(const LedgerMonth& month, int closingDay);
 
 const char* DayOfWeekName(const Date& date);  // "日" to "土"
 int DayOfWeek(const Date& date);              // 1 Sunday to 7 Saturday
+// The name of weekday `number`, 1 (Sunday, "日") to 7 (Saturday, "土"); "" outside that range.
+const char* WeekdayName(int number);
+// 1 to 7 for a text equal to one of the seven weekday names, else 0.
+int WeekdayNumber(std::string_view name);
 
 Date NextDay(const Date& date);
 Date PreviousDay(const Date& date);
