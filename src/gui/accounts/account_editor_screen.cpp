@@ -105,7 +105,11 @@ void AccountEditorScreen::BuildMenus() {
 
   QMenu* help = menuBar_->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
   help->setObjectName(QStringLiteral("mnu_help"));
-  help->addAction(QStringLiteral("口座ﾃﾞｰﾀの編集ﾍﾙﾌﾟ"))->setEnabled(false);
+  QAction* helpScreen = help->addAction(QStringLiteral("口座ﾃﾞｰﾀの編集ﾍﾙﾌﾟ"));
+  helpScreen->setObjectName(QStringLiteral("mnu_help_8"));
+  connect(helpScreen, &QAction::triggered, this, [this] {
+    if (context_.runCommand) context_.runCommand("HELP_8");
+  });
 
   QAction* back = menuBar_->addAction(QStringLiteral("ﾒﾆｭｰへ戻る(&B)"));
   back->setObjectName(QStringLiteral("mnu_end"));

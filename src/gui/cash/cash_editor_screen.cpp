@@ -105,8 +105,20 @@ void CashEditorScreen::BuildMenus() {
 
   QMenu* help = menuBar_->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
   help->setObjectName(QStringLiteral("mnu_help"));
-  for (const char* item : {"現金ﾃﾞｰﾀの編集ﾍﾙﾌﾟ", "ﾒﾓ機能ﾍﾙﾌﾟ", "ミルボｸﾘｯﾌﾟﾎﾞｰﾄﾞのﾍﾙﾌﾟ"}) {
-    help->addAction(QString::fromUtf8(item))->setEnabled(false);
+  struct HelpItem {
+    const char* caption;
+    const char* name;
+    const char* screen;
+  };
+  for (const HelpItem& item : {HelpItem{"現金ﾃﾞｰﾀの編集ﾍﾙﾌﾟ", "mnu_help_1", "Help_1"},
+                               HelpItem{"ﾒﾓ機能ﾍﾙﾌﾟ", "mnu_help_memo", "Help_MEMO"},
+                               HelpItem{"ミルボｸﾘｯﾌﾟﾎﾞｰﾄﾞのﾍﾙﾌﾟ", "mnu_help_clicp", "CLICP_HELP"}}) {
+    QAction* action = help->addAction(QString::fromUtf8(item.caption));
+    action->setObjectName(item.name);
+    const std::string screen = item.screen;
+    connect(action, &QAction::triggered, this, [this, screen] {
+      if (context_.runCommand) context_.runCommand(screen);
+    });
   }
 
   QAction* back = menuBar_->addAction(QStringLiteral("ﾒﾆｭｰへ戻る(&B)"));

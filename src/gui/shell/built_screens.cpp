@@ -9,7 +9,11 @@
 #include "shell/screen_registry.h"
 #include "shell/session.h"
 #include "shell/version_dialog.h"
+#include "shell/pictures.h"
+#include "tools/anniversary_settings_dialog.h"
 #include "tools/calculator_settings_dialog.h"
+#include "tools/help_screen.h"
+#include "tools/reminder_window.h"
 #include "viewer/cash_viewer_screen.h"
 
 namespace mirubo {
@@ -34,6 +38,28 @@ void RegisterBuiltScreens(ScreenRegistry& registry) {
     return new BalanceOverviewScreen(c, p);
   });
   registry.RegisterDialog("口座名の設定", RunAccountNames);
+  registry.RegisterDialog("今日は何の日の表示", ShowReminderWindow);
+  registry.RegisterDialog("今日は何の日の設定", RunAnniversarySettings);
+  registry.RegisterStartUpAnniversary(RunReminderAtStartUp);
+  RegisterHelpScreens(registry);
+}
+
+void RegisterHelpScreens(ScreenRegistry& registry) {
+  const CommandPicture picture = [](const std::string& caption) {
+    const auto command = CommandByCaption(caption);
+    return command ? CommandIcon(*command) : QIcon();
+  };
+  // The main window's help runs as its menu command; the ledger screens' helps by their names.
+  registry.RegisterDialog("ミルボメニューヘルプ", [picture](ScreenContext& c) {
+    RunHelpScreen(c, HelpScreen::kMenu, picture);
+  });
+  for (const HelpPage& page : AllHelpPages()) {
+    if (page.screen == HelpScreen::kMenu) continue;
+    const HelpScreen screen = page.screen;
+    registry.RegisterDialog(page.name, [screen, picture](ScreenContext& c) {
+      RunHelpScreen(c, screen, picture);
+    });
+  }
 }
 
 }  // namespace mirubo

@@ -199,7 +199,11 @@ void MainWindow::RunCommand(Command command) {
 }
 
 void MainWindow::RunCommandByCaption(const std::string& caption) {
-  if (auto command = CommandByCaption(caption)) RunCommand(*command);
+  if (auto command = CommandByCaption(caption)) {
+    RunCommand(*command);
+  } else if (const auto* dialog = registry_.Dialog(caption)) {
+    (*dialog)(context_);
+  }
 }
 
 void MainWindow::OnToolbarButton(const ToolbarButtonInfo& button) {

@@ -49,8 +49,9 @@ class MainWindow : public QMainWindow {
   void ShowAtStartUp();
 
   void RunCommand(Command command);
-  // Runs the command with this menu caption (ScreenContext::runCommand); unknown captions and
-  // commands that are not built do nothing.
+  // Runs the command with this menu caption (ScreenContext::runCommand), or else the registered
+  // dialog of that name (the ledger screens' help screens); unknown names and commands that are
+  // not built do nothing.
   void RunCommandByCaption(const std::string& caption);
   // Opens ledger screen `screen` (CurrentScreen number) in place of the open one.
   void OpenLedgerScreen(int screen);

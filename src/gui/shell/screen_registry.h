@@ -39,5 +39,8 @@ class ScreenRegistry {
 
 // Registers every screen and dialog this build has (built_screens.cpp).
 void RegisterBuiltScreens(ScreenRegistry& registry);
+// The help screens: the main window's under its command "ミルボメニューヘルプ", the ledger
+// screens' under their names ("Help_1", "HELP_8", ...), which those screens' help menus run.
+void RegisterHelpScreens(ScreenRegistry& registry);
 
 }  // namespace mirubo

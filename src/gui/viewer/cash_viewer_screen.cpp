@@ -40,7 +40,7 @@ QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
 }  // namespace
 
 CashViewerScreen::CashViewerScreen(ScreenContext& context, QWidget* parent)
-    : LedgerScreen(parent), model_(context.session, context.dialogs) {
+    : LedgerScreen(parent), context_(context), model_(context.session, context.dialogs) {
   setObjectName("Form10");
   setWindowTitle("現金データの表示");
 
@@ -173,10 +173,11 @@ void CashViewerScreen::BuildMenus() {
   to_printer->setObjectName("mnu_out(2)");
   connect(to_printer, &QAction::triggered, this, [this] { model_.ExportToPrinter(); });
 
-  // The help screens are not part of the program yet.
   QAction* help = menuBar_->addAction("ﾍﾙﾌﾟ(&H)");
   help->setObjectName("mnu_help");
-  help->setEnabled(false);
+  connect(help, &QAction::triggered, this, [this] {
+    if (context_.runCommand) context_.runCommand("HELP_10");
+  });
 
   QAction* back = menuBar_->addAction("ﾒﾆｭｰへ戻る(&B)");
   back->setObjectName("mnu_end");

@@ -39,6 +39,7 @@ class CashViewerScreen : public LedgerScreen {
   void ActivateCell(int row, int column);
   int Pixels(int twips) const;
 
+  ScreenContext& context_;
   CashViewerModel model_;
   QPointer<QMenuBar> menuBar_;
   QComboBox* combo_ = nullptr;

@@ -1,0 +1,357 @@
+#include "tools/anniversary_settings_dialog.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "shell/dialog_frame.h"
+#include "shell/screen_context.h"
+#include "shell/session.h"
+#include "shell/window_placement.h"
+
+namespace mirubo {
+
+namespace {
+
+constexpr int kRowHeightTwips = 240;
+constexpr int kDataRows = AnniversarySettingsModel::kRows - 1;
+
+int FrameIndex(AnniversarySettingsModel::Frame frame) { return static_cast<int>(frame); }
+
+}  // namespace
+
+AnniversarySettingsDialog::AnniversarySettingsDialog(ScreenContext& context, QWidget* parent)
+    : QDialog(parent), model_(context.session, context.dialogs) {
+  setObjectName("today_setutei");
+  setWindowTitle(AnniversarySettingsModel::kCaption);
+
+  auto* display = new QGroupBox(this);
+  auto* displayColumn = new QVBoxLayout(display);
+  const char* optionCaptions[] = {"起動時に今日は何の日を表示する", "起動時に今日は何の日を表示しない"};
+  for (int index = 0; index < 2; ++index) {
+    options_[index] = new QRadioButton(optionCaptions[index], display);
+    options_[index]->setObjectName(QString("opt_display_%1").arg(index));
+    displayColumn->addWidget(options_[index]);
+    connect(options_[index], &QRadioButton::toggled, this, [this, index](bool checked) {
+      if (checked && !redrawing_) model_.SelectDisplayOption(index);
+    });
+  }
+
+  list1_ = new QListWidget(this);
+  list1_->setObjectName("List1");
+  for (const char* item : AnniversarySettingsModel::ListItems()) list1_->addItem(item);
+  list1_->setFixedHeight(list1_->sizeHintForRow(0) * 3 + 2 * list1_->frameWidth() + 4);
+  connect(list1_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (redrawing_ || row < 0) return;
+    model_.ChooseTable(static_cast<AnniversaryTable>(row));
+    Redraw();
+  });
+
+  add_ = new QPushButton("追加(&A)", this);
+  add_->setObjectName("cmd_add");
+  add_->setAutoDefault(false);
+  connect(add_, &QPushButton::clicked, this, [this] {
+    model_.Add();
+    Redraw();
+  });
+  ok_ = new QPushButton("OK(&O)", this);
+  ok_->setObjectName("cmd_ok");
+  ok_->setAutoDefault(false);
+  connect(ok_, &QPushButton::clicked, this, [this] {
+    model_.Ok();
+    Redraw();
+  });
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(add_);
+  buttons->addWidget(ok_);
+  auto* left = new QVBoxLayout;
+  left->addWidget(display);
+  left->addWidget(list1_);
+  left->addWidget(BuildFrames());
+  left->addStretch(1);
+  left->addLayout(buttons);
+  auto* row = new QHBoxLayout(this);
+  row->addLayout(left);
+  row->addWidget(BuildGrid(), 0, Qt::AlignTop);
+  UseFixedDialogFrame(this);
+
+  model_.Open();
+  Redraw();
+  grid1_->setFocus();
+}
+
+QWidget* AnniversarySettingsDialog::BuildGrid() {
+  grid1_ = new QTableWidget(kDataRows, AnniversarySettingsModel::kColumns, this);
+  grid1_->setObjectName("Grid1");
+  grid1_->verticalHeader()->hide();
+  grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The model keeps the selection; the grid only draws it.
+  grid1_->setSelectionMode(QAbstractItemView::NoSelection);
+  grid1_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  grid1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  grid1_->setWordWrap(false);
+  grid1_->setTabKeyNavigation(false);
+  QHeaderView* header = grid1_->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::Fixed);
+  header->setHighlightSections(false);
+  header->setSectionsClickable(false);
+  const int rowHeight =
+      std::max(TwipsToPixels(this, kRowHeightTwips), grid1_->fontMetrics().height() + 4);
+  grid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid1_->verticalHeader()->setDefaultSectionSize(rowHeight);
+
+  const QColor fixedColumn = palette().color(QPalette::Button);
+  for (int r = 0; r < kDataRows; ++r) {
+    for (int c = 0; c < AnniversarySettingsModel::kColumns; ++c) {
+      auto* item = new QTableWidgetItem;
+      item->setTextAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+      if (c == 0) item->setBackground(fixedColumn);
+      grid1_->setItem(r, c, item);
+    }
+  }
+  const int width = TwipsToPixels(this, AnniversarySettingsModel::kGridWidthTwips) +
+                    2 * grid1_->frameWidth() +
+                    grid1_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid1_);
+  const int height = 2 * grid1_->frameWidth() + header->sizeHint().height() +
+                     AnniversarySettingsModel::kVisibleRows * rowHeight;
+  grid1_->setFixedSize(width, height);
+
+  grid1_->viewport()->installEventFilter(this);
+  grid1_->installEventFilter(this);
+  connect(grid1_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (!redrawing_) model_.ScrollTo(value + 1);
+  });
+  return grid1_;
+}
+
+AnniversarySettingsDialog::InputFrame AnniversarySettingsDialog::MakeFrame(
+    Frame frame, const char* name, const char* caption, const std::vector<const char*>& labels,
+    const char* textName, const char* buttonName) {
+  InputFrame input;
+  input.box = new QGroupBox(caption);
+  input.box->setObjectName(name);
+  auto* column = new QVBoxLayout(input.box);
+  for (const char* label : labels) column->addWidget(new QLabel(label, input.box));
+  input.text = new QLineEdit(input.box);
+  input.text->setObjectName(textName);
+  column->addWidget(input.text);
+  input.ok = new QPushButton("OK(&O)", input.box);
+  input.ok->setObjectName(QString("%1_0").arg(buttonName));
+  input.cancel = new QPushButton("ｷｬﾝｾﾙ(&C)", input.box);
+  input.cancel->setObjectName(QString("%1_1").arg(buttonName));
+  for (QPushButton* button : {input.ok, input.cancel}) button->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(input.ok);
+  buttons->addWidget(input.cancel);
+  column->addLayout(buttons);
+
+  QLineEdit* text = input.text;
+  connect(text, &QLineEdit::textEdited, this, [this, text](const QString& typed) {
+    model_.SetFrameText(typed.toStdString());
+    const QString fitted = QString::fromStdString(model_.frameText());
+    if (fitted != typed) text->setText(fitted);
+  });
+  const auto accept = [this, frame] {
+    if (frame == Frame::kData) {
+      model_.DataOk();
+    } else {
+      model_.KeyOk();
+    }
+    Redraw();
+  };
+  // Enter in the box presses the frame's OK, its default button.
+  connect(text, &QLineEdit::returnPressed, this, accept);
+  connect(input.ok, &QPushButton::clicked, this, accept);
+  connect(input.cancel, &QPushButton::clicked, this, [this] {
+    model_.FrameCancel();
+    Redraw();
+  });
+  // The text is also taken when the focus moves on to its OK button.
+  if (frame == Frame::kData) input.ok->installEventFilter(this);
+  return input;
+}
+
+QWidget* AnniversarySettingsDialog::BuildFrames() {
+  frames_ = new QStackedWidget(this);
+  frames_->addWidget(new QWidget);  // no frame shown
+  inputFrames_[FrameIndex(Frame::kDay)] =
+      MakeFrame(Frame::kDay, "frm_day", "日の入力", {"日を入力して下さい。"}, "txt_day",
+                "cmd_day_ok");
+  inputFrames_[FrameIndex(Frame::kMonthDay)] =
+      MakeFrame(Frame::kMonthDay, "frm_mmdd", "月日の入力",
+                {"月日を入力して下さい。", "例． 1月1日：0101"}, "txt_mmdd", "cmd_mmdd_ok");
+  inputFrames_[FrameIndex(Frame::kWeekday)] =
+      MakeFrame(Frame::kWeekday, "frm_week", "曜日の入力",
+                {"曜日を入力して下さい。(1～7)", "1:日 2:月 3:火 4:水 5:木 6:金 7:土"},
+                "txt_week", "cmd_week_ok");
+  inputFrames_[FrameIndex(Frame::kData)] = MakeFrame(
+      Frame::kData, "frm_data", "何の日の入力", {"何の日ですか？"}, "txt_data", "cmd_data_ok");
+  for (int i = 1; i < static_cast<int>(inputFrames_.size()); ++i) {
+    frames_->addWidget(inputFrames_[i].box);
+  }
+  return frames_;
+}
+
+void AnniversarySettingsDialog::reject() {
+  model_.Close();
+  QDialog::reject();
+}
+
+void AnniversarySettingsDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    // Escape cancels an open frame; it never closes the dialog and loses the table's changes.
+    if (model_.frame() != Frame::kNone) {
+      model_.FrameCancel();
+      Redraw();
+    }
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool AnniversarySettingsDialog::GridKey(QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      model_.ClickCell();
+      break;
+    case Qt::Key_Up:
+      model_.MoveCell(-1, 0);
+      break;
+    case Qt::Key_Down:
+      model_.MoveCell(1, 0);
+      break;
+    case Qt::Key_Left:
+      model_.MoveCell(0, -1);
+      break;
+    case Qt::Key_Right:
+      model_.MoveCell(0, 1);
+      break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      model_.GridOtherKey();
+      return false;  // the focus moves on
+    default:
+      model_.GridOtherKey();
+      break;
+  }
+  Redraw();
+  return true;
+}
+
+bool AnniversarySettingsDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid1_->viewport()) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = grid1_->indexAt(mouse->position().toPoint());
+        if (event->type() == QEvent::MouseButtonPress) {
+          if (mouse->button() != Qt::LeftButton || !index.isValid()) return true;
+          grid1_->setFocus(Qt::MouseFocusReason);
+          model_.PressCell(index.row() + 1, index.column());
+          dragging_ = true;
+          Redraw();
+        } else if (event->type() == QEvent::MouseMove) {
+          if (dragging_ && index.isValid()) {
+            model_.DragToRow(index.row() + 1);
+            Redraw();
+          }
+        } else if (dragging_ && mouse->button() == Qt::LeftButton) {
+          dragging_ = false;
+          model_.ClickCell();
+          Redraw();
+        }
+        return true;
+      }
+      case QEvent::MouseButtonDblClick:
+        return true;
+      default:
+        break;
+    }
+  } else if (watched == grid1_ && event->type() == QEvent::KeyPress) {
+    return GridKey(static_cast<QKeyEvent*>(event));
+  } else if (watched == inputFrames_[FrameIndex(Frame::kData)].ok &&
+             event->type() == QEvent::FocusIn && model_.frame() == Frame::kData) {
+    model_.DataOk();
+    Redraw();
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void AnniversarySettingsDialog::Redraw() {
+  if (!model_.isOpen()) {
+    accept();
+    return;
+  }
+  redrawing_ = true;
+  for (int index = 0; index < 2; ++index) {
+    const QSignalBlocker blocker(options_[index]);
+    options_[index]->setChecked(model_.displayOption() == index);
+  }
+  list1_->setCurrentRow(static_cast<int>(model_.shownTable()));
+
+  QStringList labels;
+  for (int c = 0; c < AnniversarySettingsModel::kColumns; ++c) {
+    labels << QString::fromStdString(model_.Cell(0, c));
+    grid1_->setColumnWidth(c, TwipsToPixels(this, model_.ColumnWidthTwips(c)));
+  }
+  grid1_->setHorizontalHeaderLabels(labels);
+  for (int r = 1; r <= kDataRows; ++r) {
+    for (int c = 0; c < AnniversarySettingsModel::kColumns; ++c) {
+      QTableWidgetItem* item = grid1_->item(r - 1, c);
+      const QString text = QString::fromStdString(model_.Cell(r, c));
+      if (item->text() != text) item->setText(text);
+    }
+  }
+  QAbstractItemModel* cells = grid1_->model();
+  const int first = model_.selectionFirstRow() - 1;
+  const int last = model_.selectionLastRow() - 1;
+  const int leftColumn = model_.selectionWholeRows() ? 0 : model_.currentColumn();
+  const int rightColumn =
+      model_.selectionWholeRows() ? AnniversarySettingsModel::kColumns - 1 : model_.currentColumn();
+  grid1_->selectionModel()->select(
+      QItemSelection(cells->index(first, leftColumn), cells->index(last, rightColumn)),
+      QItemSelectionModel::ClearAndSelect);
+  grid1_->selectionModel()->setCurrentIndex(
+      cells->index(model_.currentRow() - 1, model_.currentColumn()), QItemSelectionModel::NoUpdate);
+  grid1_->verticalScrollBar()->setValue(model_.topRow() - 1);
+
+  const Frame frame = model_.frame();
+  frames_->setCurrentIndex(FrameIndex(frame));
+  if (frame != Frame::kNone) {
+    const InputFrame& input = inputFrames_[FrameIndex(frame)];
+    const QString text = QString::fromStdString(model_.frameText());
+    if (input.text->text() != text) input.text->setText(text);
+    input.text->setMaxLength(static_cast<int>(model_.frameTextBytes()));
+    if (frame != shownFrame_ || model_.frameTextSelected()) input.text->setFocus();
+    if (model_.frameTextSelected()) input.text->selectAll();
+  } else if (shownFrame_ != Frame::kNone) {
+    grid1_->setFocus();
+  }
+  shownFrame_ = frame;
+  redrawing_ = false;
+}
+
+void RunAnniversarySettings(ScreenContext& context) {
+  AnniversarySettingsDialog dialog(context, context.mainWindow);
+  PlaceAtOffset(&dialog, context.mainWindow, 0, AnniversarySettingsModel::kLeftOffsetTwips);
+  dialog.exec();
+}
+
+}  // namespace mirubo
