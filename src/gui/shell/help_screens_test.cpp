@@ -105,7 +105,9 @@ class HelpScreensTest : public ::testing::Test {
     EXPECT_EQ(seen.name, page.name);
     EXPECT_EQ(seen.title, page.caption);
     EXPECT_EQ(seen.topLeft, window_->frameGeometry().topLeft());
-    EXPECT_GT(seen.buttons, 0);
+    int buttons = 0;
+    for (const HelpSection& section : page.sections) buttons += section.buttons.size();
+    EXPECT_EQ(seen.buttons, buttons);
     EXPECT_EQ(seen.enabledButtons, 0) << "the buttons shown do nothing";
   }
 

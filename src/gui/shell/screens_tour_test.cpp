@@ -233,6 +233,9 @@ TEST(ScreensTourTest, EveryScreenAndDialogOpensFromTheMainWindow) {
                                                         {Command::kAccountNames, "Form9"},
                                                         {Command::kInitialScreen, "Form_Syoki"},
                                                         {Command::kCalculatorSettings, "Form16"},
+                                                        {Command::kAnniversarySettings,
+                                                         "today_setutei"},
+                                                        {Command::kMenuHelp, "HELP_menu"},
                                                         {Command::kVersion, "Form14"}}) {
     SCOPED_TRACE(stop.form);
     ASSERT_TRUE(window->Action(stop.command)->isEnabled());
