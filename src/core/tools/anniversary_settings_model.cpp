@@ -395,8 +395,14 @@ void AnniversarySettingsModel::ScrollToRow(int row) {
 void AnniversarySettingsModel::DataOk() {
   if (frame_ != Frame::kData) return;
   if (editRow_ >= 1 && editRow_ <= entryCount()) rows_[editRow_ - 1].text = frameText_;
+  const bool newEntry = session_.EntrySequenceActive;
   session_.EntrySequenceActive = false;
   HideFrames();
+  // After a new entry Enter starts the next one, so entries follow each other from the keyboard.
+  if (newEntry && entryCount() < kMaxAnniversaries) {
+    PressCell(entryCount() + 1, 1);
+    MoveCell(0, 0);
+  }
 }
 
 void AnniversarySettingsModel::FrameCancel() {

@@ -97,7 +97,8 @@ class AnniversarySettingsModel {
   // `cmd_day_ok`, `cmd_mmdd_ok`, `cmd_week_ok` index 0: a key in its range is put in its place in
   // key order; otherwise "入力エラー！！" and the frame stays.
   void KeyOk();
-  // `cmd_data_ok` index 0, or the focus reaching it: the text goes into the row.
+  // `cmd_data_ok` index 0, or the focus reaching it: the text goes into the row. After a new
+  // entry the current cell moves to the next empty row.
   void DataOk();
   // Index 1 of any frame: the frame closes and an entry in progress ends.
   void FrameCancel();

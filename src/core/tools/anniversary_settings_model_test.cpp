@@ -43,6 +43,11 @@ TEST_F(AnniversarySettingsTest, EntriesGoInKeyOrderAndEqualKeysKeepTheirArrival)
   EXPECT_EQ(Column(1), (std::vector<std::string>{"  5", " 25", " 25"}));
   EXPECT_EQ(Column(2), (std::vector<std::string>{"カード", "給料日", "家賃"}));
   EXPECT_FALSE(session_.EntrySequenceActive);
+  EXPECT_EQ(model_.currentRow(), 4) << "Enter goes on with the next entry";
+  model_.ClickCell();
+  EXPECT_EQ(model_.frame(), Frame::kDay);
+  EXPECT_EQ(model_.frameText(), "");
+  model_.FrameCancel();
 
   model_.ChooseTable(AnniversaryTable::kWeekday);
   AddEntry("7", "土");
