@@ -144,6 +144,11 @@ std::optional<std::string> GraphWindowModel::AskBitmapPath() {
                                "BMP");
 }
 
+void GraphWindowModel::ReportBitmapFailure(const std::string& path) {
+  dialogs_.Message("ビットマップファイルを書き込めませんでした。\n" + path, "",
+                   Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+}
+
 void GraphWindowModel::Show(ChartSpec spec) {
   const std::string message = spec.message;
   if (spec.instruction != ChartInstruction::kKeep) {

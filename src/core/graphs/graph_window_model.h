@@ -51,6 +51,9 @@ class GraphWindowModel {
   void BudgetClosed();
   // "ﾋﾞｯﾄﾏｯﾌﾟ(.BMP)出力": the path chosen in the save dialog, or nothing when cancelled.
   std::optional<std::string> AskBitmapPath();
+  // The chart could not be written at `path`: the user is told, rather than left believing it
+  // was.
+  void ReportBitmapFailure(const std::string& path);
 
   // What the window shows.
   static std::string MonthMenuCaption(int month);  // "　１月度" … "１２月度"

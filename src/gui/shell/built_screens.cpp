@@ -2,6 +2,7 @@
 #include "accounts/account_names_dialog.h"
 #include "accounts/balance_overview_screen.h"
 #include "cash/cash_editor_screen.h"
+#include "graphs/graph_screen.h"
 #include "shell/closing_day_dialog.h"
 #include "shell/initial_screen_dialog.h"
 #include "shell/major_items_dialog.h"
@@ -34,6 +35,9 @@ void RegisterBuiltScreens(ScreenRegistry& registry) {
     return new BalanceOverviewScreen(c, p);
   });
   registry.RegisterDialog("口座名の設定", RunAccountNames);
+  registry.RegisterScreen(kGraphScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
+    return new GraphScreen(c, p);
+  });
 }
 
 }  // namespace mirubo

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "shell/hourglass.h"
 #include "shell/screen_context.h"
 #include "shell/session.h"
 
@@ -21,15 +22,6 @@ namespace mirubo {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// The hourglass pointer while a listing is built.
-class Hourglass {
- public:
-  Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Hourglass() { QApplication::restoreOverrideCursor(); }
-  Hourglass(const Hourglass&) = delete;
-  Hourglass& operator=(const Hourglass&) = delete;
-};
 
 QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
