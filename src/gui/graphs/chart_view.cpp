@@ -51,18 +51,18 @@ void ShowLegendOf(QChart* chart, QAbstractSeries* series, bool shown) {
 void AddAxes(QChart* chart, const ChartSpec& spec, const QList<QAbstractSeries*>& series) {
   auto* x = new QBarCategoryAxis;
   QStringList labels;
+  int longest = 0;
   for (int p = 0; p < spec.pointCount; ++p) {
-    labels << (p < static_cast<int>(spec.pointLabels.size()) ? Q(spec.pointLabels[p])
+    // Labels padded to a fixed width for a fixed-pitch layout need no padding on an axis.
+    labels << (p < static_cast<int>(spec.pointLabels.size()) ? Q(spec.pointLabels[p]).trimmed()
                                                              : QString::number(p + 1));
+    longest = std::max(longest, static_cast<int>(labels.back().size()));
   }
   x->append(labels);
   x->setLabelsVisible(spec.labelsShown);
-  x->setLabelsFont(ChartFont(8));
-  if (spec.pointCount > 16 && spec.chartKind != ChartKind::kLine) x->setLabelsAngle(-90);
-  if (spec.pointCount > 12 && !spec.pointLabels.empty() &&
-      spec.pointLabels.front().size() > 4) {
-    x->setLabelsAngle(-90);
-  }
+  // The days of a month stand small beside each other; longer labels of many points upright.
+  x->setLabelsFont(ChartFont(spec.pointCount > 16 ? 7 : 8));
+  if (spec.pointCount > 8 && longest > 3) x->setLabelsAngle(-90);
   x->setTitleText(Q(spec.bottomTitle));
   x->setTitleFont(ChartFont(10, true));
   auto* y = new QValueAxis;
