@@ -163,14 +163,7 @@ void GraphScreen::BuildMenus() {
   bitmap->setObjectName("mnu_out(3)");
   connect(bitmap, &QAction::triggered, this, &GraphScreen::WriteBitmap);
 
-  QAction* back = menuBar_->addAction("ﾒﾆｭｰへ戻る(&B)");
-  back->setObjectName("mnu_end");
-  // Queued, so that the main window may close this screen once the menu has finished with it.
-  connect(back, &QAction::triggered, this, &LedgerScreen::BackToMenuRequested,
-          Qt::QueuedConnection);
-  QAction* exit = menuBar_->addAction("終了(&X)");
-  exit->setObjectName("mnu_end2");
-  connect(exit, &QAction::triggered, this, &LedgerScreen::ExitRequested, Qt::QueuedConnection);
+  AddBackAndExitActions(menuBar_);
 }
 
 void GraphScreen::Redraw() {

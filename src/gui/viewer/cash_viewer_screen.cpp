@@ -170,14 +170,7 @@ void CashViewerScreen::BuildMenus() {
   help->setObjectName("mnu_help");
   help->setEnabled(false);
 
-  QAction* back = menuBar_->addAction("ﾒﾆｭｰへ戻る(&B)");
-  back->setObjectName("mnu_end");
-  // Queued, so that the main window may close this screen once the menu has finished with it.
-  connect(back, &QAction::triggered, this, &LedgerScreen::BackToMenuRequested,
-          Qt::QueuedConnection);
-  QAction* exit = menuBar_->addAction("終了(&X)");
-  exit->setObjectName("mnu_end2");
-  connect(exit, &QAction::triggered, this, &LedgerScreen::ExitRequested, Qt::QueuedConnection);
+  AddBackAndExitActions(menuBar_);
 }
 
 void CashViewerScreen::Redraw() {
