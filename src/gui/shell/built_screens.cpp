@@ -2,6 +2,7 @@
 #include "accounts/account_names_dialog.h"
 #include "accounts/balance_overview_screen.h"
 #include "cash/cash_editor_screen.h"
+#include "graphs/graph_screen.h"
 #include "shell/closing_day_dialog.h"
 #include "shell/initial_screen_dialog.h"
 #include "shell/major_items_dialog.h"
@@ -38,6 +39,9 @@ void RegisterBuiltScreens(ScreenRegistry& registry) {
     return new BalanceOverviewScreen(c, p);
   });
   registry.RegisterDialog("口座名の設定", RunAccountNames);
+  registry.RegisterScreen(kGraphScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
+    return new GraphScreen(c, p);
+  });
   registry.RegisterDialog("今日は何の日の表示", ShowReminderWindow);
   registry.RegisterDialog("今日は何の日の設定", RunAnniversarySettings);
   registry.RegisterStartUpAnniversary(RunReminderAtStartUp);

@@ -29,6 +29,11 @@ class LedgerScreen : public QWidget {
   // labels, menus and lists.
   virtual void AccountNamesChanged() {}
 
+ protected:
+  // Adds "ﾒﾆｭｰへ戻る(&B)" (mnu_end) and "終了(&X)" (mnu_end2) to the end of `menuBar`, queued so
+  // that the main window may close this screen once the menu has finished with it.
+  void AddBackAndExitActions(QMenuBar* menuBar);
+
  signals:
   // "ﾒﾆｭｰへ戻る(&B)": close this screen and show the menu screen.
   void BackToMenuRequested();

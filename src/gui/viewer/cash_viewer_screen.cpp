@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "shell/hourglass.h"
 #include "shell/screen_context.h"
 #include "shell/session.h"
 
@@ -21,15 +22,6 @@ namespace mirubo {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// The hourglass pointer while a listing is built.
-class Hourglass {
- public:
-  Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Hourglass() { QApplication::restoreOverrideCursor(); }
-  Hourglass(const Hourglass&) = delete;
-  Hourglass& operator=(const Hourglass&) = delete;
-};
 
 QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -179,14 +171,7 @@ void CashViewerScreen::BuildMenus() {
     if (context_.runCommand) context_.runCommand("HELP_10");
   });
 
-  QAction* back = menuBar_->addAction("ﾒﾆｭｰへ戻る(&B)");
-  back->setObjectName("mnu_end");
-  // Queued, so that the main window may close this screen once the menu has finished with it.
-  connect(back, &QAction::triggered, this, &LedgerScreen::BackToMenuRequested,
-          Qt::QueuedConnection);
-  QAction* exit = menuBar_->addAction("終了(&X)");
-  exit->setObjectName("mnu_end2");
-  connect(exit, &QAction::triggered, this, &LedgerScreen::ExitRequested, Qt::QueuedConnection);
+  AddBackAndExitActions(menuBar_);
 }
 
 void CashViewerScreen::Redraw() {

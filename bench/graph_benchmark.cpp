@@ -1,0 +1,174 @@
+// The graph data at full data (15 accounts of 999 entries, 41 months of full days), each beside
+// the cost of reading the same files once: a month's totals and chart should cost little more
+// than reading its month files and the account files, and a 41-month range chart likewise.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "accounts/account_file.h"
+#include "accounts/ledger_date.h"
+#include "graphs/ledger_source.h"
+#include "graphs/month_charts.h"
+#include "graphs/month_totals.h"
+#include "graphs/range_charts.h"
+#include "shell/session.h"
+#include "storage/calendar.h"
+#include "storage/month_file.h"
+
+namespace mirubo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFirstYear = 1995;
+constexpr int kFirstMonth = 1;
+constexpr int kMonths = 41;
+constexpr int kClosingDay = 24;
+
+const char* const kMajors[5] = {"食費", "住居費", "光熱費", "趣味", "資金移動"};
+const char* const kMiddles[4] = {"外食", "食材", "電気", "本"};
+
+class Data {
+ public:
+  Data() {
+    std::string pattern = (fs::temp_directory_path() / "mirubo-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    session_.dataDir = pattern;
+    MasterRecord& m = session_.master;
+    m.月度締切日 = kClosingDay;
+    for (int i = 0; i < kMajorCount; ++i) {
+      m.majorNames[i] = i < 5 ? kMajors[i] : "項目" + std::to_string(i);
+      m.incomeFlags[i] = "0";
+      m.大項目の割合_複数月_表示対象有無[i] = "1";
+      for (int k = 0; k < kMiddleCount; ++k) {
+        m.middleNames[i][k] = k < 4 ? kMiddles[k] : "中" + std::to_string(k);
+      }
+    }
+    m.予算データ実装MAX = 4;
+    for (int i = 0; i < 4; ++i) m.budgetRows[i] = {kMajors[i], 50000};
+    m.複数月指定_開始年_ = kFirstYear;
+    m.複数月指定_開始月_ = kFirstMonth;
+    m.複数月指定_終了年_ = kFirstYear + (kFirstMonth - 1 + kMonths - 1) / 12;
+    m.複数月指定_終了月_ = (kFirstMonth - 1 + kMonths - 1) % 12 + 1;
+    // Every day of the range's calendar months (one more before it) holds 30 lines.
+    for (int k = -1; k < kMonths; ++k) {
+      const int index = kFirstMonth - 1 + k + 12;
+      const int year = kFirstYear - 1 + index / 12;
+      const int month = index % 12 + 1;
+      for (int d = 1; d <= DaysInMonth(year, month); ++d) {
+        DayRecord day;
+        day.entryCount = kMaxDayEntries;
+        for (int i = 0; i < kMaxDayEntries; ++i) {
+          day.entries[i] = {kMajors[i % 5], kMiddles[i % 4], "品", 0, 100 + i};
+        }
+        WriteDayRecord(dir(), {year, month, d}, day);
+      }
+    }
+    for (int n = 1; n <= kAccountCount; ++n) {
+      AccountLedger ledger;
+      for (int i = 0; i < kMaxLedgerEntries; ++i) {
+        const int day_index = i * (kMonths * 30) / kMaxLedgerEntries;
+        const int index = kFirstMonth - 1 + day_index / 30;
+        const Date date{kFirstYear + index / 12, index % 12 + 1, 1 + day_index % 28};
+        ledger.push_back({PaddedDateText(date), kMajors[i % 5], kMiddles[i % 4], "", i % 7,
+                          1000 + i, 0});
+      }
+      SaveAccountLedger(dir(), n, ledger);
+      session_.accountCounts[n - 1] = kMaxLedgerEntries;
+    }
+  }
+  ~Data() {
+    std::error_code ec;
+    fs::remove_all(dir(), ec);
+  }
+
+  const fs::path& dir() const { return session_.dataDir; }
+  Session& session() { return session_; }
+
+ private:
+  Session session_;
+};
+
+Data& Shared() {
+  static Data data;
+  return data;
+}
+
+// The middle of the range: shown month and the month before it touch three calendar months.
+constexpr int kShownYear = 1996;
+constexpr int kShownMonth = 8;
+
+void ReadAccounts(const fs::path& dir) {
+  for (int n = 1; n <= kAccountCount; ++n) {
+    AccountLedger ledger;
+    LoadAccountLedger(dir, n, kMaxLedgerEntries, &ledger);
+    benchmark::DoNotOptimize(ledger);
+  }
+}
+
+void BM_ReadMonthFilesOnce(benchmark::State& state) {
+  Data& data = Shared();
+  for (auto _ : state) {
+    std::array<DayRecord, kMonthFileSlots> days;
+    for (int month : {kShownMonth - 2, kShownMonth - 1, kShownMonth}) {
+      ReadMonthFile(data.dir(), kShownYear, month, &days);
+      benchmark::DoNotOptimize(days);
+    }
+    ReadAccounts(data.dir());
+  }
+}
+BENCHMARK(BM_ReadMonthFilesOnce)->Unit(benchmark::kMillisecond);
+
+void BM_MonthTotalsAndChart(benchmark::State& state) {
+  Data& data = Shared();
+  const int kind = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    LedgerSource source(data.session());
+    const MonthExpenseTotals totals =
+        ComputeMonthTotals(source, data.session().master, kShownYear, kShownMonth);
+    const ChartSpec spec =
+        BuildMonthChart(kind, {data.session().master, totals, {1997, 1, 1}, kShownYear,
+                               kShownMonth, 0},
+                        source);
+    benchmark::DoNotOptimize(spec);
+  }
+}
+BENCHMARK(BM_MonthTotalsAndChart)
+    ->Arg(kIncomeExpenseGraph)
+    ->Arg(kMajorShareGraph)
+    ->Arg(kBudgetGraph)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ReadRangeFilesOnce(benchmark::State& state) {
+  Data& data = Shared();
+  for (auto _ : state) {
+    std::array<DayRecord, kMonthFileSlots> days;
+    for (int k = -1; k < kMonths; ++k) {
+      const int index = kFirstMonth - 1 + k + 12;
+      ReadMonthFile(data.dir(), kFirstYear - 1 + index / 12, index % 12 + 1, &days);
+      benchmark::DoNotOptimize(days);
+    }
+    ReadAccounts(data.dir());
+  }
+}
+BENCHMARK(BM_ReadRangeFilesOnce)->Unit(benchmark::kMillisecond);
+
+void BM_RangeChart(benchmark::State& state) {
+  Data& data = Shared();
+  const int kind = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    LedgerSource source(data.session());
+    const ChartSpec spec = BuildRangeChart(kind, data.session().master, source);
+    benchmark::DoNotOptimize(spec);
+  }
+}
+BENCHMARK(BM_RangeChart)
+    ->Arg(kRangeIncomeExpenseGraph)
+    ->Arg(kRangeStackedGraph)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace mirubo

@@ -1,0 +1,247 @@
+#include "graphs/budget_model.h"
+
+#include <algorithm>
+
+#include "graphs/month_totals.h"
+#include "shell/dialogs.h"
+#include "shell/session.h"
+#include "storage/text_helpers.h"
+
+namespace mirubo {
+namespace {
+
+std::string Cell13(int64_t amount) { return PadLeft(TotalText(amount), 13); }
+
+}  // namespace
+
+int32_t BudgetCellAmount(const std::string& text) {
+  std::string digits;
+  for (char c : Trim(text)) {
+    if (c != ',') digits += c;
+  }
+  if (digits.empty()) return 0;
+  size_t at = digits[0] == '-' ? 1 : 0;
+  if (at == digits.size() || digits.size() - at > 10) return 0;
+  int64_t value = 0;
+  for (; at < digits.size(); ++at) {
+    if (digits[at] < '0' || digits[at] > '9') return 0;
+    value = value * 10 + (digits[at] - '0');
+  }
+  if (digits[0] == '-') value = -value;
+  if (value < INT32_MIN || value > INT32_MAX) return 0;
+  return static_cast<int32_t>(value);
+}
+
+BudgetModel::BudgetModel(Session& session, Dialogs& dialogs, const MonthExpenseTotals& totals,
+                         int labelMonth)
+    : session_(session), dialogs_(dialogs), totals_(totals), labelMonth_(labelMonth) {}
+
+const std::array<int, BudgetModel::kGridColumns>& BudgetModel::ColumnWidths() {
+  static const std::array<int, kGridColumns> kWidths = {25, 75, 75, 75, 75, 75, 50};
+  return kWidths;
+}
+
+int BudgetModel::RowCount() const { return BudgetRowCount(session_.master); }
+
+void BudgetModel::Load() {
+  grid_[0] = {"No.",  "　  大項目", "　  予  算", " " + std::to_string(labelMonth_) + "月度   実  績",
+              "　  比率(%)", "　  予算残高", "ｸﾞﾗﾌ表示"};
+  const MasterRecord& master = session_.master;
+  listItems_.clear();
+  for (int m = 0; m < kMajorCount; ++m) {
+    if (master.incomeFlags[m] != "1") listItems_.push_back(master.majorNames[m]);
+  }
+  currentRow_ = 1;
+  currentColumn_ = 1;
+  actuals_ = ComputeBudgetActuals(master, totals_);
+  ShowBudgetTable();
+}
+
+void BudgetModel::ShowBudgetTable() {
+  const MasterRecord& master = session_.master;
+  int64_t budget_total = 0;
+  int64_t actual_total = 0;
+  int64_t remaining_total = 0;
+  const int n = RowCount();
+  for (int i = 0; i < n; ++i) {
+    const BudgetRow& row = master.budgetRows[i];
+    const BudgetActual actual = i < static_cast<int>(actuals_.size()) ? actuals_[i] : BudgetActual{};
+    GridRow& cells = grid_[i + 1];
+    cells[0] = PadLeft(std::to_string(i + 1), 3);
+    cells[1] = row.予算_大項目;
+    cells[2] = Cell13(row.予算_金額);
+    budget_total += row.予算_金額;
+    cells[3] = Cell13(actual.actual);
+    actual_total += actual.actual;
+    const int64_t percent =
+        row.予算_金額 == 0 ? 0 : RoundHalfEven(actual.actual * 10000, row.予算_金額);
+    cells[4] = PadLeft(HundredthsText(percent), 13);
+    const int64_t remaining = row.予算_金額 - actual.actual;
+    cells[5] = Cell13(remaining);
+    remaining_total += remaining;
+    cells[6] = master.予算_表示有無[i] == 0 ? "する" : "しない";
+  }
+  GridRow& total = grid_[kTotalRow];
+  total[0] = "";
+  total[1] = "合計";
+  total[2] = Cell13(budget_total);
+  total[3] = Cell13(actual_total);
+  const int64_t percent = budget_total == 0 ? 0 : RoundHalfEven(actual_total * 10000, budget_total);
+  total[4] = PadLeft(HundredthsText(percent), 13);
+  total[5] = Cell13(remaining_total);
+  total[6] = "";
+}
+
+void BudgetModel::ReadBudgetGrid() {
+  MasterRecord& master = session_.master;
+  for (int i = 0; i < RowCount(); ++i) {
+    master.budgetRows[i].予算_大項目 = TrimRight(FirstChars(grid_[i + 1][1], 12));
+    master.budgetRows[i].予算_金額 = BudgetCellAmount(grid_[i + 1][2]);
+  }
+}
+
+void BudgetModel::Refresh() {
+  ReadBudgetGrid();
+  actuals_ = ComputeBudgetActuals(session_.master, totals_);
+  ShowBudgetTable();
+}
+
+void BudgetModel::ClickCell(int row, int column, int selectionFirst, int selectionLast) {
+  listVisible_ = false;
+  if (row < 1 || row >= kGridRows || column < 0 || column >= kGridColumns) return;
+  CellAction(row, column, selectionFirst, selectionLast);
+}
+
+void BudgetModel::CellAction(int row, int column, int selectionFirst, int selectionLast) {
+  listVisible_ = false;
+  currentRow_ = row;
+  currentColumn_ = column;
+  const int n = RowCount();
+  if (row > n) {
+    if (row == kTotalRow) return;
+    // A click below the rows starts a new one at its first free row, major item first.
+    currentRow_ = row = n + 1;
+    currentColumn_ = column = 1;
+    session_.EntrySequenceActive = true;
+  }
+  switch (column) {
+    case 0:
+      if (dialogs_.Message("指定されたデータを削除します。", "データの削除",
+                           Dialogs::Buttons::kOkCancel,
+                           Dialogs::Icon::kQuestion) == Dialogs::Answer::kOk) {
+        DeleteRows(std::max(1, std::min(selectionFirst, selectionLast)),
+                   std::min(std::max(selectionFirst, selectionLast), n));
+      }
+      break;
+    case 1:
+      okDefault_ = false;
+      listVisible_ = true;
+      break;
+    case 2:
+      EnterAmount();
+      break;
+    case 6:
+      panelVisible_ = true;
+      panelFocus_ = session_.master.予算_表示有無[row - 1] != 0 ? 1 : 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void BudgetModel::DeleteRows(int first, int last) {
+  if (first > last) return;
+  MasterRecord& master = session_.master;
+  const int n = RowCount();
+  const int removed = last - first + 1;
+  // Rows below the deleted ones move up with their names, amounts and show flags; the grid
+  // follows the table once it is shown again.
+  ReadBudgetGrid();
+  for (int i = first - 1; i + removed < n; ++i) {
+    master.budgetRows[i] = master.budgetRows[i + removed];
+    master.予算_表示有無[i] = master.予算_表示有無[i + removed];
+  }
+  for (int i = n - removed; i < n; ++i) {
+    master.budgetRows[i] = BudgetRow{};
+    master.予算_表示有無[i] = 0;
+    grid_[i + 1] = GridRow{};
+  }
+  master.予算データ実装MAX = static_cast<int16_t>(n - removed);
+  actuals_ = ComputeBudgetActuals(master, totals_);
+  ShowBudgetTable();
+}
+
+void BudgetModel::EnterAmount() {
+  AmountRequest request;
+  request.target = static_cast<int>(AmountTarget::kBudget);
+  request.row = currentRow_;
+  request.initialAmount =
+      session_.EntrySequenceActive ? 0 : BudgetCellAmount(grid_[currentRow_][2]);
+  if (std::optional<double> entered = dialogs_.EnterAmount(true, request.initialAmount)) {
+    ApplyEnteredAmount(request, *entered, dialogs_, *this);
+  }
+  Refresh();
+}
+
+void BudgetModel::ReceiveAmount(const AmountRequest& request, int32_t amount) {
+  if (request.row < 1 || request.row > RowCount()) return;
+  grid_[request.row][2] = Cell13(amount);
+  session_.master.budgetRows[request.row - 1].予算_金額 = amount;
+}
+
+void BudgetModel::ChooseListItem(int index) {
+  if (index < 0 || index >= static_cast<int>(listItems_.size())) return;
+  const int row = currentRow_;
+  grid_[row][1] = listItems_[index];
+  listVisible_ = false;
+  MasterRecord& master = session_.master;
+  if (row > RowCount()) {
+    const int n = RowCount() + 1;
+    master.予算データ実装MAX = static_cast<int16_t>(n);
+    master.予算_表示有無[n - 1] = 0;
+    grid_[row][0] = PadLeft(std::to_string(n), 3);
+  }
+  Refresh();
+  if (session_.EntrySequenceActive) {
+    CellAction(row, 2, row, row);
+    CellAction(row, 6, row, row);
+  } else {
+    okDefault_ = true;
+  }
+}
+
+void BudgetModel::ListEscape() {
+  listVisible_ = false;
+  session_.EntrySequenceActive = false;
+  okDefault_ = true;
+}
+
+void BudgetModel::ClickShowButton(int button) {
+  const int row = currentRow_;
+  if (row < 1 || row > RowCount()) return;
+  session_.master.予算_表示有無[row - 1] = static_cast<int16_t>(button == 0 ? 0 : 1);
+  grid_[row][6] = button == 0 ? "する" : "しない";
+  panelVisible_ = false;
+  if (!session_.EntrySequenceActive) return;
+  if (row + 2 < kGridRows) {
+    CellAction(row + 1, 1, row + 1, row + 1);
+  } else {
+    session_.EntrySequenceActive = false;
+  }
+}
+
+void BudgetModel::KeyOnPanel() {
+  panelVisible_ = false;
+  session_.EntrySequenceActive = false;
+}
+
+void BudgetModel::KeyOnGrid() {
+  listVisible_ = false;
+  panelVisible_ = false;
+  session_.EntrySequenceActive = false;
+  okDefault_ = true;
+}
+
+void BudgetModel::Ok() { ReadBudgetGrid(); }
+
+}  // namespace mirubo

@@ -1,0 +1,58 @@
+#include "graphs/ledger_source.h"
+
+#include "accounts/account_file.h"
+#include "accounts/ledger_date.h"
+#include "shell/session.h"
+#include "storage/calendar.h"
+#include "storage/month_file.h"
+
+namespace mirubo {
+
+LedgerSource::LedgerSource(const Session& session)
+    : dir_(session.dataDir), accountCounts_(session.accountCounts) {}
+
+const LedgerSource::MonthDays& LedgerSource::Month(int year, int month) {
+  const auto key = std::make_pair(year, month);
+  auto it = months_.find(key);
+  if (it != months_.end()) return it->second;
+  MonthDays days;
+  const Status status = ReadMonthFile(dir_, year, month, &days);
+  if (!status.ok()) {
+    days.fill(DayRecord{});
+    failures_.push_back(MonthFileName(year, month) + ": " + status.message());
+  }
+  return months_.emplace(key, days).first->second;
+}
+
+const DayRecord& LedgerSource::Day(const Date& date) {
+  static const DayRecord kEmptyDay;
+  if (date.day < 1 || date.day > DaysInMonth(date.year, date.month)) return kEmptyDay;
+  return Month(date.year, date.month)[date.day - 1];
+}
+
+const std::vector<DatedAccountEntry>& LedgerSource::AccountEntries() {
+  if (accountsRead_) return accountEntries_;
+  accountsRead_ = true;
+  for (int n = 1; n <= kAccountCount; ++n) {
+    const int count = UsableEntryCount(accountCounts_[n - 1]);
+    if (count == 0) continue;
+    AccountLedger ledger;
+    const Status status = LoadAccountLedger(dir_, n, count, &ledger);
+    if (!status.ok()) {
+      failures_.push_back(AccountFileName(n) + ": " + status.message());
+      continue;
+    }
+    for (AccountRecord& record : ledger) {
+      const std::optional<Date> date = ParseLedgerDate(record.date);
+      if (!date) continue;
+      accountEntries_.push_back({DateKey(*date), date->day, std::move(record)});
+    }
+  }
+  return accountEntries_;
+}
+
+int UsableDayCount(const DayRecord& day) {
+  return day.entryCount >= 0 && day.entryCount <= kMaxDayEntries ? day.entryCount : 0;
+}
+
+}  // namespace mirubo

@@ -1,0 +1,290 @@
+#include "graphs/month_charts.h"
+
+#include <array>
+#include <vector>
+
+#include "accounts/amount_entry.h"
+#include "accounts/ledger_date.h"
+#include "graphs/budget_table.h"
+#include "graphs/ledger_source.h"
+#include "graphs/month_totals.h"
+#include "storage/calendar.h"
+#include "storage/text_helpers.h"
+
+namespace mirubo {
+
+std::string ChartName(const std::string& name, int n) { return ComparedName(name, n); }
+
+namespace {
+
+std::string N(int value) { return std::to_string(value); }
+
+// "1997年　3月度(2月25日～3月24日"
+std::string PeriodText(const LedgerMonth& month) {
+  return N(month.labelYear()) + "年　" + N(month.labelMonth()) + "月度(" + N(month.start.month) +
+         "月" + N(month.start.day) + "日～" + N(month.end.month) + "月" + N(month.end.day) + "日";
+}
+
+ChartSpec Refusal(const ChartTitles& titles) {
+  ChartSpec spec;
+  spec.instruction = ChartInstruction::kClear;
+  spec.message = kTooFewItemsMessage;
+  spec.title = titles.title;
+  spec.bottomTitle = titles.bottomTitle;
+  spec.caption = titles.title;
+  return spec;
+}
+
+std::vector<double> Zeros(size_t count) { return std::vector<double>(count, 0.0); }
+
+// Kind 1.
+ChartSpec IncomeExpenseChart(const MonthChartInput& in, LedgerSource& source) {
+  const int closing_day = in.master.月度締切日;
+  const std::vector<Date> days =
+      LedgerMonthDays(ShownLedgerMonth(in.master, in.year, in.month), closing_day);
+  ChartSpec spec;
+  spec.chartKind = ChartKind::kLine;
+  spec.pointCount = static_cast<int>(days.size());
+  spec.seriesCount = 2;
+  spec.values = {Zeros(days.size()), Zeros(days.size())};
+  std::array<int64_t, 2> cash{};
+  for (size_t p = 0; p < days.size(); ++p) {
+    const DayRecord& day = source.Day(days[p]);
+    for (int i = 0; i < UsableDayCount(day); ++i) {
+      const CashEntry& entry = day.entries[i];
+      if (IsTransferItem(entry.majorItem)) continue;
+      // Both sides count, so that a correction entered as a negative income is not lost.
+      cash[0] += entry.income;
+      cash[1] += entry.expense;
+    }
+    const auto& account = in.totals.accountRunning[days[p].day];
+    spec.values[0][p] = static_cast<double>(cash[0] + account[0]);
+    spec.values[1][p] = static_cast<double>(cash[1] + account[1]);
+    spec.pointLabels.push_back(N(days[p].day));
+  }
+  spec.legends = {{"収入", 2}, {"支出", 2}};
+  spec.thickLines = true;
+  spec.labelsShown = true;
+  return spec;
+}
+
+struct Item {
+  std::string name;
+  std::array<int64_t, 4> parts{};  // the addends the item is made of
+};
+
+bool TakesPart(const Item& item) {
+  for (int64_t part : item.parts) {
+    if (part != 0) return true;
+  }
+  return false;
+}
+
+// Kinds 2 and 3: one slice per item whose cash or account spending is not 0.
+ChartSpec ShareChart(const std::vector<Item>& all, bool namesAsLabels, const ChartTitles& titles) {
+  std::vector<const Item*> items;
+  int64_t total = 0;
+  for (const Item& item : all) {
+    if (!TakesPart(item)) continue;
+    items.push_back(&item);
+    total += item.parts[0] + item.parts[1];
+  }
+  if (items.size() < 2) return Refusal(titles);
+  ChartSpec spec;
+  spec.chartKind = ChartKind::kPie;
+  spec.pointCount = static_cast<int>(items.size());
+  spec.seriesCount = 1;
+  spec.values = {Zeros(items.size())};
+  std::vector<std::string> texts;
+  for (size_t p = 0; p < items.size(); ++p) {
+    const int64_t value = items[p]->parts[0] + items[p]->parts[1];
+    spec.values[0][p] = static_cast<double>(value);
+    const int64_t tenths = total == 0 ? 0 : RoundHalfEven(value * 1000, total);
+    texts.push_back(items[p]->name + " " + AmountText(value) + "円 (" +
+                    HundredthsText(tenths * 10) + "%)");
+  }
+  if (namesAsLabels) {
+    spec.pointLabels = texts;
+    spec.labelsShown = true;
+  } else {
+    for (std::string& text : texts) spec.legends.push_back({std::move(text), 0});
+  }
+  spec.title = titles.title;
+  spec.bottomTitle = titles.bottomTitle;
+  return spec;
+}
+
+// Kinds 4 and 5: previous month (cash + account) against the shown month, per item.
+// parts: shown cash, previous cash, shown account, previous account.
+ChartSpec ComparisonChart(const std::vector<Item>& all, int barType, const ChartTitles& titles) {
+  std::vector<const Item*> items;
+  for (const Item& item : all) {
+    if (TakesPart(item)) items.push_back(&item);
+  }
+  if (items.size() < 2) return Refusal(titles);
+  ChartSpec spec;
+  spec.chartKind = ChartKind::kBar;
+  spec.barArrangement = barType == 0 ? BarArrangement::kBehind : BarArrangement::kSideBySide;
+  spec.pointCount = static_cast<int>(items.size());
+  spec.seriesCount = 2;
+  spec.values = {Zeros(items.size()), Zeros(items.size())};
+  for (size_t p = 0; p < items.size(); ++p) {
+    const auto& parts = items[p]->parts;
+    spec.values[0][p] = static_cast<double>(parts[1] + parts[3]);
+    spec.values[1][p] = static_cast<double>(parts[0] + parts[2]);
+    spec.pointLabels.push_back(items[p]->name);
+  }
+  spec.legends = {{"前月度", 2}, {"今月度", 2}};
+  spec.labelsShown = true;
+  spec.title = titles.title;
+  spec.bottomTitle = titles.bottomTitle;
+  return spec;
+}
+
+// Kind 6.
+ChartSpec BudgetChart(const MonthChartInput& in, LedgerSource& source) {
+  const MasterRecord& master = in.master;
+  const int closing_day = master.月度締切日;
+  const LedgerMonth shown = ShownLedgerMonth(master, in.year, in.month);
+  const std::vector<Date> days = LedgerMonthDays(shown, closing_day);
+  const int rows = BudgetRowCount(master);
+
+  // Spending per budget row and calendar day slot, then running over the days in date order.
+  std::vector<std::array<int64_t, 33>> daily(rows);
+  for (const Date& date : days) {
+    const DayRecord& day = source.Day(date);
+    for (int i = 0; i < UsableDayCount(day); ++i) {
+      const CashEntry& entry = day.entries[i];
+      if (entry.expense <= 0) continue;
+      const int r = FindBudgetRow(master, entry.majorItem);
+      if (r >= 0) daily[r][date.day] += entry.expense;
+    }
+  }
+  const int32_t start_key = DateKey(shown.start);
+  const int32_t end_key = DateKey(shown.end);
+  for (const DatedAccountEntry& e : source.AccountEntries()) {
+    if (e.dateKey < start_key || e.dateKey > end_key || e.record.expense <= 0) continue;
+    if (e.day < 1 || e.day > 32) continue;
+    const int r = FindBudgetRow(master, e.record.majorItem);
+    if (r >= 0) daily[r][e.day] += e.record.expense;
+  }
+
+  ChartSpec spec;
+  spec.chartKind = ChartKind::kLine;
+  spec.pointCount = static_cast<int>(days.size());
+  const LedgerMonth today_month = LedgerMonthOf(in.today, closing_day);
+  const bool today_shown = today_month.labelYear() == shown.labelYear() &&
+                           today_month.labelMonth() == shown.labelMonth();
+  std::vector<double> marker = Zeros(days.size());
+  std::vector<double> pace = Zeros(days.size());
+  for (size_t p = 0; p < days.size(); ++p) {
+    marker[p] = today_shown && days[p] <= in.today ? 0 : 1000;
+    pace[p] = 3.33 * static_cast<double>(p + 1);
+    spec.pointLabels.push_back(N(days[p].day));
+  }
+  spec.values = {marker, pace};
+  spec.legends = {{"当日", 0}, {"予算", 0}};
+  for (int k = 0; k < rows; ++k) {
+    const int r = FindBudgetRow(master, master.budgetRows[k].予算_大項目);
+    if (r < 0 || master.予算_表示有無[r] != 0) continue;
+    const int32_t budget = master.budgetRows[r].予算_金額;
+    std::vector<double> line = Zeros(days.size());
+    int64_t running = 0;
+    for (size_t p = 0; p < days.size(); ++p) {
+      running += daily[r][days[p].day];
+      if (budget != 0) {
+        line[p] = static_cast<double>(running) / static_cast<double>(budget) * 100;
+      }
+    }
+    spec.values.push_back(std::move(line));
+    spec.legends.push_back({ChartName(master.budgetRows[k].予算_大項目, 12), 2});
+  }
+  spec.seriesCount = static_cast<int>(spec.values.size());
+  spec.thickLines = true;
+  spec.labelsShown = true;
+  spec.yAxis = {true, 0, 100, 10};
+  return spec;
+}
+
+}  // namespace
+
+ChartTitles ChartTitle(int kind, const MasterRecord& master, int year, int month, int major) {
+  const std::string period = PeriodText(ShownLedgerMonth(master, year, month));
+  const std::string major_name =
+      major >= 0 && major < kMajorCount ? ChartName(master.majorNames[major], 12) : "";
+  switch (kind) {
+    case kIncomeExpenseGraph:
+      return {period + ")　収入・支出", ""};
+    case kMajorShareGraph:
+      return {period + ")　大項目の割合", ""};
+    case kMiddleShareGraph:
+      return {period + ")  " + major_name + "の割合", ""};
+    case kMajorComparisonGraph:
+      return {period + ")　大項目前月度比較", ""};
+    case kMiddleComparisonGraph:
+      return {period + ")  " + major_name + "前月度比較", ""};
+    case kBudgetGraph:
+      return {"", period + ")  予算と実績"};
+    default:
+      return {};
+  }
+}
+
+ChartSpec BuildMonthChart(int kind, const MonthChartInput& in, LedgerSource& source) {
+  const MasterRecord& master = in.master;
+  const MonthExpenseTotals& t = in.totals;
+  const ChartTitles titles = ChartTitle(kind, master, in.year, in.month, in.major);
+  const int j = in.major >= 0 && in.major < kMajorCount ? in.major : 0;
+  ChartSpec spec;
+  switch (kind) {
+    case kIncomeExpenseGraph:
+      spec = IncomeExpenseChart(in, source);
+      break;
+    case kMajorShareGraph:
+    case kMajorComparisonGraph: {
+      const bool shares = kind == kMajorShareGraph;
+      const bool as_labels = master.円グラフデータ表示タイプ == 0;
+      std::vector<Item> items(kMajorCount);
+      for (int m = 0; m < kMajorCount; ++m) {
+        items[m].name = ChartName(master.majorNames[m], shares && !as_labels ? 11 : 12);
+        items[m].parts = shares ? std::array<int64_t, 4>{t.cashExpense[m], t.accountExpense[m]}
+                                : std::array<int64_t, 4>{t.cashExpense[m], t.prevCashExpense[m],
+                                                         t.accountExpense[m],
+                                                         t.prevAccountExpense[m]};
+      }
+      spec = shares ? ShareChart(items, as_labels, titles)
+                    : ComparisonChart(items, master.棒グラフデータ表示タイプ, titles);
+      break;
+    }
+    case kMiddleShareGraph:
+    case kMiddleComparisonGraph: {
+      const bool shares = kind == kMiddleShareGraph;
+      std::vector<Item> items(kMiddleCount);
+      for (int k = 0; k < kMiddleCount; ++k) {
+        items[k].name = ChartName(master.middleNames[j][k], 12);
+        items[k].parts =
+            shares ? std::array<int64_t, 4>{t.cashExpenseByMiddle[j][k],
+                                            t.accountExpenseByMiddle[j][k]}
+                   : std::array<int64_t, 4>{t.cashExpenseByMiddle[j][k],
+                                            t.prevCashExpenseByMiddle[j][k],
+                                            t.accountExpenseByMiddle[j][k],
+                                            t.prevAccountExpenseByMiddle[j][k]};
+      }
+      spec = shares ? ShareChart(items, master.円グラフデータ表示タイプ == 0, titles)
+                    : ComparisonChart(items, master.棒グラフデータ表示タイプ, titles);
+      break;
+    }
+    case kBudgetGraph:
+      spec = BudgetChart(in, source);
+      break;
+    default:
+      spec.instruction = ChartInstruction::kKeep;
+      return spec;
+  }
+  spec.title = titles.title;
+  spec.bottomTitle = titles.bottomTitle;
+  if (spec.instruction == ChartInstruction::kDraw) spec.gridLines = master.グラフ目盛り;
+  return spec;
+}
+
+}  // namespace mirubo

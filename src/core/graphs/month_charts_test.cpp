@@ -1,0 +1,263 @@
+#include "graphs/month_charts.h"
+
+#include <gtest/gtest.h>
+
+#include "graphs/budget_table.h"
+#include "graphs/graph_fixture_for_test.h"
+#include "graphs/ledger_source.h"
+#include "graphs/month_totals.h"
+
+namespace mirubo {
+namespace {
+
+class MonthChartTest : public GraphFixture {
+ protected:
+  MonthExpenseTotals Totals(int year, int month) {
+    LedgerSource source(session_);
+    return ComputeMonthTotals(source, session_.master, year, month);
+  }
+
+  ChartSpec Build(int kind, int year, int month, int major = 0) {
+    totals_ = Totals(year, month);
+    LedgerSource source(session_);
+    return BuildMonthChart(kind, {session_.master, totals_, session_.TodayDate, year, month, major},
+                           source);
+  }
+
+  MonthExpenseTotals totals_;
+};
+
+TEST_F(MonthChartTest, DailyChartsWalkTheAccountingMonthAcrossClosingDaysAndYearEnds) {
+  struct Case {
+    const char* name;
+    int closingDay;
+    int year, month;
+    int points;
+    const char* firstLabel;
+    const char* lastLabel;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"month end", 31, 1996, 2, 29, "1", "29", "1996年　2月度(2月1日～2月29日)　収入・支出"},
+      {"closing 24", 24, 1997, 3, 28, "25", "24", "1997年　3月度(2月25日～3月24日)　収入・支出"},
+      {"across the year end", 24, 1998, 1, 31, "25", "24",
+       "1998年　1月度(12月25日～1月24日)　収入・支出"},
+      // February gives no day after the 30th; March gives 1 to 30.
+      {"short February", 30, 1997, 3, 30, "1", "30", "1997年　3月度(2月31日～3月30日)　収入・支出"},
+      // A February end month shorter than the closing day: its missing days are points too.
+      {"end month shorter", 30, 1997, 2, 31, "31", "30",
+       "1997年　2月度(1月31日～2月30日)　収入・支出"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session_.master.月度締切日 = static_cast<int16_t>(c.closingDay);
+    const ChartSpec spec = Build(kIncomeExpenseGraph, c.year, c.month);
+    EXPECT_EQ(spec.instruction, ChartInstruction::kDraw);
+    EXPECT_EQ(spec.chartKind, ChartKind::kLine);
+    EXPECT_EQ(spec.pointCount, c.points);
+    ASSERT_EQ(spec.pointLabels.size(), static_cast<size_t>(c.points));
+    EXPECT_EQ(spec.pointLabels.front(), c.firstLabel);
+    EXPECT_EQ(spec.pointLabels.back(), c.lastLabel);
+    EXPECT_EQ(spec.title, c.title);
+  }
+}
+
+TEST_F(MonthChartTest, TotalsCoverTheShownAndThePreviousMonthOfCashAndAccounts) {
+  // Shown month January 1998 under closing day 24: 25 Dec 1997 to 24 Jan 1998.
+  Cash({1997, 12, 25}, "食費", "外食", 0, 1000);
+  Cash({1998, 1, 24}, "食費", "食材", 0, 200);
+  Cash({1998, 1, 25}, "食費", "食材", 0, 99999);  // the month after
+  Cash({1997, 12, 24}, "食費", "他", 0, 30);      // previous month, no middle item matches
+  Cash({1997, 11, 25}, "住居費", "", 0, 7);       // previous month's first day
+  Account(1, {1998, 1, 1}, "食費", "外食", 0, 5000);
+  Account(2, {1997, 12, 1}, "住居費", "", 0, 80000);
+  Account(2, {1998, 1, 10}, "資金移動", "現金へ", 0, 300);
+  Account(3, {1998, 1, 2}, "給料", "", 250000, 0);
+
+  const MonthExpenseTotals t = Totals(1998, 1);
+  EXPECT_EQ(t.cashExpense[0], 1200);
+  EXPECT_EQ(t.cashExpenseByMiddle[0][0], 1000);
+  EXPECT_EQ(t.cashExpenseByMiddle[0][1], 200);
+  EXPECT_EQ(t.prevCashExpense[0], 30);
+  EXPECT_EQ(t.prevCashExpenseByMiddle[0][0] + t.prevCashExpenseByMiddle[0][1], 0);
+  EXPECT_EQ(t.prevCashExpense[1], 7);
+  EXPECT_EQ(t.accountExpense[0], 5000);
+  EXPECT_EQ(t.accountExpenseByMiddle[0][0], 5000);
+  EXPECT_EQ(t.prevAccountExpense[1], 80000);
+  // Transfers add to their major item but not to the running sums.
+  EXPECT_EQ(t.accountExpense[3], 300);
+  EXPECT_EQ(t.accountRunning[31][1], 0);
+  EXPECT_EQ(t.accountRunning[1][1], 5000);
+  EXPECT_EQ(t.accountRunning[1][0], 0);
+  EXPECT_EQ(t.accountRunning[2][0], 250000);
+  EXPECT_EQ(t.accountRunning[24][1], 5000);
+}
+
+TEST_F(MonthChartTest, IncomeAndExpenseRunOverTheDaysWithoutTransfers) {
+  session_.master.月度締切日 = 31;
+  Cash({1997, 3, 2}, "食費", "外食", 0, 1000);
+  Cash({1997, 3, 3}, "資金移動", "他の口座へ", 0, 50000);  // only a transfer that day
+  Cash({1997, 3, 4}, "給料", "", 200000, 0);
+  Cash({1997, 3, 5}, "給料", "", -500, 0);  // a correction of the income
+  Account(1, {1997, 3, 1}, "食費", "外食", 0, 300);
+  const ChartSpec spec = Build(kIncomeExpenseGraph, 1997, 3);
+  ASSERT_EQ(spec.seriesCount, 2);
+  EXPECT_EQ(spec.values[1][0], 300);  // the account entry on day 1 counts from day 1 on
+  EXPECT_EQ(spec.values[1][1], 1300);
+  EXPECT_EQ(spec.values[1][2], 1300);
+  EXPECT_EQ(spec.values[0][3], 200000);
+  EXPECT_EQ(spec.values[0][4], 199500);
+  EXPECT_EQ(spec.values[0][30], 199500);
+  EXPECT_EQ(spec.legends, (std::vector<LegendEntry>{{"収入", 2}, {"支出", 2}}));
+  EXPECT_TRUE(spec.thickLines);
+  EXPECT_FALSE(spec.yAxis.fixed);
+}
+
+TEST_F(MonthChartTest, SharesRoundHalfToEvenTenthsAndNeedTwoSlices) {
+  Cash({1997, 3, 1}, "食費", "外食", 0, 1500);
+  Account(1, {1997, 3, 2}, "住居費", "", 0, 2500);
+  session_.master.グラフ目盛り = 3;
+  ChartSpec spec = Build(kMajorShareGraph, 1997, 3);
+  ASSERT_EQ(spec.instruction, ChartInstruction::kDraw);
+  EXPECT_EQ(spec.chartKind, ChartKind::kPie);
+  EXPECT_EQ(spec.pointLabels,
+            (std::vector<std::string>{"食費 1,500円 (37.5%)", "住居費 2,500円 (62.5%)"}));
+  EXPECT_TRUE(spec.labelsShown);
+  EXPECT_TRUE(spec.legends.empty());
+  EXPECT_EQ(spec.gridLines, 3);
+  EXPECT_EQ(spec.title, "1997年　3月度(2月25日～3月24日)　大項目の割合");
+
+  // One yen of a million is 0%; texts go into the legend, names cut at 11 characters.
+  session_.master.円グラフデータ表示タイプ = 1;
+  session_.master.majorNames[1] = "ABCDEFGHIJKL";
+  Account(1, {1997, 3, 3}, "ABCDEFGHIJKL", "", 0, 999999);
+  Cash({1997, 3, 1}, "食費", "外食", 0, -1499);  // the meal's spending is now 1 yen
+  spec = Build(kMajorShareGraph, 1997, 3);
+  ASSERT_EQ(spec.legends.size(), 2u);
+  EXPECT_EQ(spec.legends[0].text, "食費 1円 (0%)");
+  EXPECT_EQ(spec.legends[1].text, "ABCDEFGHIJK 999,999円 (100%)");
+  EXPECT_FALSE(spec.labelsShown);
+  EXPECT_TRUE(spec.pointLabels.empty());
+}
+
+TEST_F(MonthChartTest, ChartsWithOneItemAreRefusedWithTheTitleAsCaption) {
+  Cash({1997, 3, 1}, "食費", "外食", 0, 1500);
+  for (int kind : {kMajorShareGraph, kMiddleShareGraph, kMajorComparisonGraph,
+                   kMiddleComparisonGraph}) {
+    SCOPED_TRACE(kind);
+    const ChartSpec spec = Build(kind, 1997, 3, 0);
+    EXPECT_EQ(spec.instruction, ChartInstruction::kClear);
+    EXPECT_EQ(spec.message, "項目数が少なすぎてグラフ表示できません！！");
+    EXPECT_EQ(spec.caption, spec.title);
+    EXPECT_FALSE(spec.caption.empty());
+  }
+  EXPECT_EQ(ChartTitle(kMiddleShareGraph, session_.master, 1997, 3, 0).title,
+            "1997年　3月度(2月25日～3月24日)  食費の割合");
+  EXPECT_EQ(ChartTitle(kMiddleComparisonGraph, session_.master, 1997, 3, 0).title,
+            "1997年　3月度(2月25日～3月24日)  食費前月度比較");
+}
+
+TEST_F(MonthChartTest, ComparisonSetsThePreviousMonthBesideTheShownOne) {
+  Cash({1997, 2, 1}, "食費", "外食", 0, 400);   // previous month (25 Jan to 24 Feb)
+  Cash({1997, 3, 1}, "食費", "食材", 0, 600);
+  Account(1, {1997, 3, 1}, "趣味", "", 0, 50);
+  ChartSpec spec = Build(kMajorComparisonGraph, 1997, 3);
+  ASSERT_EQ(spec.instruction, ChartInstruction::kDraw);
+  EXPECT_EQ(spec.chartKind, ChartKind::kBar);
+  EXPECT_EQ(spec.barArrangement, BarArrangement::kBehind);
+  EXPECT_EQ(spec.pointLabels, (std::vector<std::string>{"食費", "趣味"}));
+  EXPECT_EQ(spec.values, (std::vector<std::vector<double>>{{400, 0}, {600, 50}}));
+  EXPECT_EQ(spec.legends, (std::vector<LegendEntry>{{"前月度", 2}, {"今月度", 2}}));
+
+  session_.master.棒グラフデータ表示タイプ = 1;
+  spec = Build(kMiddleComparisonGraph, 1997, 3, 0);
+  EXPECT_EQ(spec.barArrangement, BarArrangement::kSideBySide);
+  EXPECT_EQ(spec.pointLabels, (std::vector<std::string>{"外食", "食材"}));
+  EXPECT_EQ(spec.values, (std::vector<std::vector<double>>{{400, 0}, {0, 600}}));
+}
+
+TEST_F(MonthChartTest, BudgetChartHasTheTodayMarkerThePaceAndTheShownRows) {
+  session_.master.月度締切日 = 31;
+  MasterRecord& m = session_.master;
+  m.予算データ実装MAX = 3;
+  m.budgetRows[0] = {"食費", 10000};
+  m.budgetRows[1] = {"住居費", 0};
+  m.budgetRows[2] = {"趣味", 5000};
+  m.予算_表示有無[2] = 1;  // not drawn
+  Cash({1997, 3, 2}, "食費", "外食", 0, 1000);
+  Account(1, {1997, 3, 1}, "食費", "食材", 0, 500);
+  Cash({1997, 3, 3}, "趣味", "", 0, 700);
+
+  session_.TodayDate = {1997, 3, 10};
+  ChartSpec spec = Build(kBudgetGraph, 1997, 3);
+  ASSERT_EQ(spec.pointCount, 31);
+  ASSERT_EQ(spec.seriesCount, 4);
+  EXPECT_EQ(spec.values[0][9], 0);      // today
+  EXPECT_EQ(spec.values[0][10], 1000);  // tomorrow
+  EXPECT_NEAR(spec.values[1][30], 103.23, 1e-9);
+  EXPECT_EQ(spec.values[2][0], 5);
+  EXPECT_EQ(spec.values[2][1], 15);
+  EXPECT_EQ(spec.values[2][30], 15);
+  EXPECT_EQ(spec.values[3][30], 0);  // no budget: a flat line
+  EXPECT_EQ(spec.legends, (std::vector<LegendEntry>{
+                              {"当日", 0}, {"予算", 0}, {"食費", 2}, {"住居費", 2}}));
+  EXPECT_EQ(spec.yAxis, (YAxis{true, 0, 100, 10}));
+  EXPECT_EQ(spec.title, "");
+  EXPECT_EQ(spec.bottomTitle, "1997年　3月度(3月1日～3月31日)  予算と実績");
+
+  // Another month: the marker stands at 1000 throughout; 28 days end the pace at 93.24.
+  spec = Build(kBudgetGraph, 1997, 2);
+  ASSERT_EQ(spec.pointCount, 28);
+  for (double v : spec.values[0]) EXPECT_EQ(v, 1000);
+  EXPECT_NEAR(spec.values[1][27], 93.24, 1e-9);
+
+  // Today the last day of the start calendar month: the whole end calendar month is ahead.
+  session_.master.月度締切日 = 24;
+  session_.TodayDate = {1997, 2, 28};
+  spec = Build(kBudgetGraph, 1997, 3);
+  EXPECT_EQ(spec.values[0][3], 0);      // 28 February
+  EXPECT_EQ(spec.values[0][4], 1000);   // 1 March
+}
+
+TEST_F(MonthChartTest, ReadingForAChartCreatesNoFileAndReportsWhatCouldNotBeRead) {
+  std::filesystem::create_directory(dir_.path() / MonthFileName(1997, 3));
+  LedgerSource source(session_);
+  ComputeMonthTotals(source, session_.master, 1997, 3);
+  ASSERT_EQ(source.Failures().size(), 1u);
+  EXPECT_EQ(source.Failures()[0].rfind("mirubo.703", 0), 0u);
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / MonthFileName(1997, 2)));
+}
+
+TEST(BudgetTableTest, PercentagesRoundHalfToEvenAndPrintShortest) {
+  struct Case {
+    int64_t numerator, denominator, rounded;
+    const char* text;
+  };
+  const Case cases[] = {
+      {45678 * 10000LL, 100000, 4568, "45.68"}, {1 * 10000, 3, 3333, "33.33"},
+      {35000 * 10000LL, 30000, 11667, "116.67"}, {5, 2, 2, "0.02"},
+      {7, 2, 4, "0.04"},                          {-5, 2, -2, "-0.02"},
+      {4560, 1, 4560, "45.6"},                    {10000, 1, 10000, "100"},
+      {0, 7, 0, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(RoundHalfEven(c.numerator, c.denominator), c.rounded);
+    EXPECT_EQ(HundredthsText(c.rounded), c.text);
+  }
+}
+
+TEST(BudgetTableTest, RowsAreFoundByTheirFirstSixCharacters) {
+  MasterRecord m;
+  m.予算データ実装MAX = 2;
+  m.budgetRows[0] = {"食費", 1};
+  m.budgetRows[1] = {"ＡＢＣＤＥＦ１", 1};
+  EXPECT_EQ(FindBudgetRow(m, "食費"), 0);
+  EXPECT_EQ(FindBudgetRow(m, "ＡＢＣＤＥＦ２"), 1);
+  EXPECT_EQ(FindBudgetRow(m, "食費用"), -1);
+  m.予算データ実装MAX = 1;
+  EXPECT_EQ(FindBudgetRow(m, "ＡＢＣＤＥＦ"), -1);
+}
+
+}  // namespace
+}  // namespace mirubo

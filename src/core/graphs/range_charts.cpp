@@ -1,0 +1,161 @@
+#include "graphs/range_charts.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "accounts/amount_entry.h"
+#include "accounts/ledger_date.h"
+#include "graphs/ledger_source.h"
+#include "graphs/month_charts.h"
+#include "graphs/month_totals.h"
+#include "storage/calendar.h"
+#include "storage/text_helpers.h"
+
+namespace mirubo {
+
+std::vector<RangeMonth> RangeMonths(const MasterRecord& master, bool* cut) {
+  // The walk takes the first month, then stops once it is past the last one: the number of
+  // months is the distance between the two, at least one.
+  const int first_year = master.複数月指定_開始年_;
+  const int first_month = std::clamp<int>(master.複数月指定_開始月_, 1, 12);
+  const int64_t distance = (int64_t{master.複数月指定_終了年_} * 12 + master.複数月指定_終了月_) -
+                           (int64_t{first_year} * 12 + first_month);
+  const int64_t wanted = std::max<int64_t>(distance + 1, 1);
+  if (cut) *cut = wanted > kMaxRangeMonths;
+  const int count = static_cast<int>(std::min<int64_t>(wanted, kMaxRangeMonths));
+  std::vector<RangeMonth> months(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    const int index = first_month - 1 + k;
+    months[static_cast<size_t>(k)] = {first_year + index / 12, index % 12 + 1};
+  }
+  return months;
+}
+
+std::string RangeMonthLabel(const RangeMonth& month) {
+  std::string label = std::to_string(month.year) + "年" + std::to_string(month.month) + "月";
+  const size_t chars = CharCount(label);
+  if (chars < 10) label.append(10 - chars, ' ');
+  return label;
+}
+
+std::string RangeChartTitle(int kind, const MasterRecord& master) {
+  const std::string ys = std::to_string(master.複数月指定_開始年_);
+  const std::string ms = std::to_string(master.複数月指定_開始月_);
+  const std::string ye = std::to_string(master.複数月指定_終了年_);
+  const std::string me = std::to_string(master.複数月指定_終了月_);
+  std::string title = ys + "年" + ms + "月度～";
+  if (master.複数月指定_開始年_ != master.複数月指定_終了年_) title += ye + "年";
+  title += me + "月度";
+  title += kind == kRangeIncomeExpenseGraph ? "　収入・支出" : "　支出";
+  return title;
+}
+
+namespace {
+
+// The accounting months of the range with their date keys, to place account entries.
+struct RangePeriods {
+  std::vector<LedgerMonth> months;
+  std::vector<int32_t> startKeys;
+  std::vector<int32_t> endKeys;
+
+  // The index of the month whose period holds `key`, or -1.
+  int IndexOf(int32_t key) const {
+    auto it = std::upper_bound(startKeys.begin(), startKeys.end(), key);
+    if (it == startKeys.begin()) return -1;
+    const auto index = static_cast<size_t>(it - startKeys.begin() - 1);
+    return key <= endKeys[index] ? static_cast<int>(index) : -1;
+  }
+};
+
+}  // namespace
+
+ChartSpec BuildRangeChart(int kind, const MasterRecord& master, LedgerSource& source) {
+  ChartSpec spec;
+  std::vector<int> selected;
+  if (kind != kRangeIncomeExpenseGraph) {
+    for (int m = 0; m < kMajorCount; ++m) {
+      if (master.incomeFlags[m] != "1" && master.大項目の割合_複数月_表示対象有無[m] == "1") {
+        selected.push_back(m);
+      }
+    }
+    if (selected.empty()) {
+      spec.instruction = ChartInstruction::kKeep;
+      if (kind == kRangeStackedGraph) spec.message = kTooFewItemsMessage;
+      return spec;
+    }
+  }
+
+  bool cut = false;
+  const std::vector<RangeMonth> range = RangeMonths(master, &cut);
+  const int closing_day = master.月度締切日;
+  RangePeriods periods;
+  for (const RangeMonth& month : range) {
+    periods.months.push_back(LedgerMonthLabelled(month.year, month.month, closing_day));
+    periods.startKeys.push_back(DateKey(periods.months.back().start));
+    periods.endKeys.push_back(DateKey(periods.months.back().end));
+  }
+
+  const size_t points = range.size();
+  // Per month: income and expense (kind 11), expense per major item (kinds 12 and 13).
+  std::vector<std::array<int64_t, 2>> income_expense(points);
+  std::vector<std::array<int64_t, kMajorCount>> by_major(points);
+  const CategoryMatcher matcher(master);
+  const auto add = [&](size_t k, std::string_view major, int64_t income, int64_t expense) {
+    if (kind == kRangeIncomeExpenseGraph) {
+      // Transfers count in neither series; both sides of every other entry count.
+      if (IsTransferItem(major)) return;
+      income_expense[k][0] += income;
+      income_expense[k][1] += expense;
+    } else {
+      const std::vector<int>& majors = matcher.MajorsOf(major);
+      if (!majors.empty()) by_major[k][majors.front()] += expense;
+    }
+  };
+  for (size_t k = 0; k < points; ++k) {
+    for (const Date& date : LedgerMonthDays(periods.months[k], closing_day)) {
+      const DayRecord& day = source.Day(date);
+      for (int i = 0; i < UsableDayCount(day); ++i) {
+        const CashEntry& entry = day.entries[i];
+        add(k, entry.majorItem, entry.income, entry.expense);
+      }
+    }
+  }
+  for (const DatedAccountEntry& e : source.AccountEntries()) {
+    const int k = periods.IndexOf(e.dateKey);
+    if (k >= 0) {
+      add(static_cast<size_t>(k), e.record.majorItem, e.record.income, e.record.expense);
+    }
+  }
+
+  spec.pointCount = static_cast<int>(points);
+  for (const RangeMonth& month : range) spec.pointLabels.push_back(RangeMonthLabel(month));
+  if (kind == kRangeIncomeExpenseGraph) {
+    spec.chartKind = ChartKind::kLine;
+    for (size_t series = 0; series < 2; ++series) {
+      std::vector<double> line;
+      line.reserve(points);
+      for (const auto& month : income_expense) line.push_back(static_cast<double>(month[series]));
+      spec.values.push_back(std::move(line));
+    }
+    spec.legends = {{"収入", 2}, {"支出", 2}};
+  } else {
+    spec.chartKind = kind == kRangeStackedGraph ? ChartKind::kBar : ChartKind::kLine;
+    spec.barArrangement = BarArrangement::kStacked;
+    for (int m : selected) {
+      std::vector<double> line(points, 0.0);
+      for (size_t k = 0; k < points; ++k) line[k] = static_cast<double>(by_major[k][m]);
+      spec.values.push_back(std::move(line));
+      spec.legends.push_back({ChartName(master.majorNames[m], 12), 2});
+    }
+  }
+  spec.seriesCount = static_cast<int>(spec.values.size());
+  spec.thickLines = true;
+  spec.labelsShown = true;
+  spec.gridLines = master.グラフ目盛り;
+  spec.title = RangeChartTitle(kind, master);
+  if (cut) spec.bottomTitle = kRangeCutNote;
+  return spec;
+}
+
+}  // namespace mirubo

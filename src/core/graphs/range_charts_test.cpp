@@ -1,0 +1,119 @@
+#include "graphs/range_charts.h"
+
+#include <gtest/gtest.h>
+
+#include "graphs/graph_fixture_for_test.h"
+#include "graphs/ledger_source.h"
+#include "graphs/month_charts.h"
+
+namespace mirubo {
+namespace {
+
+class RangeChartTest : public GraphFixture {
+ protected:
+  void Range(int ys, int ms, int ye, int me) {
+    MasterRecord& m = session_.master;
+    m.複数月指定_開始年_ = static_cast<int16_t>(ys);
+    m.複数月指定_開始月_ = static_cast<int16_t>(ms);
+    m.複数月指定_終了年_ = static_cast<int16_t>(ye);
+    m.複数月指定_終了月_ = static_cast<int16_t>(me);
+  }
+  ChartSpec Build(int kind) {
+    LedgerSource source(session_);
+    return BuildRangeChart(kind, session_.master, source);
+  }
+};
+
+TEST_F(RangeChartTest, TheWalkTakesTheFirstMonthAlwaysAndAtMost41) {
+  struct Case {
+    const char* name;
+    int ys, ms, ye, me;
+    size_t count;
+    RangeMonth first, last;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"after an upgrade", 1995, 1, 1995, 2, 2, {1995, 1}, {1995, 2}, false},
+      {"one month", 1997, 3, 1997, 3, 1, {1997, 3}, {1997, 3}, false},
+      {"reversed", 1998, 5, 1997, 2, 1, {1998, 5}, {1998, 5}, false},
+      {"across the year end", 1996, 11, 1997, 2, 4, {1996, 11}, {1997, 2}, false},
+      {"41 months", 1995, 1, 1998, 5, 41, {1995, 1}, {1998, 5}, false},
+      {"cut after 41", 1995, 1, 1999, 12, 41, {1995, 1}, {1998, 5}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Range(c.ys, c.ms, c.ye, c.me);
+    bool cut = !c.cut;
+    const std::vector<RangeMonth> months = RangeMonths(session_.master, &cut);
+    ASSERT_EQ(months.size(), c.count);
+    EXPECT_EQ(months.front(), c.first);
+    EXPECT_EQ(months.back(), c.last);
+    EXPECT_EQ(cut, c.cut);
+  }
+}
+
+TEST_F(RangeChartTest, IncomeAndExpensePerAccountingMonthLeaveTransfersOut) {
+  Range(1996, 11, 1997, 3);
+  // Closing day 24: the point 1997年3月 holds 25 February to 24 March.
+  Cash({1997, 2, 24}, "食費", "", 0, 1);         // February's point
+  Cash({1997, 2, 25}, "食費", "", 0, 10);
+  Cash({1997, 3, 24}, "給料", "", 1000, 0);
+  Cash({1997, 3, 25}, "食費", "", 0, 100000);    // April: outside the range
+  Cash({1997, 3, 1}, "資金移動", "他の口座へ", 0, 5000);
+  Cash({1997, 2, 26}, "資金移動", "他の口座から", 7000, 0);
+  Account(1, {1997, 3, 24}, "食費", "", 0, 100);
+  Account(1, {1997, 3, 2}, "資金移動", "現金から", 5000, 0);
+  Account(2, {1996, 11, 1}, "給料", "", 300, 0);  // the first point
+
+  const ChartSpec spec = Build(kRangeIncomeExpenseGraph);
+  ASSERT_EQ(spec.pointCount, 5);
+  EXPECT_EQ(spec.pointLabels.front(), "1996年11月  ");
+  EXPECT_EQ(spec.pointLabels.back(), "1997年3月   ");
+  EXPECT_EQ(spec.values[0], (std::vector<double>{300, 0, 0, 0, 1000}));
+  EXPECT_EQ(spec.values[1], (std::vector<double>{0, 0, 0, 1, 110}));
+  EXPECT_EQ(spec.title, "1996年11月度～1997年3月度　収入・支出");
+  EXPECT_EQ(spec.legends, (std::vector<LegendEntry>{{"収入", 2}, {"支出", 2}}));
+  EXPECT_TRUE(spec.bottomTitle.empty());
+}
+
+TEST_F(RangeChartTest, ExpensePerSelectedMajorItemAsLinesOrStackedBars) {
+  Range(1997, 2, 1997, 3);
+  MasterRecord& m = session_.master;
+  m.大項目の割合_複数月_表示対象有無[0] = "1";
+  m.大項目の割合_複数月_表示対象有無[2] = "1";  // an income item: never drawn
+  m.大項目の割合_複数月_表示対象有無[4] = "1";
+  Cash({1997, 3, 1}, "食費", "", 0, 300);
+  Account(1, {1997, 2, 1}, "趣味", "", 0, 20);
+  Account(1, {1997, 3, 2}, "給料", "", 0, 9);
+
+  ChartSpec spec = Build(kRangeExpenseGraph);
+  EXPECT_EQ(spec.instruction, ChartInstruction::kDraw);
+  EXPECT_EQ(spec.chartKind, ChartKind::kLine);
+  EXPECT_EQ(spec.values, (std::vector<std::vector<double>>{{0, 300}, {20, 0}}));
+  EXPECT_EQ(spec.legends, (std::vector<LegendEntry>{{"食費", 2}, {"趣味", 2}}));
+  EXPECT_EQ(spec.title, "1997年2月度～3月度　支出");
+
+  spec = Build(kRangeStackedGraph);
+  EXPECT_EQ(spec.chartKind, ChartKind::kBar);
+  EXPECT_EQ(spec.barArrangement, BarArrangement::kStacked);
+
+  m.大項目の割合_複数月_表示対象有無.fill("0");
+  spec = Build(kRangeStackedGraph);
+  EXPECT_EQ(spec.instruction, ChartInstruction::kKeep);
+  EXPECT_EQ(spec.message, "項目数が少なすぎてグラフ表示できません！！");
+  spec = Build(kRangeExpenseGraph);
+  EXPECT_EQ(spec.instruction, ChartInstruction::kKeep);
+  EXPECT_TRUE(spec.message.empty());
+}
+
+TEST_F(RangeChartTest, ALongRangeIsCutAndSaysSoWithoutCreatingFiles) {
+  Range(2030, 1, 2040, 12);
+  const ChartSpec spec = Build(kRangeIncomeExpenseGraph);
+  EXPECT_EQ(spec.pointCount, 41);
+  EXPECT_EQ(spec.bottomTitle, kRangeCutNote);
+  EXPECT_EQ(spec.title, "2030年1月度～2040年12月度　収入・支出");
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
+}
+
+}  // namespace
+}  // namespace mirubo

@@ -1,0 +1,228 @@
+#include "graphs/budget_dialog.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "shell/dialog_frame.h"
+#include "shell/screen_context.h"
+#include "shell/window_placement.h"
+
+namespace mirubo {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+BudgetDialog::BudgetDialog(ScreenContext& context, const MonthExpenseTotals& totals,
+                           int labelMonth, QWidget* parent)
+    : QDialog(parent), model_(context.session, context.dialogs, totals, labelMonth) {
+  setObjectName("YOSAN");
+  setWindowTitle("予算設定");
+
+  // Row 0 of the grid is its header; widget rows 0 to 17 are the model's rows 1 to 18.
+  grid_ = new QTableWidget(BudgetModel::kGridRows - 1, BudgetModel::kGridColumns, this);
+  grid_->setObjectName("Grid1");
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  grid_->verticalHeader()->hide();
+  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid_->setWordWrap(false);
+  grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+  int width = 0;
+  for (int c = 0; c < BudgetModel::kGridColumns; ++c) {
+    grid_->setColumnWidth(c, Points(BudgetModel::ColumnWidths()[c]));
+    width += Points(BudgetModel::ColumnWidths()[c]);
+  }
+  grid_->setFixedWidth(width + 2 * grid_->frameWidth());
+  grid_->setFixedHeight(grid_->horizontalHeader()->sizeHint().height() +
+                        (BudgetModel::kGridRows - 1) * grid_->verticalHeader()->defaultSectionSize() +
+                        2 * grid_->frameWidth());
+  grid_->installEventFilter(this);
+
+  list_ = new QListWidget(this);
+  list_->setObjectName("List1");
+  list_->hide();
+  list_->installEventFilter(this);
+
+  panel_ = new QFrame(this);
+  panel_->setObjectName("SSPanel1");
+  panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel_->setAutoFillBackground(true);
+  auto* panel_layout = new QHBoxLayout(panel_);
+  panel_layout->addWidget(new QLabel("グラフ表示", panel_));
+  static const char* const kShowCaptions[2] = {"する", "しない"};
+  for (int k = 0; k < 2; ++k) {
+    showButtons_[k] = new QPushButton(kShowCaptions[k], panel_);
+    showButtons_[k]->setObjectName(QString("cmd_grp(%1)").arg(k));
+    showButtons_[k]->setAutoDefault(false);
+    showButtons_[k]->installEventFilter(this);
+    panel_layout->addWidget(showButtons_[k]);
+    connect(showButtons_[k], &QPushButton::clicked, this, [this, k] {
+      model_.ClickShowButton(k);
+      Redraw();
+    });
+  }
+  panel_->hide();
+
+  ok_ = new QPushButton("ＯＫ(&O)", this);
+  ok_->setObjectName("Command1");
+  connect(ok_, &QPushButton::clicked, this, [this] {
+    model_.Ok();
+    accept();
+  });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(grid_);
+  layout->addWidget(ok_, 0, Qt::AlignHCenter);
+  UseFixedDialogFrame(this);
+  // The screen closes by its OK button only.
+  setWindowFlag(Qt::WindowCloseButtonHint, false);
+  setWindowFlag(Qt::WindowSystemMenuHint, false);
+
+  connect(grid_, &QTableWidget::cellClicked, this,
+          [this](int row, int column) { ClickCell(row + 1, column); });
+  connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    model_.ChooseListItem(list_->row(item));
+    Redraw();
+  });
+
+  model_.Load();
+  QStringList headers;
+  for (const std::string& text : model_.Grid()[0]) headers << Q(text);
+  grid_->setHorizontalHeaderLabels(headers);
+  for (const std::string& item : model_.ListItems()) list_->addItem(Q(item));
+  PlaceAtOffset(this, context.mainWindow, 0, 0);
+  Redraw();
+  grid_->setCurrentCell(0, 1);
+  grid_->setFocus();
+}
+
+int BudgetDialog::Points(int points) const { return (points * logicalDpiX() + 36) / 72; }
+
+void BudgetDialog::ClickCell(int row, int column) {
+  int first = row;
+  int last = row;
+  const QList<QTableWidgetSelectionRange> ranges = grid_->selectedRanges();
+  if (!ranges.isEmpty()) {
+    first = ranges.front().topRow() + 1;
+    last = ranges.front().bottomRow() + 1;
+  }
+  model_.ClickCell(row, column, first, last);
+  Redraw();
+}
+
+void BudgetDialog::Redraw() {
+  const auto& rows = model_.Grid();
+  for (int r = 1; r < BudgetModel::kGridRows; ++r) {
+    for (int c = 0; c < BudgetModel::kGridColumns; ++c) {
+      QTableWidgetItem* item = grid_->item(r - 1, c);
+      if (item == nullptr) {
+        item = new QTableWidgetItem;
+        if (c == 0 || (c >= 2 && c <= 5)) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid_->setItem(r - 1, c, item);
+      }
+      item->setText(Q(rows[r][c]));
+    }
+  }
+  ok_->setDefault(model_.OkIsDefault());
+
+  const int row = model_.CurrentRow() - 1;
+  const QRect cell = grid_->visualRect(grid_->model()->index(row, model_.CurrentColumn()));
+  const QPoint below = grid_->viewport()->mapTo(this, cell.bottomLeft());
+  if (model_.ListVisible()) {
+    list_->setGeometry(below.x(), below.y(), Points(110),
+                       std::min(height() - below.y(), Points(160)));
+    list_->show();
+    list_->raise();
+    if (list_->currentRow() < 0 && list_->count() > 0) list_->setCurrentRow(0);
+    list_->setFocus();
+  } else if (list_->isVisible()) {
+    list_->hide();
+    grid_->setFocus();
+  }
+  if (model_.PanelVisible()) {
+    panel_->adjustSize();
+    panel_->move(std::max(0, std::min(below.x() - panel_->width(), width() - panel_->width())),
+                 std::min(below.y(), height() - panel_->height()));
+    panel_->show();
+    panel_->raise();
+    showButtons_[model_.PanelFocus()]->setFocus();
+  } else if (panel_->isVisible()) {
+    panel_->hide();
+    grid_->setFocus();
+  }
+  if (!model_.ListVisible() && !model_.PanelVisible()) {
+    grid_->setCurrentCell(row, model_.CurrentColumn());
+  }
+}
+
+bool BudgetDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (watched == list_) {
+    switch (key) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Right:
+        model_.ChooseListItem(list_->currentRow());
+        Redraw();
+        return true;
+      case Qt::Key_Escape:
+        model_.ListEscape();
+        Redraw();
+        return true;
+      default:
+        return false;  // Up and Down move the highlight
+    }
+  }
+  if (watched == showButtons_[0] || watched == showButtons_[1]) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+      static_cast<QPushButton*>(watched)->click();
+      return true;
+    }
+    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Tab) {
+      showButtons_[watched == showButtons_[0] ? 1 : 0]->setFocus();
+      return true;
+    }
+    model_.KeyOnPanel();
+    Redraw();
+    return true;
+  }
+  if (watched == grid_) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      ClickCell(grid_->currentRow() + 1, grid_->currentColumn());
+      return true;
+    }
+    model_.KeyOnGrid();
+    Redraw();
+    return false;  // arrows still move the current cell
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void BudgetDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (model_.OkIsDefault()) ok_->click();
+    return;
+  }
+  model_.KeyOnGrid();
+  Redraw();
+}
+
+void BudgetDialog::reject() {
+  // Escape ends the entry chain; the screen itself closes by its OK button.
+  model_.KeyOnGrid();
+  Redraw();
+}
+
+}  // namespace mirubo

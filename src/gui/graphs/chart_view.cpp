@@ -1,0 +1,224 @@
+#include "graphs/chart_view.h"
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QImage>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPen>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QStackedBarSeries>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+#include "graphs/chart_spec.h"
+
+namespace mirubo {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QFont ChartFont(int pointSize, bool bold = false) {
+  QFont font;
+  font.setFamilies(ChartFontFamilies());
+  font.setPointSize(pointSize);
+  font.setBold(bold);
+  return font;
+}
+
+QChart* NewChart(const QString& title) {
+  auto* chart = new QChart;
+  chart->setTitle(title);
+  chart->setTitleFont(ChartFont(12, true));
+  chart->legend()->setFont(ChartFont(9));
+  chart->legend()->setAlignment(Qt::AlignRight);
+  chart->setBackgroundBrush(Qt::white);
+  return chart;
+}
+
+void ShowLegendOf(QChart* chart, QAbstractSeries* series, bool shown) {
+  for (QLegendMarker* marker : chart->legend()->markers(series)) marker->setVisible(shown);
+}
+
+// Axes along the points and for the values, shared by lines and bars.
+void AddAxes(QChart* chart, const ChartSpec& spec, const QList<QAbstractSeries*>& series) {
+  auto* x = new QBarCategoryAxis;
+  QStringList labels;
+  int longest = 0;
+  for (int p = 0; p < spec.pointCount; ++p) {
+    // Labels padded to a fixed width for a fixed-pitch layout need no padding on an axis.
+    labels << (p < static_cast<int>(spec.pointLabels.size()) ? Q(spec.pointLabels[p]).trimmed()
+                                                             : QString::number(p + 1));
+    longest = std::max(longest, static_cast<int>(labels.back().size()));
+  }
+  x->append(labels);
+  x->setLabelsVisible(spec.labelsShown);
+  // The days of a month stand small beside each other; longer labels of many points upright.
+  x->setLabelsFont(ChartFont(spec.pointCount > 16 ? 7 : 8));
+  if (spec.pointCount > 8 && longest > 3) x->setLabelsAngle(-90);
+  x->setTitleText(Q(spec.bottomTitle));
+  x->setTitleFont(ChartFont(10, true));
+  auto* y = new QValueAxis;
+  y->setLabelsFont(ChartFont(8));
+  y->setLabelFormat("%.0f");
+  if (spec.yAxis.fixed) {
+    y->setRange(spec.yAxis.minimum, spec.yAxis.maximum);
+    y->setTickCount(spec.yAxis.tickIntervals + 1);
+  } else {
+    double low = 0;
+    double high = 0;
+    for (const auto& values : spec.values) {
+      for (double v : values) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+      }
+    }
+    if (spec.chartKind == ChartKind::kBar && spec.barArrangement == BarArrangement::kStacked) {
+      // A stack reaches as high as the sum of its series.
+      for (int p = 0; p < spec.pointCount; ++p) {
+        double sum = 0;
+        for (const auto& values : spec.values) sum += std::max(0.0, values[p]);
+        high = std::max(high, sum);
+      }
+    }
+    y->setRange(low, high > low ? high : low + 1);
+    y->applyNiceNumbers();
+  }
+  const bool grid = spec.gridLines != 0;
+  x->setGridLineVisible(grid);
+  y->setGridLineVisible(grid);
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  for (QAbstractSeries* s : series) {
+    s->attachAxis(x);
+    s->attachAxis(y);
+  }
+}
+
+void AddPie(QChart* chart, const ChartSpec& spec) {
+  auto* pie = new QPieSeries;
+  pie->setPieSize(0.7);
+  for (int p = 0; p < spec.pointCount; ++p) {
+    QString text;
+    if (spec.labelsShown && p < static_cast<int>(spec.pointLabels.size())) {
+      text = Q(spec.pointLabels[p]);
+    } else if (p < static_cast<int>(spec.legends.size())) {
+      text = Q(spec.legends[p].text);
+    }
+    QPieSlice* slice = pie->append(text, spec.values.empty() ? 0 : spec.values[0][p]);
+    slice->setLabelVisible(spec.labelsShown);
+    slice->setLabelFont(ChartFont(9));
+    slice->setLabelArmLengthFactor(0.1);
+  }
+  chart->addSeries(pie);
+  chart->legend()->setVisible(!spec.labelsShown && !spec.legends.empty());
+}
+
+QString LegendText(const ChartSpec& spec, int series) {
+  return series < static_cast<int>(spec.legends.size()) ? Q(spec.legends[series].text) : QString();
+}
+
+void AddBars(QChart* chart, const ChartSpec& spec) {
+  QList<QAbstractSeries*> all;
+  const auto make_set = [&](int s) {
+    auto* set = new QBarSet(LegendText(spec, s));
+    for (int p = 0; p < spec.pointCount; ++p) set->append(spec.values[s][p]);
+    return set;
+  };
+  if (spec.barArrangement == BarArrangement::kBehind) {
+    // One series per set, each narrower than the one behind it, the first at the back.
+    for (int s = 0; s < spec.seriesCount; ++s) {
+      auto* series = new QBarSeries;
+      series->append(make_set(s));
+      series->setBarWidth(0.8 - 0.3 * s / std::max(1, spec.seriesCount - 1));
+      chart->addSeries(series);
+      all << series;
+    }
+  } else {
+    QAbstractBarSeries* series = spec.barArrangement == BarArrangement::kStacked
+                                     ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)
+                                     : static_cast<QAbstractBarSeries*>(new QBarSeries);
+    for (int s = 0; s < spec.seriesCount; ++s) series->append(make_set(s));
+    chart->addSeries(series);
+    all << series;
+  }
+  AddAxes(chart, spec, all);
+  chart->legend()->setVisible(!spec.legends.empty());
+}
+
+void AddLines(QChart* chart, const ChartSpec& spec) {
+  QList<QAbstractSeries*> all;
+  for (int s = 0; s < spec.seriesCount; ++s) {
+    auto* line = new QLineSeries;
+    for (int p = 0; p < spec.pointCount; ++p) line->append(p, spec.values[s][p]);
+    line->setName(LegendText(spec, s));
+    chart->addSeries(line);
+    QPen pen = line->pen();
+    pen.setWidth(spec.thickLines ? 3 : 1);
+    const bool dashed = s < static_cast<int>(spec.legends.size()) && spec.legends[s].pattern == 0;
+    pen.setStyle(dashed ? Qt::DashLine : Qt::SolidLine);
+    line->setPen(pen);
+    ShowLegendOf(chart, line, s < static_cast<int>(spec.legends.size()));
+    all << line;
+  }
+  AddAxes(chart, spec, all);
+  chart->legend()->setVisible(!spec.legends.empty());
+}
+
+}  // namespace
+
+QStringList ChartFontFamilies() { return {"IPAPGothic", "IPAGothic"}; }
+
+ChartView::ChartView(QWidget* parent) : QWidget(parent) {
+  view_ = new QChartView(this);
+  view_->setRenderHint(QPainter::Antialiasing);
+  view_->setBackgroundBrush(Qt::white);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view_);
+  Clear(QString());
+}
+
+QChart* ChartView::Chart() const { return view_->chart(); }
+
+void ChartView::Replace(QChart* chart) {
+  QChart* old = view_->chart();
+  view_->setChart(chart);
+  delete old;
+}
+
+void ChartView::Draw(const ChartSpec& spec) {
+  QChart* chart = NewChart(Q(spec.title));
+  switch (spec.chartKind) {
+    case ChartKind::kPie:
+      AddPie(chart, spec);
+      break;
+    case ChartKind::kBar:
+      AddBars(chart, spec);
+      break;
+    case ChartKind::kLine:
+      AddLines(chart, spec);
+      break;
+  }
+  Replace(chart);
+}
+
+void ChartView::Clear(const QString& caption) { Replace(NewChart(caption)); }
+
+QImage ChartView::Picture() const { return view_->grab().toImage(); }
+
+void ChartView::CopyToClipboard() const { QApplication::clipboard()->setImage(Picture()); }
+
+bool ChartView::WriteBitmap(const QString& path) const {
+  // Windows bitmaps hold no alpha channel that other programs read reliably: 24-bit RGB.
+  return Picture().convertToFormat(QImage::Format_RGB888).save(path, "BMP");
+}
+
+}  // namespace mirubo

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QBarSeries>
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPieSeries>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedBarSeries>
+#include <QTableWidget>
+#include <QTest>
+#include <QValueAxis>
+
+#include "accounts/account_file.h"
+#include "graphs/budget_dialog.h"
+#include "graphs/chart_view.h"
+#include "graphs/graph_screen.h"
+#include "graphs/graph_settings_dialog.h"
+#include "graphs/month_charts.h"
+#include "graphs/month_totals.h"
+#include "shell/screen_context.h"
+#include "shell/scripted_dialogs.h"
+#include "shell/session.h"
+#include "storage/month_file.h"
+#include "storage/temp_dir_for_test.h"
+
+namespace mirubo {
+namespace {
+
+ChartSpec TwoSeries(ChartKind kind) {
+  ChartSpec spec;
+  spec.chartKind = kind;
+  spec.pointCount = 3;
+  spec.seriesCount = 2;
+  spec.values = {{1, 2, 3}, {4, 5, 6}};
+  spec.pointLabels = {"食費", "住居費", "趣味"};
+  spec.labelsShown = true;
+  spec.legends = {{"当日", 0}, {"予算", 2}};
+  spec.title = "タイトル";
+  spec.bottomTitle = "下の題";
+  spec.thickLines = true;
+  spec.gridLines = 3;
+  return spec;
+}
+
+TEST(ChartViewTest, LinesCarryPatternsThicknessAndAFixedAxis) {
+  ChartView view;
+  ChartSpec spec = TwoSeries(ChartKind::kLine);
+  spec.yAxis = {true, 0, 100, 10};
+  view.Draw(spec);
+  QChart* chart = view.Chart();
+  EXPECT_EQ(chart->title(), "タイトル");
+  ASSERT_EQ(chart->series().size(), 2);
+  auto* first = qobject_cast<QLineSeries*>(chart->series()[0]);
+  auto* second = qobject_cast<QLineSeries*>(chart->series()[1]);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->count(), 3);
+  EXPECT_EQ(first->pen().style(), Qt::DashLine);
+  EXPECT_EQ(second->pen().style(), Qt::SolidLine);
+  EXPECT_EQ(first->pen().width(), 3);
+  EXPECT_EQ(second->name(), "予算");
+  auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+  ASSERT_NE(y, nullptr);
+  EXPECT_EQ(y->min(), 0);
+  EXPECT_EQ(y->max(), 100);
+  EXPECT_EQ(y->tickCount(), 11);
+  EXPECT_TRUE(y->isGridLineVisible());
+  auto* x = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->categories(), (QStringList{"食費", "住居費", "趣味"}));
+  EXPECT_EQ(x->titleText(), "下の題");
+  EXPECT_TRUE(chart->titleFont().families().contains("IPAPGothic"));
+}
+
+TEST(ChartViewTest, BarsStandSideBySideBehindOrStacked) {
+  ChartView view;
+  ChartSpec spec = TwoSeries(ChartKind::kBar);
+  spec.gridLines = 0;
+  view.Draw(spec);
+  ASSERT_EQ(view.Chart()->series().size(), 1);
+  auto* side = qobject_cast<QBarSeries*>(view.Chart()->series()[0]);
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(side->count(), 2);
+  EXPECT_FALSE(view.Chart()->axes(Qt::Vertical).value(0)->isGridLineVisible());
+
+  spec.barArrangement = BarArrangement::kBehind;
+  view.Draw(spec);
+  ASSERT_EQ(view.Chart()->series().size(), 2);
+  auto* back = qobject_cast<QBarSeries*>(view.Chart()->series()[0]);
+  auto* front = qobject_cast<QBarSeries*>(view.Chart()->series()[1]);
+  ASSERT_TRUE(back && front);
+  EXPECT_GT(back->barWidth(), front->barWidth());
+
+  spec.barArrangement = BarArrangement::kStacked;
+  view.Draw(spec);
+  ASSERT_EQ(view.Chart()->series().size(), 1);
+  EXPECT_NE(qobject_cast<QStackedBarSeries*>(view.Chart()->series()[0]), nullptr);
+}
+
+TEST(ChartViewTest, PiesShowTheirTextsBesideTheSlicesOrInTheLegend) {
+  ChartView view;
+  ChartSpec spec;
+  spec.chartKind = ChartKind::kPie;
+  spec.pointCount = 2;
+  spec.seriesCount = 1;
+  spec.values = {{1500, 2500}};
+  spec.pointLabels = {"食費 1,500円 (37.5%)", "住居費 2,500円 (62.5%)"};
+  spec.labelsShown = true;
+  view.Draw(spec);
+  auto* pie = qobject_cast<QPieSeries*>(view.Chart()->series().value(0));
+  ASSERT_NE(pie, nullptr);
+  ASSERT_EQ(pie->count(), 2);
+  EXPECT_EQ(pie->slices()[0]->label(), "食費 1,500円 (37.5%)");
+  EXPECT_TRUE(pie->slices()[0]->isLabelVisible());
+  EXPECT_FALSE(view.Chart()->legend()->isVisible());
+
+  spec.labelsShown = false;
+  spec.legends = {{"食費 1,500円 (37.5%)", 0}, {"住居費 2,500円 (62.5%)", 0}};
+  spec.pointLabels.clear();
+  view.Draw(spec);
+  pie = qobject_cast<QPieSeries*>(view.Chart()->series().value(0));
+  ASSERT_NE(pie, nullptr);
+  EXPECT_FALSE(pie->slices()[1]->isLabelVisible());
+  EXPECT_EQ(pie->slices()[1]->label(), "住居費 2,500円 (62.5%)");
+  EXPECT_TRUE(view.Chart()->legend()->isVisible());
+
+  view.Clear("見出し");
+  EXPECT_TRUE(view.Chart()->series().isEmpty());
+  EXPECT_EQ(view.Chart()->title(), "見出し");
+}
+
+TEST(ChartViewTest, WritesARealWindowsBitmap) {
+  TempDir dir;
+  ChartView view;
+  view.resize(400, 300);
+  view.Draw(TwoSeries(ChartKind::kLine));
+  const QString path = QString::fromStdString((dir.path() / "chart.BMP").string());
+  ASSERT_TRUE(view.WriteBitmap(path));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  ASSERT_GE(bytes.size(), 54);
+  EXPECT_EQ(bytes.left(2), "BM");
+  EXPECT_EQ(static_cast<uint8_t>(bytes[14]), 40);  // BITMAPINFOHEADER
+  EXPECT_EQ(static_cast<uint8_t>(bytes[28]), 24);  // bits per pixel
+  const QImage image(path, "BMP");
+  EXPECT_EQ(image.size(), QSize(400, 300));
+  EXPECT_FALSE(view.WriteBitmap(QString::fromStdString((dir.path() / "no" / "x.BMP").string())));
+}
+
+class GraphScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session_.dataDir = dir_.path();
+    session_.master.月度締切日 = 31;
+    session_.TodayDate = {1997, 3, 10};
+    session_.master.majorNames[0] = "食費";
+    session_.master.majorNames[1] = "住居費";
+    for (int m = 0; m < kMajorCount; ++m) session_.master.incomeFlags[m] = "0";
+    Add({1997, 3, 5}, "食費", 1500);
+  }
+
+  void Add(const Date& date, const std::string& major, int32_t expense) {
+    DayRecord day;
+    ASSERT_TRUE(ReadDayRecord(dir_.path(), date, &day).ok());
+    day.entries[day.entryCount++] = CashEntry{major, "", "", 0, expense};
+    ASSERT_TRUE(WriteDayRecord(dir_.path(), date, day).ok());
+  }
+
+  void Open() {
+    screen_ = std::make_unique<GraphScreen>(context_, nullptr);
+    screen_->resize(800, 600);
+    screen_->show();
+  }
+  QAction* Action(const char* name) const {
+    return screen_->ScreenMenuBar()->findChild<QAction*>(name);
+  }
+
+  TempDir dir_;
+  Session session_;
+  ScriptedDialogs dialogs_;
+  ScreenContext context_{session_, dialogs_, nullptr, {}};
+  std::unique_ptr<GraphScreen> screen_;
+};
+
+TEST_F(GraphScreenTest, MenusDrawTheChosenKindAndRefuseWithTheCaption) {
+  Open();
+  EXPECT_EQ(session_.CurrentScreen, kGraphScreen);
+  EXPECT_TRUE(Action("mnu_month(3)")->isChecked());
+  EXPECT_EQ(screen_->View()->Chart()->series().size(), 2);  // kind 1: income and expense
+  EXPECT_TRUE(Action("mnu_cyu(0)")->isVisible());
+  EXPECT_FALSE(Action("mnu_cyu(1)")->isVisible());
+
+  Action("mnu_graph(2)")->trigger();  // one item only
+  EXPECT_TRUE(screen_->View()->Chart()->series().isEmpty());
+  EXPECT_EQ(screen_->View()->Chart()->title(),
+            "1997年　3月度(3月1日～3月31日)　大項目の割合");
+  EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{kTooFewItemsMessage});
+
+  Add({1997, 3, 6}, "住居費", 2500);
+  Action("mnu_month(3)")->trigger();
+  auto* pie = qobject_cast<QPieSeries*>(screen_->View()->Chart()->series().value(0));
+  ASSERT_NE(pie, nullptr);
+  EXPECT_EQ(pie->count(), 2);
+
+  Action("mnu_cyu_hikaku(0)")->trigger();
+  EXPECT_TRUE(Action("mnu_cyu_hikaku(0)")->isChecked());
+  Action("mnu_graph2(0)")->trigger();
+  EXPECT_FALSE(Action("mnu_cyu_hikaku(0)")->isChecked());
+  EXPECT_TRUE(Action("mnu_graph2(0)")->isChecked());
+  screen_->FinishScreen();
+  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+}
+
+TEST_F(GraphScreenTest, BitmapOutputWritesTheChosenFile) {
+  Open();
+  const std::string path = (dir_.path() / "graph.BMP").string();
+  dialogs_.fileNames.push_back(path);
+  Action("mnu_out(3)")->trigger();
+  EXPECT_EQ(QImage(QString::fromStdString(path), "BMP").isNull(), false);
+  Action("mnu_out(3)")->trigger();  // cancelled: nothing happens
+  EXPECT_TRUE(dialogs_.messages.empty());
+}
+
+TEST_F(GraphScreenTest, TheSettingsDialogRedrawsTheWindowAtOnceOnUpdate) {
+  Add({1997, 3, 6}, "住居費", 2500);
+  Open();
+  Action("mnu_graph(2)")->trigger();
+  auto* pie = qobject_cast<QPieSeries*>(screen_->View()->Chart()->series().value(0));
+  ASSERT_TRUE(pie && pie->slices()[0]->isLabelVisible());
+
+  Action("mnu_setutei")->trigger();
+  auto* dialog = screen_->findChild<GraphSettingsDialog*>("graph_setutei");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->isModal());
+  dialog->findChild<QAbstractButton*>("opt_en_graph(1)")->click();
+  dialog->findChild<QLineEdit*>("txt_m_ed")->setText("13");
+  dialog->findChild<QPushButton*>("cmd_graph_setutei(1)")->click();
+  EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{"入力エラー！"});
+  EXPECT_EQ(session_.master.円グラフデータ表示タイプ, 0);
+
+  dialog->findChild<QLineEdit*>("txt_y_st")->setText("1997");
+  dialog->findChild<QLineEdit*>("txt_m_st")->setText("1");
+  dialog->findChild<QLineEdit*>("txt_y_ed")->setText("1997");
+  dialog->findChild<QLineEdit*>("txt_m_ed")->setText("3");
+  dialog->findChild<QPushButton*>("cmd_graph_setutei(1)")->click();
+  EXPECT_EQ(session_.master.円グラフデータ表示タイプ, 1);
+  pie = qobject_cast<QPieSeries*>(screen_->View()->Chart()->series().value(0));
+  ASSERT_NE(pie, nullptr);
+  EXPECT_FALSE(pie->slices()[0]->isLabelVisible());
+  EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST(BudgetDialogTest, AClickBelowTheRowsLeadsThroughItemAmountAndShowFlag) {
+  TempDir dir;
+  Session session;
+  session.dataDir = dir.path();
+  session.master.majorNames[0] = "食費";
+  session.master.majorNames[1] = "給料";
+  session.master.incomeFlags.fill("0");
+  session.master.incomeFlags[1] = "1";
+  ScriptedDialogs dialogs;
+  dialogs.amounts.push_back(30000.0);
+  ScreenContext context{session, dialogs, nullptr, {}};
+  MonthExpenseTotals totals;
+  totals.cashExpense[0] = 45678;
+  BudgetDialog dialog(context, totals, 3, nullptr);
+  dialog.show();
+  auto* grid = dialog.findChild<QTableWidget*>("Grid1");
+  auto* list = dialog.findChild<QListWidget*>("List1");
+  ASSERT_TRUE(grid && list);
+  EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), " 3月度   実  績");
+  EXPECT_EQ(list->count(), kMajorCount - 1);  // no income item
+
+  const QRect cell = grid->visualRect(grid->model()->index(4, 2));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_TRUE(list->isVisible());
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(grid->item(0, 1)->text(), "食費");
+  EXPECT_EQ(grid->item(0, 2)->text().trimmed(), "30,000");
+  EXPECT_EQ(grid->item(0, 4)->text().trimmed(), "152.26");
+  auto* panel = dialog.findChild<QWidget*>("SSPanel1");
+  ASSERT_TRUE(panel->isVisible());
+  auto* show = dialog.findChild<QPushButton*>("cmd_grp(0)");
+  EXPECT_TRUE(show->hasFocus() || !dialog.isActiveWindow());
+  QTest::keyClick(show, Qt::Key_Return);
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_TRUE(list->isVisible());  // the next row's major item
+  QTest::keyClick(list, Qt::Key_Escape);
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_FALSE(session.EntrySequenceActive);
+  EXPECT_EQ(session.master.予算データ実装MAX, 1);
+  EXPECT_EQ(session.master.budgetRows[0].予算_金額, 30000);
+  dialog.findChild<QPushButton*>("Command1")->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+}  // namespace
+}  // namespace mirubo
