@@ -108,10 +108,10 @@ TEST_F(CashEditorModelTest, AnExpenseLineIsEnteredWithTheKeyboardAlone) {
   ASSERT_EQ(majors.items.size(), 20u);
   EXPECT_EQ(majors.items[19], "資金移動");
   EXPECT_EQ(majors.highlighted, 0);
-  EXPECT_EQ(model_.TakeFocusRequest(), CashFocus::kMajorList);
+  EXPECT_EQ(model_.TakeFocusRequest(), kFocusMajorList);
 
   Press(CashList::kMajor, ListKey::kEnter);
-  EXPECT_EQ(model_.TakeFocusRequest(), CashFocus::kMiddleList);
+  EXPECT_EQ(model_.TakeFocusRequest(), kFocusMiddleList);
   EXPECT_EQ(model_.List(CashList::kMiddle).items[1], "米");
   Press(CashList::kMiddle, ListKey::kDown);
   Press(CashList::kMiddle, ListKey::kEnter);
@@ -120,7 +120,7 @@ TEST_F(CashEditorModelTest, AnExpenseLineIsEnteredWithTheKeyboardAlone) {
   EXPECT_EQ(model_.GridText(1, 0), "  1");
   EXPECT_TRUE(model_.MinorBoxVisible());
   EXPECT_FALSE(model_.List(CashList::kMajor).visible);
-  EXPECT_EQ(model_.TakeFocusRequest(), CashFocus::kMinorText);
+  EXPECT_EQ(model_.TakeFocusRequest(), kFocusMinorText);
 
   dialogs_.amounts.push_back(1234.5);
   model_.AcceptMinorItem("スーパー");
@@ -139,13 +139,13 @@ TEST_F(CashEditorModelTest, AnExpenseLineIsEnteredWithTheKeyboardAlone) {
   EXPECT_EQ(model_.BalanceToDateText(), PadLeft("-1,234", 9));
 
   // The sequence goes on with the next new line until Esc.
-  EXPECT_EQ(model_.CurrentRow(), 2);
+  EXPECT_EQ(model_.Cursor().Row(), 2);
   EXPECT_TRUE(model_.List(CashList::kMajor).visible);
   Press(CashList::kMajor, ListKey::kEscape);
   EXPECT_FALSE(session_.EntrySequenceActive);
   EXPECT_FALSE(model_.List(CashList::kMajor).visible);
   EXPECT_FALSE(model_.List(CashList::kMiddle).visible);
-  EXPECT_EQ(model_.TakeFocusRequest(), CashFocus::kGrid);
+  EXPECT_EQ(model_.TakeFocusRequest(), kFocusGrid);
   EXPECT_EQ(model_.Day().entryCount, 1);
 }
 
@@ -153,7 +153,7 @@ TEST_F(CashEditorModelTest, AnIncomeLineOpensOnlyTheIncomeSide) {
   session_.master.calculatorEntry = 0;
   Open();
   model_.GridEnter(1, 3);  // any cell of a new row starts with the major item
-  EXPECT_EQ(model_.CurrentColumn(), 1);
+  EXPECT_EQ(model_.Cursor().Column(), 1);
   dialogs_.amounts.push_back(250000);
   KeyLine(kSalary, 0, "");
   ASSERT_EQ(dialogs_.amountCalls.size(), 1u);
@@ -174,7 +174,7 @@ TEST_F(CashEditorModelTest, ATransferLinePicksItsAccountAndWritesTheMirror) {
   Press(CashList::kMiddle, ListKey::kEnter);
   EXPECT_EQ(model_.Day().entryCount, 0);  // not counted before the account is chosen
   EXPECT_TRUE(model_.List(CashList::kAccount).visible);
-  EXPECT_EQ(model_.TakeFocusRequest(), CashFocus::kAccountList);
+  EXPECT_EQ(model_.TakeFocusRequest(), kFocusAccountList);
   // Left goes back to the middle list, Right takes it again.
   Press(CashList::kAccount, ListKey::kLeft);
   EXPECT_FALSE(model_.List(CashList::kAccount).visible);
@@ -221,8 +221,8 @@ TEST_F(CashEditorModelTest, ANewLineAlwaysFollowsTheLastOne) {
   WriteDay(today_, DayOf(2));
   Open();
   model_.EditCell(17, 5);
-  EXPECT_EQ(model_.CurrentRow(), 3);
-  EXPECT_EQ(model_.CurrentColumn(), 1);
+  EXPECT_EQ(model_.Cursor().Row(), 3);
+  EXPECT_EQ(model_.Cursor().Column(), 1);
   EXPECT_TRUE(session_.EntrySequenceActive);
   EXPECT_TRUE(model_.List(CashList::kMajor).visible);
 }
@@ -257,8 +257,8 @@ TEST_F(CashEditorModelTest, DeletingLinesMovesTheLaterOnesUp) {
     EXPECT_EQ(model.GridText(count, 0), PadLeft(std::to_string(count), 3));
     EXPECT_EQ(model.GridText(count + 1, 3), "");
     EXPECT_EQ(StoredDay(today_).entryCount, count);
-    EXPECT_EQ(model.CurrentRow(), 1);
-    EXPECT_EQ(model.CurrentColumn(), 0);
+    EXPECT_EQ(model.Cursor().Row(), 1);
+    EXPECT_EQ(model.Cursor().Column(), 0);
     model.CloseCashEditor();
   }
 }
@@ -417,7 +417,7 @@ TEST_F(CashEditorModelTest, TheMiddleListBesideTheMajorListFollowsItsHighlight) 
   Press(CashList::kMajor, ListKey::kEnter);
   Press(CashList::kMiddle, ListKey::kDown);
   Press(CashList::kMiddle, ListKey::kLeft);
-  EXPECT_EQ(model_.TakeFocusRequest(), CashFocus::kMajorList);
+  EXPECT_EQ(model_.TakeFocusRequest(), kFocusMajorList);
   EXPECT_EQ(model_.List(CashList::kMiddle).highlighted, 0);
   EXPECT_TRUE(session_.EntrySequenceActive);
 }
@@ -430,7 +430,7 @@ TEST_F(CashEditorModelTest, TheGridScrollsOnlyWithMoreThanTenLines) {
     model.OpenCashEditor();
     const bool scrolls = lines > 10;
     EXPECT_EQ(model.GridScrollBar(), scrolls);
-    EXPECT_EQ(model.GridFirstVisibleRow(), scrolls ? lines - 9 : 1);
+    EXPECT_EQ(model.Cursor().FirstVisibleRow(), scrolls ? lines - 9 : 1);
     EXPECT_DOUBLE_EQ(model.GridWidthTwips(), scrolls ? 9320.688 : 9020.688);
     EXPECT_EQ(model.GridText(lines, 0), PadLeft(std::to_string(lines), 3));
     EXPECT_EQ(model.GridText(lines + 1, 0), "");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class QMenuBar;
@@ -28,6 +29,15 @@ class LedgerScreen : public QWidget {
   // The account names have changed ("口座名の設定"); a screen that shows them refreshes its
   // labels, menus and lists.
   virtual void AccountNamesChanged() {}
+
+ protected:
+  // The screen's menu bar `objectName`, hidden: the main window shows it in place of its own.
+  QMenuBar* CreateScreenMenuBar(const QString& objectName);
+  // Ends `bar` with "ﾒﾆｭｰへ戻る(&B)" and "終了(&X)", named `backName` and `exitName` as the screen
+  // names them. Both are queued, so that the main window closes this screen only once the menu
+  // has finished with it.
+  void AddBackAndExit(QMenuBar* bar, const QString& backName = QStringLiteral("mnu_end"),
+                      const QString& exitName = QStringLiteral("mnu_end2"));
 
  signals:
   // "ﾒﾆｭｰへ戻る(&B)": close this screen and show the menu screen.

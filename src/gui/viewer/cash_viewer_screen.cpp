@@ -117,17 +117,14 @@ CashViewerScreen::CashViewerScreen(ScreenContext& context, QWidget* parent)
   Redraw();
 }
 
-CashViewerScreen::~CashViewerScreen() {
-  // The main window may have taken the menu bar over; then it is no longer ours to delete.
-  if (menuBar_ && !menuBar_->parent()) delete menuBar_;
-}
+CashViewerScreen::~CashViewerScreen() = default;
 
 QMenuBar* CashViewerScreen::ScreenMenuBar() { return menuBar_; }
 
 void CashViewerScreen::FinishScreen() { model_.Close(); }
 
 void CashViewerScreen::BuildMenus() {
-  menuBar_ = new QMenuBar;
+  menuBar_ = CreateScreenMenuBar(QStringLiteral("Form10_menu"));
 
   QMenu* years = menuBar_->addMenu("年(&Y)");
   years->setObjectName("mnu_year_main");
@@ -179,14 +176,7 @@ void CashViewerScreen::BuildMenus() {
     if (context_.runCommand) context_.runCommand("HELP_10");
   });
 
-  QAction* back = menuBar_->addAction("ﾒﾆｭｰへ戻る(&B)");
-  back->setObjectName("mnu_end");
-  // Queued, so that the main window may close this screen once the menu has finished with it.
-  connect(back, &QAction::triggered, this, &LedgerScreen::BackToMenuRequested,
-          Qt::QueuedConnection);
-  QAction* exit = menuBar_->addAction("終了(&X)");
-  exit->setObjectName("mnu_end2");
-  connect(exit, &QAction::triggered, this, &LedgerScreen::ExitRequested, Qt::QueuedConnection);
+  AddBackAndExit(menuBar_);
 }
 
 void CashViewerScreen::Redraw() {
