@@ -22,6 +22,9 @@ constexpr size_t kMinorItemBytes = 20;
 constexpr int kBelowTop = kAccountGridVisibleRows - 1;
 constexpr const char* kTransferChoices[] = {kToCashItem, kFromCashItem, kToAccountChoice,
                                             kFromAccountChoice};
+// Fifteen rows are visible; the grid grows with the ledger.
+constexpr LedgerEditorShape kAccountShape{kAccountGridVisibleRows, kAccountGridColumns,
+                                          kTransferChoices, RowsPrompt::kDelete};
 
 const std::string kNoText;
 
@@ -67,7 +70,7 @@ size_t InsertionIndex(const AccountLedger& ledger, const Date& date) {
 }
 
 AccountEditorModel::AccountEditorModel(Session& session, Dialogs& dialogs, AccountEditorView* view)
-    : session_(session), dialogs_(dialogs), view_(view) {
+    : LedgerEditorModel(session, dialogs, kAccountShape), view_(view) {
   for (int c = 0; c < kAccountGridColumns; ++c) header_[c] = kAccountGridHeaders[c];
 }
 
@@ -75,7 +78,7 @@ AccountEditorModel::AccountEditorModel(Session& session, Dialogs& dialogs, Accou
 
 void AccountEditorModel::OpenAccountEditor() {
   session_.CurrentScreen = kAccountEditorScreen;
-  session_.EntrySequenceActive = false;
+  sequence_.End();
   open_ = true;
   account_ = std::clamp(session_.shownAccount, 1, kAccountCount);
   session_.shownAccount = account_;
@@ -88,7 +91,7 @@ void AccountEditorModel::CloseAccountEditor() {
   open_ = false;
   HidePickers();
   rangeBoxVisible_ = false;
-  session_.EntrySequenceActive = false;
+  sequence_.End();
   if (const Status status = SaveShownLedger(); !status.ok()) {
     dialogs_.Message("口座データを保存できませんでした。\n" + status.message(), "",
                      Dialogs::Buttons::kOk, Dialogs::Icon::kCritical);
@@ -100,8 +103,8 @@ void AccountEditorModel::SelectAccount(int index) {
   if (index < 0 || index >= kAccountCount) return;
   HidePickers();
   rangeBoxVisible_ = false;
-  session_.EntrySequenceActive = false;
-  focusRequest_ = AccountFocus::kGrid;
+  sequence_.End();
+  focus_.Request(kFocusGrid);
   // The edits of the shown account exist nowhere else, so they are never dropped unsaved.
   if (const Status status = SaveShownLedger(); !status.ok()) {
     dialogs_.Message("口座データを保存できませんでした。\n" + status.message(), "",
@@ -146,11 +149,9 @@ void AccountEditorModel::LoadShownAccount() {
     }
   }
   SyncCount();
-  currentRow_ = 1;
-  currentColumn_ = 1;
-  selectionFirst_ = selectionLast_ = 1;
-  selectionWholeRows_ = false;
-  ScrollTo(1);
+  cursor_.MoveTo(1, 1);
+  cursor_.SelectCurrentCell();
+  cursor_.ScrollTo(1);
   AccountNamesChanged();
   Recompute();
 }
@@ -184,7 +185,7 @@ void AccountEditorModel::DeleteEntries(int firstRow, int lastRow) {
   if (firstRow < 1 || firstRow > lastRow) return;
   ledger_.erase(ledger_.begin() + firstRow - 1, ledger_.begin() + lastRow);
   SyncCount();
-  ScrollTo(EntryCount() > kBelowTop ? EntryCount() - kBelowTop : 1);
+  cursor_.ScrollToBottomRow(EntryCount(), kAccountGridVisibleRows);
   Recompute();
 }
 
@@ -206,13 +207,9 @@ void AccountEditorModel::Recompute() {
                 AmountCell(entry.expense),
                 PadLeft(TotalText(balances[i]), 10)};
   }
+  cursor_.SetRows(GridRows());
   // The last entry becomes the bottom visible row once entries run below the visible rows.
-  if (EntryCount() - firstVisibleRow_ > kBelowTop) ScrollTo(EntryCount() - kBelowTop);
-}
-
-void AccountEditorModel::ScrollTo(int firstVisibleRow) {
-  firstVisibleRow_ = std::max(firstVisibleRow, 1);
-  ++scrollCount_;
+  if (EntryCount() - cursor_.FirstVisibleRow() > kBelowTop) cursor_.ScrollTo(EntryCount() - kBelowTop);
 }
 
 int AccountEditorModel::GridRows() const {
@@ -232,47 +229,20 @@ AccountReport AccountEditorModel::Report(int32_t start, int32_t end) const {
 
 // ---- the grid ----
 
-void AccountEditorModel::MoveCurrentCell(int row, int column) {
-  currentRow_ = std::clamp(row, 1, GridRows());
-  currentColumn_ = std::clamp(column, 0, kAccountGridColumns - 1);
-}
-
-void AccountEditorModel::SelectRows(int firstRow, int lastRow) {
-  selectionFirst_ = std::max(std::min(firstRow, lastRow), 1);
-  selectionLast_ = std::max(std::max(firstRow, lastRow), 1);
-  selectionWholeRows_ = false;
-}
-
-void AccountEditorModel::ClickCell(int row, int column) {
-  HidePickers();
-  if (row < 1) return;
-  // Acting on an existing entry ends a sequence left running, so the entry is edited as it
-  // stands.
-  if (row <= EntryCount()) session_.EntrySequenceActive = false;
-  CellStep(row, column);
-}
-
-void AccountEditorModel::GridEnter(int row, int column) {
-  GridOtherKey();
-  ClickCell(row, column);
-}
-
-void AccountEditorModel::GridOtherKey() {
-  lists_.HideAll();
-  minorBoxVisible_ = false;
-  session_.EntrySequenceActive = false;
+void AccountEditorModel::HidePickers() {
+  LedgerEditorModel::HidePickers();
+  dateBoxVisible_ = false;
 }
 
 void AccountEditorModel::CellStep(int row, int column) {
-  currentRow_ = std::clamp(row, 1, GridRows());
-  currentColumn_ = std::clamp(column, 0, kAccountGridColumns - 1);
-  if (currentRow_ > EntryCount()) {
+  cursor_.MoveTo(row, column);
+  if (cursor_.Row() > EntryCount()) {
     StartNewEntry();
     return;
   }
-  switch (currentColumn_) {
+  switch (cursor_.Column()) {
     case 0:
-      DeletePrompt();
+      RowsPromptStep();
       return;
     case 1:
       OpenDateBox();
@@ -284,62 +254,65 @@ void AccountEditorModel::CellStep(int row, int column) {
       ShowMiddleListOfRow();
       return;
     case 4:
-      OpenMinorBox();
+      OpenMinorBoxOfRow();
       return;
     case kAccountIncomeColumn:
     case kAccountExpenseColumn:
-      AmountStep(currentColumn_);
+      AmountStepOf(cursor_.Column());
       return;
     default:
-      focusRequest_ = AccountFocus::kGrid;
+      focus_.Request(kFocusGrid);
       return;
   }
 }
 
 void AccountEditorModel::StartNewEntry() {
   if (EntryCount() >= kMaxLedgerEntries) {
-    currentRow_ = EntryCount();
-    session_.EntrySequenceActive = false;
-    focusRequest_ = AccountFocus::kGrid;
+    cursor_.MoveTo(EntryCount(), cursor_.Column());
+    sequence_.End();
+    focus_.Request(kFocusGrid);
     dialogs_.Message(kAccountFullMessage, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
     return;
   }
-  session_.EntrySequenceActive = true;
-  currentRow_ = EntryCount() + 1;
-  currentColumn_ = 1;
+  sequence_.Start();
+  cursor_.MoveTo(EntryCount() + 1, 1);
   OpenDateBox();
 }
 
 void AccountEditorModel::OpenDateBox() {
-  currentColumn_ = 1;
+  cursor_.MoveTo(cursor_.Row(), 1);
   dateBoxVisible_ = true;
-  if (currentRow_ <= EntryCount()) {
-    dateText_ = std::to_string(DateKey(DateOf(ledger_[currentRow_ - 1])));
+  if (cursor_.Row() <= EntryCount()) {
+    dateText_ = std::to_string(DateKey(DateOf(ledger_[cursor_.Row() - 1])));
     dateTextSelected_ = true;
   } else {
     dateText_ = std::to_string(session_.TodayDate.year);
     dateTextSelected_ = false;
   }
-  focusRequest_ = AccountFocus::kDateText;
+  focus_.Request(kFocusDateText);
 }
 
 void AccountEditorModel::ShowMajorList() {
-  currentColumn_ = 2;
+  cursor_.MoveTo(cursor_.Row(), 2);
   lists_.major.visible = true;
   int index = 0;
-  if (!session_.EntrySequenceActive) {
-    index = FindMajorItem(session_.master, ledger_[currentRow_ - 1].majorItem);
+  if (!sequence_.Active()) {
+    index = FindMajorItem(session_.master, ledger_[cursor_.Row() - 1].majorItem);
     if (index < 0) index = kTransferListIndex;
   }
-  lists_.major.highlighted = -1;
-  ListHighlighted(CashList::kMajor, index);
+  // List2 always shows the middle items of the item highlighted in List1.
+  lists_.major.highlighted = index;
+  lists_.account.visible = false;
+  FillMiddleList(index);
+  lists_.middle.visible = true;
+  lists_.middle.highlighted = 0;
   FocusList(CashList::kMajor);
 }
 
 void AccountEditorModel::ShowMiddleListOfRow() {
-  const int major = FindMajorItemByPrefix(session_.master, ledger_[currentRow_ - 1].majorItem);
+  const int major = FindMajorItemByPrefix(session_.master, ledger_[cursor_.Row() - 1].majorItem);
   if (major < 0) {
-    focusRequest_ = AccountFocus::kGrid;
+    focus_.Request(kFocusGrid);
     return;
   }
   FillMiddleList(major);
@@ -347,135 +320,45 @@ void AccountEditorModel::ShowMiddleListOfRow() {
   FocusList(CashList::kMiddle);
 }
 
-void AccountEditorModel::OpenMinorBox() {
-  currentColumn_ = 4;
-  minorBoxVisible_ = true;
-  const std::string& minor = ledger_[currentRow_ - 1].minorItem;
-  minorText_ = Trim(minor).empty() ? std::string() : minor;
-  focusRequest_ = AccountFocus::kMinorText;
-}
-
-void AccountEditorModel::DeletePrompt() {
-  const int first = selectionFirst_;
-  const int last = std::min(selectionLast_, EntryCount());
-  focusRequest_ = AccountFocus::kGrid;
-  if (first > last) return;
-  selectionFirst_ = first;
-  selectionLast_ = last;
-  selectionWholeRows_ = true;
-  Redraw();
-  const Dialogs::Answer answer =
-      dialogs_.Message(kEntryDeleteMessage, kEntryDeleteTitle, Dialogs::Buttons::kOkCancel,
-                       Dialogs::Icon::kQuestion);
-  if (answer == Dialogs::Answer::kOk) DeleteEntries(first, last);
-  currentRow_ = 1;
-  currentColumn_ = 0;
-  selectionFirst_ = selectionLast_ = 1;
-  selectionWholeRows_ = false;
+void AccountEditorModel::OpenMinorBoxOfRow() {
+  cursor_.MoveTo(cursor_.Row(), 4);
+  const std::string& minor = ledger_[cursor_.Row() - 1].minorItem;
+  OpenMinorBox(Trim(minor).empty() ? std::string() : minor);
 }
 
 // ---- the pick lists, the minor-item box and the date box ----
 
-void AccountEditorModel::FillMiddleList(int majorIndex) {
-  middleListMajor_ = majorIndex;
-  lists_.FillMiddle(session_.master, majorIndex, kTransferChoices);
-}
-
-void AccountEditorModel::FocusList(CashList list) {
-  ListFocused(list);
-  focusRequest_ = ListFocus<AccountFocus>(list);
-}
-
-void AccountEditorModel::HidePickers() {
-  lists_.HideAll();
-  minorBoxVisible_ = false;
-  dateBoxVisible_ = false;
-}
-
-void AccountEditorModel::EndSequence() {
-  lists_.HideAll();
-  minorBoxVisible_ = false;
-  session_.EntrySequenceActive = false;
-  focusRequest_ = AccountFocus::kGrid;
-}
-
-void AccountEditorModel::ListClicked(CashList list, int index) {
-  ListHighlighted(list, index);
-  if (list == CashList::kMiddle) ChooseMiddle();
-  if (list == CashList::kAccount) ChooseAccount();
-}
-
-void AccountEditorModel::ListKeyPressed(CashList list, ListKey key) {
-  switch (key) {
-    case ListKey::kUp:
-    case ListKey::kDown:
-      ListHighlighted(list, lists_.StepIndex(list, key));
-      return;
-    case ListKey::kEscape:
-      EndSequence();
-      return;
-    case ListKey::kEnter:
-      if (list == CashList::kMajor && lists_.middle.visible) FocusList(CashList::kMiddle);
-      if (list == CashList::kMiddle) ChooseMiddle();
-      if (list == CashList::kAccount) ChooseAccount();
-      return;
-    case ListKey::kRight:
-      if (list == CashList::kMajor && lists_.middle.visible) FocusList(CashList::kMiddle);
-      return;
-    case ListKey::kLeft:
-      if (std::optional<CashList> back = lists_.StepBack(list)) FocusList(*back);
-      return;
-  }
-}
-
-void AccountEditorModel::ListHighlighted(CashList list, int index) {
-  if (!lists_.IsNewHighlight(list, index)) return;
-  lists_[list].highlighted = index;
-  // List2 always holds the middle items of the major item highlighted in List1.
-  if (list == CashList::kMajor) {
-    lists_.account.visible = false;
-    FillMiddleList(index);
-    lists_.middle.visible = true;
-    lists_.middle.highlighted = 0;
-  }
-}
-
-void AccountEditorModel::ListFocused(CashList list) {
-  if (lists_[list].highlighted < 0) ListHighlighted(list, 0);
-}
-
 void AccountEditorModel::ChooseMiddle() {
   const int middle = lists_.middle.highlighted;
-  if (!lists_.middle.visible || middle < 0 || currentRow_ > EntryCount()) return;
-  const bool transfer = middleListMajor_ == kTransferListIndex;
+  const int row = cursor_.Row();
+  if (!lists_.middle.visible || middle < 0 || row > EntryCount()) return;
+  const bool transfer = MiddleListMajor() == kTransferListIndex;
   if (transfer && middle >= 2) {  // "他の口座へ", "他の口座から": the other account next
     lists_.FillAccounts(session_.master);
     lists_.account.visible = true;
     FocusList(CashList::kAccount);
     return;
   }
-  AccountRecord& entry = ledger_[currentRow_ - 1];
-  if (!transfer) {
-    chosenMajor_ = middleListMajor_;
-    chosenMiddle_ = middle;
-  }
+  AccountRecord& entry = ledger_[row - 1];
+  if (!transfer) sequence_.ChooseCategory(MiddleListMajor(), middle);
   if (lists_.major.visible && lists_.major.highlighted >= 0) {
     entry.majorItem = lists_.major.items[lists_.major.highlighted];
   }
   entry.middleItem = lists_.middle.items[middle];
   lists_.HideAll();
   Recompute();
-  if (session_.EntrySequenceActive) {
-    OpenMinorBox();
+  if (sequence_.Active()) {
+    OpenMinorBoxOfRow();
   } else {
-    focusRequest_ = AccountFocus::kGrid;
+    focus_.Request(kFocusGrid);
   }
 }
 
 void AccountEditorModel::ChooseAccount() {
   const int account = lists_.account.highlighted;
-  if (!lists_.account.visible || account < 0 || currentRow_ > EntryCount()) return;
-  AccountRecord& entry = ledger_[currentRow_ - 1];
+  const int row = cursor_.Row();
+  if (!lists_.account.visible || account < 0 || row > EntryCount()) return;
+  AccountRecord& entry = ledger_[row - 1];
   if (lists_.major.visible && lists_.major.highlighted >= 0) {
     entry.majorItem = lists_.major.items[lists_.major.highlighted];
   }
@@ -485,30 +368,28 @@ void AccountEditorModel::ChooseAccount() {
   entry.minorItem = Trim(lists_.account.items[account]) + (fromOther ? kFromMarker : kToMarker);
   lists_.HideAll();
   Recompute();
-  if (session_.EntrySequenceActive) {
+  if (sequence_.Active()) {
     AmountsThenNextEntry();
   } else {
-    focusRequest_ = AccountFocus::kGrid;
+    focus_.Request(kFocusGrid);
   }
 }
 
 void AccountEditorModel::AcceptMinorItem(const std::string& text) {
-  if (!minorBoxVisible_ || currentRow_ > EntryCount()) return;
+  if (!minorBoxVisible_ || cursor_.Row() > EntryCount()) return;
   // What the row shows is what its 20-byte field will hold.
-  ledger_[currentRow_ - 1].minorItem =
+  ledger_[cursor_.Row() - 1].minorItem =
       CutToCp932Width(FirstChars(text, kMinorBoxChars), kMinorItemBytes);
   minorBoxVisible_ = false;
-  focusRequest_ = AccountFocus::kGrid;
+  focus_.Request(kFocusGrid);
   Recompute();
-  if (session_.EntrySequenceActive) AmountsThenNextEntry();
+  if (sequence_.Active()) AmountsThenNextEntry();
 }
 
-void AccountEditorModel::MinorItemEscape() { EndSequence(); }
-
 void AccountEditorModel::AmountsThenNextEntry() {
-  AmountStep(kAccountIncomeColumn);
-  AmountStep(kAccountExpenseColumn);
-  if (!session_.EntrySequenceActive) return;
+  AmountStepOf(kAccountIncomeColumn);
+  AmountStepOf(kAccountExpenseColumn);
+  if (!sequence_.Active()) return;
   HidePickers();
   CellStep(EntryCount() + 1, 1);
 }
@@ -518,14 +399,14 @@ void AccountEditorModel::AcceptDate(const std::string& text) {
   const std::optional<Date> date = ParseDateBoxText(text);
   if (!date) {
     dateText_ = text;
-    focusRequest_ = AccountFocus::kDateText;
+    focus_.Request(kFocusDateText);
     dialogs_.Message(kEntryDateErrorMessage, "", Dialogs::Buttons::kOk,
                      Dialogs::Icon::kExclamation);
     return;
   }
   int row = 0;
-  if (currentRow_ <= EntryCount()) {
-    row = RedateEntry(currentRow_, *date);
+  if (cursor_.Row() <= EntryCount()) {
+    row = RedateEntry(cursor_.Row(), *date);
   } else {
     row = InsertEntry(*date);
     if (row == 0) {
@@ -535,53 +416,37 @@ void AccountEditorModel::AcceptDate(const std::string& text) {
       return;
     }
   }
-  currentRow_ = row;
-  currentColumn_ = 1;
-  selectionFirst_ = selectionLast_ = row;
-  selectionWholeRows_ = false;
-  ScrollTo(row > kBelowTop ? row - kBelowTop : 1);
+  cursor_.MoveTo(row, 1);
+  cursor_.SelectCurrentCell();
+  cursor_.ScrollTo(row > kBelowTop ? row - kBelowTop : 1);
   Recompute();
   dateBoxVisible_ = false;
-  if (session_.EntrySequenceActive) {
+  if (sequence_.Active()) {
     ShowMajorList();
   } else {
-    focusRequest_ = AccountFocus::kGrid;
+    focus_.Request(kFocusGrid);
   }
 }
 
 void AccountEditorModel::CancelDate() {
   dateBoxVisible_ = false;
-  session_.EntrySequenceActive = false;
-  focusRequest_ = AccountFocus::kGrid;
+  sequence_.End();
+  focus_.Request(kFocusGrid);
 }
 
 // ---- amounts ----
 
-void AccountEditorModel::AmountStep(int column) {
-  if (currentRow_ < 1 || currentRow_ > EntryCount()) return;
+void AccountEditorModel::AmountStepOf(int column) {
+  const int row = cursor_.Row();
+  if (row < 1 || row > EntryCount()) return;
   const bool income = column == kAccountIncomeColumn;
-  const AccountRecord& entry = ledger_[currentRow_ - 1];
+  const AccountRecord& entry = ledger_[row - 1];
   if (!AccountRowAcceptsSide(session_.master, entry, income)) return;
-  const bool fromLastAmounts = session_.EntrySequenceActive && !IsTransferItem(entry.majorItem);
-  int32_t& last = session_.lastAmounts.at(chosenMajor_, chosenMiddle_);
-  const int32_t initial = fromLastAmounts ? last : (income ? entry.income : entry.expense);
-
-  AmountRequest request;
-  request.target = static_cast<int>(AmountTarget::kAccountLedger);
-  request.row = currentRow_;
-  request.incomeColumn = income;
-  request.initialAmount = initial;
-  currentColumn_ = column;
-  focusRequest_ = AccountFocus::kGrid;
-  Redraw();
-  int32_t confirmed = initial;
-  if (std::optional<double> entered =
-          dialogs_.EnterAmount(session_.master.calculatorEntry == 1, initial)) {
-    if (std::optional<int32_t> applied = ApplyEnteredAmount(request, *entered, dialogs_, *this)) {
-      confirmed = *applied;
-    }
-  }
-  if (fromLastAmounts && session_.EntrySequenceActive) last = confirmed;
+  cursor_.MoveTo(row, column);
+  focus_.Request(kFocusGrid);
+  AmountStep(AmountTarget::kAccountLedger, income, income ? entry.income : entry.expense,
+             IsTransferItem(entry.majorItem) ? AmountStart::kCell
+                                             : AmountStart::kLastAmountWhileEntering);
 }
 
 void AccountEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amount) {
@@ -589,31 +454,17 @@ void AccountEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amo
   const Status status = ApplyAccountAmount(&session_, account_, &ledger_, request, amount);
   SyncCount();
   Recompute();
-  switch (status.code()) {
-    case Status::Code::kOk:
-    case Status::Code::kInvalidArgument:
-      return;
-    case Status::Code::kRefused:
-      dialogs_.Message(status.message(), "", Dialogs::Buttons::kOk,
-                       status.message() == kAmountErrorMessage ? Dialogs::Icon::kNone
-                                                               : Dialogs::Icon::kExclamation);
-      return;
-    default:
-      // The amount stands; the mirror that could not be written is reported, not lost silently.
-      dialogs_.Message("振替先のデータを書き込めませんでした。\n" + status.message(), "",
-                       Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
-      return;
-  }
+  ReportAmountStatus(status, dialogs_);
 }
 
 // ---- export ----
 
 void AccountEditorModel::OpenExportRange(ExportDestination destination) {
   HidePickers();
-  session_.EntrySequenceActive = false;
+  sequence_.End();
   destination_ = destination;
   rangeBoxVisible_ = true;
-  focusRequest_ = AccountFocus::kRangeStart;
+  focus_.Request(kFocusRangeStart);
 }
 
 void AccountEditorModel::ExportAll() {
@@ -624,14 +475,14 @@ void AccountEditorModel::ExportRange(const std::string& start, const std::string
   if (!rangeBoxVisible_) return;
   const std::optional<Date> first = ParseDateBoxText(start);
   if (!first) {
-    focusRequest_ = AccountFocus::kRangeStart;
+    focus_.Request(kFocusRangeStart);
     dialogs_.Message(kRangeStartErrorMessage, "", Dialogs::Buttons::kOk,
                      Dialogs::Icon::kExclamation);
     return;
   }
   const std::optional<Date> last = ParseDateBoxText(end);
   if (!last) {
-    focusRequest_ = AccountFocus::kRangeEnd;
+    focus_.Request(kFocusRangeEnd);
     dialogs_.Message(kRangeEndErrorMessage, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
     return;
   }
@@ -640,12 +491,12 @@ void AccountEditorModel::ExportRange(const std::string& start, const std::string
 
 void AccountEditorModel::CancelExport() {
   rangeBoxVisible_ = false;
-  focusRequest_ = AccountFocus::kGrid;
+  focus_.Request(kFocusGrid);
 }
 
 void AccountEditorModel::Export(int32_t start, int32_t end) {
   rangeBoxVisible_ = false;
-  focusRequest_ = AccountFocus::kGrid;
+  focus_.Request(kFocusGrid);
   const AccountReport report = Report(start, end);
   Redraw();
   if (destination_ == ExportDestination::kPrinter) {
@@ -654,12 +505,6 @@ void AccountEditorModel::Export(int32_t start, int32_t end) {
     return;
   }
   SaveTextExport(dialogs_, AccountExportFileLines(report));
-}
-
-std::optional<AccountFocus> AccountEditorModel::TakeFocusRequest() {
-  std::optional<AccountFocus> request = focusRequest_;
-  focusRequest_.reset();
-  return request;
 }
 
 void AccountEditorModel::Redraw() {

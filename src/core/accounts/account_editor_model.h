@@ -24,8 +24,6 @@ namespace mirubo {
 class Dialogs;
 
 inline constexpr const char* kAccountEditorCaption = "口座データの編集";
-inline constexpr const char* kEntryDeleteMessage = "指定されたデータを削除します。";
-inline constexpr const char* kEntryDeleteTitle = "データの削除";
 inline constexpr const char* kEntryDateErrorMessage = "入力エラー！！";
 inline constexpr const char* kRangeStartErrorMessage = "開始年月日入力エラー！！";
 inline constexpr const char* kRangeEndErrorMessage = "終了年月日入力エラー！！";
@@ -59,21 +57,14 @@ class AccountEditorView {
   virtual void Redraw() = 0;
 };
 
-// Where the keyboard focus goes after an action.
-enum class AccountFocus {
-  kGrid,
-  kMajorList,
-  kMiddleList,
-  kAccountList,
-  kMinorText,
-  kDateText,
-  kRangeStart,
-  kRangeEnd
-};
+// The account editor's own boxes as focus targets.
+inline constexpr FocusTarget kFocusDateText{"txt_yymmdd"};
+inline constexpr FocusTarget kFocusRangeStart{"txt_start", true};
+inline constexpr FocusTarget kFocusRangeEnd{"txt_end", true};
 
 enum class ExportDestination { kFile, kPrinter };
 
-class AccountEditorModel : public AmountReceiver, public LedgerEditorModel {
+class AccountEditorModel : public LedgerEditorModel {
  public:
   // `view` may be null (no screen).
   AccountEditorModel(Session& session, Dialogs& dialogs, AccountEditorView* view = nullptr);
@@ -100,25 +91,10 @@ class AccountEditorModel : public AmountReceiver, public LedgerEditorModel {
   // Removes entries first..last (last limited to count).
   void DeleteEntries(int firstRow, int lastRow);
 
-  // ---- the grid ----
-  void MoveCurrentCell(int row, int column) override;
-  void SelectRows(int firstRow, int lastRow) override;
-  // A click on a cell (or Enter in the grid).
-  void ClickCell(int row, int column);
-  // Enter in the grid: ends the sequence and hides the pickers, then acts as a click.
-  void GridEnter(int row, int column) override;
-  // Any other key in the grid, or a key that reaches the window: ends the sequence and hides the
-  // pickers.
-  void GridOtherKey() override;
-
   // ---- the pick lists, the minor-item box and the date box ----
-  void ListClicked(CashList list, int index) override;
-  void ListKeyPressed(CashList list, ListKey key) override;
-  // The highlight moved in a list (arrow keys, or the first part of a click).
-  void ListHighlighted(CashList list, int index) override;
-  void ListFocused(CashList list) override;
+  void ChooseMiddle() override;
+  void ChooseAccount() override;
   void AcceptMinorItem(const std::string& text) override;
-  void MinorItemEscape() override;
   void AcceptDate(const std::string& text);  // cmd_yymmdd_ok(0)
   void CancelDate();                         // cmd_yymmdd_ok(1)
 
@@ -135,66 +111,44 @@ class AccountEditorModel : public AmountReceiver, public LedgerEditorModel {
 
   // ---- what the screen shows ----
   int Account() const { return account_; }  // 1 to 15
-  int EntryCount() const { return static_cast<int>(ledger_.size()); }
+  int EntryCount() const override { return static_cast<int>(ledger_.size()); }
   const AccountLedger& Ledger() const { return ledger_; }
   // Data rows of the grid (entries and blank rows after them), at least the 15 visible ones and
   // always one blank row after the entries.
   int GridRows() const;
-  // Row 0 is the header; rows beyond the entries are blank.
   const std::string& GridText(int row, int column) const override;
-  int GridFirstVisibleRow() const override { return firstVisibleRow_; }
-  // Rises whenever the model scrolls the grid: the screen scrolls only then.
-  int ScrollCount() const { return scrollCount_; }
-  int CurrentRow() const override { return currentRow_; }
-  int CurrentColumn() const override { return currentColumn_; }
-  int SelectionFirstRow() const override { return selectionFirst_; }
-  int SelectionLastRow() const override { return selectionLast_; }
-  bool SelectionWholeRows() const override { return selectionWholeRows_; }
 
   const std::string& AccountLabel() const { return accountLabel_; }  // lbl_gnk_name
   // Captions of mnu_display_kouza(0..14); CheckedAccountItem() carries the check mark.
   const std::array<std::string, kAccountCount>& AccountMenu() const { return accountMenu_; }
   int CheckedAccountItem() const { return account_ - 1; }
 
-  const PickList& List(CashList list) const override { return lists_[list]; }
-  bool MinorBoxVisible() const override { return minorBoxVisible_; }
-  const std::string& MinorText() const override { return minorText_; }
   bool DateBoxVisible() const { return dateBoxVisible_; }
   const std::string& DateText() const { return dateText_; }
   // Whether the date box opens with its text selected (an entry's date) or with the cursor
   // after it (a new entry's year).
   bool DateTextSelected() const { return dateTextSelected_; }
   bool RangeBoxVisible() const { return rangeBoxVisible_; }
-  bool EntrySequenceActive() const { return session_.EntrySequenceActive; }
 
-  // The focus the last action asks for, handed out once.
-  std::optional<AccountFocus> TakeFocusRequest();
+ protected:
+  void CellStep(int row, int column) override;
+  void HidePickers() override;
+  void DeleteRows(int firstRow, int lastRow) override { DeleteEntries(firstRow, lastRow); }
+  void Redraw() override;
 
  private:
   void LoadShownAccount();
-  void FillMiddleList(int majorIndex);
-  void FocusList(CashList list);
-  void HidePickers();
-  void EndSequence();
-  void CellStep(int row, int column);
   void StartNewEntry();
   void OpenDateBox();
   void ShowMajorList();
   void ShowMiddleListOfRow();
-  void OpenMinorBox();
-  void DeletePrompt();
-  void AmountStep(int column);
-  void ChooseMiddle();
-  void ChooseAccount();
+  void OpenMinorBoxOfRow();
+  void AmountStepOf(int column);
   void AmountsThenNextEntry();
   void Recompute();
-  void ScrollTo(int firstVisibleRow);
   void SyncCount();
   void Export(int32_t start, int32_t end);
-  void Redraw();
 
-  Session& session_;
-  Dialogs& dialogs_;
   AccountEditorView* view_;
   bool open_ = false;
   int account_ = 1;
@@ -203,31 +157,15 @@ class AccountEditorModel : public AmountReceiver, public LedgerEditorModel {
 
   std::vector<AccountGridRow> rows_;  // the entry rows' texts
   AccountGridRow header_;
-  int firstVisibleRow_ = 1;
-  int scrollCount_ = 0;
-  int currentRow_ = 1;
-  int currentColumn_ = 1;
-  int selectionFirst_ = 1;
-  int selectionLast_ = 1;
-  bool selectionWholeRows_ = false;
 
   std::string accountLabel_;
   std::array<std::string, kAccountCount> accountMenu_;
 
-  PickLists lists_;
-  int middleListMajor_ = -1;  // the major item whose middle items List2 holds
-  bool minorBoxVisible_ = false;
-  std::string minorText_;
   bool dateBoxVisible_ = false;
   std::string dateText_;
   bool dateTextSelected_ = false;
   bool rangeBoxVisible_ = false;
   ExportDestination destination_ = ExportDestination::kFile;
-  std::optional<AccountFocus> focusRequest_;
-
-  // The category indices picked in this entry sequence, the key into LastAmounts.
-  int chosenMajor_ = 0;
-  int chosenMiddle_ = 0;
 };
 
 }  // namespace mirubo

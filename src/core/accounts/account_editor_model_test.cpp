@@ -132,17 +132,17 @@ TEST_F(AccountEditorModelTest, AnEntryIsMadeWithTheKeyboardAlone) {
   EXPECT_TRUE(model.EntrySequenceActive());
   EXPECT_EQ(model.DateText(), "1997");
   EXPECT_FALSE(model.DateTextSelected());
-  EXPECT_EQ(model.TakeFocusRequest(), AccountFocus::kDateText);
+  EXPECT_EQ(model.TakeFocusRequest(), kFocusDateText);
 
   model.AcceptDate("19970305");
   ASSERT_TRUE(model.List(CashList::kMajor).visible);
   EXPECT_EQ(model.List(CashList::kMajor).items.size(), 20u);
   EXPECT_EQ(model.List(CashList::kMajor).items[19], "資金移動");
   EXPECT_EQ(model.List(CashList::kMajor).highlighted, 0);
-  EXPECT_EQ(model.TakeFocusRequest(), AccountFocus::kMajorList);
+  EXPECT_EQ(model.TakeFocusRequest(), kFocusMajorList);
 
   model.ListKeyPressed(CashList::kMajor, ListKey::kEnter);
-  EXPECT_EQ(model.TakeFocusRequest(), AccountFocus::kMiddleList);
+  EXPECT_EQ(model.TakeFocusRequest(), kFocusMiddleList);
   model.ListKeyPressed(CashList::kMiddle, ListKey::kDown);
   model.ListKeyPressed(CashList::kMiddle, ListKey::kEnter);
   ASSERT_TRUE(model.MinorBoxVisible());
@@ -162,7 +162,7 @@ TEST_F(AccountEditorModelTest, AnEntryIsMadeWithTheKeyboardAlone) {
 
   // The next entry waits in the date box; cancelling it ends the sequence.
   EXPECT_TRUE(model.DateBoxVisible());
-  EXPECT_EQ(model.CurrentRow(), 2);
+  EXPECT_EQ(model.Cursor().Row(), 2);
   model.CancelDate();
   EXPECT_FALSE(model.EntrySequenceActive());
   model.CloseAccountEditor();
@@ -174,7 +174,7 @@ TEST_F(AccountEditorModelTest, AnEntryIsMadeWithTheKeyboardAlone) {
 TEST_F(AccountEditorModelTest, AMoveToAnotherAccountIsPickedAndMirrored) {
   AccountEditorModel model(session_, dialogs_);
   model.OpenAccountEditor();
-  model.ClickCell(1, 1);
+  model.EditCell(1, 1);
   model.AcceptDate("19970305");
   model.ListHighlighted(CashList::kMajor, 19);
   EXPECT_EQ(model.List(CashList::kMiddle).items,
@@ -200,7 +200,7 @@ TEST_F(AccountEditorModelTest, AFullCashDayIsReportedOnceAndTheAmountStays) {
   AccountEditorModel model(session_, dialogs_);
   model.OpenAccountEditor();
   dialogs_.amounts.push_back(3000);
-  model.ClickCell(1, kAccountExpenseColumn);
+  model.EditCell(1, kAccountExpenseColumn);
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].text, "入力エラー！！");
   EXPECT_EQ(model.GridText(1, 6), "      3,000");
@@ -210,10 +210,10 @@ TEST_F(AccountEditorModelTest, ARowTakesAnAmountOnlyOnItsOwnSide) {
   Store(1, {Entry("1997年 3月 5日", "", 0, 500)});
   AccountEditorModel model(session_, dialogs_);
   model.OpenAccountEditor();
-  model.ClickCell(1, kAccountIncomeColumn);
+  model.EditCell(1, kAccountIncomeColumn);
   EXPECT_TRUE(dialogs_.amountCalls.empty());
   dialogs_.amounts.push_back(0);
-  model.ClickCell(1, kAccountExpenseColumn);
+  model.EditCell(1, kAccountExpenseColumn);
   EXPECT_EQ(dialogs_.InitialAmounts(), std::vector<int64_t>{500});  // an entry starts from its cell
   EXPECT_EQ(model.GridText(1, 6), "");
   EXPECT_EQ(model.GridText(1, 7), "         0");
@@ -224,12 +224,12 @@ TEST_F(AccountEditorModelTest, RedatingMovesTheEntryWithItsItemsAndAmounts) {
             Entry("1997年 3月20日", "c", 500)});
   AccountEditorModel model(session_, dialogs_);
   model.OpenAccountEditor();
-  model.ClickCell(3, 1);
+  model.EditCell(3, 1);
   EXPECT_EQ(model.DateText(), "19970320");
   EXPECT_TRUE(model.DateTextSelected());
   model.AcceptDate("19970301");
 
-  EXPECT_EQ(model.CurrentRow(), 2);
+  EXPECT_EQ(model.Cursor().Row(), 2);
   EXPECT_EQ(Minors(model), (std::vector<std::string>{"a", "c", "b"}));
   EXPECT_EQ(model.GridText(2, 1), "1997年 3月 1日");
   EXPECT_EQ(model.GridText(2, 5), "        500");
@@ -243,7 +243,7 @@ TEST_F(AccountEditorModelTest, RedatingMovesTheEntryWithItsItemsAndAmounts) {
 TEST_F(AccountEditorModelTest, AnImpossibleDateIsRefusedAndTheBoxStays) {
   AccountEditorModel model(session_, dialogs_);
   model.OpenAccountEditor();
-  model.ClickCell(1, 1);
+  model.EditCell(1, 1);
   model.AcceptDate("19970229");
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].text, "入力エラー！！");
@@ -258,7 +258,7 @@ TEST_F(AccountEditorModelTest, DeletingAsksFirstAndMovesTheLaterEntriesUp) {
   model.OpenAccountEditor();
 
   model.SelectRows(3, 5);
-  model.ClickCell(3, 0);  // answered Cancel
+  model.EditCell(3, 0);  // answered Cancel
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].text, "指定されたデータを削除します。");
   EXPECT_EQ(dialogs_.messages[0].title, "データの削除");
@@ -266,18 +266,18 @@ TEST_F(AccountEditorModelTest, DeletingAsksFirstAndMovesTheLaterEntriesUp) {
 
   dialogs_.messageAnswers.push_back(Dialogs::Answer::kOk);
   model.SelectRows(3, 5);
-  model.ClickCell(3, 0);
+  model.EditCell(3, 0);
   EXPECT_EQ(Minors(model), (std::vector<std::string>{"1", "2", "6", "7", "8", "9", "10"}));
   EXPECT_EQ(model.GridText(7, 0), "  7");
   EXPECT_EQ(model.GridText(7, 7), "       700");
   EXPECT_EQ(session_.accountCounts[0], 7);
-  EXPECT_EQ(model.CurrentRow(), 1);
-  EXPECT_EQ(model.CurrentColumn(), 0);
+  EXPECT_EQ(model.Cursor().Row(), 1);
+  EXPECT_EQ(model.Cursor().Column(), 0);
 
   // A selection running past the last entry deletes up to the last entry only.
   dialogs_.messageAnswers.push_back(Dialogs::Answer::kOk);
   model.SelectRows(6, 12);
-  model.ClickCell(6, 0);
+  model.EditCell(6, 0);
   EXPECT_EQ(Minors(model), (std::vector<std::string>{"1", "2", "6", "7", "8"}));
 }
 
@@ -287,16 +287,16 @@ TEST_F(AccountEditorModelTest, TheGridKeepsTheLastEntryInView) {
   Store(1, ledger);
   AccountEditorModel model(session_, dialogs_);
   model.OpenAccountEditor();
-  EXPECT_EQ(model.GridFirstVisibleRow(), 6);
+  EXPECT_EQ(model.Cursor().FirstVisibleRow(), 6);
   EXPECT_EQ(model.GridRows(), 21);
-  model.ClickCell(20, 1);
+  model.EditCell(20, 1);
   model.AcceptDate("19970101");  // moved to row 1, yet the last entry stays in view
-  EXPECT_EQ(model.CurrentRow(), 1);
-  EXPECT_EQ(model.GridFirstVisibleRow(), 6);
+  EXPECT_EQ(model.Cursor().Row(), 1);
+  EXPECT_EQ(model.Cursor().FirstVisibleRow(), 6);
   dialogs_.messageAnswers.push_back(Dialogs::Answer::kOk);
   model.SelectRows(1, 10);
-  model.ClickCell(1, 0);
-  EXPECT_EQ(model.GridFirstVisibleRow(), 1);
+  model.EditCell(1, 0);
+  EXPECT_EQ(model.Cursor().FirstVisibleRow(), 1);
   EXPECT_EQ(model.GridRows(), 15);
 }
 
@@ -304,7 +304,7 @@ TEST_F(AccountEditorModelTest, SwitchingAccountsSavesTheShownOne) {
   Store(2, {Entry("1997年 3月 9日", "B")});
   AccountEditorModel model(session_, dialogs_);
   model.OpenAccountEditor();
-  model.ClickCell(1, 1);
+  model.EditCell(1, 1);
   model.AcceptDate("19970305");
   model.CancelDate();
 
@@ -329,7 +329,7 @@ TEST_F(AccountEditorModelTest, AFullAccountTakesNoNewEntry) {
   Store(1, AccountLedger(kMaxLedgerEntries, Entry("1997年 3月 1日")));
   AccountEditorModel model(session_, dialogs_);
   model.OpenAccountEditor();
-  model.ClickCell(model.GridRows(), 1);
+  model.EditCell(model.GridRows(), 1);
   EXPECT_FALSE(model.DateBoxVisible());
   EXPECT_FALSE(model.EntrySequenceActive());
   ASSERT_EQ(dialogs_.messages.size(), 1u);
@@ -372,7 +372,7 @@ TEST_F(AccountExportTest, TheWholeLedgerIsWrittenAsTheFixture) {
   AccountEditorModel model(session_, dialogs_);
   model.OpenAccountEditor();
   model.OpenExportRange(ExportDestination::kFile);
-  EXPECT_EQ(model.TakeFocusRequest(), AccountFocus::kRangeStart);
+  EXPECT_EQ(model.TakeFocusRequest(), kFocusRangeStart);
   dialogs_.fileNames.push_back((dir_.path() / "out.txt").string());
   model.ExportAll();
   EXPECT_FALSE(model.RangeBoxVisible());
@@ -420,12 +420,12 @@ TEST_F(AccountExportTest, AnImpossibleRangeIsRefusedAndTheBoxStays) {
     const char* start;
     const char* end;
     const char* message;
-    AccountFocus focus;
+    FocusTarget focus;
   };
   const Case cases[] = {
-      {"19970230", "19970331", "開始年月日入力エラー！！", AccountFocus::kRangeStart},
-      {"19970301", "19971301", "終了年月日入力エラー！！", AccountFocus::kRangeEnd},
-      {"", "19970331", "開始年月日入力エラー！！", AccountFocus::kRangeStart},
+      {"19970230", "19970331", "開始年月日入力エラー！！", kFocusRangeStart},
+      {"19970301", "19971301", "終了年月日入力エラー！！", kFocusRangeEnd},
+      {"", "19970331", "開始年月日入力エラー！！", kFocusRangeStart},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -1,11 +1,7 @@
 #include "accounts/amount_entry.h"
 
-#include <cmath>
-#include <limits>
-
 #include "accounts/account_file.h"
 #include "accounts/ledger_date.h"
-#include "shell/dialogs.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {
@@ -16,42 +12,7 @@ bool EndsWith(std::string_view text, std::string_view ending) {
   return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
 }
 
-bool IsAmountTarget(int target) {
-  switch (static_cast<AmountTarget>(target)) {
-    case AmountTarget::kCashLedger:
-    case AmountTarget::kAccountLedger:
-    case AmountTarget::kScheduledDebits:
-    case AmountTarget::kCardPurchases:
-    case AmountTarget::kBudget:
-      return true;
-  }
-  return false;
-}
-
 }  // namespace
-
-std::optional<int32_t> RoundEnteredAmount(double amount) {
-  if (!std::isfinite(amount)) return std::nullopt;
-  // The default floating-point rounding mode rounds a half to the even neighbour.
-  const double rounded = std::nearbyint(amount);
-  if (rounded < static_cast<double>(std::numeric_limits<int32_t>::min()) ||
-      rounded > static_cast<double>(std::numeric_limits<int32_t>::max())) {
-    return std::nullopt;
-  }
-  return static_cast<int32_t>(rounded);
-}
-
-std::optional<int32_t> ApplyEnteredAmount(const AmountRequest& request, double amount,
-                                          Dialogs& dialogs, AmountReceiver& receiver) {
-  if (!IsAmountTarget(request.target)) return std::nullopt;
-  std::optional<int32_t> converted = RoundEnteredAmount(amount);
-  if (!converted) {
-    dialogs.Message(kAmountErrorMessage, "", Dialogs::Buttons::kOk, Dialogs::Icon::kNone);
-    converted = 0;
-  }
-  receiver.ReceiveAmount(request, *converted);
-  return converted;
-}
 
 bool IsTransferItem(std::string_view majorItem) {
   return majorItem.substr(0, std::string_view(kTransferItem).size()) == kTransferItem;

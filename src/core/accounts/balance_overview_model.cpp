@@ -1,11 +1,9 @@
 #include "accounts/balance_overview_model.h"
 
-#include <array>
-
 #include "accounts/account_file.h"
 #include "shell/dialogs.h"
 #include "storage/calendar.h"
-#include "storage/month_file.h"
+#include "storage/cash_month_reader.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {
@@ -34,25 +32,14 @@ void BalanceOverviewModel::OpenBalanceOverview() {
   const int closingDay = session_.master.月度締切日;
   const LedgerMonth month = LedgerMonthOf(today, closingDay);
   cash_ = 0;
-  int readYear = 0;
-  int readMonth = 0;
-  std::array<DayRecord, kMonthFileSlots> days;
-  for (const Date& d : LedgerMonthDays(month, closingDay)) {
-    if (d.year != readYear || d.month != readMonth) {
-      readYear = d.year;
-      readMonth = d.month;
-      days = {};
-      EnsureMonthFile(dir, d.year, d.month);
-      if (!ReadMonthFile(dir, d.year, d.month, &days).ok()) {
-        unreadable += MonthFileName(d.year, d.month) + "\n";
-      }
-    }
-    if (d.day < 1 || d.day > kMonthFileSlots) continue;
-    const DayRecord& day = days[d.day - 1];
-    for (int i = 0; i < day.entryCount; ++i) {
-      cash_ += int64_t{day.entries[i].income} - day.entries[i].expense;
-    }
-  }
+  // Viewing reads only: a month without a file counts as empty and gets none.
+  const Status cashStatus =
+      ReadCashMonth(dir, month, closingDay, [this](const Date&, const DayRecord& day) {
+        for (int i = 0; i < day.entryCount; ++i) {
+          cash_ += int64_t{day.entries[i].income} - day.entries[i].expense;
+        }
+      });
+  if (!cashStatus.ok()) unreadable += cashStatus.message() + "\n";
 
   total_ = cash_;
   for (int n = 1; n <= kAccountCount; ++n) {

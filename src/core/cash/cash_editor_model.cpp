@@ -5,6 +5,7 @@
 
 #include "shell/dialogs.h"
 #include "storage/calendar.h"
+#include "storage/cash_month_reader.h"
 #include "storage/month_file.h"
 #include "storage/text_helpers.h"
 #include "tools/clipboard_model.h"
@@ -17,12 +18,16 @@ constexpr int kMinorItemChars = 20;
 constexpr const char* kTransferChoices[] = {kToAccountChoice, kFromAccountChoice};
 constexpr int kLastGridRow = kCashGridRows - 1;
 
+constexpr LedgerEditorShape kCashShape{kLastGridRow, kCashGridColumns, kTransferChoices,
+                                      RowsPrompt::kDeleteOrTransfer};
+
 bool IsIncomeItem(const MasterRecord& master, int major) {
   return TrimRight(master.incomeFlags[major]) == "1";
 }
 
 void AddLine(const DayRecord& day, int64_t* income, int64_t* expense) {
-  for (int i = 0; i < day.entryCount; ++i) {
+  const int count = std::clamp<int>(day.entryCount, 0, kMaxDayEntries);
+  for (int i = 0; i < count; ++i) {
     *income += day.entries[i].income;
     *expense += day.entries[i].expense;
   }
@@ -31,14 +36,14 @@ void AddLine(const DayRecord& day, int64_t* income, int64_t* expense) {
 }  // namespace
 
 CashEditorModel::CashEditorModel(Session& session, Dialogs& dialogs, CashEditorView* view)
-    : session_(session), dialogs_(dialogs), view_(view) {
+    : LedgerEditorModel(session, dialogs, kCashShape), view_(view) {
   for (int c = 0; c < kCashGridColumns; ++c) grid_[0][c] = kCashGridHeaders[c];
 }
 
 // ---- opening, closing, the day ----
 
 void CashEditorModel::OpenCashEditor() {
-  session_.EntrySequenceActive = false;
+  sequence_.End();
   // Opened from the viewer, the editor shows the day the viewer chose; the flag stays set until
   // the editor closes, so that closing it brings the viewer back on that day's month.
   if (!session_.OpenedFromViewer) session_.DisplayDate = session_.TodayDate;
@@ -46,8 +51,7 @@ void CashEditorModel::OpenCashEditor() {
   open_ = true;
   gridWidthTwips_ = kCashGridNarrowTwips;
   UpdateDateLabels();
-  currentRow_ = 1;
-  currentColumn_ = 1;
+  cursor_.MoveTo(1, 1);
   lists_.FillMajor(session_.master);
   lists_.FillAccounts(session_.master);
   LoadDisplayedDay();
@@ -57,9 +61,9 @@ void CashEditorModel::OpenCashEditor() {
 void CashEditorModel::CloseCashEditor() {
   if (!open_) return;
   open_ = false;
-  HideAll();
-  session_.EntrySequenceActive = false;
-  SaveDisplayedDay();
+  HidePickers();
+  sequence_.End();
+  SaveReporting();
   if (view_) {
     view_->CloseDayMemo();
     view_->CloseClipboard();
@@ -68,29 +72,39 @@ void CashEditorModel::CloseCashEditor() {
 }
 
 void CashEditorModel::LoadDisplayedDay() {
-  const Date& date = session_.DisplayDate;
-  EnsureMonthFile(session_.dataDir, date.year, date.month);
   DayRecord day;
-  if (ReadDayRecord(session_.dataDir, date, &day).ok()) {
-    day_ = day;
-  } else {
-    day_ = DayRecord{};
-  }
+  const Status status = ReadDayRecord(session_.dataDir, session_.DisplayDate, &day);
+  dayUnreadable_ = !status.ok();
+  day_ = status.ok() ? day : DayRecord{};
   day_.entryCount = std::clamp<int16_t>(day_.entryCount, 0, kMaxDayEntries);
+  reportedTotalsFailure_.clear();
+  if (dayUnreadable_) {
+    dialogs_.Message(std::string(kDayReadFailedMessage) + "\n" + status.message(), "",
+                     Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+  }
   RefreshCashGrid();
 }
 
 Status CashEditorModel::SaveDisplayedDay() {
+  // What could not be read is never written over with the empty day shown in its place.
+  if (dayUnreadable_) return Status::Ok();
   return WriteDayRecord(session_.dataDir, session_.DisplayDate, day_);
 }
 
+bool CashEditorModel::SaveReporting() {
+  const Status status = SaveDisplayedDay();
+  if (status.ok()) return true;
+  dialogs_.Message(std::string(kDaySaveFailedMessage) + "\n" + status.message(), "",
+                   Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+  return false;
+}
+
 void CashEditorModel::RefreshCashGrid() {
-  ++refreshCount_;
   const int count = day_.entryCount;
   gridScrollBar_ = count > kCashGridVisibleRows;
   gridWidthTwips_ = gridScrollBar_ ? kCashGridWideTwips : kCashGridNarrowTwips;
   // With more lines than fit, the last line is the bottom one of the visible rows.
-  gridFirstVisibleRow_ = gridScrollBar_ ? count - (kCashGridVisibleRows - 1) : 1;
+  cursor_.ScrollToBottomRow(count, kCashGridVisibleRows);
   for (int r = 1; r <= kLastGridRow; ++r) {
     auto& cells = grid_[r];
     if (r > count) {
@@ -106,42 +120,27 @@ void CashEditorModel::RefreshCashGrid() {
     cells[5] = PadLeft(AmountText(entry.expense), 11);
   }
   ShowMonthTotals();
-  selectionFirst_ = selectionLast_ = currentRow_;
-  selectionWholeRows_ = false;
+  cursor_.SelectCurrentCell();
 }
 
 void CashEditorModel::ShowMonthTotals() {
-  SaveDisplayedDay();
+  SaveReporting();
   const Date& shown = session_.DisplayDate;
   const int closingDay = session_.master.月度締切日;
   const LedgerMonth month = LedgerMonthOf(shown, closingDay);
 
-  // Each month file of the accounting month is read once.
-  std::array<DayRecord, kMonthFileSlots> startDays;
-  std::array<DayRecord, kMonthFileSlots> endDays;
-  const bool oneFile = month.start.year == month.end.year && month.start.month == month.end.month;
-  EnsureMonthFile(session_.dataDir, month.start.year, month.start.month);
-  ReadMonthFile(session_.dataDir, month.start.year, month.start.month, &startDays);
-  if (!oneFile) {
-    EnsureMonthFile(session_.dataDir, month.end.year, month.end.month);
-    ReadMonthFile(session_.dataDir, month.end.year, month.end.month, &endDays);
-  }
-
   int64_t income = 0;
   int64_t expense = 0;
   int64_t balanceToDate = 0;
+  const Status status =
+      ReadCashMonth(session_.dataDir, month, closingDay, [&](const Date& d, const DayRecord& day) {
+        // The displayed day counts as it stands here, saved or not.
+        AddLine(d == shown ? day_ : day, &income, &expense);
+        if (d == shown) balanceToDate = income - expense;
+      });
   int64_t dayIncome = 0;
   int64_t dayExpense = 0;
-  for (const Date& d : LedgerMonthDays(month, closingDay)) {
-    if (d.day < 1 || d.day > kMonthFileSlots) continue;
-    const bool inStartFile = d.year == month.start.year && d.month == month.start.month;
-    const DayRecord& day = (inStartFile ? startDays : endDays)[d.day - 1];
-    AddLine(day, &income, &expense);
-    if (d == shown) {
-      balanceToDate = income - expense;
-      AddLine(day, &dayIncome, &dayExpense);
-    }
-  }
+  AddLine(day_, &dayIncome, &dayExpense);
 
   monthCaption_ = std::to_string(month.labelMonth()) + "月度の合計";
   monthIncomeText_ = PadLeft(TotalText(income), 9);
@@ -150,44 +149,16 @@ void CashEditorModel::ShowMonthTotals() {
   balanceToDateText_ = PadLeft(TotalText(balanceToDate), 9);
   dayIncomeText_ = PadLeft(AmountText(dayIncome), 13);
   dayExpenseText_ = PadLeft(AmountText(dayExpense), 11);
+
+  // A month file that cannot be read is reported once, not at every redisplay of the day.
+  if (!status.ok() && status.message() != reportedTotalsFailure_) {
+    reportedTotalsFailure_ = status.message();
+    dialogs_.Message(std::string(kMonthReadFailedMessage) + "\n" + status.message(), "",
+                     Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+  }
 }
 
 // ---- the grid ----
-
-void CashEditorModel::MoveCurrentCell(int row, int column) {
-  currentRow_ = std::clamp(row, 1, kLastGridRow);
-  currentColumn_ = std::clamp(column, 0, kCashGridColumns - 1);
-}
-
-void CashEditorModel::SelectRows(int firstRow, int lastRow) {
-  selectionFirst_ = std::clamp(std::min(firstRow, lastRow), 1, kLastGridRow);
-  selectionLast_ = std::clamp(std::max(firstRow, lastRow), 1, kLastGridRow);
-  selectionWholeRows_ = false;
-}
-
-void CashEditorModel::GridMouseDown(bool rightButton) {
-  lastButtonRight_ = rightButton;
-  if (rightButton) ShowDayMemo();
-}
-
-void CashEditorModel::EditCell(int row, int column) {
-  if (lastButtonRight_) return;
-  // Acting on an existing line ends a sequence left running, so that the line is edited as it
-  // stands (its amount starts from the cell and LastAmounts is left alone).
-  if (row <= day_.entryCount) session_.EntrySequenceActive = false;
-  EditCellStep(row, column);
-}
-
-void CashEditorModel::GridEnter(int row, int column) {
-  HideAll();
-  session_.EntrySequenceActive = false;
-  EditCellStep(row, column);
-}
-
-void CashEditorModel::GridOtherKey() {
-  HideAll();
-  session_.EntrySequenceActive = false;
-}
 
 void CashEditorModel::HeaderClicked(int column) {
   if (column != 0) return;
@@ -195,33 +166,40 @@ void CashEditorModel::HeaderClicked(int column) {
   EditCell(1, 0);
 }
 
+void CashEditorModel::CellStep(int row, int column) { EditCellStep(row, column); }
+
 void CashEditorModel::EditCellStep(int row, int column) {
-  HideAll();
-  currentRow_ = std::clamp(row, 1, kLastGridRow);
-  currentColumn_ = std::clamp(column, 0, kCashGridColumns - 1);
-  if (currentRow_ > day_.entryCount) {
+  HidePickers();
+  if (dayUnreadable_) {
+    focus_.Request(kFocusGrid);
+    dialogs_.Message(kDayNotEditableMessage, "", Dialogs::Buttons::kOk,
+                     Dialogs::Icon::kExclamation);
+    return;
+  }
+  cursor_.MoveTo(row, column);
+  if (cursor_.Row() > day_.entryCount) {
     // A new line always goes right after the last one and starts with its major item.
-    currentRow_ = day_.entryCount + 1;
-    currentColumn_ = 1;
-    if (currentRow_ > kMaxDayEntries) {
-      currentRow_ = kMaxDayEntries;
+    const int newRow = day_.entryCount + 1;
+    if (newRow > kMaxDayEntries) {
+      cursor_.MoveTo(kMaxDayEntries, 1);
       dialogs_.Message(kDayFullMessage, "", Dialogs::Buttons::kOk, Dialogs::Icon::kNone);
-      session_.EntrySequenceActive = false;
-      focusRequest_ = CashFocus::kGrid;
+      sequence_.End();
+      focus_.Request(kFocusGrid);
       return;
     }
-    day_.entries[currentRow_ - 1] = CashEntry{};
-    session_.EntrySequenceActive = true;
+    cursor_.MoveTo(newRow, 1);
+    day_.entries[newRow - 1] = CashEntry{};
+    sequence_.Start();
   }
-  const CashEntry& entry = day_.entries[currentRow_ - 1];
+  const CashEntry& entry = day_.entries[cursor_.Row() - 1];
   const MasterRecord& master = session_.master;
-  switch (currentColumn_) {
+  switch (cursor_.Column()) {
     case 0:
-      LinesPrompt();
+      RowsPromptStep();
       return;
     case 1: {
       lists_.major.visible = true;
-      const int match = session_.EntrySequenceActive ? 0 : FindMajorItem(master, entry.majorItem);
+      const int match = sequence_.Active() ? 0 : FindMajorItem(master, entry.majorItem);
       lists_.major.highlighted = match;
       if (match >= 0) {
         FillMiddleList(match);
@@ -233,7 +211,7 @@ void CashEditorModel::EditCellStep(int row, int column) {
     case 2: {
       const int major = FindMajorItemByPrefix(master, entry.majorItem);
       if (major < 0) {
-        focusRequest_ = CashFocus::kGrid;
+        focus_.Request(kFocusGrid);
         return;
       }
       FillMiddleList(major);
@@ -242,37 +220,13 @@ void CashEditorModel::EditCellStep(int row, int column) {
       return;
     }
     case 3:
-      minorBoxVisible_ = true;
-      minorText_ = Trim(FitColumns(entry.minorItem, kMinorItemChars));
-      focusRequest_ = CashFocus::kMinorText;
+      OpenMinorBox(Trim(FitColumns(entry.minorItem, kMinorItemChars)));
       return;
     default:
-      AmountStep(currentColumn_);
-      focusRequest_ = CashFocus::kGrid;
+      AmountStepOf(cursor_.Column());
+      focus_.Request(kFocusGrid);
       return;
   }
-}
-
-void CashEditorModel::LinesPrompt() {
-  const int first = selectionFirst_;
-  const int last = std::min<int>(selectionLast_, day_.entryCount);
-  selectionWholeRows_ = true;
-  selectionLast_ = std::max(first, last);
-  Redraw();
-  const int answer =
-      dialogs_.ThreeButtonPrompt(kLinesPromptTitle, kLinesPromptMessage, "削除", "転送", "ｷｬﾝｾﾙ");
-  if (first <= last) {
-    if (answer == 0) {
-      DeleteLines(first, last);
-    } else if (answer == 1) {
-      CopyLinesToClipboard(first, last);
-    }
-  }
-  currentRow_ = 1;
-  currentColumn_ = 0;
-  selectionFirst_ = selectionLast_ = 1;
-  selectionWholeRows_ = false;
-  focusRequest_ = CashFocus::kGrid;
 }
 
 void CashEditorModel::DeleteLines(int firstRow, int lastRow) {
@@ -288,7 +242,7 @@ void CashEditorModel::DeleteLines(int firstRow, int lastRow) {
 }
 
 void CashEditorModel::CopyLinesToClipboard(int firstRow, int lastRow) {
-  if (currentRow_ > day_.entryCount) return;
+  if (cursor_.Row() > day_.entryCount) return;
   if (firstRow < 1 || lastRow > day_.entryCount || firstRow > lastRow) return;
   const std::vector<CashEntry> lines(day_.entries.begin() + firstRow - 1,
                                      day_.entries.begin() + lastRow);
@@ -298,83 +252,10 @@ void CashEditorModel::CopyLinesToClipboard(int firstRow, int lastRow) {
 
 // ---- the pick lists and the minor-item box ----
 
-void CashEditorModel::HideAll() {
-  lists_.HideAll();
-  minorBoxVisible_ = false;
-}
-
-void CashEditorModel::EndSequence() {
-  HideAll();
-  session_.EntrySequenceActive = false;
-  focusRequest_ = CashFocus::kGrid;
-}
-
-void CashEditorModel::FillMiddleList(int majorIndex) {
-  middleListForTransfer_ = majorIndex == kTransferListIndex;
-  lists_.FillMiddle(session_.master, majorIndex, kTransferChoices);
-}
-
-void CashEditorModel::FocusList(CashList list) {
-  ListFocused(list);
-  focusRequest_ = ListFocus<CashFocus>(list);
-}
-
-void CashEditorModel::ListClicked(CashList list, int index) {
-  ListHighlighted(list, index);
-  ListKeyPressed(list, ListKey::kEnter);
-}
-
-void CashEditorModel::ListKeyPressed(CashList list, ListKey key) {
-  switch (key) {
-    case ListKey::kEnter:
-    case ListKey::kRight:
-      if (list == CashList::kMajor) ChooseMajor();
-      if (list == CashList::kMiddle) ChooseMiddle();
-      if (list == CashList::kAccount) ChooseAccount();
-      return;
-    case ListKey::kUp:
-    case ListKey::kDown:
-      ListHighlighted(list, lists_.StepIndex(list, key));
-      return;
-    case ListKey::kEscape:
-      EndSequence();
-      return;
-    case ListKey::kLeft:
-      if (std::optional<CashList> back = lists_.StepBack(list)) FocusList(*back);
-      return;
-  }
-}
-
-void CashEditorModel::ListHighlighted(CashList list, int index) {
-  if (!lists_.IsNewHighlight(list, index)) return;
-  lists_[list].highlighted = index;
-  // The middle list shown beside the major list always belongs to the highlighted major item,
-  // so that a middle item picked from it is stored with its own major item.
-  if (list == CashList::kMajor && lists_.middle.visible) {
-    lists_.account.visible = false;
-    FillMiddleList(index);
-  }
-}
-
-void CashEditorModel::ListFocused(CashList list) {
-  PickList& pick = lists_[list];
-  if (pick.highlighted < 0 && !pick.items.empty()) pick.highlighted = 0;
-}
-
-void CashEditorModel::ChooseMajor() {
-  const int major = lists_.major.highlighted;
-  if (!lists_.major.visible || major < 0) return;
-  lists_.account.visible = false;
-  FillMiddleList(major);
-  lists_.middle.visible = true;
-  lists_.middle.highlighted = 0;
-  FocusList(CashList::kMiddle);
-}
-
 void CashEditorModel::ChooseMiddle() {
   const int middle = lists_.middle.highlighted;
   if (!lists_.middle.visible || middle < 0) return;
-  if (middleListForTransfer_) {
+  if (MiddleListMajor() == kTransferListIndex) {
     transferChoice_ = lists_.middle.items[middle];
     lists_.FillAccounts(session_.master);
     lists_.account.visible = true;
@@ -382,16 +263,16 @@ void CashEditorModel::ChooseMiddle() {
     FocusList(CashList::kAccount);
     return;
   }
-  CashEntry& entry = day_.entries[currentRow_ - 1];
+  const int row = cursor_.Row();
+  CashEntry& entry = day_.entries[row - 1];
   if (lists_.major.visible && lists_.major.highlighted >= 0) {
     entry.majorItem = lists_.major.items[lists_.major.highlighted];
-    grid_[currentRow_][1] = entry.majorItem;
-    chosenMajor_ = lists_.major.highlighted;
-    chosenMiddle_ = middle;
+    grid_[row][1] = entry.majorItem;
+    sequence_.ChooseCategory(lists_.major.highlighted, middle);
     lists_.major.visible = false;
   }
   entry.middleItem = lists_.middle.items[middle];
-  grid_[currentRow_][2] = entry.middleItem;
+  grid_[row][2] = entry.middleItem;
   lists_.middle.visible = false;
   CountLineIfNew();
   lists_.account.visible = false;
@@ -401,15 +282,16 @@ void CashEditorModel::ChooseMiddle() {
 void CashEditorModel::ChooseAccount() {
   const int account = lists_.account.highlighted;
   if (!lists_.account.visible || account < 0) return;
-  CashEntry& entry = day_.entries[currentRow_ - 1];
+  const int row = cursor_.Row();
+  CashEntry& entry = day_.entries[row - 1];
   if (lists_.major.visible) {
     entry.majorItem = kTransferItem;
-    grid_[currentRow_][1] = entry.majorItem;
+    grid_[row][1] = entry.majorItem;
     lists_.major.visible = false;
   }
   const bool fromAccount = transferChoice_.starts_with(kFromAccountChoice);
   entry.middleItem = Trim(lists_.account.items[account]) + (fromAccount ? kFromMarker : kToMarker);
-  grid_[currentRow_][2] = entry.middleItem;
+  grid_[row][2] = entry.middleItem;
   lists_.middle.visible = false;
   lists_.account.visible = false;
   CountLineIfNew();
@@ -417,105 +299,84 @@ void CashEditorModel::ChooseAccount() {
 }
 
 void CashEditorModel::CountLineIfNew() {
-  if (currentRow_ <= day_.entryCount) return;
+  if (cursor_.Row() <= day_.entryCount) return;
   ++day_.entryCount;
   grid_[day_.entryCount][0] = PadLeft(std::to_string(day_.entryCount), 3);
 }
 
 void CashEditorModel::ContinueWithMinorItem() {
-  if (session_.EntrySequenceActive) {
-    EditCellStep(currentRow_, 3);
+  if (sequence_.Active()) {
+    EditCellStep(cursor_.Row(), 3);
   } else {
-    focusRequest_ = CashFocus::kGrid;
+    focus_.Request(kFocusGrid);
   }
 }
 
 void CashEditorModel::AcceptMinorItem(const std::string& text) {
   if (!minorBoxVisible_) return;
-  CashEntry& entry = day_.entries[currentRow_ - 1];
+  const int row = cursor_.Row();
+  CashEntry& entry = day_.entries[row - 1];
   entry.minorItem = FirstChars(text, kMinorItemChars);
-  grid_[currentRow_][3] = entry.minorItem;
+  grid_[row][3] = entry.minorItem;
   minorBoxVisible_ = false;
-  focusRequest_ = CashFocus::kGrid;
-  if (!session_.EntrySequenceActive) return;
-  AmountStep(kIncomeColumn);
-  AmountStep(kExpenseColumn);
-  if (session_.EntrySequenceActive && currentRow_ <= kMaxDayEntries) {
-    EditCellStep(currentRow_ + 1, 1);
+  focus_.Request(kFocusGrid);
+  if (!sequence_.Active()) return;
+  AmountStepOf(kIncomeColumn);
+  AmountStepOf(kExpenseColumn);
+  if (sequence_.Active() && cursor_.Row() <= kMaxDayEntries) {
+    EditCellStep(cursor_.Row() + 1, 1);
   }
 }
-
-void CashEditorModel::MinorItemEscape() { EndSequence(); }
 
 void CashEditorModel::CancelEntry() { EndSequence(); }
 
 // ---- amounts ----
 
-void CashEditorModel::AmountStep(int column) {
-  if (currentRow_ < 1 || currentRow_ > day_.entryCount) return;
-  const CashEntry& entry = day_.entries[currentRow_ - 1];
+void CashEditorModel::AmountStepOf(int column) {
+  const int row = cursor_.Row();
+  if (row < 1 || row > day_.entryCount) return;
+  const CashEntry& entry = day_.entries[row - 1];
   const bool income = column == kIncomeColumn;
-  const MasterRecord& master = session_.master;
-  AmountRequest request;
-  request.target = static_cast<int>(AmountTarget::kCashLedger);
-  request.row = currentRow_;
-  request.incomeColumn = income;
   const int32_t cellAmount = income ? entry.income : entry.expense;
-  const bool fullCalculator = master.calculatorEntry == 1;
-
   if (IsTransferItem(entry.majorItem)) {
-    if (!CashTransferAcceptsSide(entry, income)) return;
-    request.initialAmount = cellAmount;
-    Redraw();
-    if (std::optional<double> entered = dialogs_.EnterAmount(fullCalculator, cellAmount)) {
-      ApplyEnteredAmount(request, *entered, dialogs_, *this);
+    if (CashTransferAcceptsSide(entry, income)) {
+      AmountStep(AmountTarget::kCashLedger, income, cellAmount, AmountStart::kCell);
     }
     return;
   }
-
+  const MasterRecord& master = session_.master;
   bool fits = false;
   for (int i = 0; i < kCategorySlots && !fits; ++i) {
     fits = SameName(master.majorNames[i], entry.majorItem, kItemNameWidth) &&
            IsIncomeItem(master, i) == income;
   }
   if (!fits) return;
-  const bool newLine = session_.EntrySequenceActive;
-  int32_t& last = session_.lastAmounts.at(chosenMajor_, chosenMiddle_);
-  const int32_t initial = newLine ? last : cellAmount;
-  request.initialAmount = initial;
-  Redraw();
-  int32_t confirmed = initial;
-  if (std::optional<double> entered = dialogs_.EnterAmount(fullCalculator, initial)) {
-    if (std::optional<int32_t> applied = ApplyEnteredAmount(request, *entered, dialogs_, *this)) {
-      confirmed = *applied;
-    }
-  }
-  if (newLine && session_.EntrySequenceActive) last = confirmed;
+  AmountStep(AmountTarget::kCashLedger, income, cellAmount, AmountStart::kLastAmountWhileEntering);
 }
 
 void CashEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amount) {
   if (request.target != static_cast<int>(AmountTarget::kCashLedger)) return;
   const Status status = ApplyCashAmount(&session_, session_.DisplayDate, &day_, request, amount);
   RefreshCashGrid();
-  // The amount stands in the day; a mirror that could not be appended is reported rather than
-  // lost without a word.
-  if (!status.ok() && status.code() != Status::Code::kInvalidArgument) {
-    dialogs_.Message(kAmountErrorMessage, "", Dialogs::Buttons::kOk, Dialogs::Icon::kNone);
-  }
+  ReportAmountStatus(status, dialogs_);
 }
 
 // ---- the date ----
 
 void CashEditorModel::ChangeDay(int delta) {
   EndSequence();
-  SaveDisplayedDay();
+  MoveToDay(delta < 0 ? PreviousDay(session_.DisplayDate) : NextDay(session_.DisplayDate));
+  if (AlwaysShowMemo() && view_) view_->ShowDayMemo();
+}
+
+void CashEditorModel::MoveToDay(const Date& date) {
+  focus_.Request(kFocusGrid);
+  // The day in memory exists nowhere else: when it cannot be saved, the editor stays on it.
+  if (!SaveReporting()) return;
   if (view_) view_->CloseDayMemo();
-  session_.DisplayDate =
-      delta < 0 ? PreviousDay(session_.DisplayDate) : NextDay(session_.DisplayDate);
+  session_.DisplayDate = date;
   UpdateDateLabels();
   LoadDisplayedDay();
-  if (AlwaysShowMemo() && view_) view_->ShowDayMemo();
-  focusRequest_ = CashFocus::kGrid;
 }
 
 Date CashEditorModel::ChooseDisplayDate() {
@@ -523,17 +384,11 @@ Date CashEditorModel::ChooseDisplayDate() {
   return session_.DisplayDate;
 }
 
-void CashEditorModel::ShowDisplayDate(const Date& date) {
-  SaveDisplayedDay();
-  if (view_) view_->CloseDayMemo();
-  session_.DisplayDate = date;
-  LoadDisplayedDay();
-  UpdateDateLabels();
-}
+void CashEditorModel::ShowDisplayDate(const Date& date) { MoveToDay(date); }
 
 void CashEditorModel::DisplayDateDialogClosed() {
   if (AlwaysShowMemo() && view_) view_->ShowDayMemo();
-  focusRequest_ = CashFocus::kGrid;
+  focus_.Request(kFocusGrid);
 }
 
 void CashEditorModel::UpdateDateLabels() {
@@ -564,12 +419,6 @@ void CashEditorModel::ToggleAlwaysShowMemo() {
 void CashEditorModel::MajorCategoriesChanged() {
   EndSequence();
   lists_.FillMajor(session_.master);
-}
-
-std::optional<CashFocus> CashEditorModel::TakeFocusRequest() {
-  std::optional<CashFocus> request = focusRequest_;
-  focusRequest_.reset();
-  return request;
 }
 
 void CashEditorModel::Redraw() {

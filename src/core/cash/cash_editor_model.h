@@ -2,9 +2,7 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "accounts/amount_entry.h"
 #include "shell/ledger_editor_model.h"
@@ -21,8 +19,6 @@ class Dialogs;
 
 inline constexpr const char* kCashEditorCaption = "現金データの編集";
 inline constexpr const char* kDayFullMessage = "３０件までしか入力できません";
-inline constexpr const char* kLinesPromptTitle = "データの削除・転送";
-inline constexpr const char* kLinesPromptMessage = "指定されたデータを削除・転送します。";
 
 // Grid1: a header row and 39 rows of lines, a fixed number column and five item columns.
 inline constexpr int kCashGridRows = 40;
@@ -63,48 +59,42 @@ class CashEditorView {
   virtual void CloseClipboard() = 0;
 };
 
-// Where the keyboard focus goes after an action.
-enum class CashFocus { kGrid, kMajorList, kMiddleList, kAccountList, kMinorText };
+// The message when the displayed day could not be read, and the refusal to edit it.
+inline constexpr const char* kDayReadFailedMessage = "現金データを読み込めませんでした。";
+inline constexpr const char* kDayNotEditableMessage =
+    "この日の現金データを読み込めなかったため、編集できません。";
+inline constexpr const char* kDaySaveFailedMessage = "現金データを保存できませんでした。";
+inline constexpr const char* kMonthReadFailedMessage =
+    "月度の合計に使う現金データを読み込めませんでした（0として数えます）。";
 
-class CashEditorModel : public AmountReceiver, public LedgerEditorModel {
+class CashEditorModel : public LedgerEditorModel {
  public:
   // `view` may be null (no screen): redraws and windows are then skipped.
   CashEditorModel(Session& session, Dialogs& dialogs, CashEditorView* view = nullptr);
 
   // ---- opening, closing, the day ----
   void OpenCashEditor();
-  // Saves the day, closes the memo and clipboard windows; runs once, later calls do nothing.
+  // Saves the day (a failure is reported), closes the memo and clipboard windows; runs once,
+  // later calls do nothing.
   void CloseCashEditor();
+  // Reads the day of the DisplayDate. A day that cannot be read is reported, shown empty, refused
+  // for editing and never written over.
   void LoadDisplayedDay();
+  // Writes the day in memory to its slot; a day that could not be read is not written (Ok).
   Status SaveDisplayedDay();
   void RefreshCashGrid();
+  // Saves the day (a failure is reported; the day stays in memory) and totals the accounting
+  // month; the displayed day counts as it stands in memory.
   void ShowMonthTotals();
 
   // ---- the grid (rows 1 to 39, columns 0 to 5) ----
-  // The grid's cursor moved to a cell (arrow keys or a press).
-  void MoveCurrentCell(int row, int column) override;
-  // The rows the user has selected (dragged over), used by the delete/transfer prompt.
-  void SelectRows(int firstRow, int lastRow) override;
-  void GridMouseDown(bool rightButton);
-  // A click on a cell: ignored after a right-button press.
-  void EditCell(int row, int column);
-  // Enter in the grid: hides the lists, ends any entry sequence, then acts on the cell.
-  void GridEnter(int row, int column) override;
-  // Any other key in the grid.
-  void GridOtherKey() override;
   // A click on the header of a column; the "No." header selects the whole day.
   void HeaderClicked(int column);
 
-  // ---- the pick lists and the minor-item box ----
-  void ListClicked(CashList list, int index) override;
-  void ListKeyPressed(CashList list, ListKey key) override;
-  void ListHighlighted(CashList list, int index) override;
-  void ListFocused(CashList list) override;
-  void ChooseMajor();
-  void ChooseMiddle();
-  void ChooseAccount();
+  // ---- the minor-item box and the entry ----
+  void ChooseMiddle() override;
+  void ChooseAccount() override;
   void AcceptMinorItem(const std::string& text) override;
-  void MinorItemEscape() override;
   void CancelEntry();
 
   // ---- the delete/transfer prompt's actions on rows first..last (already limited) ----
@@ -112,10 +102,12 @@ class CashEditorModel : public AmountReceiver, public LedgerEditorModel {
   void CopyLinesToClipboard(int firstRow, int lastRow);
 
   // ---- the date ----
+  // Saves the day and moves to the day before or after; when the day cannot be saved, the user
+  // is told and the day stays.
   void ChangeDay(int delta);
   // The date label was clicked: hides the lists and returns the date to put into the dialog.
   Date ChooseDisplayDate();
-  // The display-date dialog accepted `date`: the day moves there.
+  // The display-date dialog accepted `date`: the day moves there, as ChangeDay does.
   void ShowDisplayDate(const Date& date);
   // The display-date dialog has closed (either way).
   void DisplayDateDialogClosed();
@@ -132,15 +124,6 @@ class CashEditorModel : public AmountReceiver, public LedgerEditorModel {
   const std::string& GridText(int row, int column) const override { return grid_[row][column]; }
   double GridWidthTwips() const { return gridWidthTwips_; }
   bool GridScrollBar() const { return gridScrollBar_; }
-  int GridFirstVisibleRow() const override { return gridFirstVisibleRow_; }
-  // Rises with every RefreshCashGrid: the screen scrolls to GridFirstVisibleRow only then.
-  int RefreshCount() const { return refreshCount_; }
-  int CurrentRow() const override { return currentRow_; }
-  int CurrentColumn() const override { return currentColumn_; }
-  // The highlighted range: rows first..last, whole rows or only the current column.
-  int SelectionFirstRow() const override { return selectionFirst_; }
-  int SelectionLastRow() const override { return selectionLast_; }
-  bool SelectionWholeRows() const override { return selectionWholeRows_; }
 
   const std::string& DayIncomeText() const { return dayIncomeText_; }
   const std::string& DayExpenseText() const { return dayExpenseText_; }
@@ -152,65 +135,50 @@ class CashEditorModel : public AmountReceiver, public LedgerEditorModel {
   const std::string& DateLabel() const { return dateLabel_; }
   const std::string& BalanceCaption() const { return balanceCaption_; }
 
-  const PickList& List(CashList list) const override { return lists_[list]; }
-  bool MinorBoxVisible() const override { return minorBoxVisible_; }
-  const std::string& MinorText() const override { return minorText_; }
   bool AlwaysShowMemo() const { return session_.master.メモフォーム表示有無 == 1; }
-  bool EntrySequenceActive() const { return session_.EntrySequenceActive; }
-
-  // The focus the last action asks for, handed out once.
-  std::optional<CashFocus> TakeFocusRequest();
+  // Whether the displayed day could not be read (it is shown empty and not editable).
+  bool DayUnreadable() const { return dayUnreadable_; }
 
   const DayRecord& Day() const { return day_; }
   // The in-memory day, for the clipboard window that appends lines to it; call RefreshCashGrid
-  // afterwards.
-  DayRecord* MutableDay() { return &day_; }
+  // afterwards. Null while the day could not be read.
+  DayRecord* MutableDay() { return dayUnreadable_ ? nullptr : &day_; }
+
+ protected:
+  int EntryCount() const override { return day_.entryCount; }
+  void CellStep(int row, int column) override;
+  void DeleteRows(int firstRow, int lastRow) override { DeleteLines(firstRow, lastRow); }
+  void TransferRows(int firstRow, int lastRow) override {
+    CopyLinesToClipboard(firstRow, lastRow);
+  }
+  void Redraw() override;
+  void GridRightButton() override { ShowDayMemo(); }
 
  private:
-  void HideAll();
-  void EndSequence();
-  void FillMiddleList(int majorIndex);
-  void FocusList(CashList list);
   void EditCellStep(int row, int column);
-  void LinesPrompt();
-  void AmountStep(int column);
+  void AmountStepOf(int column);
   void CountLineIfNew();
   void ContinueWithMinorItem();
   void UpdateDateLabels();
-  void Redraw();
+  // Saves the day; a failure is reported. Returns whether the day is safe to leave.
+  bool SaveReporting();
+  void MoveToDay(const Date& date);
 
-  Session& session_;
-  Dialogs& dialogs_;
   CashEditorView* view_;
   bool open_ = false;
 
   DayRecord day_;
+  bool dayUnreadable_ = false;
+  std::string reportedTotalsFailure_;  // the month files last reported unreadable
   std::array<std::array<std::string, kCashGridColumns>, kCashGridRows> grid_;
   double gridWidthTwips_ = kCashGridNarrowTwips;
   bool gridScrollBar_ = false;
-  int gridFirstVisibleRow_ = 1;
-  int refreshCount_ = 0;
-  int currentRow_ = 1;
-  int currentColumn_ = 1;
-  int selectionFirst_ = 1;
-  int selectionLast_ = 1;
-  bool selectionWholeRows_ = false;
-  bool lastButtonRight_ = false;
 
   std::string dayIncomeText_, dayExpenseText_;
   std::string monthCaption_, monthIncomeText_, monthExpenseText_, monthBalanceText_;
   std::string balanceToDateText_, dateLabel_, balanceCaption_;
 
-  PickLists lists_;
-  bool middleListForTransfer_ = false;
   std::string transferChoice_;  // "他の口座へ" or "他の口座から"
-  bool minorBoxVisible_ = false;
-  std::string minorText_;
-  std::optional<CashFocus> focusRequest_;
-
-  // The category indices of the line being entered, the key into LastAmounts.
-  int chosenMajor_ = 0;
-  int chosenMiddle_ = 0;
 };
 
 }  // namespace mirubo

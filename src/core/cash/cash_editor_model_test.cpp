@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "accounts/account_file.h"
 #include "shell/scripted_dialogs.h"
+#include "storage/full_disk_for_test.h"
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
 #include "storage/text_helpers.h"
@@ -108,10 +111,10 @@ TEST_F(CashEditorModelTest, AnExpenseLineIsEnteredWithTheKeyboardAlone) {
   ASSERT_EQ(majors.items.size(), 20u);
   EXPECT_EQ(majors.items[19], "資金移動");
   EXPECT_EQ(majors.highlighted, 0);
-  EXPECT_EQ(model_.TakeFocusRequest(), CashFocus::kMajorList);
+  EXPECT_EQ(model_.TakeFocusRequest(), kFocusMajorList);
 
   Press(CashList::kMajor, ListKey::kEnter);
-  EXPECT_EQ(model_.TakeFocusRequest(), CashFocus::kMiddleList);
+  EXPECT_EQ(model_.TakeFocusRequest(), kFocusMiddleList);
   EXPECT_EQ(model_.List(CashList::kMiddle).items[1], "米");
   Press(CashList::kMiddle, ListKey::kDown);
   Press(CashList::kMiddle, ListKey::kEnter);
@@ -120,7 +123,7 @@ TEST_F(CashEditorModelTest, AnExpenseLineIsEnteredWithTheKeyboardAlone) {
   EXPECT_EQ(model_.GridText(1, 0), "  1");
   EXPECT_TRUE(model_.MinorBoxVisible());
   EXPECT_FALSE(model_.List(CashList::kMajor).visible);
-  EXPECT_EQ(model_.TakeFocusRequest(), CashFocus::kMinorText);
+  EXPECT_EQ(model_.TakeFocusRequest(), kFocusMinorText);
 
   dialogs_.amounts.push_back(1234.5);
   model_.AcceptMinorItem("スーパー");
@@ -139,13 +142,13 @@ TEST_F(CashEditorModelTest, AnExpenseLineIsEnteredWithTheKeyboardAlone) {
   EXPECT_EQ(model_.BalanceToDateText(), PadLeft("-1,234", 9));
 
   // The sequence goes on with the next new line until Esc.
-  EXPECT_EQ(model_.CurrentRow(), 2);
+  EXPECT_EQ(model_.Cursor().Row(), 2);
   EXPECT_TRUE(model_.List(CashList::kMajor).visible);
   Press(CashList::kMajor, ListKey::kEscape);
   EXPECT_FALSE(session_.EntrySequenceActive);
   EXPECT_FALSE(model_.List(CashList::kMajor).visible);
   EXPECT_FALSE(model_.List(CashList::kMiddle).visible);
-  EXPECT_EQ(model_.TakeFocusRequest(), CashFocus::kGrid);
+  EXPECT_EQ(model_.TakeFocusRequest(), kFocusGrid);
   EXPECT_EQ(model_.Day().entryCount, 1);
 }
 
@@ -153,7 +156,7 @@ TEST_F(CashEditorModelTest, AnIncomeLineOpensOnlyTheIncomeSide) {
   session_.master.calculatorEntry = 0;
   Open();
   model_.GridEnter(1, 3);  // any cell of a new row starts with the major item
-  EXPECT_EQ(model_.CurrentColumn(), 1);
+  EXPECT_EQ(model_.Cursor().Column(), 1);
   dialogs_.amounts.push_back(250000);
   KeyLine(kSalary, 0, "");
   ASSERT_EQ(dialogs_.amountCalls.size(), 1u);
@@ -174,7 +177,7 @@ TEST_F(CashEditorModelTest, ATransferLinePicksItsAccountAndWritesTheMirror) {
   Press(CashList::kMiddle, ListKey::kEnter);
   EXPECT_EQ(model_.Day().entryCount, 0);  // not counted before the account is chosen
   EXPECT_TRUE(model_.List(CashList::kAccount).visible);
-  EXPECT_EQ(model_.TakeFocusRequest(), CashFocus::kAccountList);
+  EXPECT_EQ(model_.TakeFocusRequest(), kFocusAccountList);
   // Left goes back to the middle list, Right takes it again.
   Press(CashList::kAccount, ListKey::kLeft);
   EXPECT_FALSE(model_.List(CashList::kAccount).visible);
@@ -221,8 +224,8 @@ TEST_F(CashEditorModelTest, ANewLineAlwaysFollowsTheLastOne) {
   WriteDay(today_, DayOf(2));
   Open();
   model_.EditCell(17, 5);
-  EXPECT_EQ(model_.CurrentRow(), 3);
-  EXPECT_EQ(model_.CurrentColumn(), 1);
+  EXPECT_EQ(model_.Cursor().Row(), 3);
+  EXPECT_EQ(model_.Cursor().Column(), 1);
   EXPECT_TRUE(session_.EntrySequenceActive);
   EXPECT_TRUE(model_.List(CashList::kMajor).visible);
 }
@@ -257,8 +260,8 @@ TEST_F(CashEditorModelTest, DeletingLinesMovesTheLaterOnesUp) {
     EXPECT_EQ(model.GridText(count, 0), PadLeft(std::to_string(count), 3));
     EXPECT_EQ(model.GridText(count + 1, 3), "");
     EXPECT_EQ(StoredDay(today_).entryCount, count);
-    EXPECT_EQ(model.CurrentRow(), 1);
-    EXPECT_EQ(model.CurrentColumn(), 0);
+    EXPECT_EQ(model.Cursor().Row(), 1);
+    EXPECT_EQ(model.Cursor().Column(), 0);
     model.CloseCashEditor();
   }
 }
@@ -417,7 +420,7 @@ TEST_F(CashEditorModelTest, TheMiddleListBesideTheMajorListFollowsItsHighlight) 
   Press(CashList::kMajor, ListKey::kEnter);
   Press(CashList::kMiddle, ListKey::kDown);
   Press(CashList::kMiddle, ListKey::kLeft);
-  EXPECT_EQ(model_.TakeFocusRequest(), CashFocus::kMajorList);
+  EXPECT_EQ(model_.TakeFocusRequest(), kFocusMajorList);
   EXPECT_EQ(model_.List(CashList::kMiddle).highlighted, 0);
   EXPECT_TRUE(session_.EntrySequenceActive);
 }
@@ -430,7 +433,7 @@ TEST_F(CashEditorModelTest, TheGridScrollsOnlyWithMoreThanTenLines) {
     model.OpenCashEditor();
     const bool scrolls = lines > 10;
     EXPECT_EQ(model.GridScrollBar(), scrolls);
-    EXPECT_EQ(model.GridFirstVisibleRow(), scrolls ? lines - 9 : 1);
+    EXPECT_EQ(model.Cursor().FirstVisibleRow(), scrolls ? lines - 9 : 1);
     EXPECT_DOUBLE_EQ(model.GridWidthTwips(), scrolls ? 9320.688 : 9020.688);
     EXPECT_EQ(model.GridText(lines, 0), PadLeft(std::to_string(lines), 3));
     EXPECT_EQ(model.GridText(lines + 1, 0), "");
@@ -484,6 +487,111 @@ TEST_F(CashEditorModelTest, TheDisplayDateDialogMovesTheDayAndSavesTheOldOne) {
   EXPECT_EQ(model_.Day().entryCount, 4);
   EXPECT_EQ(model_.DateLabel(), "1996年2月29日(木)");
   EXPECT_EQ(StoredDay(today_).entryCount, 1);
+}
+
+}  // namespace
+}  // namespace mirubo
+
+namespace mirubo {
+namespace {
+
+// The cash editor's failures: what cannot be read is reported and never written over; what
+// cannot be written is reported and stays in memory.
+class CashEditorFailureTest : public CashEditorModelTest {
+ protected:
+  std::filesystem::path MonthPath(const Date& date) {
+    return dir_ / MonthFileName(date.year, date.month);
+  }
+};
+
+TEST_F(CashEditorFailureTest, AnUnreadableDayIsReportedNotEditableAndNeverWrittenOver) {
+  // The month file was replaced by a directory.
+  std::filesystem::create_directory(MonthPath(today_));
+  Open();
+  ASSERT_FALSE(dialogs_.messages.empty());
+  EXPECT_EQ(dialogs_.messages[0].text.rfind(kDayReadFailedMessage, 0), 0u);
+  EXPECT_TRUE(model_.DayUnreadable());
+  EXPECT_EQ(model_.MutableDay(), nullptr);  // the clipboard cannot append to it either
+
+  const size_t before = dialogs_.messages.size();
+  model_.EditCell(1, 1);  // would start a new line
+  ASSERT_EQ(dialogs_.messages.size(), before + 1);
+  EXPECT_EQ(dialogs_.messages.back().text, kDayNotEditableMessage);
+  EXPECT_FALSE(model_.EntrySequenceActive());
+  EXPECT_FALSE(model_.List(CashList::kMajor).visible);
+
+  EXPECT_TRUE(model_.SaveDisplayedDay().ok());
+  model_.CloseCashEditor();
+  EXPECT_TRUE(std::filesystem::is_directory(MonthPath(today_)));
+}
+
+TEST_F(CashEditorFailureTest, AReadOnlyMonthFileKeepsTheDayInMemoryAndTheEditorOnIt) {
+  DayRecord day = DayOf(2);
+  WriteDay(today_, day);
+  std::filesystem::permissions(MonthPath(today_), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::group_read |
+                                                      std::filesystem::perms::others_read);
+  if (std::ofstream(MonthPath(today_), std::ios::binary | std::ios::app)) {
+    GTEST_SKIP() << "file permissions do not bind this user";
+  }
+  Open();  // the first redisplay cannot save: reported
+  ASSERT_FALSE(dialogs_.messages.empty());
+  EXPECT_EQ(dialogs_.messages.back().text.rfind(kDaySaveFailedMessage, 0), 0u);
+  model_.DeleteLines(1, 1);
+  model_.ChangeDay(+1);
+  EXPECT_EQ(session_.DisplayDate, today_);  // the editor stays on the unsaved day
+  EXPECT_EQ(model_.Day().entryCount, 1);
+  EXPECT_EQ(StoredDay(today_).entryCount, 2);
+}
+
+TEST_F(CashEditorFailureTest, AFullDiskIsReportedAtEverySaveAndTheDayStaysInMemory) {
+  const Date day10{1997, 3, 10};
+  session_.TodayDate = day10;  // its slot lies beyond the first kilobyte of the file
+  ASSERT_TRUE(EnsureMonthFile(dir_.path(), 1997, 3).ok());
+  ASSERT_TRUE(EnsureMonthFile(dir_.path(), 1997, 4).ok());
+  const std::vector<uint8_t> stored = FileBytes(MonthPath(day10));
+  {
+    FullDisk disk(1024);
+    Open();
+    ASSERT_FALSE(dialogs_.messages.empty());
+    EXPECT_EQ(dialogs_.messages.back().text.rfind(kDaySaveFailedMessage, 0), 0u);
+    EXPECT_FALSE(model_.DayUnreadable());
+
+    // A line entered while the disk is full stays in memory.
+    model_.EditCell(1, 1);
+    KeyLine(kFood, 0, "full");
+    model_.CancelEntry();
+    EXPECT_EQ(model_.Day().entryCount, 1);
+
+    // Neither the day change nor the display-date dialog leaves the unsaved day.
+    const size_t before = dialogs_.messages.size();
+    model_.ChangeDay(+1);
+    model_.ShowDisplayDate({1997, 4, 1});
+    EXPECT_EQ(session_.DisplayDate, day10);
+    EXPECT_EQ(model_.Day().entryCount, 1);
+    EXPECT_EQ(dialogs_.messages.size(), before + 2);
+    EXPECT_EQ(FileBytes(MonthPath(day10)), stored);
+  }
+  // With room again the day is saved and the editor moves on.
+  model_.ChangeDay(+1);
+  EXPECT_EQ(session_.DisplayDate, (Date{1997, 3, 11}));
+  EXPECT_EQ(StoredDay(day10).entryCount, 1);
+  EXPECT_EQ(StoredDay(day10).entries[0].minorItem, "full");
+}
+
+TEST_F(CashEditorFailureTest, TheMonthTotalsReportAnUnreadableMonthFileOnce) {
+  session_.master.月度締切日 = 20;  // the accounting month of 5 March runs from 21 February
+  WriteDay(today_, DayOf(1));
+  std::filesystem::create_directory(dir_ / MonthFileName(1997, 2));
+  Open();
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text.rfind(kMonthReadFailedMessage, 0), 0u);
+  EXPECT_NE(dialogs_.messages[0].text.find(MonthFileName(1997, 2)), std::string::npos);
+  model_.RefreshCashGrid();
+  EXPECT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(model_.MonthExpenseText(), PadLeft("100", 9));
+  // Viewing created nothing in place of the unreadable file.
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / MonthFileName(1997, 2)));
 }
 
 }  // namespace

@@ -88,4 +88,16 @@ std::optional<CashList> PickLists::StepBack(CashList list) {
   return std::nullopt;
 }
 
+FocusTarget ListFocusTarget(CashList list) {
+  switch (list) {
+    case CashList::kMajor:
+      return kFocusMajorList;
+    case CashList::kMiddle:
+      return kFocusMiddleList;
+    case CashList::kAccount:
+      break;
+  }
+  return kFocusAccountList;
+}
+
 }  // namespace mirubo

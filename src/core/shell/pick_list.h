@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/focus_request.h"
 #include "storage/records.h"
 
 // The pick lists of the ledger editors: List1 the major items with "資金移動" after them, List2
@@ -33,20 +34,8 @@ int FindMajorItem(const MasterRecord& master, std::string_view item);
 // trailing blanks ignored; -1 when none does.
 int FindMajorItemByPrefix(const MasterRecord& master, std::string_view item);
 
-// Where the keyboard focus goes for `list` in a screen's focus enumeration, which names the lists
-// kMajorList, kMiddleList and kAccountList.
-template <typename Focus>
-Focus ListFocus(CashList list) {
-  switch (list) {
-    case CashList::kMajor:
-      return Focus::kMajorList;
-    case CashList::kMiddle:
-      return Focus::kMiddleList;
-    case CashList::kAccount:
-      break;
-  }
-  return Focus::kAccountList;
-}
+// The control of `list` as a focus target.
+FocusTarget ListFocusTarget(CashList list);
 
 struct PickLists {
   PickList major, middle, account;

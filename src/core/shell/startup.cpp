@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include "shell/dialogs.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -137,6 +139,19 @@ Status SaveAllData(const Session& session) {
   keep(SaveClipboard(session.dataDir, session.clipboard));
   keep(SaveLastAmounts(session.dataDir, session.lastAmounts));
   return first;
+}
+
+bool SaveAllOrStay(const Session& session, Dialogs& dialogs) {
+  for (;;) {
+    const Status status = SaveAllData(session);
+    if (status.ok()) return true;
+    const Dialogs::Answer answer = dialogs.Message(std::string(kSaveAllFailedMessage) + "\n" +
+                                                       status.message() + "\n\n" +
+                                                       kSaveAllRetryQuestion,
+                                                   "", Dialogs::Buttons::kOkCancel,
+                                                   Dialogs::Icon::kCritical);
+    if (answer != Dialogs::Answer::kOk) return false;
+  }
 }
 
 Status CatchUpDataDir(const std::filesystem::path& dir, const Clock& clock) {

@@ -10,6 +10,8 @@
 
 namespace mirubo {
 
+class Dialogs;
+
 inline constexpr const char* kVersionText = "Version 1.08";
 inline constexpr const char* kProgramTitle = "ミルボ for win95";
 
@@ -40,6 +42,15 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
 
 // The data steps of shut-down: master record, end markers, clipboard, last amounts.
 Status SaveAllData(const Session& session);
+
+inline constexpr const char* kSaveAllFailedMessage = "データを保存できませんでした。";
+inline constexpr const char* kSaveAllRetryQuestion =
+    "OKでもう一度保存します。キャンセルで終了せずに戻ります。";
+
+// Shut-down's save: SaveAllData until it succeeds (true) or the user, told of each failure,
+// chooses to stay in the program rather than try again (false): the changes that wait for
+// shut-down are then still in memory, never lost by quitting.
+bool SaveAllOrStay(const Session& session, Dialogs& dialogs);
 
 // Start-up and shut-down without a window (`mirubo-data catch-up`): OpenDataDir, StartUpData,
 // SaveAllData, the lock held throughout. Refused from StartUpData still saves and is passed on.

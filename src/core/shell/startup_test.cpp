@@ -12,6 +12,7 @@
 #include "cards/card_file.h"
 #include "shell/data_dir_lock.h"
 #include "shell/new_installation.h"
+#include "shell/scripted_dialogs.h"
 #include "storage/byte_coding.h"
 #include "storage/last_amounts_file.h"
 #include "storage/master_file.h"
@@ -213,6 +214,29 @@ TEST(StartUpDataTest, FullAccountDoesNotStopTheStart) {
   EXPECT_EQ(CashLines(dir, Date{1997, 3, 31}), 1);  // the other posting was made
   const MasterRecord stored = LoadMaster(dir);
   EXPECT_EQ(stored.前回起動月, 4);
+}
+
+TEST(SaveAllOrStayTest, AFailedSaveAsksToTryAgainOrToStayInsteadOfQuitting) {
+  TempDir dir;
+  Session session;
+  session.dataDir = dir / "gone";  // nothing can be written there
+  ScriptedDialogs dialogs;
+  // Try again once, then stay.
+  dialogs.messageAnswers = {Dialogs::Answer::kOk, Dialogs::Answer::kCancel};
+  EXPECT_FALSE(SaveAllOrStay(session, dialogs));
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  for (const auto& message : dialogs.messages) {
+    EXPECT_EQ(message.text.rfind(kSaveAllFailedMessage, 0), 0u) << message.text;
+    EXPECT_NE(message.text.find(kSaveAllRetryQuestion), std::string::npos);
+    EXPECT_EQ(message.buttons, Dialogs::Buttons::kOkCancel);
+  }
+
+  // Once the directory is back, trying again saves everything and says nothing more.
+  std::filesystem::create_directory(session.dataDir);
+  dialogs.messageAnswers = {Dialogs::Answer::kOk};
+  EXPECT_TRUE(SaveAllOrStay(session, dialogs));
+  EXPECT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(session.dataDir / "mirubo.dat"));
 }
 
 TEST(CatchUpDataDirTest, InstallsStartsAndShutsDownUnderTheLock) {

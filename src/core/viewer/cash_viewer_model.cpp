@@ -7,7 +7,7 @@
 #include "shell/printout.h"
 #include "shell/session.h"
 #include "shell/text_export.h"
-#include "storage/month_file.h"
+#include "storage/cash_month_reader.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {
@@ -138,41 +138,24 @@ void CashViewerModel::ListCashPeriod() {
   incomeTotal_ = 0;
   expenseTotal_ = 0;
 
-  std::array<DayRecord, kMonthFileSlots> days;
-  int loaded_year = 0;
-  int loaded_month = 0;
-  std::string failed_files;
-  for (const Date& date : LedgerMonthDays(shownMonth_, closing_day)) {
-    // Day numbers the month lacks read as empty days.
-    if (date.day < 1 || date.day > DaysInMonth(date.year, date.month)) continue;
-    if (date.year != loaded_year || date.month != loaded_month) {
-      loaded_year = date.year;
-      loaded_month = date.month;
-      const Status status = ReadMonthFile(session_.dataDir, date.year, date.month, &days);
-      if (!status.ok()) {
-        days.fill(DayRecord{});
-        if (!failed_files.empty()) failed_files += "\n";
-        failed_files += MonthFileName(date.year, date.month) + ": " + status.message();
-      }
-    }
-    const DayRecord& day = days[date.day - 1];
-    const int count = day.entryCount >= 0 && day.entryCount <= kMaxDayEntries ? day.entryCount : 0;
-    for (int i = 0; i < count; ++i) {
-      const CashEntry& entry = day.entries[i];
-      if (!PassesFilter(filter_, entry.majorItem)) continue;
-      ViewerRow row;
-      row[0] = PadLeft(std::to_string(rows_.size() + 1), 3);
-      row[1] = DateCell(date.month, date.day);
-      row[2] = entry.majorItem;
-      row[3] = entry.middleItem;
-      row[4] = entry.minorItem;
-      row[5] = PadLeft(AmountText(entry.income), 10);
-      row[6] = PadLeft(AmountText(entry.expense), 9);
-      rows_.push_back(std::move(row));
-      incomeTotal_ += entry.income;
-      expenseTotal_ += entry.expense;
-    }
-  }
+  const Status status = ReadCashMonth(
+      session_.dataDir, shownMonth_, closing_day, [this](const Date& date, const DayRecord& day) {
+        for (int i = 0; i < day.entryCount; ++i) {
+          const CashEntry& entry = day.entries[i];
+          if (!PassesFilter(filter_, entry.majorItem)) continue;
+          ViewerRow row;
+          row[0] = PadLeft(std::to_string(rows_.size() + 1), 3);
+          row[1] = DateCell(date.month, date.day);
+          row[2] = entry.majorItem;
+          row[3] = entry.middleItem;
+          row[4] = entry.minorItem;
+          row[5] = PadLeft(AmountText(entry.income), 10);
+          row[6] = PadLeft(AmountText(entry.expense), 9);
+          rows_.push_back(std::move(row));
+          incomeTotal_ += entry.income;
+          expenseTotal_ += entry.expense;
+        }
+      });
   if (rows_.empty()) rows_.resize(1);
 
   ShowPeriodTotals();
@@ -183,8 +166,8 @@ void CashViewerModel::ListCashPeriod() {
                   std::to_string(m.end.month) + "月" + std::to_string(m.end.day) + "日)";
   checkedMonth_ = m.labelMonth();
 
-  if (!failed_files.empty()) {
-    dialogs_.Message("現金データを読み込めませんでした。\n" + failed_files, "",
+  if (!status.ok()) {
+    dialogs_.Message("現金データを読み込めませんでした。\n" + status.message(), "",
                      Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
   }
 }

@@ -69,9 +69,7 @@ int AccountEditorScreen::Px(int twips) const { return TwipsToPixels(this, twips)
 // ---- building ----
 
 void AccountEditorScreen::BuildMenus() {
-  menuBar_ = new QMenuBar(this);
-  menuBar_->setObjectName(QStringLiteral("Form8_menu"));
-  menuBar_->hide();  // the main window shows it in place of its own
+  menuBar_ = CreateScreenMenuBar(QStringLiteral("Form8_menu"));
 
   QMenu* accounts = menuBar_->addMenu(QStringLiteral("口座(&V)"));
   accounts->setObjectName(QStringLiteral("mnu_kouza"));
@@ -111,12 +109,7 @@ void AccountEditorScreen::BuildMenus() {
     if (context_.runCommand) context_.runCommand("HELP_8");
   });
 
-  QAction* back = menuBar_->addAction(QStringLiteral("ﾒﾆｭｰへ戻る(&B)"));
-  back->setObjectName(QStringLiteral("mnu_end"));
-  connect(back, &QAction::triggered, this, &LedgerScreen::BackToMenuRequested);
-  QAction* exit = menuBar_->addAction(QStringLiteral("終了(&X)"));
-  exit->setObjectName(QStringLiteral("mnu_end2"));
-  connect(exit, &QAction::triggered, this, &LedgerScreen::ExitRequested);
+  AddBackAndExit(menuBar_);
 }
 
 void AccountEditorScreen::BuildControls() {
@@ -227,23 +220,6 @@ void AccountEditorScreen::BuildControls() {
 bool AccountEditorScreen::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
 
-  if (watched == grid1_->viewport()) {
-    if (type == QEvent::MouseButtonPress) {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      const QModelIndex index = grid1_->indexAt(mouse->position().toPoint());
-      const bool left = mouse->button() == Qt::LeftButton && index.isValid();
-      pressRow_ = left ? index.row() + 1 : -1;
-      pressColumn_ = left ? index.column() : -1;
-    } else if (type == QEvent::MouseButtonRelease && pressRow_ > 0) {
-      const int row = pressRow_;
-      const int column = pressColumn_;
-      pressRow_ = -1;
-      // Once the grid has finished the click and its selection; the step may be modal.
-      QTimer::singleShot(0, this, [this, row, column] { ClickGridCell(row, column); });
-    }
-    return false;
-  }
-
   if (std::optional<bool> handled = binding_.FilterEvent(watched, event)) return *handled;
 
   if (type == QEvent::KeyPress &&
@@ -272,12 +248,6 @@ void AccountEditorScreen::keyPressEvent(QKeyEvent* event) {
   LedgerScreen::keyPressEvent(event);
 }
 
-void AccountEditorScreen::ClickGridCell(int row, int column) {
-  binding_.TakeSelection(row);
-  model_.ClickCell(row, column);
-  Redraw();
-}
-
 // ---- redraw ----
 
 void AccountEditorScreen::Redraw() {
@@ -285,7 +255,7 @@ void AccountEditorScreen::Redraw() {
 
   binding_.ShowGridTexts(model_.GridRows());
   binding_.ShowCurrentCellAndSelection();
-  binding_.ShowScroll(model_.ScrollCount());
+  binding_.ShowScroll();
   binding_.ShowPickLists();
 
   if (model_.DateBoxVisible() && !frmDate_->isVisible()) {
@@ -308,40 +278,7 @@ void AccountEditorScreen::Redraw() {
     accountActions_[i]->setChecked(i == model_.CheckedAccountItem());
   }
 
-  if (std::optional<AccountFocus> focus = model_.TakeFocusRequest()) ApplyFocus(*focus);
   binding_.EndRedraw();
-}
-
-void AccountEditorScreen::ApplyFocus(AccountFocus focus) {
-  QWidget* target = grid1_;
-  switch (focus) {
-    case AccountFocus::kGrid:
-      break;
-    case AccountFocus::kMajorList:
-      target = binding_.List(CashList::kMajor);
-      break;
-    case AccountFocus::kMiddleList:
-      target = binding_.List(CashList::kMiddle);
-      break;
-    case AccountFocus::kAccountList:
-      target = binding_.List(CashList::kAccount);
-      break;
-    case AccountFocus::kMinorText:
-      target = binding_.MinorText();
-      break;
-    case AccountFocus::kDateText:
-      target = txtDate_;
-      break;
-    case AccountFocus::kRangeStart:
-      txtStart_->selectAll();
-      target = txtStart_;
-      break;
-    case AccountFocus::kRangeEnd:
-      txtEnd_->selectAll();
-      target = txtEnd_;
-      break;
-  }
-  target->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace mirubo

@@ -41,8 +41,6 @@ class AccountEditorScreen : public LedgerScreen, private AccountEditorView {
 
   void BuildMenus();
   void BuildControls();
-  void ClickGridCell(int row, int column);
-  void ApplyFocus(AccountFocus focus);
   int Px(int twips) const;
 
   ScreenContext& context_;
@@ -58,9 +56,6 @@ class AccountEditorScreen : public LedgerScreen, private AccountEditorView {
   QGroupBox* frmRange_ = nullptr;
   QLineEdit* txtStart_ = nullptr;
   QLineEdit* txtEnd_ = nullptr;
-
-  int pressRow_ = -1;
-  int pressColumn_ = -1;
 };
 
 }  // namespace mirubo

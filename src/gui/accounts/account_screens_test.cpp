@@ -141,7 +141,7 @@ TEST_F(AccountScreensTest, TheAccountMenuSwitchesAndMarksTheAccount) {
 
   QSignalSpy back(screen, &LedgerScreen::BackToMenuRequested);
   Find<QAction>(bar, "mnu_end")->trigger();
-  EXPECT_EQ(back.count(), 1);
+  EXPECT_TRUE(back.count() == 1 || back.wait(1000));
 }
 
 TEST_F(AccountScreensTest, TheRangeBoxRefusesAnImpossibleStart) {

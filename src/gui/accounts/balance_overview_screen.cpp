@@ -85,15 +85,8 @@ BalanceOverviewScreen::BalanceOverviewScreen(ScreenContext& context, QWidget* pa
   screenLayout->setContentsMargins(0, 0, 0, 0);
   screenLayout->addWidget(outer);
 
-  menuBar_ = new QMenuBar(this);
-  menuBar_->setObjectName(QStringLiteral("Form5_menu"));
-  menuBar_->hide();  // the main window shows it in place of its own
-  QAction* back = menuBar_->addAction(QStringLiteral("ﾒﾆｭｰへ戻る(&B)"));
-  back->setObjectName(QStringLiteral("mnu_end"));
-  connect(back, &QAction::triggered, this, &LedgerScreen::BackToMenuRequested);
-  QAction* exit = menuBar_->addAction(QStringLiteral("終了(&X)"));
-  exit->setObjectName(QStringLiteral("mnu_end2"));
-  connect(exit, &QAction::triggered, this, &LedgerScreen::ExitRequested);
+  menuBar_ = CreateScreenMenuBar(QStringLiteral("Form5_menu"));
+  AddBackAndExit(menuBar_);
 }
 
 BalanceOverviewScreen::~BalanceOverviewScreen() { model_.CloseBalanceOverview(); }

@@ -82,9 +82,7 @@ int CashEditorScreen::Px(double twips) const {
 // ---- building ----
 
 void CashEditorScreen::BuildMenus() {
-  menuBar_ = new QMenuBar(this);
-  menuBar_->setObjectName(QStringLiteral("Form1_menu"));
-  menuBar_->hide();  // the main window shows it in place of its own
+  menuBar_ = CreateScreenMenuBar(QStringLiteral("Form1_menu"));
 
   QMenu* settings = menuBar_->addMenu(QStringLiteral("設定(&S)"));
   settings->setObjectName(QStringLiteral("mnu_setutei"));
@@ -121,12 +119,7 @@ void CashEditorScreen::BuildMenus() {
     });
   }
 
-  QAction* back = menuBar_->addAction(QStringLiteral("ﾒﾆｭｰへ戻る(&B)"));
-  back->setObjectName(QStringLiteral("mnu_back"));
-  connect(back, &QAction::triggered, this, &LedgerScreen::BackToMenuRequested);
-  QAction* exit = menuBar_->addAction(QStringLiteral("終了(&X)"));
-  exit->setObjectName(QStringLiteral("mnu_end"));
-  connect(exit, &QAction::triggered, this, &LedgerScreen::ExitRequested);
+  AddBackAndExit(menuBar_, QStringLiteral("mnu_back"), QStringLiteral("mnu_end"));
 }
 
 void CashEditorScreen::BuildControls() {
@@ -297,29 +290,6 @@ void CashEditorScreen::BuildControls() {
 bool CashEditorScreen::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
 
-  if (watched == grid1_->viewport()) {
-    if (type == QEvent::MouseButtonPress) {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      const bool right = mouse->button() == Qt::RightButton;
-      model_.GridMouseDown(right);
-      if (right) {
-        pressRow_ = -1;
-        return true;
-      }
-      const QModelIndex index = grid1_->indexAt(mouse->position().toPoint());
-      pressRow_ = index.isValid() ? index.row() + 1 : -1;
-      pressColumn_ = index.isValid() ? index.column() : -1;
-    } else if (type == QEvent::MouseButtonRelease && pressRow_ > 0 &&
-               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-      const int row = pressRow_;
-      const int column = pressColumn_;
-      pressRow_ = -1;
-      // Once the grid has finished the click and its selection.
-      QTimer::singleShot(0, this, [this, row, column] { ClickGridCell(row, column); });
-    }
-    return false;
-  }
-
   if (std::optional<bool> handled = binding_.FilterEvent(watched, event)) return *handled;
 
   if (watched == lblYymmdd_ && type == QEvent::MouseButtonRelease &&
@@ -333,12 +303,6 @@ bool CashEditorScreen::eventFilter(QObject* watched, QEvent* event) {
 void CashEditorScreen::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) model_.ShowDayMemo();
   LedgerScreen::mousePressEvent(event);
-}
-
-void CashEditorScreen::ClickGridCell(int row, int column) {
-  binding_.TakeSelection(row);
-  model_.EditCell(row, column);
-  Redraw();
 }
 
 void CashEditorScreen::ChangeDay(int delta) {
@@ -377,7 +341,7 @@ void CashEditorScreen::Redraw() {
   // The selection is set only when the model changes it and the scroll position only when the
   // day is redisplayed, so that a selection the user is making and a scrolled view stay.
   binding_.ShowCurrentCellAndSelection();
-  binding_.ShowScroll(model_.RefreshCount());
+  binding_.ShowScroll();
 
   grid2_->item(0, 0)->setText(Q(model_.DayIncomeText()));
   grid2_->item(0, 1)->setText(Q(model_.DayExpenseText()));
@@ -394,28 +358,7 @@ void CashEditorScreen::Redraw() {
   lblSa2_->setText(Q(model_.BalanceToDateText()));
   alwaysShowMemo_->setChecked(model_.AlwaysShowMemo());
 
-  if (std::optional<CashFocus> focus = model_.TakeFocusRequest()) ApplyFocus(*focus);
   binding_.EndRedraw();
-}
-
-void CashEditorScreen::ApplyFocus(CashFocus focus) {
-  switch (focus) {
-    case CashFocus::kGrid:
-      grid1_->setFocus(Qt::OtherFocusReason);
-      return;
-    case CashFocus::kMajorList:
-      binding_.List(CashList::kMajor)->setFocus(Qt::OtherFocusReason);
-      return;
-    case CashFocus::kMiddleList:
-      binding_.List(CashList::kMiddle)->setFocus(Qt::OtherFocusReason);
-      return;
-    case CashFocus::kAccountList:
-      binding_.List(CashList::kAccount)->setFocus(Qt::OtherFocusReason);
-      return;
-    case CashFocus::kMinorText:
-      binding_.MinorText()->setFocus(Qt::OtherFocusReason);
-      return;
-  }
 }
 
 void CashEditorScreen::ShowDayMemo() { memo_->OpenDayMemo(); }

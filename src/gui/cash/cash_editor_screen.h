@@ -45,10 +45,8 @@ class CashEditorScreen : public LedgerScreen, private CashEditorView {
 
   void BuildMenus();
   void BuildControls();
-  void ClickGridCell(int row, int column);
   void ChangeDay(int delta);
   void ChooseDisplayDate();
-  void ApplyFocus(CashFocus focus);
   int Px(double twips) const;
 
   ScreenContext& context_;
@@ -68,9 +66,6 @@ class CashEditorScreen : public LedgerScreen, private CashEditorView {
   QLabel* lblSa_ = nullptr;
   QGroupBox* frmTodaySa_ = nullptr;
   QLabel* lblSa2_ = nullptr;
-
-  int pressRow_ = -1;  // the grid cell the left button went down on, 1-based row
-  int pressColumn_ = -1;
 };
 
 }  // namespace mirubo

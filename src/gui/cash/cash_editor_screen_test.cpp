@@ -132,8 +132,9 @@ TEST_F(CashEditorScreenTest, TheMenuEndsWithBackAndExit) {
   QSignalSpy exit(screen_.get(), &LedgerScreen::ExitRequested);
   actions[actions.size() - 2]->trigger();
   actions.back()->trigger();
-  EXPECT_EQ(back.count(), 1);
-  EXPECT_EQ(exit.count(), 1);
+  // Queued: the main window closes the screen once the menu has finished with it.
+  EXPECT_TRUE(back.count() == 1 || back.wait(1000));
+  EXPECT_TRUE(exit.count() == 1 || exit.wait(1000));
 
   screen_->FinishScreen();
   EXPECT_EQ(session_.CurrentScreen, kNoScreen);

@@ -48,8 +48,6 @@ GraphScreen::GraphScreen(ScreenContext& context, QWidget* parent)
 }
 
 GraphScreen::~GraphScreen() {
-  // The main window may have taken the menu bar over; then it is no longer ours to delete.
-  if (menuBar_ && !menuBar_->parent()) delete menuBar_;
   if (settings_) settings_->CloseWithWindow();
 }
 
@@ -70,7 +68,7 @@ void GraphScreen::Run(Operation operation) {
 }
 
 void GraphScreen::BuildMenus() {
-  menuBar_ = new QMenuBar;
+  menuBar_ = CreateScreenMenuBar(QStringLiteral("Form2_menu"));
 
   QMenu* years = menuBar_->addMenu("年(&Y)");
   years->setObjectName("mnu_year_main");
@@ -163,7 +161,7 @@ void GraphScreen::BuildMenus() {
   bitmap->setObjectName("mnu_out(3)");
   connect(bitmap, &QAction::triggered, this, &GraphScreen::WriteBitmap);
 
-  AddBackAndExitActions(menuBar_);
+  AddBackAndExit(menuBar_);
 }
 
 void GraphScreen::Redraw() {

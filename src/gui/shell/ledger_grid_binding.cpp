@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -14,6 +15,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <utility>
+
+#include "shell/focus_applier.h"
 
 namespace mirubo {
 
@@ -52,9 +55,13 @@ std::optional<ListKey> ListKeyOf(int key) {
 
 }  // namespace
 
-LedgerGridBinding::LedgerGridBinding(QWidget* screen, LedgerEditorModel& model,
+LedgerGridBinding::LedgerGridBinding(QWidget* screen, GridModel& model,
                                      std::function<void()> redraw)
     : screen_(screen), model_(model), redraw_(std::move(redraw)) {}
+
+LedgerGridBinding::LedgerGridBinding(QWidget* screen, LedgerEditorModel& model,
+                                     std::function<void()> redraw)
+    : screen_(screen), model_(model), editor_(&model), redraw_(std::move(redraw)) {}
 
 // ---- building ----
 
@@ -130,12 +137,12 @@ void LedgerGridBinding::CreatePickLists(const std::array<int, 3>& lefts, int top
     const CashList which = kLists[i];
     QObject::connect(list, &QListWidget::currentRowChanged, screen_, [this, which](int row) {
       if (redrawing_) return;
-      model_.ListHighlighted(which, row);
+      editor_->ListHighlighted(which, row);
       redraw_();
     });
     QObject::connect(list, &QListWidget::itemClicked, screen_,
                      [this, which, list](QListWidgetItem* item) {
-                       model_.ListClicked(which, list->row(item));
+                       editor_->ListClicked(which, list->row(item));
                        redraw_();
                      });
     lists_[i] = list;
@@ -176,8 +183,38 @@ QListWidget* LedgerGridBinding::List(CashList list) const {
 
 // ---- events ----
 
+std::optional<bool> LedgerGridBinding::FilterGridMouse(QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::MouseButtonPress) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const bool right = mouse->button() == Qt::RightButton;
+    model_.GridMouseDown(right);
+    const QModelIndex index = grid_->indexAt(mouse->position().toPoint());
+    const bool left = mouse->button() == Qt::LeftButton && index.isValid();
+    pressRow_ = left ? index.row() + 1 : -1;
+    pressColumn_ = left ? index.column() : -1;
+    // The right button leaves the cell and the selection as they are.
+    return right;
+  }
+  if (type == QEvent::MouseButtonRelease && pressRow_ > 0 &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    const int row = pressRow_;
+    const int column = pressColumn_;
+    pressRow_ = -1;
+    // Once the grid has finished the click and its selection; the step may be modal.
+    QTimer::singleShot(0, screen_, [this, row, column] {
+      TakeSelection(row);
+      model_.EditCell(row, column);
+      redraw_();
+    });
+  }
+  return false;
+}
+
 std::optional<bool> LedgerGridBinding::FilterEvent(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+
+  if (grid_ != nullptr && watched == grid_->viewport()) return FilterGridMouse(event);
 
   if (watched == grid_ && type == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -199,27 +236,28 @@ std::optional<bool> LedgerGridBinding::FilterEvent(QObject* watched, QEvent* eve
     if (watched != lists_[i]) continue;
     if (type == QEvent::KeyPress) return ListKey(kLists[i], static_cast<QKeyEvent*>(event)->key());
     if (type == QEvent::FocusIn && !redrawing_) {
-      model_.ListFocused(kLists[i]);
+      editor_->ListFocused(kLists[i]);
       redraw_();
     }
     return false;
   }
 
-  if (watched == minorText_ && type == QEvent::KeyPress) {
+  if (minorText_ != nullptr && watched == minorText_ && type == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (IsEnter(key)) {
       AcceptMinorItem();
       return true;
     }
     if (key == Qt::Key_Escape) {
-      model_.MinorItemEscape();
+      editor_->MinorItemEscape();
       redraw_();
       return true;
     }
     return false;
   }
 
-  if (watched == minorOk_ && type == QEvent::FocusIn && !redrawing_ && model_.MinorBoxVisible()) {
+  if (minorOk_ != nullptr && watched == minorOk_ && type == QEvent::FocusIn && !redrawing_ &&
+      editor_->MinorBoxVisible()) {
     // Tabbing onto OK confirms the minor item as pressing it does.
     QTimer::singleShot(0, screen_, [this] { AcceptMinorItem(); });
     return false;
@@ -230,13 +268,13 @@ std::optional<bool> LedgerGridBinding::FilterEvent(QObject* watched, QEvent* eve
 bool LedgerGridBinding::ListKey(CashList list, int key) {
   const std::optional<mirubo::ListKey> action = ListKeyOf(key);
   if (!action) return false;
-  model_.ListKeyPressed(list, *action);
+  editor_->ListKeyPressed(list, *action);
   redraw_();
   return true;
 }
 
 void LedgerGridBinding::AcceptMinorItem() {
-  model_.AcceptMinorItem(minorText_->text().toStdString());
+  editor_->AcceptMinorItem(minorText_->text().toStdString());
   redraw_();
 }
 
@@ -270,34 +308,41 @@ void LedgerGridBinding::ShowGridTexts(int rows) {
   }
 }
 
+void LedgerGridBinding::EndRedraw() {
+  if (std::optional<FocusTarget> focus = model_.TakeFocusRequest()) ApplyFocus(screen_, *focus);
+  redrawing_ = false;
+}
+
 void LedgerGridBinding::ShowCurrentCellAndSelection() {
-  const int row = model_.CurrentRow() - 1;
-  const int column = model_.CurrentColumn();
+  const GridCursor& cursor = model_.Cursor();
+  const int row = cursor.Row() - 1;
+  const int column = cursor.Column();
   if (grid_->currentRow() != row || grid_->currentColumn() != column) {
     grid_->setCurrentCell(row, column, QItemSelectionModel::NoUpdate);
   }
-  const auto selection = std::make_tuple(model_.SelectionFirstRow(), model_.SelectionLastRow(),
-                                         column, model_.SelectionWholeRows());
+  const auto selection = std::make_tuple(cursor.SelectionFirstRow(), cursor.SelectionLastRow(),
+                                         column, cursor.SelectionWholeRows());
   if (selection == shownSelection_) return;
   shownSelection_ = selection;
   grid_->clearSelection();
-  const bool whole = model_.SelectionWholeRows();
+  const bool whole = cursor.SelectionWholeRows();
   grid_->setRangeSelected(
-      QTableWidgetSelectionRange(model_.SelectionFirstRow() - 1, whole ? 0 : column,
-                                 std::min(model_.SelectionLastRow(), grid_->rowCount()) - 1,
+      QTableWidgetSelectionRange(cursor.SelectionFirstRow() - 1, whole ? 0 : column,
+                                 std::min(cursor.SelectionLastRow(), grid_->rowCount()) - 1,
                                  whole ? grid_->columnCount() - 1 : column),
       true);
 }
 
-void LedgerGridBinding::ShowScroll(int scrollCount) {
-  if (scrollCount == shownScroll_) return;
-  shownScroll_ = scrollCount;
-  grid_->verticalScrollBar()->setValue(model_.GridFirstVisibleRow() - 1);
+void LedgerGridBinding::ShowScroll() {
+  const GridCursor& cursor = model_.Cursor();
+  if (cursor.ScrollCount() == shownScroll_) return;
+  shownScroll_ = cursor.ScrollCount();
+  grid_->verticalScrollBar()->setValue(cursor.FirstVisibleRow() - 1);
 }
 
 void LedgerGridBinding::ShowPickLists() {
   for (int i = 0; i < 3; ++i) {
-    const PickList& pick = model_.List(kLists[i]);
+    const PickList& pick = editor_->List(kLists[i]);
     QListWidget* list = lists_[i];
     QStringList items;
     for (const std::string& item : pick.items) items << Q(item);
@@ -314,12 +359,12 @@ void LedgerGridBinding::ShowPickLists() {
 }
 
 void LedgerGridBinding::ShowMinorItemBox() {
-  if (model_.MinorBoxVisible() && !minorBox_->isVisible()) {
-    minorText_->setText(Q(model_.MinorText()));
+  if (editor_->MinorBoxVisible() && !minorBox_->isVisible()) {
+    minorText_->setText(Q(editor_->MinorText()));
     minorText_->selectAll();
     minorBox_->raise();
   }
-  minorBox_->setVisible(model_.MinorBoxVisible());
+  minorBox_->setVisible(editor_->MinorBoxVisible());
 }
 
 }  // namespace mirubo

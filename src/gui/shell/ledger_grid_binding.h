@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "shell/grid_model.h"
 #include "shell/ledger_editor_model.h"
 
 class QEvent;
@@ -23,14 +24,18 @@ namespace mirubo {
 // The widest amount the ledger grids are to show whole: a hundred million yen less one, negative.
 inline constexpr const char* kWidestGridAmount = "-99,999,999";
 
-// The controls the ledger editors share, bound to their LedgerEditorModel: the grid `Grid1`, the
-// pick lists `List1` to `List3` and the minor-item box `frm_syokmk`. The screen creates them
-// through the binding, hands their events to FilterEvent from its event filter, and redraws them
-// through the Show functions between BeginRedraw and EndRedraw. Mouse clicks on the grid stay
-// with the screen, as each editor reacts to them in its own way.
+// The controls every grid screen shares, bound to its model: the grid `Grid1` (its keys, its
+// clicks and the right button, the current cell, the selection and the scroll position) and, for
+// a ledger editor, the pick lists `List1` to `List3` and the minor-item box `frm_syokmk`. The
+// screen creates them through the binding, hands their events to FilterEvent from its event
+// filter, and redraws them through the Show functions between BeginRedraw and EndRedraw;
+// EndRedraw gives the focus to the control the model asks for.
 class LedgerGridBinding {
  public:
   // `screen` parents the controls and filters their events; `redraw` redraws the whole screen.
+  // A grid screen without pick lists.
+  LedgerGridBinding(QWidget* screen, GridModel& model, std::function<void()> redraw);
+  // A ledger editor: the grid, the pick lists and the minor-item box.
   LedgerGridBinding(QWidget* screen, LedgerEditorModel& model, std::function<void()> redraw);
 
   // Grid1 with `rows` data rows under the model's header texts; column c is columnWidths[c]
@@ -64,30 +69,33 @@ class LedgerGridBinding {
   QListWidget* List(CashList list) const;
   QLineEdit* MinorText() const { return minorText_; }
 
-  // Handles an event of the grid's keyboard, the lists or the minor-item box. Returns what the
-  // screen's event filter is to return, or nothing when the event is none of these.
+  // Handles an event of the grid (keys, mouse buttons), the lists or the minor-item box. Returns
+  // what the screen's event filter is to return, or nothing when the event is none of these.
   std::optional<bool> FilterEvent(QObject* watched, QEvent* event);
   // Hands the grid's selected rows to the model: the first selected range, else `row` alone.
   void TakeSelection(int row);
 
   void BeginRedraw() { redrawing_ = true; }
-  void EndRedraw() { redrawing_ = false; }
+  // Applies the model's focus request, then ends the redraw.
+  void EndRedraw();
   // Grid1 with `rows` data rows and the model's texts in them.
   void ShowGridTexts(int rows);
   // The current cell always; the selection only when the model changed it, so that a selection
   // the user is making stays.
   void ShowCurrentCellAndSelection();
-  // Scrolls to the model's first visible row when `scrollCount` has changed since the last call.
-  void ShowScroll(int scrollCount);
+  // Scrolls to the model's first visible row when the model has scrolled since the last call.
+  void ShowScroll();
   void ShowPickLists();
   void ShowMinorItemBox();
 
  private:
   bool ListKey(CashList list, int key);
   void AcceptMinorItem();
+  std::optional<bool> FilterGridMouse(QEvent* event);
 
   QWidget* screen_;
-  LedgerEditorModel& model_;
+  GridModel& model_;
+  LedgerEditorModel* editor_ = nullptr;  // null for a grid screen without pick lists
   std::function<void()> redraw_;
   bool redrawing_ = false;
 
@@ -102,6 +110,8 @@ class LedgerGridBinding {
 
   std::tuple<int, int, int, bool> shownSelection_{-1, -1, -1, false};
   int shownScroll_ = -1;
+  int pressRow_ = -1;  // the cell the left button went down on, 1-based row
+  int pressColumn_ = -1;
 };
 
 }  // namespace mirubo

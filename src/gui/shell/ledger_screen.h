@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class QMenuBar;
@@ -30,9 +31,13 @@ class LedgerScreen : public QWidget {
   virtual void AccountNamesChanged() {}
 
  protected:
-  // Adds "ﾒﾆｭｰへ戻る(&B)" (mnu_end) and "終了(&X)" (mnu_end2) to the end of `menuBar`, queued so
-  // that the main window may close this screen once the menu has finished with it.
-  void AddBackAndExitActions(QMenuBar* menuBar);
+  // The screen's menu bar `objectName`, hidden: the main window shows it in place of its own.
+  QMenuBar* CreateScreenMenuBar(const QString& objectName);
+  // Ends `bar` with "ﾒﾆｭｰへ戻る(&B)" and "終了(&X)", named `backName` and `exitName` as the screen
+  // names them. Both are queued, so that the main window closes this screen only once the menu
+  // has finished with it.
+  void AddBackAndExit(QMenuBar* bar, const QString& backName = QStringLiteral("mnu_end"),
+                      const QString& exitName = QStringLiteral("mnu_end2"));
 
  signals:
   // "ﾒﾆｭｰへ戻る(&B)": close this screen and show the menu screen.

@@ -289,29 +289,33 @@ void MainWindow::BackToMenu() {
 }
 
 void MainWindow::Exit() {
-  if (ended_) return;
+  if (ended_ || exiting_) return;
+  exiting_ = true;
   CloseLedgerScreen(CloseWay::kExit);
-  SaveAll();
+  const bool saved = SaveAll();
+  exiting_ = false;
+  if (!saved) return;
+  ended_ = true;
+  emit Ended();
 }
 
-void MainWindow::SaveAll() {
-  ended_ = true;
+bool MainWindow::SaveAll() {
   if (!isMinimized()) {
     const QPoint place = FramePositionTwips(this);
     session_.master.Windows_Top = place.y();
     session_.master.Windows_Left = place.x();
   }
-  const Status status = SaveAllData(session_);
-  if (!status.ok()) {
-    dialogs_.Message("データを保存できませんでした。\n" + status.message(), "",
-                     Dialogs::Buttons::kOk, Dialogs::Icon::kCritical);
-  }
-  emit Ended();
+  return SaveAllOrStay(session_, dialogs_);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   Exit();
-  event->accept();
+  // Until everything is written, or while the user is still asked, the window stays.
+  if (ended_) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
 }  // namespace mirubo

@@ -56,8 +56,10 @@ class MainWindow : public QMainWindow {
   // Opens ledger screen `screen` (CurrentScreen number) in place of the open one.
   void OpenLedgerScreen(int screen);
   // Shut-down: closes the open ledger screen (it saves), stores the frame's position unless it is
-  // minimised, writes every file and signals Ended.
+  // minimised, writes every file and signals Ended. When the files cannot be written and the user
+  // chooses to stay, the program goes on with the menu screen.
   void Exit();
+  bool HasEnded() const { return ended_; }
 
  signals:
   // Shut-down has written everything; the program ends.
@@ -79,7 +81,8 @@ class MainWindow : public QMainWindow {
   // Ledger screens place their controls at fixed points: when the frame is smaller than the
   // opened screen needs, it grows (never beyond the screen's available area) so nothing is cut.
   void GrowToShow(QWidget* screen);
-  void SaveAll();
+  // Returns whether everything was written (else the user chose to stay).
+  bool SaveAll();
 
   Session& session_;
   Dialogs& dialogs_;
@@ -96,6 +99,7 @@ class MainWindow : public QMainWindow {
   std::map<Command, QAction*> actions_;
   std::map<int, QToolButton*> toolbarButtons_;
   bool ended_ = false;
+  bool exiting_ = false;  // shut-down is asking the user; close events wait for the answer
 };
 
 }  // namespace mirubo

@@ -191,12 +191,23 @@ TEST_F(MainWindowTest, ExitWhileMinimisedKeepsTheSavedPosition) {
   EXPECT_EQ(saved.Windows_Left, 450);
 }
 
-TEST_F(MainWindowTest, AFailedSaveIsReported) {
+TEST_F(MainWindowTest, AFailedSaveIsReportedAndTheProgramStaysUntilEverythingIsSaved) {
   session_.dataDir = dir_.path() / "gone";
   Make();
-  window_->close();
+  window_->show();
+  bool ended = false;
+  QObject::connect(window_.get(), &MainWindow::Ended, [&] { ended = true; });
+  EXPECT_FALSE(window_->close());  // answered "stay"
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].icon, Dialogs::Icon::kCritical);
+  EXPECT_FALSE(ended);
+  EXPECT_FALSE(window_->HasEnded());
+  EXPECT_TRUE(window_->isVisible());
+
+  std::filesystem::create_directory(session_.dataDir);
+  EXPECT_TRUE(window_->close());
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(dialogs_.messages.size(), 1u);
 }
 
 }  // namespace

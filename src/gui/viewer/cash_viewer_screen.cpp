@@ -14,7 +14,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "shell/hourglass.h"
 #include "shell/screen_context.h"
 #include "shell/session.h"
 
@@ -22,6 +21,15 @@ namespace mirubo {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The hourglass pointer while a listing is built.
+class Hourglass {
+ public:
+  Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~Hourglass() { QApplication::restoreOverrideCursor(); }
+  Hourglass(const Hourglass&) = delete;
+  Hourglass& operator=(const Hourglass&) = delete;
+};
 
 QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -109,17 +117,14 @@ CashViewerScreen::CashViewerScreen(ScreenContext& context, QWidget* parent)
   Redraw();
 }
 
-CashViewerScreen::~CashViewerScreen() {
-  // The main window may have taken the menu bar over; then it is no longer ours to delete.
-  if (menuBar_ && !menuBar_->parent()) delete menuBar_;
-}
+CashViewerScreen::~CashViewerScreen() = default;
 
 QMenuBar* CashViewerScreen::ScreenMenuBar() { return menuBar_; }
 
 void CashViewerScreen::FinishScreen() { model_.Close(); }
 
 void CashViewerScreen::BuildMenus() {
-  menuBar_ = new QMenuBar;
+  menuBar_ = CreateScreenMenuBar(QStringLiteral("Form10_menu"));
 
   QMenu* years = menuBar_->addMenu("年(&Y)");
   years->setObjectName("mnu_year_main");
@@ -171,7 +176,7 @@ void CashViewerScreen::BuildMenus() {
     if (context_.runCommand) context_.runCommand("HELP_10");
   });
 
-  AddBackAndExitActions(menuBar_);
+  AddBackAndExit(menuBar_);
 }
 
 void CashViewerScreen::Redraw() {
