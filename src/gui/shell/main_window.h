@@ -95,6 +95,9 @@ class MainWindow : public QMainWindow {
   QMenuBar* screenMenuBar_ = nullptr;
   std::map<Command, QAction*> actions_;
   std::map<int, QToolButton*> toolbarButtons_;
+  // The frame's size before the open ledger screen made it grow; invalid while no screen is open.
+  QSize sizeBeforeGrowth_;
+  QSize sizeGrown_;  // the size it grew to
   bool ended_ = false;
 };
 
