@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(mirubo::ProgramIcon());
   QApplication::setQuitOnLastWindowClosed(false);
   mirubo::UseJapaneseFont();
+  mirubo::UseJapaneseTranslation(app);
 
   mirubo::ScreenRegistry registry;
   mirubo::RegisterBuiltScreens(registry);

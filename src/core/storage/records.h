@@ -20,6 +20,10 @@ inline constexpr int kBudgetRows = 20;
 inline constexpr int kAnniversarySlots = 101;
 inline constexpr int kMaxLedgerEntries = 999;  // account entries or card purchases per file
 inline constexpr int kClipboardCapacity = 100;
+// Text fields that the screens edit, in CP932 bytes.
+inline constexpr size_t kMinorItemFieldBytes =
+    20;                                        // the minor item of a cash line or account entry
+inline constexpr size_t kNameFieldBytes = 12;  // every item, account and card name
 
 // One line of the cash ledger (60 bytes on disk).
 struct CashEntry {

@@ -26,6 +26,7 @@ char AsciiAt(std::string_view text, size_t pos, size_t& length) {
     if (c == 0x8D) return '-';                                               // U+FF0D
     if (c == 0x8B) return '+';                                               // U+FF0B
     if (c == 0x8E) return '.';                                               // U+FF0E
+    if (c == 0x8C) return ',';                                               // U+FF0C
   }
   if (byte(0) == 0xE2 && byte(1) == 0x88 && byte(2) == 0x92) return '-';  // U+2212
   return '\0';
@@ -33,8 +34,30 @@ char AsciiAt(std::string_view text, size_t pos, size_t& length) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// True when three digits follow at `pos` and no fourth one.
+bool ThreeDigitsFollow(std::string_view text, size_t pos) {
+  size_t length = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (pos >= text.size()) return false;
+    const char c = AsciiAt(text, pos, length);
+    if (c < '0' || c > '9') return false;
+    pos += length;
+  }
+  if (pos >= text.size()) return true;
+  const char next = AsciiAt(text, pos, length);
+  return next < '0' || next > '9';
+}
+
+size_t SkipBlanks(std::string_view text, size_t pos) {
+  size_t length = 0;
+  while (pos < text.size() && IsBlank(AsciiAt(text, pos, length))) pos += length;
+  return pos;
+}
+
 // Reads the number starting at the first non-blank character; `end` is where reading stopped.
-std::optional<double> ReadNumber(std::string_view text, size_t& end) {
+// With `grouping`, commas between groups of three digits in the whole part are read too ("3,980");
+// a comma that does not stand so ends the number.
+std::optional<double> ReadNumber(std::string_view text, size_t& end, bool grouping = false) {
   size_t pos = 0;
   size_t length = 0;
   while (pos < text.size() && IsBlank(AsciiAt(text, pos, length))) pos += length;
@@ -49,10 +72,18 @@ std::optional<double> ReadNumber(std::string_view text, size_t& end) {
   std::string integer_digits;
   std::string fraction_digits;
   bool point = false;
+  int groups_read = 0;   // commas read in the whole part
+  size_t group_end = 0;  // whole-part digits before the last comma read
   while (pos < text.size()) {
     const char c = AsciiAt(text, pos, length);
     if (c >= '0' && c <= '9') {
       (point ? fraction_digits : integer_digits) += c;
+    } else if (c == ',' && grouping && !point && !integer_digits.empty() &&
+               (groups_read > 0 ? integer_digits.size() == group_end + 3
+                                : integer_digits.size() <= 3) &&
+               ThreeDigitsFollow(text, pos + length)) {
+      group_end = integer_digits.size();
+      ++groups_read;
     } else if (c == '.' && !point) {
       point = true;
     } else {
@@ -82,6 +113,17 @@ std::optional<double> WholeTextNumber(std::string_view text) {
   const std::optional<double> value = ReadNumber(text, end);
   size_t length = 0;
   while (end < text.size() && IsBlank(AsciiAt(text, end, length))) end += length;
+  if (end != text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> AmountInText(std::string_view text) {
+  size_t end = 0;
+  const std::optional<double> value = ReadNumber(text, end, true);
+  if (!value) return std::nullopt;
+  end = SkipBlanks(text, end);
+  constexpr std::string_view kYen = "円";
+  if (text.substr(end, kYen.size()) == kYen) end = SkipBlanks(text, end + kYen.size());
   if (end != text.size()) return std::nullopt;
   return value;
 }
@@ -133,11 +175,15 @@ void AmountBoxModel::SetWindowPlace(DentakuPlace pixels, double dotsPerInch) {
   dotsPerInch_ = dotsPerInch;
 }
 
-void AmountBoxModel::PressInput() {
-  if (!open_) return;
-  entered_ = NumberAtStart(text_).value_or(0.0);
+bool AmountBoxModel::PressInput() {
+  if (!open_) return true;
+  std::optional<double> amount = AmountInText(text_);
+  if (!amount && SkipBlanks(text_, 0) == text_.size()) amount = 0.0;
+  if (!amount) return false;
+  entered_ = amount;
   StorePlace();
   open_ = false;
+  return true;
 }
 
 void AmountBoxModel::Close() {

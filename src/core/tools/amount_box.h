@@ -18,6 +18,11 @@ std::optional<double> NumberAtStart(std::string_view text);
 // The value of `text` when the whole text, blanks around it aside, is one number; else nothing.
 std::optional<double> WholeTextNumber(std::string_view text);
 
+// The amount a user means by `text` in an amount box: the whole text, blanks around it aside, is
+// one number whose whole part may be grouped by commas ("3,980", "１，２３４，５６７", "-1,000.5"),
+// optionally followed by "円". Nothing for any other text ("3,98", "12a", "1,2345", "").
+std::optional<double> AmountInText(std::string_view text);
+
 // A number in plain decimal form: no exponent, no thousands separators, no trailing zeros or
 // point, at most 15 significant digits and 10 decimals ("1295.7", "-5", "0").
 std::string PlainDecimal(double value);
@@ -36,6 +41,9 @@ void StoreDentakuPlace(MasterRecord& master, DentakuPlace pixels, double dotsPer
 // afresh for every amount.
 class AmountBoxModel {
  public:
+  // The refusal of a text that is no amount: the box's own request.
+  static constexpr const char* kRefusal = "金額を入力して下さい";
+
   explicit AmountBoxModel(MasterRecord& master);
 
   // Shows `initialAmount` as a whole number with its first 8 characters selected.
@@ -45,9 +53,10 @@ class AmountBoxModel {
   // The window now stands at `pixels`; stored in the master record when it closes.
   void SetWindowPlace(DentakuPlace pixels, double dotsPerInch);
 
-  // 入力: the amount is the number at the start of the text (0 when there is none); the window
-  // stores its place and closes.
-  void PressInput();
+  // 入力: the amount is the text read by AmountInText (an empty or blank text is 0); the window
+  // stores its place and closes. A text that is no amount is refused: false, and the box stays
+  // open with the text as it is, so the user sees what to mend (the window says kRefusal).
+  [[nodiscard]] bool PressInput();
   // The close box: stores the place and closes without an amount.
   void Close();
 

@@ -70,21 +70,39 @@ TEST(AmountBoxTest, OpensWithAmountAndFirstEightCharactersSelected) {
   EXPECT_TRUE(box.isOpen());
 }
 
-TEST(AmountBoxTest, InputEntersNumberAtStart) {
+TEST(AmountBoxTest, InputEntersTheAmountTheTextShows) {
   struct Case {
     const char* text;
     double entered;
   };
   for (const Case& c :
-       {Case{"12,345", 12}, Case{"  300", 300}, Case{"たくさん", 0}, Case{"1500.5", 1500.5}}) {
+       {Case{"3,980", 3980}, Case{"12,345", 12345}, Case{"1,234,567", 1234567},
+        Case{"１，２３４", 1234}, Case{"  300 ", 300}, Case{"3980円", 3980},
+        Case{"-1,000.5", -1000.5}, Case{"1500.5", 1500.5}, Case{"", 0}, Case{"  ", 0}}) {
     SCOPED_TRACE(c.text);
     MasterRecord master;
     AmountBoxModel box(master);
     box.Open(999);
     box.SetText(c.text);
-    box.PressInput();
+    EXPECT_TRUE(box.PressInput());
     EXPECT_EQ(box.entered(), c.entered);
     EXPECT_FALSE(box.isOpen());
+  }
+}
+
+// A text that is no amount is never read as a smaller number: the box stays open with it.
+TEST(AmountBoxTest, InputRefusesTextThatIsNoAmount) {
+  for (const char* text : {"3,98", "39,80", "1,2345", "1234,567", ",980", "3,", "たくさん", "12a",
+                           "1 2", "3,980,", "1,000.5.5"}) {
+    SCOPED_TRACE(text);
+    MasterRecord master;
+    AmountBoxModel box(master);
+    box.Open(999);
+    box.SetText(text);
+    EXPECT_FALSE(box.PressInput());
+    EXPECT_TRUE(box.isOpen());
+    EXPECT_FALSE(box.entered().has_value());
+    EXPECT_EQ(box.text(), text);
   }
 }
 
@@ -101,7 +119,7 @@ TEST(AmountBoxTest, ClosingStoresPlaceAndEntersNothing) {
 
   box.Open(500);
   box.SetWindowPlace({-10, 2}, 120);
-  box.PressInput();
+  EXPECT_TRUE(box.PressInput());
   EXPECT_EQ(master.Dentaku_Left, -120);
   EXPECT_EQ(master.Dentaku_Top, 24);
   EXPECT_EQ(box.entered(), 500);

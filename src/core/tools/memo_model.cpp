@@ -6,6 +6,8 @@
 
 #include "shell/dialogs.h"
 #include "shell/session.h"
+#include "storage/text_field.h"
+#include "storage/text_helpers.h"
 #include "tools/memo_file.h"
 
 namespace mirubo {
@@ -96,9 +98,13 @@ Status MemoModel::SaveDayMemo(const MemoGeometry& geometry) {
 
 Status MemoModel::WriteMemo() { return mirubo::SaveDayMemo(session_.dataDir, date_, text_); }
 
-std::string MemoModel::text() const { return FromFileText(text_); }
+std::string MemoModel::text() const { return FromFileText(TrimRight(text_)); }
 
 void MemoModel::SetText(std::string_view text) { text_ = ToFileText(text); }
+
+bool MemoModel::Fits(std::string_view text) {
+  return Cp932Length(ToFileText(text)) <= kMemoSlotSize;
+}
 
 MemoGeometry MemoModel::geometry() const {
   const MasterRecord& master = session_.master;

@@ -47,10 +47,14 @@ class MemoModel {
   const Date& memoDate() const { return date_; }
   const std::string& caption() const { return caption_; }
 
-  // Text1's text, line breaks as "\n".
+  // Text1's text, line breaks as "\n", without the blanks that fill the slot after it: text typed
+  // at the end of the memo follows on straight after the last character written.
   std::string text() const;
   // The user changed Text1.
   void SetText(std::string_view text);
+  // True when `text` (line breaks as "\n") fits the 500-byte slot, each line break taking two
+  // bytes, as the file keeps it.
+  static bool Fits(std::string_view text);
 
   // Where the window opens, from the four settings. A width or height that leaves no room to
   // type (never set) opens at the program's own default size instead.

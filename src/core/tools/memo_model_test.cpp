@@ -40,12 +40,43 @@ TEST(MemoCaptionTest, DateWithoutLeadingZeros) {
   EXPECT_EQ(MemoCaption({2007, 12, 31}), "ミルボメモ[2007年12月31日]");
 }
 
-TEST_F(MemoModelTest, DayNeverWrittenShowsFiveHundredBlanks) {
+TEST_F(MemoModelTest, DayNeverWrittenShowsAnEmptyMemo) {
   MemoModel model(session_, dialogs_);
   ASSERT_TRUE(model.OpenDayMemo().ok());
   EXPECT_TRUE(model.isOpen());
   EXPECT_EQ(model.caption(), "ミルボメモ[1997年3月5日]");
-  EXPECT_EQ(model.text(), kBlankMemo);
+  EXPECT_EQ(model.text(), "");
+  EXPECT_EQ(Slot(5), kBlankMemo);
+}
+
+// Text typed at the end of a saved memo follows straight after it and is kept: the blanks that
+// fill the slot are not shown, and saving fills them in again.
+TEST_F(MemoModelTest, TextAppendedToASavedMemoIsKept) {
+  MemoModel model(session_, dialogs_);
+  ASSERT_TRUE(model.OpenDayMemo().ok());
+  model.SetText("牛乳");
+  ASSERT_TRUE(model.SaveDayMemo(model.geometry()).ok());
+
+  ASSERT_TRUE(model.OpenDayMemo().ok());
+  ASSERT_EQ(model.text(), "牛乳");
+  model.SetText(model.text() + "\n卵を買う");
+  ASSERT_TRUE(model.SaveDayMemo(model.geometry()).ok());
+  EXPECT_EQ(Slot(5), std::string("\x8b\x8d\x93\xfb\r\n\x97\x91\x82\xf0\x94\x83\x82\xa4") +
+                         std::string(486, ' '));
+  ASSERT_TRUE(model.OpenDayMemo().ok());
+  EXPECT_EQ(model.text(), "牛乳\n卵を買う");
+}
+
+// The slot holds 500 bytes, a line break taking two.
+TEST(MemoFitsTest, CountsTheBytesTheSlotKeeps) {
+  EXPECT_TRUE(MemoModel::Fits(std::string(500, 'a')));
+  EXPECT_FALSE(MemoModel::Fits(std::string(501, 'a')));
+  EXPECT_TRUE(MemoModel::Fits(std::string(498, 'a') + "\n"));
+  EXPECT_FALSE(MemoModel::Fits(std::string(499, 'a') + "\n"));
+  std::string fullWidth;
+  for (int i = 0; i < 250; ++i) fullWidth += "あ";
+  EXPECT_TRUE(MemoModel::Fits(fullWidth));
+  EXPECT_FALSE(MemoModel::Fits(fullWidth + "a"));
 }
 
 TEST_F(MemoModelTest, SaveWritesCrLfLineBreaksIntoTheDaysSlotAndStoresTheGeometry) {
@@ -66,7 +97,7 @@ TEST_F(MemoModelTest, SaveWritesCrLfLineBreaksIntoTheDaysSlotAndStoresTheGeometr
   EXPECT_EQ(session_.master.Memo_Height, 1275);
 
   ASSERT_TRUE(model.OpenDayMemo().ok());
-  EXPECT_EQ(model.text(), "牛乳\n卵" + std::string(492, ' '));
+  EXPECT_EQ(model.text(), "牛乳\n卵");
 }
 
 TEST_F(MemoModelTest, EmptyTextSavesFiveHundredBlanks) {
@@ -96,7 +127,7 @@ TEST_F(MemoModelTest, MemoAlwaysGoesToTheDayItWasOpenedFor) {
   session_.DisplayDate = {1997, 3, 6};
   ASSERT_TRUE(model.OpenDayMemo().ok());
   EXPECT_EQ(model.caption(), "ミルボメモ[1997年3月6日]");
-  EXPECT_EQ(model.text(), kBlankMemo);
+  EXPECT_EQ(model.text(), "");
   EXPECT_EQ(Slot(5).substr(0, 5), "five ");
 
   model.SetText("six");

@@ -45,6 +45,8 @@ AccountEditorScreen::AccountEditorScreen(ScreenContext& context, QWidget* parent
   setObjectName(QStringLiteral("Form8"));
   setWindowTitle(QString::fromUtf8(kAccountEditorCaption));
   BuildControls();
+  // The screen opens with the keyboard in its grid, on the current cell: Enter starts an entry.
+  setFocusProxy(grid1_);
   BuildMenus();
   model_.OpenAccountEditor();
   Redraw();

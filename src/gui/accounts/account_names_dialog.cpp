@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "shell/byte_limited_text.h"
 #include "shell/dialog_frame.h"
 #include "shell/ledger_screen.h"
 #include "shell/screen_context.h"
@@ -30,7 +31,7 @@ AccountNamesDialog::AccountNamesDialog(ScreenContext& context, QWidget* parent)
   for (int i = 0; i < kAccountCount; ++i) {
     auto* box = new QLineEdit(QString::fromStdString(model_.Text(i)), this);
     box->setObjectName(QStringLiteral("txt_gnk_name_%1").arg(i));
-    box->setMaxLength(kAccountNameBoxChars);
+    LimitToCp932Bytes(box, kNameFieldBytes, kAccountNameBoxChars);
     SelectAllOnClick(box);
     const int row = i % kBoxesPerColumn;
     const int column = 2 * (i / kBoxesPerColumn);

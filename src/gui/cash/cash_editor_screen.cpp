@@ -50,6 +50,8 @@ CashEditorScreen::CashEditorScreen(ScreenContext& context, QWidget* parent)
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(kCashEditorCaption));
   BuildControls();
+  // The screen opens with the keyboard in its grid, on the current cell: Enter starts an entry.
+  setFocusProxy(grid1_);
   BuildMenus();
   memo_ = new MemoWindow(context_, grid1_);
   clipboard_ = new ClipboardWindow(

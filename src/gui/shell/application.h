@@ -6,6 +6,8 @@
 #include "shell/data_dir_lock.h"
 #include "shell/session.h"
 
+class QCoreApplication;
+
 namespace mirubo {
 
 class Clock;
@@ -55,5 +57,11 @@ class Application : public QObject {
 
 // Makes an installed Japanese font the program's font, so that every caption shows real glyphs.
 void UseJapaneseFont();
+
+// Makes every standard dialog and button speak Japanese whatever the system locale: installs Qt's
+// own Japanese translation (qtbase_ja from Qt's translations folder) into `app` and makes Japanese
+// the default locale, so dates and day names read in Japanese too. False when the translation is
+// not installed; the locale is set all the same.
+bool UseJapaneseTranslation(QCoreApplication& app);
 
 }  // namespace mirubo

@@ -64,6 +64,10 @@ ClosingDayDialog::ClosingDayDialog(ScreenContext& context, QWidget* parent)
   layout->addWidget(ok, 0, Qt::AlignHCenter);
   UseFixedDialogFrame(this);
 
+  ok->installEventFilter(this);
+  up->setToolTip("↑キー");
+  down->setToolTip("↓キー");
+
   connect(up, &QToolButton::clicked, this, [this] {
     model_.SpinUp();
     Refresh();
@@ -86,16 +90,26 @@ void ClosingDayDialog::done(int result) {
   QDialog::done(result);
 }
 
-void ClosingDayDialog::keyPressEvent(QKeyEvent* event) {
+bool ClosingDayDialog::StepDay(const QKeyEvent* event) {
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
   if (event->key() == Qt::Key_Up) {
     model_.SpinUp();
-    Refresh();
   } else if (event->key() == Qt::Key_Down) {
     model_.SpinDown();
-    Refresh();
   } else {
-    QDialog::keyPressEvent(event);
+    return false;
   }
+  Refresh();
+  return true;
+}
+
+bool ClosingDayDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && StepDay(static_cast<QKeyEvent*>(event))) return true;
+  return QDialog::eventFilter(watched, event);
+}
+
+void ClosingDayDialog::keyPressEvent(QKeyEvent* event) {
+  if (!StepDay(event)) QDialog::keyPressEvent(event);
 }
 
 void ClosingDayDialog::Refresh() { dayLabel_->setText(QString::number(model_.Day())); }

@@ -20,10 +20,15 @@ class ClosingDayDialog : public QDialog {
   void done(int result) override;
 
  protected:
+  // Up and Down step the day whichever control has the focus (the OK button would otherwise take
+  // them to move the focus).
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Refresh();
+  // Steps the day for Up or Down; false for any other key.
+  bool StepDay(const QKeyEvent* event);
 
   ClosingDayModel model_;
   QLabel* dayLabel_;

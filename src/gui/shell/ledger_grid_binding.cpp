@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "shell/byte_limited_text.h"
 #include "shell/focus_applier.h"
+#include "storage/records.h"
 
 namespace mirubo {
 
@@ -155,7 +157,7 @@ void LedgerGridBinding::CreateMinorItemBox(const QString& okCaption, const QStri
   minorBox_->setObjectName(QStringLiteral("frm_syokmk"));
   minorText_ = new QLineEdit(minorBox_);
   minorText_->setObjectName(QStringLiteral("txt_syokmk"));
-  minorText_->setMaxLength(maxLength);
+  LimitToCp932Bytes(minorText_, kMinorItemFieldBytes, maxLength);
   minorText_->installEventFilter(screen_);
   minorOk_ = new QPushButton(okCaption, minorBox_);
   minorOk_->setObjectName(okName);

@@ -163,6 +163,9 @@ void MainWindow::ShowAtStartUp() {
     showMinimized();
   } else {
     show();
+    // The saved place is the frame's: once shown, the title bar is brought onto the screen.
+    PlaceFrameOnScreen(this, QPoint(TwipsToPixels(this, session_.master.Windows_Left),
+                                    TwipsToPixels(this, session_.master.Windows_Top)));
   }
   if (session_.master.表示有無 == 1) {
     if (const auto* anniversary = registry_.StartUpAnniversary()) (*anniversary)(context_);
@@ -253,7 +256,9 @@ void MainWindow::GrowToShow(QWidget* screen) {
   const QRect available = display->availableGeometry();
   const QSize frame = frameGeometry().size() - size();
   const QSize grown = QSize(width() + wider, height() + taller).boundedTo(available.size() - frame);
+  sizeBeforeGrowth_ = size();
   resize(grown);
+  sizeGrown_ = size();
   // Keep the grown frame on the screen.
   QRect placed = frameGeometry();
   placed.moveRight(std::min(placed.right(), available.right()));
@@ -275,6 +280,13 @@ int MainWindow::CloseLedgerScreen(CloseWay way) {
   }
   menuBars_->setCurrentWidget(mainMenuBar_);
   screens_->removeWidget(closing);
+  // A screen that made the frame grow gives the room back when it closes; a size the user chose
+  // while it was open stays.
+  if (sizeBeforeGrowth_.isValid() && size() == sizeGrown_ && !isMaximized() && !isMinimized() &&
+      !isFullScreen()) {
+    resize(sizeBeforeGrowth_);
+  }
+  sizeBeforeGrowth_ = QSize();
   screens_->setCurrentWidget(menuScreen_);
   closing->hide();
   closing->disconnect(this);

@@ -98,6 +98,9 @@ class MainWindow : public QMainWindow {
   QMenuBar* screenMenuBar_ = nullptr;
   std::map<Command, QAction*> actions_;
   std::map<int, QToolButton*> toolbarButtons_;
+  // The frame's size before the open ledger screen made it grow; invalid while no screen is open.
+  QSize sizeBeforeGrowth_;
+  QSize sizeGrown_;  // the size it grew to
   bool ended_ = false;
   bool exiting_ = false;  // shut-down is asking the user; close events wait for the answer
 };

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "shell/byte_limited_text.h"
 #include "shell/dialog_frame.h"
 #include "shell/screen_context.h"
 #include "shell/session.h"
@@ -36,7 +37,7 @@ MajorItemsDialog::MajorItemsDialog(ScreenContext& context, QWidget* parent)
 
     auto* box = new QLineEdit(QString::fromStdString(model_.Name(i)));
     box->setObjectName(QString("Text1_%1").arg(i));
-    box->setMaxLength(static_cast<int>(kCategoryNameBytes));
+    LimitToCp932Bytes(box, kCategoryNameBytes);
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance("漢字漢字漢字") + 12);
     SelectAllOnClick(box);
     boxes_[i] = box;

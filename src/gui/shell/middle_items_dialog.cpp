@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/byte_limited_text.h"
 #include "shell/dialog_frame.h"
 #include "shell/major_items_dialog.h"
 #include "shell/screen_context.h"
@@ -35,7 +36,7 @@ MiddleItemsDialog::MiddleItemsDialog(ScreenContext& context, QWidget* parent)
   for (int j = 0; j < kMiddleCount; ++j) {
     auto* box = new QLineEdit;
     box->setObjectName(QString("Text1_%1").arg(j));
-    box->setMaxLength(static_cast<int>(kCategoryNameBytes));
+    LimitToCp932Bytes(box, kCategoryNameBytes);
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance("漢字漢字漢字") + 12);
     SelectAllOnClick(box);
     boxes_[j] = box;

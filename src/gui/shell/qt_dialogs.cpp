@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
+#include "shell/dialog_frame.h"
 #include "shell/screen_context.h"
 #include "shell/startup.h"
 #include "shell/three_button_prompt_dialog.h"
@@ -104,7 +106,32 @@ std::unique_ptr<PrintJob> Start(std::unique_ptr<QPrinter> printer, const std::st
 
 }  // namespace
 
+QStringList BothCaseFilters(const std::vector<std::string>& filters) {
+  static const QRegularExpression kPatterns(R"(\(([^)]*)\))");
+  QStringList names;
+  for (const std::string& filter : filters) {
+    QString name = QString::fromStdString(filter);
+    const QRegularExpressionMatch match = kPatterns.match(name);
+    if (match.hasMatch()) {
+      QStringList patterns;
+      for (const QString& pattern : match.captured(1).split(' ', Qt::SkipEmptyParts)) {
+        for (const QString& spelling : {pattern.toLower(), pattern.toUpper()}) {
+          if (!patterns.contains(spelling)) patterns << spelling;
+        }
+      }
+      name.replace(match.capturedStart(1), match.capturedLength(1), patterns.join(' '));
+    }
+    names << name;
+  }
+  return names;
+}
+
 QWidget* QtDialogs::Parent() const {
+  // A question asked from a window of its own (the ledger clipboard) stands over that window, so
+  // the main window is not raised over it.
+  if (QWidget* active = QApplication::activeWindow(); active != nullptr && active->isVisible()) {
+    return active;
+  }
   QWidget* window = context_ != nullptr ? context_->mainWindow : nullptr;
   return window != nullptr && window->isVisible() ? window : nullptr;
 }
@@ -116,6 +143,7 @@ Dialogs::Answer QtDialogs::Message(const std::string& text, const std::string& t
                   buttons == Buttons::kOk ? QMessageBox::Ok : QMessageBox::Ok | QMessageBox::Cancel,
                   Parent());
   box.setDefaultButton(QMessageBox::Ok);
+  FitTitleWidth(&box);
   return box.exec() == QMessageBox::Ok ? Answer::kOk : Answer::kCancel;
 }
 
@@ -140,15 +168,15 @@ std::optional<std::string> QtDialogs::SaveFileName(const std::string& title,
   QFileDialog dialog(Parent(), QString::fromStdString(title));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  QStringList names;
-  for (const std::string& filter : filters) names << QString::fromStdString(filter);
+  const QStringList names = BothCaseFilters(filters);
   if (!names.isEmpty()) {
     dialog.setNameFilters(names);
     if (preselectedFilter >= 0 && preselectedFilter < names.size()) {
       dialog.selectNameFilter(names[preselectedFilter]);
     }
   }
-  dialog.setDefaultSuffix(QString::fromStdString(defaultExtension));
+  // Files here keep lower-case extensions; the filters find either case.
+  dialog.setDefaultSuffix(QString::fromStdString(defaultExtension).toLower());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first().toStdString();
 }

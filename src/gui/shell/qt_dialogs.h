@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QStringList>
+#include <string>
+#include <vector>
+
 #include "shell/dialogs.h"
 
 class QWidget;
@@ -7,6 +11,10 @@ class QWidget;
 namespace mirubo {
 
 struct ScreenContext;
+
+// The save dialog's filters with every pattern in lower and upper case, so that a file is found
+// whichever case its extension has: "Text File (*.TXT)" becomes "Text File (*.txt *.TXT)".
+QStringList BothCaseFilters(const std::vector<std::string>& filters);
 
 // The modal steps of the screens' models, answered with real Qt dialogs: message boxes, the
 // three-button prompt `MSGBOX_FRM`, the save-file dialog and printouts (printer or PDF file).

@@ -1,6 +1,7 @@
 // The settings dialogs' binding: clicks reach the models, the models' state reaches the widgets.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QInputMethodEvent>
@@ -82,6 +83,16 @@ TEST_F(SettingsDialogsTest, ClosingDaySpinsAndWritesOnOk) {
   EXPECT_EQ(day->text(), "1");
   QTest::mouseClick(Find<QToolButton>(&dialog, "Spin1_down"), Qt::LeftButton);
   EXPECT_EQ(day->text(), "31");
+  // Up and Down reach the day while the OK button has the focus.
+  auto* ok = Find<QPushButton>(&dialog, "cmd_ok");
+  ok->setFocus();
+  QTest::keyClick(ok, Qt::Key_Up);
+  EXPECT_EQ(day->text(), "1");
+  QTest::keyClick(ok, Qt::Key_Down);
+  QTest::keyClick(ok, Qt::Key_Down);
+  EXPECT_EQ(day->text(), "30");
+  QTest::keyClick(ok, Qt::Key_Up);
+  EXPECT_EQ(day->text(), "31");
   SaveScreenshot(&dialog);
   QTest::mouseClick(Find<QPushButton>(&dialog, "cmd_ok"), Qt::LeftButton);
 
@@ -146,6 +157,35 @@ TEST_F(SettingsDialogsTest, PromptAnswersItsButtonOr2WhenClosed) {
   QTimer::singleShot(0, &dialog, &QDialog::reject);  // the close box
   dialog.exec();
   EXPECT_EQ(dialog.Model().Answer(), 2);
+}
+
+// The keyboard alone answers: Enter presses the focused button (the first at the start), the keys
+// 1 to 3 press the buttons in order and Esc answers as the third.
+TEST_F(SettingsDialogsTest, PromptAnswersFromTheKeyboard) {
+  const ThreeButtonPromptModel model("データの削除・転送", "指定されたデータを削除・転送します。",
+                                     "削除", "転送", "ｷｬﾝｾﾙ");
+  struct Case {
+    const char* name;
+    std::vector<Qt::Key> keys;
+    int answer;
+  };
+  for (const Case& c :
+       {Case{"Enter", {Qt::Key_Return}, 0}, Case{"Tab Enter", {Qt::Key_Tab, Qt::Key_Return}, 1},
+        Case{"1", {Qt::Key_1}, 0}, Case{"2", {Qt::Key_2}, 1}, Case{"3", {Qt::Key_3}, 2},
+        Case{"Esc", {Qt::Key_Escape}, 2}}) {
+    SCOPED_TRACE(c.name);
+    ThreeButtonPromptDialog dialog(model, nullptr);
+    QTimer::singleShot(0, &dialog, [&dialog, &c] {
+      if (!QTest::qWaitForWindowActive(&dialog) || QApplication::focusWidget() == nullptr) {
+        ADD_FAILURE() << "the prompt has no focus";
+        dialog.reject();
+        return;
+      }
+      for (Qt::Key key : c.keys) QTest::keyClick(QApplication::focusWidget(), key);
+    });
+    dialog.exec();
+    EXPECT_EQ(dialog.Model().Answer(), c.answer);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 
 #include "shell/three_button_prompt_model.h"
+
+class QPushButton;
 
 namespace mirubo {
 
@@ -16,8 +19,14 @@ class ThreeButtonPromptDialog : public QDialog {
 
   const ThreeButtonPromptModel& Model() const { return model_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void Answer(int index);
+
   ThreeButtonPromptModel model_;
+  std::array<QPushButton*, 3> buttons_{};
 };
 
 }  // namespace mirubo

@@ -13,10 +13,22 @@ double LogicalDpi(const QWidget* widget);
 int TwipsToPixels(const QWidget* widget, int twips);
 QSize TwipsSize(const QWidget* widget, int widthTwips, int heightTwips);
 
-// The top-left corner of `window`'s frame, in twips from the screen's top-left corner.
+// The top-left corner of `window`'s frame, in twips from the screen's top-left corner; never
+// negative, so a frame partly off the screen's top or left edge is stored at the edge.
 QPoint FramePositionTwips(const QWidget* window);
+
+// Moves the frame of the shown `window`, title bar included, to `frameTopLeft` (pixels), kept
+// inside the available area of its screen. A window manager frames a window only after it is
+// shown, so the place is checked again once the frame is known and applied again if the frame
+// stands elsewhere.
+void PlaceFrameOnScreen(QWidget* window, QPoint frameTopLeft);
 // Moves `window`'s frame to a place given in twips.
 void MoveToTwips(QWidget* window, int topTwips, int leftTwips);
+
+// A window's place by its inside (below the title bar): the same on every window manager, so a
+// window stored and placed again by these two never creeps.
+QPoint InsidePosition(const QWidget* window);
+void PlaceInside(QWidget* window, QPoint insideTopLeft);
 
 // Places a dialog `downTwips` below and `rightTwips` right of the main window's top-left corner.
 // Without a main window the dialog stays where the system puts it.

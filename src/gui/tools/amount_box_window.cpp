@@ -5,13 +5,14 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "shell/dialog_frame.h"
+#include "shell/dialogs.h"
+#include "shell/window_placement.h"
+
 namespace mirubo {
 
-AmountBoxWindow::AmountBoxWindow(MasterRecord& master, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
-      master_(master),
-      model_(master) {
+AmountBoxWindow::AmountBoxWindow(MasterRecord& master, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), master_(master), dialogs_(dialogs), model_(master) {
   setObjectName("Calculator2");
   setWindowTitle("金額を入力して下さい");
   setWindowModality(Qt::ApplicationModal);
@@ -27,13 +28,20 @@ AmountBoxWindow::AmountBoxWindow(MasterRecord& master, QWidget* parent)
   input_->setObjectName("cmd_input");
   input_->setDefault(true);
   row->addWidget(input_);
+  UseFixedDialogFrame(this);
 
   connect(text_, &QLineEdit::textEdited, this,
           [this](const QString& text) { model_.SetText(text.toStdString()); });
   connect(input_, &QPushButton::clicked, this, [this] {
     SyncPlace();
-    model_.PressInput();
-    if (!model_.isOpen()) done(QDialog::Accepted);
+    if (!model_.PressInput()) {
+      dialogs_.Message(AmountBoxModel::kRefusal, "", Dialogs::Buttons::kOk,
+                       Dialogs::Icon::kExclamation);
+      text_->selectAll();
+      text_->setFocus();
+      return;
+    }
+    done(QDialog::Accepted);
   });
 }
 
@@ -43,7 +51,7 @@ std::optional<double> AmountBoxWindow::RunEntry(int64_t initialAmount) {
   text_->setSelection(model_.selectionStart(), model_.selectionLength());
   text_->setFocus();
   const DentakuPlace place = DentakuPlaceInPixels(master_, screen()->logicalDotsPerInch());
-  move(place.x, place.y);
+  PlaceInside(this, QPoint(place.x, place.y));
   exec();
   return model_.entered();
 }
@@ -55,7 +63,8 @@ void AmountBoxWindow::reject() {
 }
 
 void AmountBoxWindow::SyncPlace() {
-  model_.SetWindowPlace({x(), y()}, screen()->logicalDotsPerInch());
+  const QPoint inside = InsidePosition(this);
+  model_.SetWindowPlace({inside.x(), inside.y()}, screen()->logicalDotsPerInch());
 }
 
 }  // namespace mirubo

@@ -28,7 +28,7 @@ CalculatorWindow* SessionCalculator(ScreenContext& context) {
 std::optional<double> RunAmountEntry(ScreenContext& context, bool fullCalculator,
                                      int64_t initialAmount) {
   if (fullCalculator) return SessionCalculator(context)->RunEntry(initialAmount);
-  AmountBoxWindow box(context.session.master, context.mainWindow);
+  AmountBoxWindow box(context.session.master, context.dialogs, context.mainWindow);
   return box.RunEntry(initialAmount);
 }
 

@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "shell/dialog_frame.h"
+#include "shell/window_placement.h"
+
 namespace mirubo {
 
 CalculatorWindow::CalculatorWindow(MasterRecord& master, Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
-      master_(master),
-      model_(master, dialogs) {
+    : QDialog(parent), master_(master), model_(master, dialogs) {
   setObjectName("Calculator");
   setWindowTitle("電卓");
   setWindowModality(Qt::ApplicationModal);
@@ -72,6 +72,7 @@ CalculatorWindow::CalculatorWindow(MasterRecord& master, Dialogs& dialogs, QWidg
   // The window sees every key first, whichever control has the focus.
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  UseFixedDialogFrame(this);
   Redraw();
 }
 
@@ -85,7 +86,7 @@ QPushButton* CalculatorWindow::AddButton(const QString& name, const QString& cap
 std::optional<double> CalculatorWindow::RunEntry(int64_t initialAmount) {
   model_.BeginEntry(initialAmount);
   const DentakuPlace place = DentakuPlaceInPixels(master_, screen()->logicalDotsPerInch());
-  move(place.x, place.y);
+  PlaceInside(this, QPoint(place.x, place.y));
   Redraw();
   input_->setFocus();
   exec();
@@ -124,7 +125,8 @@ void CalculatorWindow::Forward(Action action) {
 }
 
 void CalculatorWindow::SyncPlace() {
-  model_.SetWindowPlace({x(), y()}, screen()->logicalDotsPerInch());
+  const QPoint inside = InsidePosition(this);
+  model_.SetWindowPlace({inside.x(), inside.y()}, screen()->logicalDotsPerInch());
 }
 
 void CalculatorWindow::Redraw() {

@@ -90,7 +90,7 @@ TEST_F(AmountEntryTest, CalculatorEntersAndKeepsItsStateWhileHidden) {
   WhenModal([&](QWidget* window) {
     EXPECT_EQ(window->objectName(), "Calculator");
     EXPECT_EQ(ReadoutOf(window), "700");
-    shown_at = window->pos();
+    shown_at = window->geometry().topLeft();
     Click(window, "Number_1");
     EXPECT_EQ(window->focusWidget(), window->findChild<QPushButton*>("cmd_input"));
     Click(window, "Number_2");
@@ -114,31 +114,51 @@ TEST_F(AmountEntryTest, CalculatorEntersAndKeepsItsStateWhileHidden) {
 
   WhenModal([&](QWidget* window) {
     EXPECT_EQ(window, first_window);
-    window->move(QPoint(qRound(2000 * dpi / 1440), qRound(1000 * dpi / 1440)));
+    window->setGeometry(
+        QRect(QPoint(qRound(2000 * dpi / 1440), qRound(1000 * dpi / 1440)), window->size()));
     window->close();
   });
   EXPECT_EQ(RunAmountEntry(context, true, 300), std::nullopt);
   EXPECT_NEAR(session.master.Dentaku_Left, 2000, 15);
   EXPECT_NEAR(session.master.Dentaku_Top, 1000, 15);
+
+  // Used again without being moved, it stays where it stood: nothing creeps by a title bar.
+  const int16_t left = session.master.Dentaku_Left;
+  const int16_t top = session.master.Dentaku_Top;
+  for (int use = 0; use < 3; ++use) {
+    WhenModal([](QWidget* window) { window->close(); });
+    EXPECT_EQ(RunAmountEntry(context, true, 300), std::nullopt);
+    WhenModal([](QWidget* window) { window->close(); });
+    EXPECT_EQ(RunAmountEntry(context, false, 300), std::nullopt);
+  }
+  EXPECT_EQ(session.master.Dentaku_Left, left);
+  EXPECT_EQ(session.master.Dentaku_Top, top);
 }
 
-TEST_F(AmountEntryTest, AmountBoxEntersNumberAtStartOfText) {
+TEST_F(AmountEntryTest, AmountBoxEntersGroupedAmountsAndRefusesOtherText) {
   WhenModal([](QWidget* window) {
     EXPECT_EQ(window->objectName(), "Calculator2");
     auto* text = window->findChild<QLineEdit*>("txt_input");
     EXPECT_EQ(text->text(), "500");
     EXPECT_EQ(text->selectedText(), "500");
-    QTest::keyClicks(text, "12,345");
+    QTest::keyClicks(text, "3,980");
     QTest::keyClick(text, Qt::Key_Return);
   });
-  EXPECT_EQ(RunAmountEntry(context, false, 500), 12);
+  EXPECT_EQ(RunAmountEntry(context, false, 500), 3980);
 
+  // "3,98" is refused with the box's message; the box stays open for the user to mend it.
   WhenModal([](QWidget* window) {
-    window->findChild<QLineEdit*>("txt_input")->selectAll();
-    QTest::keyClicks(window->findChild<QLineEdit*>("txt_input"), "abc");
+    auto* text = window->findChild<QLineEdit*>("txt_input");
+    text->selectAll();
+    QTest::keyClicks(text, "3,98");
+    Click(window, "cmd_input");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(text->selectedText(), "3,98");
+    QTest::keyClicks(text, "3,980");
     Click(window, "cmd_input");
   });
-  EXPECT_EQ(RunAmountEntry(context, false, 500), 0);
+  EXPECT_EQ(RunAmountEntry(context, false, 500), 3980);
+  EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{"金額を入力して下さい"});
 
   WhenModal([](QWidget* window) { window->close(); });
   EXPECT_EQ(RunAmountEntry(context, false, 500), std::nullopt);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "shell/dialog_frame.h"
 #include "shell/screen_context.h"
 #include "shell/session.h"
 
@@ -38,13 +39,12 @@ int16_t PixelsToSetting(int pixels, double dpi) {
 
 ClipboardWindow::ClipboardWindow(ScreenContext& context, std::function<DayRecord*()> cashDay,
                                  std::function<void()> cashDayChanged, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
-      context_(context),
+    : context_(context),
       model_(context.session.clipboard),
       cashDay_(std::move(cashDay)),
       cashDayChanged_(std::move(cashDayChanged)) {
   setObjectName(QStringLiteral("CLICP_FRM"));
+  UseToolWindowFrame(this, owner);
   setWindowTitle(QStringLiteral("ミルボクリップボード"));
 
   grid1_ = new QTableWidget(ClipboardModel::kDataRows, ClipboardModel::kColumns, this);

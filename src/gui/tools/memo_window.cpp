@@ -1,26 +1,25 @@
 #include "tools/memo_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFont>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "shell/dialog_frame.h"
 #include "shell/screen_context.h"
+#include "shell/window_placement.h"
+#include "shell/window_position.h"
 
 namespace mirubo {
 
 namespace {
-
-double LogicalDpi(const QWidget* widget) {
-  const QScreen* screen = widget->screen();
-  return screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
-}
-
-int TwipsToPixels(int twips, double dpi) { return qRound(twips * dpi / 1440.0); }
-int PixelsToTwips(int pixels, double dpi) { return qRound(pixels * 1440.0 / dpi); }
 
 QFont MemoFont() {
   QFont font;
@@ -35,11 +34,9 @@ QFont MemoFont() {
 }  // namespace
 
 MemoWindow::MemoWindow(ScreenContext& context, QWidget* focusTarget)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
-      model_(context.session, context.dialogs),
-      focusTarget_(focusTarget) {
+    : model_(context.session, context.dialogs), focusTarget_(focusTarget) {
   setObjectName(QStringLiteral("MEMO"));
+  UseToolWindowFrame(this, context.mainWindow);
 
   text1_ = new QPlainTextEdit(this);
   text1_->setObjectName(QStringLiteral("Text1"));
@@ -57,9 +54,35 @@ MemoWindow::MemoWindow(ScreenContext& context, QWidget* focusTarget)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(text1_);
 
+  connect(text1_->document(), &QTextDocument::contentsChange, this,
+          [this](int position, int, int added) {
+            lastInsert_ = {position, added};
+          });
   connect(text1_, &QPlainTextEdit::textChanged, this, [this] {
-    if (!loading_) model_.SetText(text1_->toPlainText().toStdString());
+    if (loading_) return;
+    KeepWithinSlot();
+    model_.SetText(text1_->toPlainText().toStdString());
   });
+}
+
+void MemoWindow::KeepWithinSlot() {
+  const QString text = text1_->toPlainText();
+  if (MemoModel::Fits(text.toStdString())) return;
+  // What was just typed or pasted is cut from its end until the memo fits; the rest stays.
+  const int start = std::clamp(lastInsert_.first, 0, static_cast<int>(text.size()));
+  const int end = std::clamp(start + lastInsert_.second, start, static_cast<int>(text.size()));
+  int kept = end - start;
+  while (kept > 0 && !MemoModel::Fits((text.left(start + kept) + text.mid(end)).toStdString())) {
+    --kept;
+  }
+  QTextCursor cursor(text1_->document());
+  cursor.setPosition(start + kept);
+  cursor.setPosition(end, QTextCursor::KeepAnchor);
+  loading_ = true;
+  cursor.removeSelectedText();
+  loading_ = false;
+  text1_->setTextCursor(cursor);
+  QApplication::beep();
 }
 
 void MemoWindow::OpenDayMemo() {
@@ -75,8 +98,8 @@ void MemoWindow::OpenDayMemo() {
   if (!wasOpen) {
     const MemoGeometry g = model_.geometry();
     const double dpi = LogicalDpi(this);
-    move(TwipsToPixels(g.left, dpi), TwipsToPixels(g.top, dpi));
     resize(TwipsToPixels(g.width, dpi), TwipsToPixels(g.height, dpi));
+    PlaceInside(this, QPoint(TwipsToPixels(g.left, dpi), TwipsToPixels(g.top, dpi)));
   }
   show();
   raise();
@@ -84,11 +107,12 @@ void MemoWindow::OpenDayMemo() {
 
 void MemoWindow::SaveDayMemo() {
   if (!model_.isOpen()) return;
-  // The place is the frame's corner, as move() takes it; the size is the window's inside, so a
-  // window saved and opened again keeps its size.
+  // Place and size are the window's inside, as OpenDayMemo applies them, so a window saved and
+  // opened again stands where it stood.
   const double dpi = LogicalDpi(this);
-  model_.SaveDayMemo({PixelsToTwips(y(), dpi), PixelsToTwips(x(), dpi), PixelsToTwips(width(), dpi),
-                      PixelsToTwips(height(), dpi)});
+  const QPoint inside = InsidePosition(this);
+  model_.SaveDayMemo({PixelsToTwips(inside.y(), dpi), PixelsToTwips(inside.x(), dpi),
+                      PixelsToTwips(width(), dpi), PixelsToTwips(height(), dpi)});
   hide();
   emit closed();
 }

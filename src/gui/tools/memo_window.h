@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 #include "tools/memo_model.h"
 
@@ -36,10 +37,14 @@ class MemoWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Cuts what was last inserted so that the memo fits its slot, and beeps.
+  void KeepWithinSlot();
+
   MemoModel model_;
   QPlainTextEdit* text1_ = nullptr;
   QPointer<QWidget> focusTarget_;
   bool loading_ = false;
+  std::pair<int, int> lastInsert_;  // position and length of the last change's inserted text
 };
 
 }  // namespace mirubo

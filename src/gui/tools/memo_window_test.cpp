@@ -50,7 +50,7 @@ TEST_F(MemoWindowTest, OpensOnTheDisplayedDayWithTheMinchoFont) {
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(window.isOpen());
   EXPECT_EQ(window.windowTitle(), "ミルボメモ[1997年3月5日]");
-  EXPECT_EQ(text1->toPlainText(), QString(500, ' '));
+  EXPECT_EQ(text1->toPlainText(), "");
   EXPECT_EQ(text1->font().families().value(0), "ＭＳ 明朝");
   EXPECT_DOUBLE_EQ(text1->font().pointSizeF(), 9.75);
   const double pixelsPerTwip = window.screen()->logicalDotsPerInch() / 1440.0;
@@ -76,6 +76,34 @@ TEST_F(MemoWindowTest, TypedTextIsSavedWhenTheCloseBoxCloses) {
   EXPECT_EQ(DaySlot(5), "milk\r\neggs" + std::string(490, ' '));
   EXPECT_EQ(session_.master.Memo_Width, 9300);
   EXPECT_EQ(session_.master.Memo_Height, 1275);
+}
+
+// Ctrl+End goes to the end of what was written, not past the slot's padding, and what is typed
+// there is saved; typing stops where the 500-byte slot is full.
+TEST_F(MemoWindowTest, TextTypedAtTheEndIsSavedAndStopsAtTheSlotsSize) {
+  {
+    MemoWindow window(context_, nullptr);
+    window.OpenDayMemo();
+    QTest::keyClicks(window.findChild<QPlainTextEdit*>("Text1"), "milk");
+    window.close();
+  }
+  MemoWindow window(context_, nullptr);
+  window.OpenDayMemo();
+  auto* text1 = window.findChild<QPlainTextEdit*>("Text1");
+  EXPECT_EQ(text1->toPlainText(), "milk");
+  QTest::keyClick(text1, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(text1, " and eggs");
+  window.close();
+  EXPECT_EQ(DaySlot(5), "milk and eggs" + std::string(487, ' '));
+
+  window.OpenDayMemo();
+  QTest::keyClick(text1, Qt::Key_End, Qt::ControlModifier);
+  text1->insertPlainText(QString(490, 'x'));
+  EXPECT_EQ(text1->toPlainText(), "milk and eggs" + QString(487, 'x'));
+  QTest::keyClicks(text1, "y");
+  EXPECT_EQ(text1->toPlainText().size(), 500);
+  window.close();
+  EXPECT_EQ(DaySlot(5), "milk and eggs" + std::string(487, 'x'));
 }
 
 TEST_F(MemoWindowTest, LeavingText1HandsTheFocusToTheEditor) {
