@@ -51,8 +51,10 @@ MonthSpan CashMonthSpan(const LedgerRange& range, const Date& today) {
   MonthSpan span;
   span.last = range.to ? *range.to
                        : Date{today.year, today.month, DaysInMonth(today.year, today.month)};
-  const int last_month = MonthIndex(span.last);
-  int first_month = std::max(last_month - (kMonthsInFiles - 1), MonthIndex(Date{1, 1, 1}));
+  // The files hold the ten years up to this month, or up to a later end the user asks for.
+  const int newest_month = std::max(MonthIndex(today), MonthIndex(span.last));
+  int first_month =
+      std::max(newest_month - (kMonthsInFiles - 1), MonthIndex(Date{1, 1, 1}));
   if (range.from) first_month = std::max(first_month, MonthIndex(*range.from));
   span.first = Date{first_month / 12, first_month % 12 + 1, 1};
   return span;

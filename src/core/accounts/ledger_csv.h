@@ -44,11 +44,12 @@ struct LedgerLine {
   int64_t expense = 0;
 };
 
-// The calendar months whose cash files the range reads. A month file holds its month of ten
-// years ("mirubo.703" is March 1997 and March 2007), so at most the 120 months ending with the
-// range's last month are read; without an end that is the month of `today`.
+// The days whose cash files the range reads. A month file holds its month of ten years
+// ("mirubo.703" is March 1997 and March 2007), so the files are taken as the 120 months that end
+// with the month of `today`, or with the month of the range's end when that is later; of those,
+// the months the range touches are read. Without an end the range ends with this month.
 struct MonthSpan {
-  Date first;  // day 1 of the first month
+  Date first;  // day 1 of the first month read
   Date last;   // the last day read
 };
 MonthSpan CashMonthSpan(const LedgerRange& range, const Date& today);
