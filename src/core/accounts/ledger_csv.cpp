@@ -89,8 +89,7 @@ Status CollectCashLines(const std::filesystem::path& dir, const LedgerRange& ran
 void CollectAccountLines(int account, const std::string& accountName,
                          const AccountLedger& ledger, const LedgerRange& range,
                          std::vector<LedgerLine>* lines) {
-  std::string name = Trim(accountName);
-  if (name.empty()) name = "口座" + std::to_string(account);
+  const std::string name = AccountLedgerName(account, accountName);
   for (size_t i = 0; i < ledger.size(); ++i) {
     const AccountRecord& entry = ledger[i];
     const std::optional<Date> date = ParseLedgerDate(entry.date);
@@ -108,12 +107,27 @@ Status CollectAllLedgerLines(const std::filesystem::path& dir, const MasterRecor
   std::vector<LedgerLine> collected;
   if (Status s = CollectCashLines(dir, range, today, &collected); !s.ok()) return s;
   for (int n = 1; n <= kAccountCount; ++n) {
+    if (UsableEntryCount(accountCounts[n - 1]) == 0) continue;  // nothing to read
     AccountLedger ledger;
     if (Status s = LoadAccountLedger(dir, n, accountCounts[n - 1], &ledger); !s.ok()) return s;
     CollectAccountLines(n, master.accountNames[n - 1], ledger, range, &collected);
   }
   lines->insert(lines->end(), collected.begin(), collected.end());
   return Status::Ok();
+}
+
+std::string AccountLedgerName(int account, const std::string& accountName) {
+  std::string name = Trim(accountName);
+  if (name.empty()) name = "口座" + std::to_string(account);
+  return name;
+}
+
+std::string CsvFileName(const std::string& name, const LedgerRange& range) {
+  if (!range.from && !range.to) return name + ".csv";
+  const auto digits = [](const std::optional<Date>& date) {
+    return date ? std::to_string(DateKey(*date)) : std::string();
+  };
+  return name + "_" + digits(range.from) + "-" + digits(range.to) + ".csv";
 }
 
 std::vector<CsvRow> LedgerCsvTable(std::vector<LedgerLine> lines) {

@@ -72,6 +72,13 @@ Status CollectAllLedgerLines(const std::filesystem::path& dir, const MasterRecor
                              const LedgerRange& range, const Date& today,
                              std::vector<LedgerLine>* lines);
 
+// The ledger column of account n: its name, or "口座" and n when it has none.
+std::string AccountLedgerName(int account, const std::string& accountName);
+
+// The file name the save dialog offers: "<name>_YYYYMMDD-YYYYMMDD.csv", or "<name>.csv" for a
+// range open at both ends (an open end is left empty).
+std::string CsvFileName(const std::string& name, const LedgerRange& range);
+
 // The header row and one row per line, sorted as above.
 std::vector<CsvRow> LedgerCsvTable(std::vector<LedgerLine> lines);
 
