@@ -21,6 +21,24 @@ bool InRange(const Date& date, const LedgerRange& range) {
   return (!range.from || date >= *range.from) && (!range.to || date <= *range.to);
 }
 
+struct MonthSpan {
+  Date first;  // day 1 of the first month read
+  Date last;   // the last day read
+};
+
+MonthSpan CashMonthSpan(const LedgerRange& range, const Date& today) {
+  MonthSpan span;
+  span.last = range.to ? *range.to
+                       : Date{today.year, today.month, DaysInMonth(today.year, today.month)};
+  // The files hold the ten years up to this month, or up to a later end the user asks for.
+  const int newest_month = std::max(MonthIndex(today), MonthIndex(span.last));
+  int first_month =
+      std::max(newest_month - (kMonthsInFiles - 1), MonthIndex(Date{1, 1, 1}));
+  if (range.from) first_month = std::max(first_month, MonthIndex(*range.from));
+  span.first = Date{first_month / 12, first_month % 12 + 1, 1};
+  return span;
+}
+
 }  // namespace
 
 std::string IsoDateText(const Date& date) {
@@ -45,19 +63,6 @@ std::optional<Date> ParseIsoDate(std::string_view text) {
     return std::nullopt;
   }
   return date;
-}
-
-MonthSpan CashMonthSpan(const LedgerRange& range, const Date& today) {
-  MonthSpan span;
-  span.last = range.to ? *range.to
-                       : Date{today.year, today.month, DaysInMonth(today.year, today.month)};
-  // The files hold the ten years up to this month, or up to a later end the user asks for.
-  const int newest_month = std::max(MonthIndex(today), MonthIndex(span.last));
-  int first_month =
-      std::max(newest_month - (kMonthsInFiles - 1), MonthIndex(Date{1, 1, 1}));
-  if (range.from) first_month = std::max(first_month, MonthIndex(*range.from));
-  span.first = Date{first_month / 12, first_month % 12 + 1, 1};
-  return span;
 }
 
 Status CollectCashLines(const std::filesystem::path& dir, const LedgerRange& range,

@@ -44,18 +44,11 @@ struct LedgerLine {
   int64_t expense = 0;
 };
 
-// The days whose cash files the range reads. A month file holds its month of ten years
-// ("mirubo.703" is March 1997 and March 2007), so the files are taken as the 120 months that end
-// with the month of `today`, or with the month of the range's end when that is later; of those,
-// the months the range touches are read. Without an end the range ends with this month.
-struct MonthSpan {
-  Date first;  // day 1 of the first month read
-  Date last;   // the last day read
-};
-MonthSpan CashMonthSpan(const LedgerRange& range, const Date& today);
-
 // Appends the cash lines of the range, reading the month files (never creating one). A month
-// file that cannot be read fails the whole collection: it is reported, never taken as empty.
+// file holds its month of ten years ("mirubo.703" is March 1997 and March 2007), so the files
+// are taken as the 120 months that end with the month of `today`, or with the month of the
+// range's end when that is later; without an end the range ends with this month. A month file
+// that cannot be read fails the whole collection: it is reported, never taken as empty.
 Status CollectCashLines(const std::filesystem::path& dir, const LedgerRange& range,
                         const Date& today, std::vector<LedgerLine>* lines);
 
