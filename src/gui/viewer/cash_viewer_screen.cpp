@@ -187,6 +187,7 @@ void CashViewerScreen::BuildMenus() {
 void CashViewerScreen::BuildCsvBox() {
   csvBox_ = new QGroupBox("CSV出力範囲", this);
   csvBox_->setObjectName("frm_csv_yymmdd");
+  csvBox_->setAutoFillBackground(true);  // it lies over the grid
   auto* layout = new QGridLayout(csvBox_);
   layout->addWidget(new QLabel("出力範囲を入力して下さい。", csvBox_), 0, 0, 1, 3);
   layout->addWidget(new QLabel("例． 1994年1月1日：19940101", csvBox_), 1, 0, 1, 3);
