@@ -120,7 +120,7 @@ class ScriptedDialogs : public Dialogs {
   std::optional<std::string> SaveFileName(const std::string& title,
                                           const std::vector<std::string>& filters, int preselected,
                                           const std::string& extension) override {
-    saveCalls.push_back({title, filters, preselected, extension});
+    saveCalls.push_back({title, filters, preselected, extension, {}});
     return Pop(fileNames, {});
   }
 
