@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "accounts/ledger_csv.h"
 #include "shell/clock.h"
 #include "shell/data_check.h"
+#include "shell/data_csv.h"
 #include "shell/data_dump.h"
 #include "shell/startup.h"
-#include "storage/calendar.h"
+#include "storage/slot_file.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ constexpr int kExitFindings = 1;
 constexpr int kExitFailure = 2;
 
 constexpr const char* kUsage =
-    "usage: mirubo-data [--data-dir DIR] COMMAND [DIR] [--today YYYY-MM-DD]\n"
+    "usage: mirubo-data [--data-dir DIR] COMMAND [DIR] [OPTIONS]\n"
     "\n"
     "commands:\n"
     "  dump       write the whole data directory as JSON to standard output\n"
@@ -27,32 +29,21 @@ constexpr const char* kUsage =
     "  catch-up   start up and shut down without a window: post the automatic and card\n"
     "             debits due up to today (--today, else the system date); an empty or\n"
     "             missing directory first becomes a new installation\n"
+    "  export-csv [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--encoding utf-8|cp932]\n"
+    "             [--output FILE]\n"
+    "             every line of the cash ledger and of the 15 account ledgers between the\n"
+    "             two dates (both included; without them, everything) as one CSV table,\n"
+    "             sorted by date; UTF-8 with a byte-order mark unless --encoding cp932;\n"
+    "             to standard output, or written whole to FILE\n"
     "\n"
     "DIR defaults to --data-dir, then $MIRUBO_DATA_DIR, then $XDG_DATA_HOME/mirubo or\n"
-    "~/.local/share/mirubo. dump and check never write.\n";
+    "~/.local/share/mirubo. dump, check and export-csv never write into DIR. The cash\n"
+    "files keep ten years, so export-csv reads cash for at most the 120 months ending\n"
+    "with --to (without it, with this month).\n";
 
 int Fail(const std::string& message) {
   std::cerr << "mirubo-data: " << message << '\n';
   return kExitFailure;
-}
-
-// "YYYY-MM-DD", a real calendar date.
-std::optional<mirubo::Date> ParseIsoDate(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  const auto number = [&](size_t from, size_t length) {
-    int value = 0;
-    for (size_t i = from; i < from + length; ++i) {
-      if (text[i] < '0' || text[i] > '9') return -1;
-      value = value * 10 + (text[i] - '0');
-    }
-    return value;
-  };
-  const mirubo::Date date{number(0, 4), number(5, 2), number(8, 2)};
-  if (date.year < 1 || date.month < 1 || date.month > 12 || date.day < 1 ||
-      date.day > mirubo::DaysInMonth(date.year, date.month)) {
-    return std::nullopt;
-  }
-  return date;
 }
 
 struct Arguments {
@@ -60,6 +51,10 @@ struct Arguments {
   std::optional<std::string> dir;
   std::optional<std::string> dataDirOption;
   std::optional<std::string> today;
+  std::optional<std::string> from;
+  std::optional<std::string> to;
+  std::optional<std::string> encoding;
+  std::optional<std::string> output;
 };
 
 // Takes "--name VALUE" or "--name=VALUE" at args[*i]; false when args[*i] is not that option.
@@ -104,7 +99,7 @@ int Check(const std::filesystem::path& dir) {
 int CatchUp(const std::filesystem::path& dir, const std::optional<std::string>& today_text) {
   mirubo::Date today = mirubo::SystemClock().Today();
   if (today_text) {
-    const std::optional<mirubo::Date> parsed = ParseIsoDate(*today_text);
+    const std::optional<mirubo::Date> parsed = mirubo::ParseIsoDate(*today_text);
     if (!parsed) return Fail("--today takes a date as YYYY-MM-DD, not \"" + *today_text + "\"");
     today = *parsed;
   }
@@ -113,6 +108,29 @@ int CatchUp(const std::filesystem::path& dir, const std::optional<std::string>& 
   char date[16];
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", today.year, today.month, today.day);
   std::cout << dir.string() << ": caught up to " << date << '\n';
+  return 0;
+}
+
+int ExportCsv(const std::filesystem::path& dir, const mirubo::CsvExportOptions& options,
+              const std::optional<std::string>& output) {
+  std::string bytes;
+  if (mirubo::Status s =
+          mirubo::DataDirCsvBytes(dir, options, mirubo::SystemClock().Today(), &bytes);
+      !s.ok()) {
+    return Fail(s.message());
+  }
+  if (output) {
+    if (mirubo::Status s =
+            mirubo::ReplaceFile(*output, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        !s.ok()) {
+      return Fail(s.message());
+    }
+    return 0;
+  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+      std::fflush(stdout) != 0) {
+    return Fail("cannot write the table to standard output");
+  }
   return 0;
 }
 
@@ -129,7 +147,11 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (TakeOption(args, &i, "--data-dir", &parsed.dataDirOption, &error) ||
-        TakeOption(args, &i, "--today", &parsed.today, &error)) {
+        TakeOption(args, &i, "--today", &parsed.today, &error) ||
+        TakeOption(args, &i, "--from", &parsed.from, &error) ||
+        TakeOption(args, &i, "--to", &parsed.to, &error) ||
+        TakeOption(args, &i, "--encoding", &parsed.encoding, &error) ||
+        TakeOption(args, &i, "--output", &parsed.output, &error)) {
       if (!error.empty()) return Fail(error);
       continue;
     }
@@ -143,10 +165,24 @@ int main(int argc, char** argv) {
   if (parsed.today && parsed.command != "catch-up") {
     return Fail("--today belongs to catch-up only");
   }
+  if ((parsed.from || parsed.to || parsed.encoding || parsed.output) &&
+      parsed.command != "export-csv") {
+    return Fail("--from, --to, --encoding and --output belong to export-csv only");
+  }
+  mirubo::CsvExportOptions csv_options;
+  if (parsed.command == "export-csv") {
+    if (mirubo::Status s =
+            mirubo::ParseCsvExportOptions(parsed.from, parsed.to, parsed.encoding, &csv_options);
+        !s.ok()) {
+      return Fail(s.message());
+    }
+    if (parsed.output && parsed.output->empty()) return Fail("--output needs a file name");
+  }
   const std::filesystem::path dir =
       mirubo::ResolveDataDir(parsed.dir ? parsed.dir : parsed.dataDirOption);
   if (parsed.command == "dump") return Dump(dir);
   if (parsed.command == "check") return Check(dir);
   if (parsed.command == "catch-up") return CatchUp(dir, parsed.today);
+  if (parsed.command == "export-csv") return ExportCsv(dir, csv_options, parsed.output);
   return Fail("unknown command \"" + parsed.command + "\"; see mirubo-data --help");
 }

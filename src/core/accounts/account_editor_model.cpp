@@ -6,6 +6,7 @@
 #include "accounts/account_amount_entry.h"
 #include "accounts/account_file.h"
 #include "accounts/ledger_date.h"
+#include "shell/csv_export.h"
 #include "shell/dialogs.h"
 #include "shell/printout.h"
 #include "shell/text_export.h"
@@ -35,22 +36,6 @@ std::string AmountCell(int32_t amount) {
 Date DateOf(const AccountRecord& entry) { return ParseLedgerDate(entry.date).value_or(Date{}); }
 
 }  // namespace
-
-std::optional<Date> ParseDateBoxText(std::string_view text) {
-  const std::string digits = Trim(text);
-  if (digits.empty() || digits.size() > 8) return std::nullopt;
-  int32_t number = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    number = number * 10 + (c - '0');
-  }
-  // A day of at most 31 keeps the month and year parts below one half, so the divisions are
-  // exact whole parts.
-  const Date date{number / 10000, number % 10000 / 100, number % 100};
-  if (date.month < 1 || date.month > 12) return std::nullopt;
-  if (date.day < 1 || date.day > DaysInMonth(date.year, date.month)) return std::nullopt;
-  return date;
-}
 
 size_t InsertionIndex(const AccountLedger& ledger, const Date& date) {
   for (size_t i = ledger.size(); i >= 1; --i) {
@@ -468,7 +453,12 @@ void AccountEditorModel::OpenExportRange(ExportDestination destination) {
 }
 
 void AccountEditorModel::ExportAll() {
-  if (rangeBoxVisible_) Export(kWholeRangeStart, kWholeRangeEnd);
+  if (!rangeBoxVisible_) return;
+  if (destination_ == ExportDestination::kCsv) {
+    ExportCsv(LedgerRange{});
+    return;
+  }
+  Export(kWholeRangeStart, kWholeRangeEnd);
 }
 
 void AccountEditorModel::ExportRange(const std::string& start, const std::string& end) {
@@ -486,7 +476,16 @@ void AccountEditorModel::ExportRange(const std::string& start, const std::string
     dialogs_.Message(kRangeEndErrorMessage, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
     return;
   }
-  Export(DateKey(*first), DateKey(*last));
+  if (destination_ != ExportDestination::kCsv) {
+    Export(DateKey(*first), DateKey(*last));
+    return;
+  }
+  if (*first > *last) {
+    focusRequest_ = AccountFocus::kRangeEnd;
+    dialogs_.Message(kRangeEndErrorMessage, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+    return;
+  }
+  ExportCsv(LedgerRange{first, last});
 }
 
 void AccountEditorModel::CancelExport() {
@@ -505,6 +504,17 @@ void AccountEditorModel::Export(int32_t start, int32_t end) {
     return;
   }
   SaveTextExport(dialogs_, AccountExportFileLines(report));
+}
+
+void AccountEditorModel::ExportCsv(const LedgerRange& range) {
+  rangeBoxVisible_ = false;
+  focus_.Request(kFocusGrid);
+  const std::string& name = session_.master.accountNames[account_ - 1];
+  std::vector<LedgerLine> lines;
+  CollectAccountLines(account_, name, ledger_, range, &lines);
+  Redraw();
+  SaveCsvExport(dialogs_, LedgerCsvTable(std::move(lines)),
+                CsvFileName(AccountLedgerName(account_, name), range));
 }
 
 void AccountEditorModel::Redraw() {

@@ -9,6 +9,8 @@
 
 #include "accounts/account_export.h"
 #include "accounts/amount_entry.h"
+#include "accounts/ledger_csv.h"
+#include "accounts/ledger_date.h"
 #include "shell/ledger_editor_model.h"
 #include "shell/session.h"
 #include "storage/date.h"
@@ -25,8 +27,6 @@ class Dialogs;
 
 inline constexpr const char* kAccountEditorCaption = "口座データの編集";
 inline constexpr const char* kEntryDateErrorMessage = "入力エラー！！";
-inline constexpr const char* kRangeStartErrorMessage = "開始年月日入力エラー！！";
-inline constexpr const char* kRangeEndErrorMessage = "終了年月日入力エラー！！";
 
 // Grid1: a header row, a fixed number column and seven columns.
 inline constexpr int kAccountGridVisibleRows = 15;
@@ -40,10 +40,6 @@ inline constexpr std::array<int, kAccountGridColumns> kAccountColumnTwips = {
 inline constexpr int kAccountGridTwips = 9100 + 300;
 inline constexpr int kAccountIncomeColumn = 5;
 inline constexpr int kAccountExpenseColumn = 6;
-
-// The date box text: eight digits, year * 10000 + month * 100 + day, of a calendar day (year
-// 0 to 9999). Blanks around the digits are ignored; anything else is refused (nothing).
-std::optional<Date> ParseDateBoxText(std::string_view text);
 
 // Where an entry dated `date` goes (0-based index into `ledger`): after every entry of an earlier
 // or the same date of its month, scanning from the end, so that entries of one date stay in the
@@ -62,7 +58,7 @@ inline constexpr FocusTarget kFocusDateText{"txt_yymmdd"};
 inline constexpr FocusTarget kFocusRangeStart{"txt_start", true};
 inline constexpr FocusTarget kFocusRangeEnd{"txt_end", true};
 
-enum class ExportDestination { kFile, kPrinter };
+enum class ExportDestination { kFile, kPrinter, kCsv };
 
 class AccountEditorModel : public LedgerEditorModel {
  public:
@@ -99,7 +95,9 @@ class AccountEditorModel : public LedgerEditorModel {
   void CancelDate();                         // cmd_yymmdd_ok(1)
 
   // ---- export ----
-  // mnu_out(1) file, mnu_out(2) printer: opens the range box.
+  // mnu_out(1) file, mnu_out(2) printer, mnu_out(3) "CSV出力": opens the range box. The CSV
+  // table holds the shown account's entries in the range by date; a start after the end is
+  // refused there.
   void OpenExportRange(ExportDestination destination);
   void ExportAll();                                                    // cmd_out(0) "全部出力"
   void ExportRange(const std::string& start, const std::string& end);  // cmd_out(1) "範囲出力"
@@ -148,6 +146,7 @@ class AccountEditorModel : public LedgerEditorModel {
   void Recompute();
   void SyncCount();
   void Export(int32_t start, int32_t end);
+  void ExportCsv(const LedgerRange& range);
 
   AccountEditorView* view_;
   bool open_ = false;

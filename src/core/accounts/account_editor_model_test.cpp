@@ -11,6 +11,7 @@
 #include "storage/month_file.h"
 #include "storage/slot_file.h"
 #include "storage/temp_dir_for_test.h"
+#include "storage/text_field.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {
@@ -489,6 +490,52 @@ TEST_F(AccountExportTest, WithoutAPrinterThePrintoutCanBecomeAPdf) {
   EXPECT_EQ(dialogs_.messages[0].text.rfind("プリンタが異常です.", 0), 0u);
   EXPECT_EQ(dialogs_.pdfPaths, std::vector<std::string>{"ledger.pdf"});
   EXPECT_EQ(dialogs_.printed.back(), "end");
+}
+
+TEST_F(AccountExportTest, CsvHoldsTheShownAccountInTheChosenEncoding) {
+  StoreMixed();
+  session_.master.accountNames[0] = "三井住友";
+  AccountEditorModel model(session_, dialogs_);
+  model.OpenAccountEditor();
+  model.OpenExportRange(ExportDestination::kCsv);
+  EXPECT_TRUE(model.RangeBoxVisible());
+  dialogs_.fileNames.push_back((dir_.path() / "out.txt").string());
+  dialogs_.fileTypes.push_back(1);
+  model.ExportRange("19970301", "19970331");
+  EXPECT_FALSE(model.RangeBoxVisible());
+  ASSERT_EQ(dialogs_.saveCalls.size(), 1u);
+  EXPECT_EQ(dialogs_.saveCalls[0].title, "CSV出力");
+  EXPECT_EQ(dialogs_.saveCalls[0].filters,
+            (std::vector<std::string>{"CSV UTF-8 BOM付き (*.csv)", "CSV Shift-JIS (*.csv)"}));
+  EXPECT_EQ(dialogs_.saveCalls[0].preselected, 0);
+  EXPECT_EQ(dialogs_.saveCalls[0].extension, "csv");
+  EXPECT_EQ(dialogs_.saveCalls[0].suggestedName, "三井住友_19970301-19970331.csv");
+  EXPECT_EQ(Written(), EncodeCp932("日付,口座,大分類,中分類,小分類,収入,支出\r\n"
+                                   "1997-03-01,三井住友,給料,本給,,250000,0\r\n"
+                                   "1997-03-05,三井住友,資金移動,現金へ,,0,30000\r\n"));
+
+  model.OpenExportRange(ExportDestination::kCsv);
+  dialogs_.fileNames.push_back((dir_.path() / "out.txt").string());
+  model.ExportAll();
+  EXPECT_EQ(dialogs_.saveCalls.back().suggestedName, "三井住友.csv");
+  EXPECT_EQ(Written(), "\xEF\xBB\xBF日付,口座,大分類,中分類,小分類,収入,支出\r\n"
+                       "1997-03-01,三井住友,給料,本給,,250000,0\r\n"
+                       "1997-03-05,三井住友,資金移動,現金へ,,0,30000\r\n"
+                       "1997-04-10,三井住友,車両費,燃料,ガソリン,0,300000\r\n");
+  EXPECT_TRUE(dialogs_.messages.empty());
+}
+
+TEST_F(AccountExportTest, CsvRefusesAStartAfterTheEnd) {
+  StoreMixed();
+  AccountEditorModel model(session_, dialogs_);
+  model.OpenAccountEditor();
+  model.OpenExportRange(ExportDestination::kCsv);
+  model.TakeFocusRequest();
+  model.ExportRange("19970331", "19970301");
+  EXPECT_EQ(dialogs_.MessageTexts(), (std::vector<std::string>{"終了年月日入力エラー！！"}));
+  EXPECT_TRUE(model.RangeBoxVisible());
+  EXPECT_EQ(model.TakeFocusRequest(), AccountFocus::kRangeEnd);
+  EXPECT_TRUE(dialogs_.saveCalls.empty());
 }
 
 }  // namespace

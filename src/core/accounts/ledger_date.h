@@ -18,6 +18,15 @@ std::optional<Date> ParseLedgerDate(std::string_view text);
 int32_t DateKey(const Date& date);
 Date DateFromKey(int32_t key);
 
+// The date box text of the account editor and of the export range boxes: eight digits,
+// year * 10000 + month * 100 + day, of a calendar day (year 0 to 9999). Blanks around the digits
+// are ignored; anything else is refused (nothing).
+std::optional<Date> ParseDateBoxText(std::string_view text);
+
+// The refusals of the export range boxes ("出力範囲入力").
+inline constexpr const char* kRangeStartErrorMessage = "開始年月日入力エラー！！";
+inline constexpr const char* kRangeEndErrorMessage = "終了年月日入力エラー！！";
+
 std::string PlainDateText(const Date& date);   // "1997年3月5日"
 std::string PaddedDateText(const Date& date);  // "1997年 3月 5日"
 

@@ -41,6 +41,28 @@ class Dialogs {
                                                   int preselectedFilter,
                                                   const std::string& defaultExtension) = 0;
 
+  // What a save-file dialog with a choice of file types answers: the file, and the filter the
+  // user left chosen.
+  struct SavedFile {
+    std::string path;
+    int filter = 0;
+  };
+
+  // A save-file dialog that also tells which filter (file type) was chosen, opening with
+  // `suggestedName` as the file name; nothing when cancelled. A port without the choice answers
+  // with the preselected filter.
+  virtual std::optional<SavedFile> SaveFileAs(const std::string& title,
+                                              const std::vector<std::string>& filters,
+                                              int preselectedFilter,
+                                              const std::string& defaultExtension,
+                                              const std::string& suggestedName) {
+    static_cast<void>(suggestedName);
+    std::optional<std::string> path =
+        SaveFileName(title, filters, preselectedFilter, defaultExtension);
+    if (!path) return std::nullopt;
+    return SavedFile{*path, preselectedFilter};
+  }
+
   // Starts a printout on the printer; nothing when no printer is usable.
   virtual std::unique_ptr<PrintJob> StartPrintJob(const std::string& documentName) = 0;
 

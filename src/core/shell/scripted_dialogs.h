@@ -65,6 +65,7 @@ class ScriptedDialogs : public Dialogs {
     std::vector<std::string> filters;
     int preselected;
     std::string extension;
+    std::string suggestedName;  // SaveFileAs only
   };
 
   // What was asked.
@@ -80,6 +81,7 @@ class ScriptedDialogs : public Dialogs {
   std::deque<int> promptAnswers;
   std::deque<std::optional<double>> amounts;
   std::deque<std::optional<std::string>> fileNames;
+  std::deque<int> fileTypes;  // the filter SaveFileAs reports; the preselected one when empty
 
   bool printerAvailable = true;
   bool pdfAvailable = true;
@@ -118,8 +120,19 @@ class ScriptedDialogs : public Dialogs {
   std::optional<std::string> SaveFileName(const std::string& title,
                                           const std::vector<std::string>& filters, int preselected,
                                           const std::string& extension) override {
-    saveCalls.push_back({title, filters, preselected, extension});
+    saveCalls.push_back({title, filters, preselected, extension, {}});
     return Pop(fileNames, {});
+  }
+
+  std::optional<SavedFile> SaveFileAs(const std::string& title,
+                                      const std::vector<std::string>& filters, int preselected,
+                                      const std::string& extension,
+                                      const std::string& suggestedName) override {
+    saveCalls.push_back({title, filters, preselected, extension, suggestedName});
+    const std::optional<std::string> path = Pop(fileNames, {});
+    const int filter = Pop(fileTypes, preselected);
+    if (!path) return std::nullopt;
+    return SavedFile{*path, filter};
   }
 
   std::unique_ptr<PrintJob> StartPrintJob(const std::string&) override {

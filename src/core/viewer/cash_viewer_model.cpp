@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "accounts/ledger_date.h"
+#include "shell/csv_export.h"
 #include "shell/dialogs.h"
 #include "shell/printout.h"
 #include "shell/session.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr char kAllFilter[] = "ALL";
 constexpr char kDocumentName[] = "現金データの表示";
+constexpr char kCsvFileStem[] = "家計簿";
 
 // An entry passes when the filter is "ALL" or both texts agree in their first six characters.
 // Names are compared as the fixed-width fields hold them, so trailing blanks do not count.
@@ -189,6 +192,66 @@ Status CashViewerModel::ExportToPrinter() {
   const ViewerReport report = Report();
   return PrintWithPdfFallback(dialogs_, kDocumentName,
                               [&report](PrintJob& job) { return PrintReport(job, report); });
+}
+
+void CashViewerModel::OpenCsvRange() {
+  csvStartText_ = std::to_string(DateKey(shownMonth_.start));
+  csvEndText_ = std::to_string(DateKey(shownMonth_.end));
+  csvBoxVisible_ = true;
+  csvFocus_ = 0;
+}
+
+Status CashViewerModel::CsvExportAll() {
+  if (!csvBoxVisible_) return Status::Refused("no range box");
+  return ExportCsv(LedgerRange{});
+}
+
+Status CashViewerModel::CsvExportRange(const std::string& start, const std::string& end) {
+  if (!csvBoxVisible_) return Status::Refused("no range box");
+  csvStartText_ = start;
+  csvEndText_ = end;
+  const std::optional<Date> first = ParseDateBoxText(start);
+  if (!first) {
+    csvFocus_ = 0;
+    dialogs_.Message(kRangeStartErrorMessage, "", Dialogs::Buttons::kOk,
+                     Dialogs::Icon::kExclamation);
+    return Status::InvalidArgument(kRangeStartErrorMessage);
+  }
+  const std::optional<Date> last = ParseDateBoxText(end);
+  if (!last || *last < *first) {
+    csvFocus_ = 1;
+    dialogs_.Message(kRangeEndErrorMessage, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+    return Status::InvalidArgument(kRangeEndErrorMessage);
+  }
+  return ExportCsv(LedgerRange{first, last});
+}
+
+void CashViewerModel::CancelCsvExport() {
+  csvBoxVisible_ = false;
+  csvFocus_.reset();
+}
+
+std::optional<int> CashViewerModel::TakeCsvFocus() {
+  std::optional<int> focus = csvFocus_;
+  csvFocus_.reset();
+  return focus;
+}
+
+Status CashViewerModel::ExportCsv(const LedgerRange& range) {
+  csvBoxVisible_ = false;
+  csvFocus_.reset();
+  std::vector<LedgerLine> lines;
+  // The account editor is closed while the viewer is open, so the files and counts are current.
+  const Status read = CollectAllLedgerLines(session_.dataDir, session_.master,
+                                            session_.accountCounts, range, session_.TodayDate,
+                                            &lines);
+  if (!read.ok()) {
+    dialogs_.Message("データを読み込めませんでした。\n" + read.message(), "",
+                     Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+    return read;
+  }
+  return SaveCsvExport(dialogs_, LedgerCsvTable(std::move(lines)),
+                       CsvFileName(kCsvFileStem, range));
 }
 
 }  // namespace mirubo

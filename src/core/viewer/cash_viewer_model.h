@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "accounts/ledger_csv.h"
 #include "storage/calendar.h"
 #include "storage/status.h"
 #include "viewer/viewer_export.h"
@@ -59,6 +61,18 @@ class CashViewerModel {
   // PDF file instead. Cancelled steps return Refused; failures are reported and returned.
   Status ExportToPrinter();
 
+  // "CSV出力": opens the CSV range box with the accounting month shown as its range, the focus
+  // in its start box.
+  void OpenCsvRange();
+  // "全部出力": every ledger, whole (the cash ledger as far as its month files reach).
+  Status CsvExportAll();
+  // "範囲出力": every ledger from `start` to `end` (eight digits each, both included). A text
+  // that is not a date, or a start after the end, is refused with the range box's message and
+  // the box stays open with the focus on that text (InvalidArgument).
+  Status CsvExportRange(const std::string& start, const std::string& end);
+  // "ｷｬﾝｾﾙ"
+  void CancelCsvExport();
+
   // What the screen shows.
   static const std::array<std::string, kViewerColumns>& HeaderTexts();
   static const std::array<int, kViewerColumns>& ColumnWidths();  // twips
@@ -77,9 +91,15 @@ class CashViewerModel {
   int64_t ExpenseTotal() const { return expenseTotal_; }
   const LedgerMonth& ShownMonth() const { return shownMonth_; }
   ViewerReport Report() const;
+  bool CsvBoxVisible() const { return csvBoxVisible_; }
+  const std::string& CsvStartText() const { return csvStartText_; }
+  const std::string& CsvEndText() const { return csvEndText_; }
+  // The CSV range text box that should take the focus (0 start, 1 end), handed out once.
+  std::optional<int> TakeCsvFocus();
 
  private:
   void ShowPeriodTotals();
+  Status ExportCsv(const LedgerRange& range);
 
   Session& session_;
   Dialogs& dialogs_;
@@ -95,6 +115,10 @@ class CashViewerModel {
   std::array<std::string, 3> moneyTexts_;
   std::array<std::string, kYearMenus> yearCaptions_;
   int checkedMonth_ = 0;
+  bool csvBoxVisible_ = false;
+  std::string csvStartText_;
+  std::string csvEndText_;
+  std::optional<int> csvFocus_;
 };
 
 }  // namespace mirubo

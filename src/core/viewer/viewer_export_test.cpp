@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "accounts/account_file.h"
 #include "shell/scripted_dialogs.h"
 #include "shell/session.h"
 #include "storage/month_file.h"
@@ -195,6 +197,87 @@ TEST_F(ViewerExportTest, WithoutAPrinterAPdfFileIsOffered) {
     EXPECT_EQ(dialogs_.pdfPaths.size(), c.givesPath ? 1u : 0u);
     EXPECT_EQ(!dialogs_.printed.empty(), c.printed);
   }
+}
+
+// "CSV出力" of the viewer: every ledger, over the month shown or a range.
+class ViewerCsvTest : public ViewerExportTest {
+ protected:
+  void SetUp() override {
+    ViewerExportTest::SetUp();
+    AddFullWidthMonth();
+    session_.master.accountNames[0] = "みずほ";
+    const AccountLedger ledger = {{"1997年 1月25日", "公共料金", "電気", "", 0, 4200, 0},
+                                  {"1997年 1月26日", "公共料金", "ガス", "", 0, 3100, 0}};
+    ASSERT_TRUE(SaveAccountLedger(dir_.path(), 1, ledger).ok());
+    session_.accountCounts[0] = 2;
+    ShowJanuary();
+  }
+
+  std::string Written() {
+    std::ifstream in(dir_.path() / "out.csv", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST_F(ViewerCsvTest, TheMonthShownIsOfferedAndExported) {
+  model_.OpenCsvRange();
+  EXPECT_TRUE(model_.CsvBoxVisible());
+  EXPECT_EQ(model_.CsvStartText(), "19961226");
+  EXPECT_EQ(model_.CsvEndText(), "19970125");
+  EXPECT_EQ(model_.TakeCsvFocus(), 0);
+  dialogs_.fileNames.push_back((dir_.path() / "out.csv").string());
+  ASSERT_TRUE(model_.CsvExportRange(model_.CsvStartText(), model_.CsvEndText()).ok());
+  EXPECT_FALSE(model_.CsvBoxVisible());
+  ASSERT_EQ(dialogs_.saveCalls.size(), 1u);
+  EXPECT_EQ(dialogs_.saveCalls[0].suggestedName, "家計簿_19961226-19970125.csv");
+  EXPECT_EQ(Written(), "\xEF\xBB\xBF日付,口座,大分類,中分類,小分類,収入,支出\r\n"
+                       "1996-12-26,現金,食費,日用品雑貨類,ﾊﾟﾝ,0,1200\r\n"
+                       "1996-12-31,現金,給料,臨時,12月分,10000,0\r\n"
+                       "1997-01-05,現金,食費,外食,ABC Cafe,0,980\r\n"
+                       "1997-01-25,現金,交際費,冠婚葬祭,,0,30000\r\n"
+                       "1997-01-25,みずほ,公共料金,電気,,0,4200\r\n");
+  EXPECT_TRUE(dialogs_.messages.empty());
+}
+
+TEST_F(ViewerCsvTest, ARangeThatIsNoRangeIsRefusedAndTheBoxStays) {
+  struct Case {
+    const char* start;
+    const char* end;
+    const char* message;
+    int focus;
+  };
+  for (const Case& c : {Case{"19970229", "19970301", "開始年月日入力エラー！！", 0},
+                        Case{"19970101", "199701", "終了年月日入力エラー！！", 1},
+                        Case{"19970102", "19970101", "終了年月日入力エラー！！", 1}}) {
+    SCOPED_TRACE(c.start + std::string(" ") + c.end);
+    dialogs_.messages.clear();
+    model_.OpenCsvRange();
+    model_.TakeCsvFocus();
+    EXPECT_EQ(model_.CsvExportRange(c.start, c.end).code(), Status::Code::kInvalidArgument);
+    EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(model_.CsvBoxVisible());
+    EXPECT_EQ(model_.CsvStartText(), c.start);
+    EXPECT_EQ(model_.TakeCsvFocus(), c.focus);
+  }
+  EXPECT_TRUE(dialogs_.saveCalls.empty());
+}
+
+TEST_F(ViewerCsvTest, AnUnreadableMonthIsReportedAndNothingIsWritten) {
+  fs::remove(dir_.path() / MonthFileName(1997, 1));
+  fs::create_directory(dir_.path() / MonthFileName(1997, 1));
+  model_.OpenCsvRange();
+  EXPECT_EQ(model_.CsvExportAll().code(), Status::Code::kIoError);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text.rfind("データを読み込めませんでした。", 0), 0u);
+  EXPECT_TRUE(dialogs_.saveCalls.empty());
+}
+
+TEST_F(ViewerCsvTest, ACancelledSaveDialogWritesNothing) {
+  model_.OpenCsvRange();
+  EXPECT_EQ(model_.CsvExportAll().code(), Status::Code::kRefused);
+  EXPECT_EQ(dialogs_.saveCalls.size(), 1u);
+  EXPECT_FALSE(fs::exists(dir_.path() / "out.csv"));
+  EXPECT_TRUE(dialogs_.messages.empty());
 }
 
 }  // namespace

@@ -102,6 +102,12 @@ void AccountEditorScreen::BuildMenus() {
     model_.OpenExportRange(ExportDestination::kPrinter);
     Redraw();
   });
+  QAction* toCsv = output->addAction(QStringLiteral("CSV出力"));
+  toCsv->setObjectName(QStringLiteral("mnu_out_3"));
+  connect(toCsv, &QAction::triggered, this, [this] {
+    model_.OpenExportRange(ExportDestination::kCsv);
+    Redraw();
+  });
 
   QMenu* help = menuBar_->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
   help->setObjectName(QStringLiteral("mnu_help"));

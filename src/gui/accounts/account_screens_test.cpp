@@ -159,6 +159,19 @@ TEST_F(AccountScreensTest, TheRangeBoxRefusesAnImpossibleStart) {
   EXPECT_FALSE(box->isVisible());
 }
 
+TEST_F(AccountScreensTest, CsvOutputGoesThroughTheRangeBox) {
+  AccountEditorScreen* screen = OpenEditor();
+  Find<QAction>(screen->ScreenMenuBar(), "mnu_out_3")->trigger();
+  auto* box = Find<QGroupBox>(screen, "frm_out_yymmdd");
+  ASSERT_TRUE(box->isVisible());
+  dialogs_.fileNames.push_back((dir_.path() / "account.csv").string());
+  QTest::mouseClick(Find<QPushButton>(screen, "cmd_out_0"), Qt::LeftButton);
+  EXPECT_FALSE(box->isVisible());
+  ASSERT_EQ(dialogs_.saveCalls.size(), 1u);
+  EXPECT_EQ(dialogs_.saveCalls[0].title, "CSV出力");
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "account.csv"));
+}
+
 TEST_F(AccountScreensTest, RenamingAnAccountRefreshesTheOpenEditor) {
   AccountEditorScreen* screen = OpenEditor();
   QTimer::singleShot(0, [] {

@@ -165,6 +165,17 @@ std::optional<std::string> QtDialogs::SaveFileName(const std::string& title,
                                                    const std::vector<std::string>& filters,
                                                    int preselectedFilter,
                                                    const std::string& defaultExtension) {
+  std::optional<SavedFile> saved =
+      SaveFileAs(title, filters, preselectedFilter, defaultExtension, std::string());
+  if (!saved) return std::nullopt;
+  return saved->path;
+}
+
+std::optional<Dialogs::SavedFile> QtDialogs::SaveFileAs(const std::string& title,
+                                                        const std::vector<std::string>& filters,
+                                                        int preselectedFilter,
+                                                        const std::string& defaultExtension,
+                                                        const std::string& suggestedName) {
   QFileDialog dialog(Parent(), QString::fromStdString(title));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -177,8 +188,11 @@ std::optional<std::string> QtDialogs::SaveFileName(const std::string& title,
   }
   // Files here keep lower-case extensions; the filters find either case.
   dialog.setDefaultSuffix(QString::fromStdString(defaultExtension).toLower());
+  if (!suggestedName.empty()) dialog.selectFile(QString::fromStdString(suggestedName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().first().toStdString();
+  const int filter = static_cast<int>(names.indexOf(dialog.selectedNameFilter()));
+  return SavedFile{dialog.selectedFiles().first().toStdString(),
+                   filter >= 0 ? filter : preselectedFilter};
 }
 
 std::unique_ptr<PrintJob> QtDialogs::StartPrintJob(const std::string& documentName) {

@@ -34,6 +34,10 @@ class QtDialogs : public Dialogs {
                                           const std::vector<std::string>& filters,
                                           int preselectedFilter,
                                           const std::string& defaultExtension) override;
+  std::optional<SavedFile> SaveFileAs(const std::string& title,
+                                      const std::vector<std::string>& filters,
+                                      int preselectedFilter, const std::string& defaultExtension,
+                                      const std::string& suggestedName) override;
   std::unique_ptr<PrintJob> StartPrintJob(const std::string& documentName) override;
   std::unique_ptr<PrintJob> StartPdfJob(const std::string& documentName,
                                         const std::string& path) override;

@@ -8,9 +8,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -99,6 +102,7 @@ CashViewerScreen::CashViewerScreen(ScreenContext& context, QWidget* parent)
   layout->addLayout(totals);
 
   BuildMenus();
+  BuildCsvBox();
 
   connect(combo_, &QComboBox::activated, this, [this](int index) {
     {
@@ -169,6 +173,12 @@ void CashViewerScreen::BuildMenus() {
   QAction* to_printer = output->addAction("ﾌﾟﾘﾝﾀ出力");
   to_printer->setObjectName("mnu_out(2)");
   connect(to_printer, &QAction::triggered, this, [this] { model_.ExportToPrinter(); });
+  QAction* to_csv = output->addAction("CSV出力");
+  to_csv->setObjectName("mnu_out(3)");
+  connect(to_csv, &QAction::triggered, this, [this] {
+    model_.OpenCsvRange();
+    Redraw();
+  });
 
   QAction* help = menuBar_->addAction("ﾍﾙﾌﾟ(&H)");
   help->setObjectName("mnu_help");
@@ -177,6 +187,44 @@ void CashViewerScreen::BuildMenus() {
   });
 
   AddBackAndExit(menuBar_);
+}
+
+void CashViewerScreen::BuildCsvBox() {
+  csvBox_ = new QGroupBox("CSV出力範囲", this);
+  csvBox_->setObjectName("frm_csv_yymmdd");
+  csvBox_->setAutoFillBackground(true);  // it lies over the grid
+  auto* layout = new QGridLayout(csvBox_);
+  layout->addWidget(new QLabel("出力範囲を入力して下さい。", csvBox_), 0, 0, 1, 3);
+  layout->addWidget(new QLabel("例． 1994年1月1日：19940101", csvBox_), 1, 0, 1, 3);
+  csvStart_ = new QLineEdit(csvBox_);
+  csvStart_->setObjectName("txt_csv_start");
+  csvEnd_ = new QLineEdit(csvBox_);
+  csvEnd_->setObjectName("txt_csv_end");
+  for (QLineEdit* box : {csvStart_, csvEnd_}) {
+    box->setMaxLength(8);
+    box->installEventFilter(this);
+  }
+  layout->addWidget(new QLabel("開始：", csvBox_), 2, 0);
+  layout->addWidget(csvStart_, 2, 1, 1, 2);
+  layout->addWidget(new QLabel("終了：", csvBox_), 3, 0);
+  layout->addWidget(csvEnd_, 3, 1, 1, 2);
+  static const char* const kCaptions[3] = {"全部出力", "範囲出力", "ｷｬﾝｾﾙ"};
+  for (int i = 0; i < 3; ++i) {
+    auto* button = new QPushButton(kCaptions[i], csvBox_);
+    button->setObjectName(QString("cmd_csv_out(%1)").arg(i));
+    button->setDefault(i == 1);
+    layout->addWidget(button, 4, i);
+    connect(button, &QPushButton::clicked, this, [this, i] { CsvButton(i); });
+  }
+  csvBox_->setGeometry(Pixels(2500), Pixels(1200), Pixels(4200), Pixels(2400));
+  csvBox_->hide();
+}
+
+void CashViewerScreen::CsvButton(int index) {
+  if (index == 0) model_.CsvExportAll();
+  if (index == 1) model_.CsvExportRange(csvStart_->text().toStdString(), csvEnd_->text().toStdString());
+  if (index == 2) model_.CancelCsvExport();
+  Redraw();
 }
 
 void CashViewerScreen::Redraw() {
@@ -204,6 +252,22 @@ void CashViewerScreen::Redraw() {
   for (int month = 1; month <= 12; ++month) {
     monthActions_[month - 1]->setChecked(month == model_.CheckedMonth());
   }
+
+  // The range texts come from the model when the box opens; after that they are the user's.
+  if (model_.CsvBoxVisible() && !csvBox_->isVisible()) {
+    csvStart_->setText(Q(model_.CsvStartText()));
+    csvEnd_->setText(Q(model_.CsvEndText()));
+  }
+  const bool box_had_focus = csvBox_->isAncestorOf(QApplication::focusWidget());
+  csvBox_->setVisible(model_.CsvBoxVisible());
+  if (model_.CsvBoxVisible()) csvBox_->raise();
+  if (const std::optional<int> focus = model_.TakeCsvFocus()) {
+    QLineEdit* box = *focus == 0 ? csvStart_ : csvEnd_;
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+  } else if (!model_.CsvBoxVisible() && box_had_focus) {
+    grid_->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void CashViewerScreen::ActivateCell(int row, int column) {
@@ -216,6 +280,17 @@ void CashViewerScreen::ActivateCell(int row, int column) {
 }
 
 bool CashViewerScreen::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == csvStart_ || watched == csvEnd_) && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      CsvButton(1);
+      return true;
+    }
+    if (key == Qt::Key_Escape) {
+      CsvButton(2);
+      return true;
+    }
+  }
   if (watched == grid_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -10,6 +10,7 @@ class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QTableWidget;
 
@@ -35,6 +36,8 @@ class CashViewerScreen : public LedgerScreen {
 
  private:
   void BuildMenus();
+  void BuildCsvBox();
+  void CsvButton(int index);
   void Redraw();
   void ActivateCell(int row, int column);
   int Pixels(int twips) const;
@@ -49,6 +52,9 @@ class CashViewerScreen : public LedgerScreen {
   std::array<QLabel*, 3> moneyLabels_{};
   std::array<QMenu*, CashViewerModel::kYearMenus> yearMenus_{};
   std::array<QAction*, 12> monthActions_{};
+  QGroupBox* csvBox_ = nullptr;  // the CSV range box
+  QLineEdit* csvStart_ = nullptr;
+  QLineEdit* csvEnd_ = nullptr;
 };
 
 }  // namespace mirubo

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -119,6 +123,35 @@ TEST_F(CashViewerScreenTest, FilterAndMonthMenuRedrawTheScreen) {
   EXPECT_TRUE(back.count() == 1 || back.wait(1000));
   screen_->FinishScreen();
   EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+}
+
+TEST_F(CashViewerScreenTest, CsvOutputOpensTheRangeBoxOnTheMonthShownAndSaves) {
+  auto* box = screen_->findChild<QGroupBox*>("frm_csv_yymmdd");
+  auto* start = screen_->findChild<QLineEdit*>("txt_csv_start");
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(start, nullptr);
+  EXPECT_FALSE(box->isVisible());
+  Action("mnu_out(3)")->trigger();
+  ASSERT_TRUE(box->isVisible());
+  EXPECT_EQ(start->text(), "19970301");
+  EXPECT_EQ(screen_->findChild<QLineEdit*>("txt_csv_end")->text(), "19970331");
+  EXPECT_TRUE(start->hasFocus() || !QApplication::focusWidget());
+
+  const fs::path out = dir_.path() / "march.csv";
+  dialogs_.fileNames.push_back(out.string());
+  dialogs_.fileTypes.push_back(1);
+  start->setFocus();
+  QTest::keyClick(start, Qt::Key_Return);
+  EXPECT_FALSE(box->isVisible());
+  ASSERT_EQ(dialogs_.saveCalls.size(), 1u);
+  EXPECT_EQ(dialogs_.saveCalls[0].title, "CSV出力");
+  EXPECT_TRUE(fs::exists(out));
+  EXPECT_TRUE(dialogs_.messages.empty());
+
+  Action("mnu_out(3)")->trigger();
+  QTest::mouseClick(screen_->findChild<QPushButton*>("cmd_csv_out(2)"), Qt::LeftButton);
+  EXPECT_FALSE(box->isVisible());
+  EXPECT_EQ(dialogs_.saveCalls.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include "storage/csv_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "storage/temp_dir_for_test.h"
+
+namespace mirubo {
+namespace {
+
+TEST(CsvFileTest, FieldsAreQuotedAndGuardedAsSpreadsheetsNeed) {
+  struct Case {
+    CsvCell cell;
+    std::string field;
+  };
+  const std::vector<Case> cases = {
+      {CsvCell::Text("食費"), "食費"},
+      {CsvCell::Text(""), ""},
+      {CsvCell::Text("ランチ, 2人"), "\"ランチ, 2人\""},
+      {CsvCell::Text("15\"型"), "\"15\"\"型\""},
+      {CsvCell::Text("二行\r\nの\n文"), "\"二行\r\nの\n文\""},
+      {CsvCell::Text("=SUM(A1:A9)"), "'=SUM(A1:A9)"},
+      {CsvCell::Text("+81"), "'+81"},
+      {CsvCell::Text("-返金"), "'-返金"},
+      {CsvCell::Text("@home"), "'@home"},
+      {CsvCell::Text("\tタブ"), "'\tタブ"},
+      {CsvCell::Text("\r改行"), "\"'\r改行\""},
+      {CsvCell::Text("=1,2"), "\"'=1,2\""},
+      {CsvCell::Text("a=b"), "a=b"},
+      {CsvCell::Text("＝全角"), "＝全角"},
+      {CsvCell::Number(-1500), "-1500"},
+      {CsvCell::Number(0), "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell.text);
+    EXPECT_EQ(CsvField(c.cell), c.field);
+  }
+}
+
+TEST(CsvFileTest, RowsEndInCrLfInEitherEncoding) {
+  const std::vector<CsvRow> rows = {{CsvCell::Text("日付"), CsvCell::Text("収入")},
+                                    {CsvCell::Text("A"), CsvCell::Number(12)}};
+  EXPECT_EQ(CsvBytes(rows, CsvEncoding::kUtf8Bom), "\xEF\xBB\xBF日付,収入\r\nA,12\r\n");
+  EXPECT_EQ(CsvBytes(rows, CsvEncoding::kCp932), "\x93\xfa\x95\x74,\x8e\xfb\x93\xfc\r\nA,12\r\n");
+}
+
+TEST(CsvFileTest, EncodingNames) {
+  EXPECT_EQ(CsvEncodingNamed("utf-8"), CsvEncoding::kUtf8Bom);
+  EXPECT_EQ(CsvEncodingNamed("UTF-8"), CsvEncoding::kUtf8Bom);
+  EXPECT_EQ(CsvEncodingNamed("cp932"), CsvEncoding::kCp932);
+  EXPECT_EQ(CsvEncodingNamed("latin1"), std::nullopt);
+  EXPECT_EQ(CsvEncodingNamed(""), std::nullopt);
+}
+
+TEST(CsvFileTest, WritesTheFileOrReportsWhyNot) {
+  TempDir dir;
+  const std::filesystem::path path = dir.path() / "out.csv";
+  ASSERT_TRUE(WriteCsvFile(path, {{CsvCell::Text("前")}}, CsvEncoding::kCp932).ok());
+  const auto bytes = [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(), "\x91\x4f\r\n");
+  // A file in a folder that does not exist cannot be written; nothing of it appears.
+  EXPECT_FALSE(
+      WriteCsvFile(dir.path() / "none" / "out.csv", {{CsvCell::Text("後")}}, CsvEncoding::kCp932)
+          .ok());
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "none"));
+}
+
+}  // namespace
+}  // namespace mirubo
