@@ -36,37 +36,9 @@ Date DateOf(const AccountRecord& entry) { return ParseLedgerDate(entry.date).val
 
 }  // namespace
 
-std::optional<Date> ParseDateBoxText(std::string_view text) {
-  const std::string digits = Trim(text);
-  if (digits.empty() || digits.size() > 8) return std::nullopt;
-  int32_t number = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    number = number * 10 + (c - '0');
-  }
-  // A day of at most 31 keeps the month and year parts below one half, so the divisions are
-  // exact whole parts.
-  const Date date{number / 10000, number % 10000 / 100, number % 100};
-  if (date.month < 1 || date.month > 12) return std::nullopt;
-  if (date.day < 1 || date.day > DaysInMonth(date.year, date.month)) return std::nullopt;
-  return date;
-}
-
 size_t InsertionIndex(const AccountLedger& ledger, const Date& date) {
-  for (size_t i = ledger.size(); i >= 1; --i) {
-    const Date at = DateOf(ledger[i - 1]);
-    if (at.year == date.year && at.month == date.month) {
-      for (size_t j = i; j >= 1; --j) {
-        const Date earlier = DateOf(ledger[j - 1]);
-        if (earlier.year != date.year || earlier.month != date.month || earlier.day <= date.day) {
-          return j;
-        }
-      }
-    } else if (at.year < date.year || (at.year == date.year && at.month < date.month)) {
-      return i;
-    }
-  }
-  return 0;
+  return LedgerInsertionIndex(ledger.size(), date,
+                              [&ledger](size_t i) { return DateOf(ledger[i]); });
 }
 
 AccountEditorModel::AccountEditorModel(Session& session, Dialogs& dialogs, AccountEditorView* view)

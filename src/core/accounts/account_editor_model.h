@@ -9,6 +9,7 @@
 
 #include "accounts/account_export.h"
 #include "accounts/amount_entry.h"
+#include "accounts/ledger_date.h"
 #include "shell/ledger_editor_model.h"
 #include "shell/session.h"
 #include "storage/date.h"
@@ -41,13 +42,8 @@ inline constexpr int kAccountGridTwips = 9100 + 300;
 inline constexpr int kAccountIncomeColumn = 5;
 inline constexpr int kAccountExpenseColumn = 6;
 
-// The date box text: eight digits, year * 10000 + month * 100 + day, of a calendar day (year
-// 0 to 9999). Blanks around the digits are ignored; anything else is refused (nothing).
-std::optional<Date> ParseDateBoxText(std::string_view text);
-
-// Where an entry dated `date` goes (0-based index into `ledger`): after every entry of an earlier
-// or the same date of its month, scanning from the end, so that entries of one date stay in the
-// order they were entered. A date text that cannot be read counts as year, month and day 0.
+// Where an entry dated `date` goes (0-based index into `ledger`), by LedgerInsertionIndex. A date
+// text that cannot be read counts as year, month and day 0.
 size_t InsertionIndex(const AccountLedger& ledger, const Date& date);
 
 class AccountEditorView {

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "storage/calendar.h"
+#include "storage/text_helpers.h"
+
 namespace mirubo {
 namespace {
 
@@ -55,6 +58,22 @@ Date DateFromKey(int32_t key) { return Date{key / 10000, key / 100 % 100, key % 
 std::string PlainDateText(const Date& date) {
   return std::to_string(date.year) + std::string(kYearMark) + std::to_string(date.month) +
          std::string(kMonthMark) + std::to_string(date.day) + std::string(kDayMark);
+}
+
+std::optional<Date> ParseDateBoxText(std::string_view text) {
+  const std::string digits = Trim(text);
+  if (digits.empty() || digits.size() > 8) return std::nullopt;
+  int32_t number = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  // A day of at most 31 keeps the month and year parts below one half, so the divisions are
+  // exact whole parts.
+  const Date date{number / 10000, number % 10000 / 100, number % 100};
+  if (date.month < 1 || date.month > 12) return std::nullopt;
+  if (date.day < 1 || date.day > DaysInMonth(date.year, date.month)) return std::nullopt;
+  return date;
 }
 
 std::string PaddedDateText(const Date& date) {
