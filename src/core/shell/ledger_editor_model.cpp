@@ -139,7 +139,7 @@ void LedgerEditorModel::ListHighlighted(CashList list, int index) {
   lists_[list].highlighted = index;
   if (list == CashList::kMajor && lists_.middle.visible) {
     lists_.account.visible = false;
-    FillMiddleList(index);
+    FillMiddleList(lists_.MajorSlot(index));
     lists_.middle.highlighted = 0;
   }
 }
@@ -153,7 +153,7 @@ void LedgerEditorModel::ChooseMajor() {
   const int major = lists_.major.highlighted;
   if (!lists_.major.visible || major < 0) return;
   lists_.account.visible = false;
-  FillMiddleList(major);
+  FillMiddleList(lists_.MajorSlot(major));
   lists_.middle.visible = true;
   lists_.middle.highlighted = 0;
   FocusList(CashList::kMiddle);
