@@ -175,26 +175,7 @@ void DebitEditorModel::CancelDay() {
 void DebitEditorModel::ShowMajorList() {
   const int row = cursor_.Row();
   cursor_.MoveTo(row, kDebitMajorColumn);
-  int index = 0;
-  if (!sequence_.Active()) {
-    index = -1;
-    for (int i = 0; i < static_cast<int>(lists_.major.items.size()); ++i) {
-      if (SameName(lists_.major.items[i], rows_[row - 1].majorItem, kItemNameWidth)) {
-        index = i;
-        break;
-      }
-    }
-  }
-  lists_.major.visible = true;
-  lists_.major.highlighted = -1;
-  if (index >= 0 && index < static_cast<int>(lists_.major.items.size())) {
-    // List2 shows the middle items of the item highlighted in List1.
-    lists_.major.highlighted = index;
-    FillMiddleList(lists_.MajorSlot(index));
-    lists_.middle.visible = true;
-    lists_.middle.highlighted = 0;
-  }
-  FocusList(CashList::kMajor);
+  OpenMajorList(rows_[row - 1].majorItem);
 }
 
 void DebitEditorModel::ChooseMiddle() {
