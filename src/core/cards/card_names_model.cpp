@@ -192,6 +192,8 @@ void CardNamesModel::ShowAccountList() {
   cursor_.MoveTo(cursor_.Row(), kAccountColumn);
   accounts_.visible = true;
   accounts_.highlighted = -1;
+  // The list takes the focus, which highlights its first item without choosing it.
+  AccountFocused();
   focus_.Request(kFocusCardAccountList);
 }
 
