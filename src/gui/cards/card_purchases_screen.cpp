@@ -44,6 +44,8 @@ CardPurchasesScreen::CardPurchasesScreen(ScreenContext& context, QWidget* parent
   setWindowTitle(QString::fromUtf8(kCardPurchasesCaption));
   BuildControls();
   BuildMenus();
+  // The main window hands the opened screen the focus; typing starts in the grid.
+  setFocusProxy(grid1_);
   model_.OpenCardPurchases();
   Redraw();
 }

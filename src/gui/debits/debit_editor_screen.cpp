@@ -41,6 +41,8 @@ DebitEditorScreen::DebitEditorScreen(ScreenContext& context, QWidget* parent)
   setWindowTitle(QString::fromUtf8(kDebitEditorCaption));
   BuildControls();
   BuildMenus();
+  // The main window hands the opened screen the focus; typing starts in the grid.
+  setFocusProxy(grid1_);
   model_.OpenDebitEditor();
   Redraw();
 }
