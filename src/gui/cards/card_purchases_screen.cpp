@@ -38,6 +38,7 @@ bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 CardPurchasesScreen::CardPurchasesScreen(ScreenContext& context, QWidget* parent)
     : LedgerScreen(parent),
+      context_(context),
       model_(context.session, context.dialogs, [this] { Redraw(); }),
       binding_(this, model_, [this] { Redraw(); }) {
   setObjectName(QStringLiteral("Form13"));
@@ -86,7 +87,11 @@ void CardPurchasesScreen::BuildMenus() {
   }
   QMenu* help = menuBar_->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
   help->setObjectName(QStringLiteral("mnu_help"));
-  help->addAction(QStringLiteral("クレジットカード引落の設定ﾍﾙﾌﾟ"))->setEnabled(false);
+  QAction* helpScreen = help->addAction(QStringLiteral("クレジットカード引落の設定ﾍﾙﾌﾟ"));
+  helpScreen->setObjectName(QStringLiteral("mnu_help_13"));
+  connect(helpScreen, &QAction::triggered, this, [this] {
+    if (context_.runCommand) context_.runCommand("HELP_13");
+  });
   AddBackAndExit(menuBar_);
 }
 

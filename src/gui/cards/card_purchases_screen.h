@@ -43,6 +43,7 @@ class CardPurchasesScreen : public LedgerScreen {
   void BuildControls();
   int Px(int twips) const;
 
+  ScreenContext& context_;
   CardPurchasesModel model_;
   LedgerGridBinding binding_;
 

@@ -1,5 +1,6 @@
 #include "debits/debit_editor_screen.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -35,6 +36,7 @@ bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 DebitEditorScreen::DebitEditorScreen(ScreenContext& context, QWidget* parent)
     : LedgerScreen(parent),
+      context_(context),
       model_(context.session, context.dialogs, [this] { Redraw(); }),
       binding_(this, model_, [this] { Redraw(); }) {
   setObjectName(QStringLiteral("Form11"));
@@ -69,7 +71,11 @@ void DebitEditorScreen::BuildMenus() {
   menuBar_ = CreateScreenMenuBar(QStringLiteral("Form11_menu"));
   QMenu* help = menuBar_->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
   help->setObjectName(QStringLiteral("mnu_help"));
-  help->addAction(QStringLiteral("自動引落の設定ﾍﾙﾌﾟ"))->setEnabled(false);
+  QAction* helpScreen = help->addAction(QStringLiteral("自動引落の設定ﾍﾙﾌﾟ"));
+  helpScreen->setObjectName(QStringLiteral("mnu_help_11"));
+  connect(helpScreen, &QAction::triggered, this, [this] {
+    if (context_.runCommand) context_.runCommand("HELP_11");
+  });
   AddBackAndExit(menuBar_);
 }
 

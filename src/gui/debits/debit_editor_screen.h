@@ -38,6 +38,7 @@ class DebitEditorScreen : public LedgerScreen {
   void BuildControls();
   int Px(int twips) const;
 
+  ScreenContext& context_;
   DebitEditorModel model_;
   LedgerGridBinding binding_;
 
