@@ -38,20 +38,8 @@ Date DateOf(const AccountRecord& entry) { return ParseLedgerDate(entry.date).val
 }  // namespace
 
 size_t InsertionIndex(const AccountLedger& ledger, const Date& date) {
-  for (size_t i = ledger.size(); i >= 1; --i) {
-    const Date at = DateOf(ledger[i - 1]);
-    if (at.year == date.year && at.month == date.month) {
-      for (size_t j = i; j >= 1; --j) {
-        const Date earlier = DateOf(ledger[j - 1]);
-        if (earlier.year != date.year || earlier.month != date.month || earlier.day <= date.day) {
-          return j;
-        }
-      }
-    } else if (at.year < date.year || (at.year == date.year && at.month < date.month)) {
-      return i;
-    }
-  }
-  return 0;
+  return LedgerInsertionIndex(ledger.size(), date,
+                              [&ledger](size_t i) { return DateOf(ledger[i]); });
 }
 
 AccountEditorModel::AccountEditorModel(Session& session, Dialogs& dialogs, AccountEditorView* view)

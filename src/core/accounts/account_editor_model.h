@@ -41,9 +41,8 @@ inline constexpr int kAccountGridTwips = 9100 + 300;
 inline constexpr int kAccountIncomeColumn = 5;
 inline constexpr int kAccountExpenseColumn = 6;
 
-// Where an entry dated `date` goes (0-based index into `ledger`): after every entry of an earlier
-// or the same date of its month, scanning from the end, so that entries of one date stay in the
-// order they were entered. A date text that cannot be read counts as year, month and day 0.
+// Where an entry dated `date` goes (0-based index into `ledger`), by LedgerInsertionIndex. A date
+// text that cannot be read counts as year, month and day 0.
 size_t InsertionIndex(const AccountLedger& ledger, const Date& date);
 
 class AccountEditorView {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,5 +30,26 @@ inline constexpr const char* kRangeEndErrorMessage = "終了年月日入力エ�
 
 std::string PlainDateText(const Date& date);   // "1997年3月5日"
 std::string PaddedDateText(const Date& date);  // "1997年 3月 5日"
+
+// Where an entry dated `date` goes in a ledger of `size` entries whose dates dateAt(i) gives
+// (0-based): after every entry of an earlier or the same date of its month, scanning from the
+// end, so that entries of one date stay in the order they were entered.
+template <typename DateAt>
+size_t LedgerInsertionIndex(size_t size, const Date& date, DateAt dateAt) {
+  for (size_t i = size; i >= 1; --i) {
+    const Date at = dateAt(i - 1);
+    if (at.year == date.year && at.month == date.month) {
+      for (size_t j = i; j >= 1; --j) {
+        const Date earlier = dateAt(j - 1);
+        if (earlier.year != date.year || earlier.month != date.month || earlier.day <= date.day) {
+          return j;
+        }
+      }
+    } else if (at.year < date.year || (at.year == date.year && at.month < date.month)) {
+      return i;
+    }
+  }
+  return 0;
+}
 
 }  // namespace mirubo

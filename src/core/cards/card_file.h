@@ -33,8 +33,7 @@ Status LoadCardPurchases(const std::filesystem::path& dir, int n, int count,
 // Writes purchases 1..size, then the end marker after them.
 Status SaveCardPurchases(const std::filesystem::path& dir, int n, const CardPurchases& purchases);
 // Writes one purchase into slot `slot` (1-based) whole.
-Status WriteCardRecord(const std::filesystem::path& dir, int n, int slot,
-                       const CardRecord& record);
+Status WriteCardRecord(const std::filesystem::path& dir, int n, int slot, const CardRecord& record);
 
 // The debit date of a purchase on card `cardIndex` (0..14) of the master record.
 Date ComputeDebitDate(const Date& purchase, const MasterRecord& master, int cardIndex);

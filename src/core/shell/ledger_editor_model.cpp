@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "storage/text_helpers.h"
+
 namespace mirubo {
 
 LedgerEditorModel::LedgerEditorModel(Session& session, Dialogs& dialogs,
@@ -102,6 +104,27 @@ void LedgerEditorModel::FocusList(CashList list) {
   focus_.Request(ListFocusTarget(list));
 }
 
+void LedgerEditorModel::OpenMajorList(std::string_view rowMajorItem) {
+  const PickList& majors = lists_.major;
+  int index = majors.items.empty() ? -1 : 0;
+  if (!sequence_.Active()) {
+    index = -1;
+    for (int i = 0; i < static_cast<int>(majors.items.size()) && index < 0; ++i) {
+      if (SameName(majors.items[i], rowMajorItem, kItemNameWidth)) index = i;
+    }
+  }
+  lists_.major.visible = true;
+  lists_.major.highlighted = -1;
+  if (index >= 0) {
+    lists_.major.highlighted = index;
+    lists_.account.visible = false;
+    FillMiddleList(lists_.MajorSlot(index));
+    lists_.middle.visible = true;
+    lists_.middle.highlighted = 0;
+  }
+  FocusList(CashList::kMajor);
+}
+
 void LedgerEditorModel::OpenMinorBox(std::string text) {
   minorBoxVisible_ = true;
   minorText_ = std::move(text);
@@ -139,7 +162,7 @@ void LedgerEditorModel::ListHighlighted(CashList list, int index) {
   lists_[list].highlighted = index;
   if (list == CashList::kMajor && lists_.middle.visible) {
     lists_.account.visible = false;
-    FillMiddleList(index);
+    FillMiddleList(lists_.MajorSlot(index));
     lists_.middle.highlighted = 0;
   }
 }
@@ -153,7 +176,7 @@ void LedgerEditorModel::ChooseMajor() {
   const int major = lists_.major.highlighted;
   if (!lists_.major.visible || major < 0) return;
   lists_.account.visible = false;
-  FillMiddleList(major);
+  FillMiddleList(lists_.MajorSlot(major));
   lists_.middle.visible = true;
   lists_.middle.highlighted = 0;
   FocusList(CashList::kMiddle);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "shell/amount_request.h"
 #include "shell/entry_sequence.h"
@@ -94,6 +95,10 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
   // Hides the pickers, ends the sequence and gives the grid the focus.
   void EndSequence();
   void FocusList(CashList list);
+  // Shows List1 with the focus: while the sequence runs its first item is highlighted, else the
+  // item whose name reads as `rowMajorItem` (none when no item does); List2 shows the middle
+  // items of the highlighted one.
+  void OpenMajorList(std::string_view rowMajorItem);
   void FillMiddleList(int majorIndex);
   // The major item whose middle items List2 holds (kTransferListIndex for the transfer choices),
   // -1 before it is first filled.

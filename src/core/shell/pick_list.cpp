@@ -46,13 +46,34 @@ void PickLists::HideAll() { major.visible = middle.visible = account.visible = f
 void PickLists::FillMajor(const MasterRecord& master) {
   major.items.assign(master.majorNames.begin(), master.majorNames.begin() + kMajorCount);
   major.items.push_back(kTransferItem);
+  majorSlots.resize(major.items.size());
+  for (size_t i = 0; i < majorSlots.size(); ++i) majorSlots[i] = static_cast<int>(i);
   major.highlighted = -1;
+}
+
+void PickLists::FillExpenseMajors(const MasterRecord& master) {
+  major.items.clear();
+  majorSlots.clear();
+  for (int i = 0; i < kMajorCount; ++i) {
+    if (Trim(master.majorNames[i]).empty()) continue;
+    if (!ParseNumberInRange(master.incomeFlags[i], 0, 0)) continue;
+    major.items.push_back(master.majorNames[i]);
+    majorSlots.push_back(i);
+  }
+  major.highlighted = -1;
+}
+
+int PickLists::MajorSlot(int index) const {
+  if (index < 0 || index >= static_cast<int>(majorSlots.size())) return -1;
+  return majorSlots[index];
 }
 
 void PickLists::FillMiddle(const MasterRecord& master, int majorIndex,
                            std::span<const char* const> transferChoices) {
   if (majorIndex == kTransferListIndex) {
     middle.items.assign(transferChoices.begin(), transferChoices.end());
+  } else if (majorIndex < 0 || majorIndex >= kMajorCount) {
+    middle.items.clear();
   } else {
     const auto& names = master.middleNames[majorIndex];
     middle.items.assign(names.begin(), names.begin() + kMiddleCount);

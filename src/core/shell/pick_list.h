@@ -39,6 +39,8 @@ FocusTarget ListFocusTarget(CashList list);
 
 struct PickLists {
   PickList major, middle, account;
+  // The major item (0 to 18, or kTransferListIndex) each item of List1 stands for.
+  std::vector<int> majorSlots;
 
   const PickList& operator[](CashList list) const;
   PickList& operator[](CashList list);
@@ -46,6 +48,11 @@ struct PickLists {
   void HideAll();
   // List1: the 19 major names and "資金移動", nothing highlighted.
   void FillMajor(const MasterRecord& master);
+  // List1 of the screens that enter expenses only: the major items 0 to 18 whose income flag is
+  // the number 0 and whose name is not blank, in table order; nothing highlighted.
+  void FillExpenseMajors(const MasterRecord& master);
+  // The major item that item `index` of List1 stands for; -1 outside the list.
+  int MajorSlot(int index) const;
   // List2: the middle names of major item `majorIndex`, or `transferChoices` for "資金移動";
   // nothing highlighted.
   void FillMiddle(const MasterRecord& master, int majorIndex,

@@ -39,6 +39,8 @@ struct Session {
   // The account the account editor shows (1..15); kept for the run so that the editor reopens on
   // the account last shown.
   int shownAccount = 1;
+  // The card the card purchase screen shows (1..15), kept for the run in the same way.
+  int shownCard = 1;
 };
 
 }  // namespace mirubo

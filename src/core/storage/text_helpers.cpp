@@ -151,4 +151,22 @@ std::string AmountText(int64_t amount) { return amount == 0 ? std::string() : Gr
 
 std::string TotalText(int64_t amount) { return GroupDigits(amount); }
 
+std::optional<int> ParseNumberInRange(std::string_view text, int low, int high) {
+  const std::string trimmed = Trim(text);
+  std::string_view digits = trimmed;
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (negative) digits.remove_prefix(1);
+  if (digits.empty()) return std::nullopt;
+  int64_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    // Past any range a box asks for: stop before the number can overflow.
+    if (value > 1'000'000'000) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value < low || value > high) return std::nullopt;
+  return static_cast<int>(value);
+}
+
 }  // namespace mirubo

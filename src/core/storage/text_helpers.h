@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ std::string FitColumns(std::string_view text, int n);
 
 // 1 when both texts are equal once cut at their first NUL and right-trimmed; else 0.
 int SameName(std::string_view a, std::string_view b, int n);
+
+// The whole number a box holds when it lies in low..high: decimal digits with an optional minus
+// sign, blanks around them ignored. Nothing for any other text or a number outside the range.
+std::optional<int> ParseNumberInRange(std::string_view text, int low, int high);
 
 // Comma-grouped amount, "-" for negatives; zero gives an empty text.
 std::string AmountText(int64_t amount);

@@ -108,5 +108,31 @@ TEST(TextHelpersTest, AmountsAreGroupedByThousands) {
   }
 }
 
+TEST(TextHelpersTest, NumberBoxesTakeWholeNumbersInTheirRange) {
+  struct Case {
+    const char* text;
+    std::optional<int> day;    // 1..31
+    std::optional<int> count;  // 0..99
+  };
+  const Case cases[] = {
+      {"1", 1, 1},
+      {" 31 ", 31, 31},
+      {"0", std::nullopt, 0},
+      {"32", std::nullopt, 32},
+      {"99", std::nullopt, 99},
+      {"-1", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {"a", std::nullopt, std::nullopt},
+      {"1a", std::nullopt, std::nullopt},
+      {"-", std::nullopt, std::nullopt},
+      {"99999999999999999999", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseNumberInRange(c.text, 1, 31), c.day);
+    EXPECT_EQ(ParseNumberInRange(c.text, 0, 99), c.count);
+  }
+}
+
 }  // namespace
 }  // namespace mirubo

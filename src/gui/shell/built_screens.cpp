@@ -1,7 +1,10 @@
 #include "accounts/account_editor_screen.h"
 #include "accounts/account_names_dialog.h"
 #include "accounts/balance_overview_screen.h"
+#include "cards/card_names_dialog.h"
+#include "cards/card_purchases_screen.h"
 #include "cash/cash_editor_screen.h"
+#include "debits/debit_editor_screen.h"
 #include "graphs/graph_screen.h"
 #include "shell/closing_day_dialog.h"
 #include "shell/initial_screen_dialog.h"
@@ -45,6 +48,13 @@ void RegisterBuiltScreens(ScreenRegistry& registry) {
   registry.RegisterDialog("今日は何の日の表示", ShowReminderWindow);
   registry.RegisterDialog("今日は何の日の設定", RunAnniversarySettings);
   registry.RegisterStartUpAnniversary(RunReminderAtStartUp);
+  registry.RegisterDialog("クレジットカード名の設定", RunCardNames);
+  registry.RegisterScreen(kCardDebitScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
+    return new CardPurchasesScreen(c, p);
+  });
+  registry.RegisterScreen(kDebitScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
+    return new DebitEditorScreen(c, p);
+  });
   RegisterHelpScreens(registry);
 }
 

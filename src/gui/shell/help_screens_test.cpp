@@ -197,10 +197,6 @@ TEST_F(HelpScreensTest, ReminderWindowComesBeforeTheInitialScreen) {
 TEST_F(HelpScreensTest, EveryCommandHasItsScreen) {
   StartUp();
   for (const CommandInfo& info : AllCommands()) {
-    if (info.command == Command::kCardNames || info.command == Command::kCardDebits ||
-        info.command == Command::kAutoDebits) {
-      continue;  // their screens are being built beside this one
-    }
     EXPECT_TRUE(window_->Action(info.command)->isEnabled()) << info.caption;
   }
 }

@@ -30,6 +30,10 @@ class LedgerScreen : public QWidget {
   // labels, menus and lists.
   virtual void AccountNamesChanged() {}
 
+  // The card settings were stored ("クレジットカード名の設定"): a screen that shows cards
+  // refreshes its names and reads its card again.
+  virtual void CardsChanged() {}
+
  protected:
   // The screen's menu bar `objectName`, hidden: the main window shows it in place of its own.
   QMenuBar* CreateScreenMenuBar(const QString& objectName);

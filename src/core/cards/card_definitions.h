@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/session.h"
+#include "storage/records.h"
+#include "storage/status.h"
+
+// The card definitions as "クレジットカード名の設定" (Form12) edits them: a working copy of the
+// cards in use, one row per card, stored into the master record on OK.
+namespace mirubo {
+
+inline constexpr const char* kCardNamesCaption = "クレジットカード名の設定";
+inline constexpr const char* kCardDebitDayErrorMessage = "入力エラー!!";
+inline constexpr const char* kCardDebitMonthsErrorMessage = "１または２しか入力できません";
+inline constexpr const char* kDebitMonthsSuffix = "ｹ月後引落";
+// カード名 and 口座名 are 12-byte fields.
+inline constexpr int kCardNameBytes = 12;
+// The months box offers this for a card that has no months yet, and OK stores it for such a card.
+inline constexpr int kDefaultDebitMonths = 2;
+
+inline constexpr int kCardGridColumns = 5;
+inline constexpr std::array<const char*, kCardGridColumns> kCardGridHeaders = {
+    "No.", "　　カード名", "引落日", "　　口　座　名", "　　引　落　月"};
+inline constexpr std::array<int, kCardGridColumns> kCardColumnTwips = {500, 1500, 750, 1500, 1500};
+
+// One row of the working copy.
+struct CardDraft {
+  int origin = 0;  // the card number (1..15) the row was read from; 0 for a card added since
+  std::string name;
+  std::optional<int> debitDay;  // nothing: the debit-day column is blank
+  std::string account;
+  std::optional<int> debitMonths;  // nothing: the months column is blank
+};
+using CardDrafts = std::vector<CardDraft>;
+
+// The cards in use (1..cardCount), each row remembering its card number.
+CardDrafts LoadCardDrafts(const MasterRecord& master);
+
+// The text of column 0..4 of row `row` (1-based) of the card grid; blank beyond the cards.
+std::string CardCellText(const CardDrafts& drafts, int row, int column);
+
+// The debit-day box: a whole number 1..31 (31: the month's last day).
+std::optional<int> ParseCardDebitDay(std::string_view text);
+// The months box: 1 or 2.
+std::optional<int> ParseCardDebitMonths(std::string_view text);
+
+// Removes rows first..last (1-based, last clipped to the rows in use); the rows after them move
+// up.
+void DeleteCardDrafts(CardDrafts* drafts, int firstRow, int lastRow);
+
+// OK: stores row r as card r for r = 1..size and sets cardCount. A blank debit day keeps the
+// day stored in that slot; blank months store 2.
+//
+// Each card's purchases stay with it: when rows moved up over deleted cards, the purchase files
+// are renamed with their definitions (card3.dat becomes card2.dat), the files of deleted cards
+// are removed, the entry counts and the shown card follow, and the master record is written at
+// once, so that the definitions on disk match the file numbers. A deleted card's purchases go
+// with it. Any failure undoes the renames done so far, leaves the session as it was and is
+// returned; nothing is stored then.
+Status StoreCardDefinitions(Session* session, const CardDrafts& drafts);
+
+}  // namespace mirubo

@@ -1,0 +1,148 @@
+#include "cards/card_definitions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cards/card_file.h"
+#include "storage/master_file.h"
+#include "storage/temp_dir_for_test.h"
+
+namespace mirubo {
+namespace {
+
+namespace fs = std::filesystem;
+
+CardRecord Purchase(const char* minor) {
+  CardRecord record;
+  record.purchaseDate = "1997年3月5日";
+  record.majorItem = "食費";
+  record.middleItem = "外食";
+  record.minorItem = minor;
+  record.amount = 1000;
+  record.debitDate = "1997年4月27日";
+  return record;
+}
+
+class CardDefinitionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session_.dataDir = dir_.path();
+    const char* names[] = {"VISA", "JCB", "AMEX"};
+    for (int i = 0; i < 3; ++i) {
+      session_.master.cards[i] = {names[i], static_cast<int16_t>(10 * (i + 1)), "銀行"};
+      session_.master.cardDebitMonths[i] = static_cast<int16_t>(i % 2 + 1);
+      // Card n holds n purchases, so the files tell which card they belong to.
+      CardPurchases purchases(static_cast<size_t>(i + 1), Purchase(names[i]));
+      EXPECT_TRUE(SaveCardPurchases(dir_.path(), i + 1, purchases).ok());
+      session_.cardCounts[i] = static_cast<int16_t>(i + 1);
+    }
+    session_.master.cardCount = 3;
+  }
+
+  CardPurchases Load(int n) {
+    CardPurchases purchases;
+    EXPECT_TRUE(LoadCardPurchases(dir_.path(), n, session_.cardCounts[n - 1], &purchases).ok());
+    return purchases;
+  }
+
+  TempDir dir_;
+  Session session_;
+};
+
+TEST_F(CardDefinitionsTest, GridShowsEachCardAsItsRow) {
+  const CardDrafts drafts = LoadCardDrafts(session_.master);
+  ASSERT_EQ(drafts.size(), 3u);
+  EXPECT_EQ(CardCellText(drafts, 2, 0), "  2");
+  EXPECT_EQ(CardCellText(drafts, 2, 1), "JCB");
+  EXPECT_EQ(CardCellText(drafts, 2, 2), "  20");
+  EXPECT_EQ(CardCellText(drafts, 2, 3), "銀行");
+  EXPECT_EQ(CardCellText(drafts, 2, 4), "2ｹ月後引落");
+  EXPECT_EQ(CardCellText(drafts, 4, 1), "");
+}
+
+TEST_F(CardDefinitionsTest, BoxesTakeOnlyTheirRanges) {
+  for (const char* bad : {"0", "32", "a", ""}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(ParseCardDebitDay(bad));
+  }
+  EXPECT_EQ(ParseCardDebitDay("31"), 31);
+  EXPECT_FALSE(ParseCardDebitMonths("3"));
+  EXPECT_FALSE(ParseCardDebitMonths("0"));
+  EXPECT_EQ(ParseCardDebitMonths("1"), 1);
+}
+
+TEST_F(CardDefinitionsTest, OkStoresRowsAndWritesTheMasterFile) {
+  CardDrafts drafts = LoadCardDrafts(session_.master);
+  drafts.push_back({0, "ダイナースクラブカード", 31, "郵便局", std::nullopt});
+  drafts[0].debitDay.reset();  // a blank day keeps the stored one
+  ASSERT_TRUE(StoreCardDefinitions(&session_, drafts).ok());
+
+  EXPECT_EQ(session_.master.cardCount, 4);
+  EXPECT_EQ(session_.master.cards[0].引落日, 10);
+  EXPECT_EQ(session_.master.cards[3].カード名, "ダイナースク");  // cut to its 12 bytes
+  EXPECT_EQ(session_.master.cards[3].引落日, 31);
+  EXPECT_EQ(session_.master.cardDebitMonths[3], kDefaultDebitMonths);
+  MasterRecord onDisk;
+  ASSERT_TRUE(LoadMasterRecord(dir_.path(), &onDisk).ok());
+  EXPECT_EQ(onDisk.cardCount, 4);
+  EXPECT_EQ(onDisk.cards[3].口座名, "郵便局");
+  EXPECT_EQ(Load(1).size(), 1u);
+}
+
+TEST_F(CardDefinitionsTest, ACardDeletedFromTheMiddleKeepsEachCardsPurchasesWithIt) {
+  session_.shownCard = 3;
+  CardDrafts drafts = LoadCardDrafts(session_.master);
+  DeleteCardDrafts(&drafts, 2, 2);
+  ASSERT_EQ(drafts.size(), 2u);
+  ASSERT_TRUE(StoreCardDefinitions(&session_, drafts).ok());
+
+  EXPECT_EQ(session_.master.cardCount, 2);
+  EXPECT_EQ(session_.master.cards[0].カード名, "VISA");
+  EXPECT_EQ(session_.master.cards[1].カード名, "AMEX");
+  EXPECT_EQ(session_.master.cards[1].引落日, 30);
+  EXPECT_EQ(session_.master.cardDebitMonths[1], 1);
+  // AMEX's three purchases are now card 2's; card 3 holds nothing and JCB's purchases are gone.
+  EXPECT_EQ(session_.cardCounts[1], 3);
+  EXPECT_EQ(session_.cardCounts[2], 0);
+  const CardPurchases amex = Load(2);
+  ASSERT_EQ(amex.size(), 3u);
+  EXPECT_EQ(amex[0].minorItem, "AMEX");
+  EXPECT_FALSE(fs::exists(dir_ / "card3.dat"));
+  EXPECT_EQ(session_.shownCard, 2);
+  EXPECT_EQ(DirectoryFiles(dir_.path()).size(), 3u);  // card1, card2 and mirubo.dat
+}
+
+TEST_F(CardDefinitionsTest, ACardAddedAfterADeletedLastCardStartsWithoutItsPurchases) {
+  CardDrafts drafts = LoadCardDrafts(session_.master);
+  DeleteCardDrafts(&drafts, 3, 15);
+  drafts.push_back({0, "DC", 5, "銀行", 1});
+  ASSERT_TRUE(StoreCardDefinitions(&session_, drafts).ok());
+  EXPECT_EQ(session_.master.cards[2].カード名, "DC");
+  EXPECT_EQ(session_.cardCounts[2], 0);
+  EXPECT_FALSE(fs::exists(dir_ / "card3.dat"));
+  EXPECT_EQ(Load(2).size(), 2u);
+}
+
+TEST_F(CardDefinitionsTest, AFailedWriteUndoesTheRenamesAndStoresNothing) {
+  // A directory where the master file should be makes its write fail.
+  fs::create_directory(dir_ / "mirubo.dat");
+  const MasterRecord before = session_.master;
+  CardDrafts drafts = LoadCardDrafts(session_.master);
+  DeleteCardDrafts(&drafts, 1, 1);
+  EXPECT_FALSE(StoreCardDefinitions(&session_, drafts).ok());
+
+  EXPECT_EQ(session_.master.cardCount, 3);
+  EXPECT_EQ(session_.master.cards[0], before.cards[0]);
+  EXPECT_EQ(session_.cardCounts[0], 1);
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    const CardPurchases purchases = Load(n);
+    ASSERT_EQ(purchases.size(), static_cast<size_t>(n));
+    EXPECT_EQ(purchases[0].minorItem, before.cards[n - 1].カード名);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "card1.dat.deleted"));
+}
+
+}  // namespace
+}  // namespace mirubo

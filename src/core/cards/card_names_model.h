@@ -1,0 +1,97 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "cards/card_definitions.h"
+#include "shell/grid_model.h"
+#include "shell/pick_list.h"
+#include "shell/session.h"
+
+// "クレジットカード名の設定" (Form12): the fifteen card rows, each entered name → debit day →
+// account → months. The dialog edits a working copy; OK stores it, any other way of closing
+// discards it.
+namespace mirubo {
+
+class Dialogs;
+
+inline constexpr int kCardGridRows = kCardCount;
+inline constexpr FocusTarget kFocusCardNameText{"txt_card_name", true};
+inline constexpr FocusTarget kFocusCardDayText{"txt_yymmdd", true};
+inline constexpr FocusTarget kFocusCardMonthsText{"txt_dwn_month", true};
+// The dialog's List1 holds the account names.
+inline constexpr FocusTarget kFocusCardAccountList{"List1"};
+
+class CardNamesModel : public GridModel {
+ public:
+  // `redraw` shows what the model holds before a modal step; it may be empty (no screen).
+  CardNamesModel(Session& session, Dialogs& dialogs, std::function<void()> redraw = {});
+
+  // ---- the grid ----
+  const std::string& GridText(int row, int column) const override;
+  const GridCursor& Cursor() const override { return cursor_; }
+  void MoveCurrentCell(int row, int column) override;
+  void SelectRows(int firstRow, int lastRow) override;
+  void EditCell(int row, int column) override;
+  void GridEnter(int row, int column) override;
+  void GridOtherKey() override;
+  std::optional<FocusTarget> TakeFocusRequest() override { return focus_.Take(); }
+
+  // ---- the boxes and List1 ----
+  void AcceptName(const std::string& text);    // cmd_card_ok
+  void AcceptDay(const std::string& text);     // cmd_yymmdd_ok
+  void AcceptMonths(const std::string& text);  // cmd_dwn_month_ok
+  // Esc in any of the three boxes: the box closes and the sequence stops.
+  void BoxEscape();
+  const PickList& AccountList() const { return accounts_; }
+  void AccountClicked(int index);
+  void AccountKeyPressed(ListKey key);
+  void AccountHighlighted(int index);
+  void AccountFocused();
+
+  // Command1 "OK(&O)": stores the cards. True when the dialog is to close; a failure is shown
+  // and the dialog stays open with what it holds.
+  bool Ok();
+
+  // ---- what the dialog shows ----
+  const CardDrafts& Drafts() const { return drafts_; }
+  bool EntrySequenceActive() const { return sequenceActive_; }
+  bool NameBoxVisible() const { return nameBoxVisible_; }
+  const std::string& NameText() const { return nameText_; }
+  bool DayBoxVisible() const { return dayBoxVisible_; }
+  const std::string& DayText() const { return dayText_; }
+  bool MonthsBoxVisible() const { return monthsBoxVisible_; }
+  const std::string& MonthsText() const { return monthsText_; }
+
+ private:
+  void HideBoxes();
+  void EndSequence();
+  void DeletePrompt();
+  void OpenNameBox();
+  void OpenDayBox();
+  void ShowAccountList();
+  void OpenMonthsBox();
+  void ChooseAccount();
+  CardDraft& Row() { return drafts_[cursor_.Row() - 1]; }
+  bool OnCard() const { return cursor_.Row() <= static_cast<int>(drafts_.size()); }
+
+  Session& session_;
+  Dialogs& dialogs_;
+  std::function<void()> redraw_;
+  CardDrafts drafts_;
+  GridCursor cursor_{kCardGridRows, kCardGridColumns};
+  FocusRequest focus_;
+  mutable std::array<std::array<std::string, kCardGridColumns>, kCardGridRows + 1> cells_;
+  bool sequenceActive_ = false;
+
+  bool nameBoxVisible_ = false;
+  std::string nameText_;
+  bool dayBoxVisible_ = false;
+  std::string dayText_;
+  bool monthsBoxVisible_ = false;
+  std::string monthsText_;
+  PickList accounts_;
+};
+
+}  // namespace mirubo

@@ -1,0 +1,109 @@
+#include "cards/card_purchase_list.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "accounts/ledger_date.h"
+#include "cards/card_file.h"
+#include "storage/text_helpers.h"
+
+namespace mirubo {
+
+namespace {
+
+constexpr int kRowNumberWidth = 3;
+constexpr int kAmountWidth = 10;
+constexpr size_t kLabelNameChars = 6;
+
+Date PurchaseDateOf(const CardRecord& purchase) {
+  return ParseLedgerDate(purchase.purchaseDate).value_or(Date{});
+}
+
+void SetDates(CardRecord* purchase, const Date& date, const MasterRecord& master, int card) {
+  purchase->purchaseDate = PlainDateText(date);
+  purchase->debitDate = PlainDateText(ComputeDebitDate(date, master, card - 1));
+}
+
+}  // namespace
+
+size_t PurchaseInsertionIndex(const CardPurchases& purchases, const Date& date) {
+  return LedgerInsertionIndex(purchases.size(), date,
+                              [&purchases](size_t i) { return PurchaseDateOf(purchases[i]); });
+}
+
+int InsertPurchase(CardPurchases* purchases, const Date& date, const MasterRecord& master,
+                   int card) {
+  if (purchases->size() >= static_cast<size_t>(kMaxLedgerEntries)) return 0;
+  CardRecord purchase;
+  SetDates(&purchase, date, master, card);
+  const size_t index = PurchaseInsertionIndex(*purchases, date);
+  purchases->insert(purchases->begin() + static_cast<std::ptrdiff_t>(index), std::move(purchase));
+  return static_cast<int>(index) + 1;
+}
+
+int RedatePurchase(CardPurchases* purchases, int row, const Date& date, const MasterRecord& master,
+                   int card) {
+  if (row < 1 || row > static_cast<int>(purchases->size())) return row;
+  CardRecord purchase = std::move((*purchases)[row - 1]);
+  purchases->erase(purchases->begin() + (row - 1));
+  SetDates(&purchase, date, master, card);
+  const size_t index = PurchaseInsertionIndex(*purchases, date);
+  purchases->insert(purchases->begin() + static_cast<std::ptrdiff_t>(index), std::move(purchase));
+  return static_cast<int>(index) + 1;
+}
+
+void DeletePurchases(CardPurchases* purchases, int firstRow, int lastRow) {
+  const int first = std::max(firstRow, 1);
+  const int last = std::min(lastRow, static_cast<int>(purchases->size()));
+  if (first > last) return;
+  purchases->erase(purchases->begin() + (first - 1), purchases->begin() + last);
+}
+
+Status StoreCardPurchases(Session* session, int card, const CardPurchases& purchases) {
+  Status status = SaveCardPurchases(session->dataDir, card, purchases);
+  if (status.ok()) session->cardCounts[card - 1] = static_cast<int16_t>(purchases.size());
+  return status;
+}
+
+Status ApplyCardAmount(Session* session, int card, CardPurchases* purchases,
+                       const AmountRequest& request, int32_t amount) {
+  if (request.row < 1 || request.row > static_cast<int>(purchases->size())) {
+    return Status::InvalidArgument("購入 " + std::to_string(request.row));
+  }
+  CardRecord& purchase = (*purchases)[request.row - 1];
+  purchase.amount = amount;
+  return WriteCardRecord(session->dataDir, card, request.row, purchase);
+}
+
+std::string PurchaseCellText(const CardPurchases& purchases, int row, int column) {
+  if (row < 1 || row > static_cast<int>(purchases.size())) return {};
+  const CardRecord& purchase = purchases[row - 1];
+  switch (column) {
+    case 0:
+      return PadLeft(std::to_string(row), kRowNumberWidth);
+    case 1:
+      return purchase.purchaseDate;
+    case 2:
+      return purchase.majorItem;
+    case 3:
+      return purchase.middleItem;
+    case 4:
+      return purchase.minorItem;
+    case kPurchaseAmountColumn:
+      return purchase.amount == 0 ? std::string()
+                                  : PadLeft(AmountText(purchase.amount), kAmountWidth);
+    case kPurchaseDebitDateColumn:
+      return purchase.debitDate;
+    default:
+      return {};
+  }
+}
+
+std::string CardLabel(const MasterRecord& master, int card) {
+  if (card < 1 || card > kCardCount) return {};
+  const CardDefinition& definition = master.cards[card - 1];
+  return FirstChars(definition.カード名, kLabelNameChars) +
+         "(引落日:" + std::to_string(definition.引落日) + "日)";
+}
+
+}  // namespace mirubo

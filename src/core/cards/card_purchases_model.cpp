@@ -1,0 +1,333 @@
+#include "cards/card_purchases_model.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "accounts/ledger_date.h"
+#include "cards/card_file.h"
+#include "shell/dialogs.h"
+#include "storage/text_field.h"
+#include "storage/text_helpers.h"
+
+namespace mirubo {
+
+namespace {
+
+constexpr size_t kItemBytes = 12;
+constexpr int kMajorColumn = 2;
+constexpr int kMinorColumn = 4;
+
+LedgerEditorShape PurchaseShape() {
+  LedgerEditorShape shape;
+  shape.gridRows = kPurchaseGridVisibleRows;
+  shape.gridColumns = kPurchaseGridColumns;
+  shape.rowsPrompt = RowsPrompt::kDelete;
+  return shape;
+}
+
+}  // namespace
+
+CardPurchasesModel::CardPurchasesModel(Session& session, Dialogs& dialogs,
+                                       std::function<void()> redraw)
+    : LedgerEditorModel(session, dialogs, PurchaseShape()), redraw_(std::move(redraw)) {}
+
+// ---- opening, closing, the card ----
+
+void CardPurchasesModel::OpenCardPurchases() {
+  session_.CurrentScreen = kCardDebitScreen;
+  sequence_.End();
+  open_ = true;
+  card_ = std::clamp(session_.shownCard, 1, kCardCount);
+  session_.shownCard = card_;
+  lists_.FillExpenseMajors(session_.master);
+  LoadShownCard();
+}
+
+void CardPurchasesModel::CloseCardPurchases() {
+  if (!open_) return;
+  open_ = false;
+  HidePickers();
+  sequence_.End();
+  static_cast<void>(SaveShownList());
+  session_.CurrentScreen = kNoScreen;
+}
+
+void CardPurchasesModel::SelectCard(int index) {
+  if (index < 0 || index >= kCardCount) return;
+  HidePickers();
+  sequence_.End();
+  focus_.Request(kFocusGrid);
+  if (!SaveShownList().ok()) return;
+  card_ = index + 1;
+  session_.shownCard = card_;
+  LoadShownCard();
+}
+
+void CardPurchasesModel::CardsChanged() {
+  if (!open_) return;
+  HidePickers();
+  sequence_.End();
+  card_ = std::clamp(session_.shownCard, 1, kCardCount);
+  LoadShownCard();
+}
+
+void CardPurchasesModel::CategoriesChanged() {
+  HidePickers();
+  sequence_.End();
+  lists_.FillExpenseMajors(session_.master);
+}
+
+void CardPurchasesModel::LoadShownCard() {
+  purchases_.clear();
+  loadFailed_ = false;
+  const Status status =
+      LoadCardPurchases(session_.dataDir, card_, session_.cardCounts[card_ - 1], &purchases_);
+  if (!status.ok()) {
+    purchases_.clear();
+    // A missing file is a card without purchases; any other failure leaves the file alone.
+    if (status.code() != Status::Code::kNotFound) {
+      loadFailed_ = true;
+      dialogs_.Message("カードデータを読み込めませんでした。\n" + status.message(), "",
+                       Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+    }
+  }
+  label_ = CardLabel(session_.master, card_);
+  for (int i = 0; i < kCardCount; ++i) menu_[i] = session_.master.cards[i].カード名;
+  SyncRows();
+  cursor_.MoveTo(1, 1);
+  cursor_.SelectCurrentCell();
+  cursor_.ScrollToBottomRow(EntryCount(), kPurchaseGridVisibleRows - 1);
+  focus_.Request(kFocusGrid);
+}
+
+Status CardPurchasesModel::SaveShownList() {
+  if (loadFailed_) return Status::Ok();
+  Status status = StoreCardPurchases(&session_, card_, purchases_);
+  if (!status.ok()) {
+    dialogs_.Message("カードデータを保存できませんでした。\n" + status.message(), "",
+                     Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+  }
+  return status;
+}
+
+void CardPurchasesModel::SyncRows() { cursor_.SetRows(GridRows()); }
+
+int CardPurchasesModel::GridRows() const {
+  return std::max(EntryCount() + 1, kPurchaseGridVisibleRows);
+}
+
+const std::string& CardPurchasesModel::GridText(int row, int column) const {
+  static const std::string kNone;
+  if (row < 0 || column < 0 || column >= kPurchaseGridColumns) return kNone;
+  const size_t index = static_cast<size_t>(row) * kPurchaseGridColumns + column;
+  if (cells_.size() <= index) cells_.resize(index + 1);
+  cells_[index] =
+      row == 0 ? kPurchaseGridHeaders[column] : PurchaseCellText(purchases_, row, column);
+  return cells_[index];
+}
+
+// ---- the grid ----
+
+void CardPurchasesModel::GridOtherKey() {
+  LedgerEditorModel::GridOtherKey();
+  dateBoxVisible_ = false;
+}
+
+void CardPurchasesModel::HidePickers() {
+  LedgerEditorModel::HidePickers();
+  dateBoxVisible_ = false;
+}
+
+void CardPurchasesModel::CellStep(int row, int column) {
+  cursor_.MoveTo(row, column);
+  if (cursor_.Row() > EntryCount()) {
+    StartNewPurchase();
+    return;
+  }
+  switch (cursor_.Column()) {
+    case 0:
+      RowsPromptStep();
+      return;
+    case 1:
+      OpenDateBox(false);
+      return;
+    case kMajorColumn:
+      ShowMajorList();
+      return;
+    case kMinorColumn:
+      OpenMinorBoxOfRow();
+      return;
+    case kPurchaseAmountColumn:
+      AmountStepOfRow();
+      return;
+    case kPurchaseDebitDateColumn:
+      OpenDateBox(true);
+      return;
+    default:  // the middle item is chosen after a major item
+      focus_.Request(kFocusGrid);
+      return;
+  }
+}
+
+void CardPurchasesModel::StartNewPurchase() {
+  if (EntryCount() >= kMaxLedgerEntries) {
+    cursor_.MoveTo(EntryCount(), cursor_.Column());
+    sequence_.End();
+    focus_.Request(kFocusGrid);
+    dialogs_.Message(kCardFullMessage, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+    return;
+  }
+  sequence_.Start();
+  cursor_.MoveTo(EntryCount() + 1, 1);
+  OpenDateBox(false);
+}
+
+void CardPurchasesModel::OpenDateBox(bool debitDate) {
+  const int row = cursor_.Row();
+  cursor_.MoveTo(row, debitDate ? kPurchaseDebitDateColumn : 1);
+  dateBoxVisible_ = true;
+  debitDateBox_ = debitDate;
+  dateTextSelected_ = true;
+  dateText_.clear();
+  if (row <= EntryCount()) {
+    const CardRecord& purchase = purchases_[row - 1];
+    if (const std::optional<Date> date =
+            ParseLedgerDate(debitDate ? purchase.debitDate : purchase.purchaseDate)) {
+      dateText_ = std::to_string(DateKey(*date));
+    }
+  } else {
+    dateText_ = std::to_string(session_.TodayDate.year);
+    dateTextSelected_ = false;
+  }
+  focus_.Request(kFocusPurchaseDateText);
+}
+
+const char* CardPurchasesModel::DateBoxCaption() const {
+  return debitDateBox_ ? kDebitDateCaption : kPurchaseDateCaption;
+}
+
+void CardPurchasesModel::AcceptDate(const std::string& text) {
+  if (!dateBoxVisible_) return;
+  const std::optional<Date> date = ParseDateBoxText(text);
+  if (!date) {
+    dateText_ = text;
+    focus_.Request(kFocusPurchaseDateText);
+    dialogs_.Message(kPurchaseDateErrorMessage, "", Dialogs::Buttons::kOk,
+                     Dialogs::Icon::kExclamation);
+    return;
+  }
+  dateBoxVisible_ = false;
+  const int row = cursor_.Row();
+  if (debitDateBox_) {
+    if (row <= EntryCount()) purchases_[row - 1].debitDate = PlainDateText(*date);
+    static_cast<void>(SaveShownList());
+    focus_.Request(kFocusGrid);
+    if (sequence_.Active()) CellStep(EntryCount() + 1, 1);
+    return;
+  }
+  int placed = 0;
+  if (row <= EntryCount()) {
+    placed = RedatePurchase(&purchases_, row, *date, session_.master, card_);
+  } else {
+    placed = InsertPurchase(&purchases_, *date, session_.master, card_);
+    if (placed == 0) {
+      EndSequence();
+      dialogs_.Message(kCardFullMessage, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+      return;
+    }
+  }
+  SyncRows();
+  static_cast<void>(SaveShownList());
+  cursor_.MoveTo(placed, 1);
+  cursor_.SelectCurrentCell();
+  cursor_.ScrollToBottomRow(placed, kPurchaseGridVisibleRows - 1);
+  if (sequence_.Active()) {
+    ShowMajorList();
+  } else {
+    focus_.Request(kFocusGrid);
+  }
+}
+
+void CardPurchasesModel::CancelDate() {
+  dateBoxVisible_ = false;
+  EndSequence();
+}
+
+// ---- the lists and the minor-item box ----
+
+void CardPurchasesModel::ShowMajorList() {
+  const int row = cursor_.Row();
+  cursor_.MoveTo(row, kMajorColumn);
+  OpenMajorList(purchases_[row - 1].majorItem);
+}
+
+void CardPurchasesModel::ChooseMiddle() {
+  const int middle = lists_.middle.highlighted;
+  const int row = cursor_.Row();
+  if (!lists_.middle.visible || middle < 0 || row > EntryCount()) return;
+  CardRecord& purchase = purchases_[row - 1];
+  if (lists_.major.visible && lists_.major.highlighted >= 0) {
+    purchase.majorItem = lists_.major.items[lists_.major.highlighted];
+  }
+  purchase.middleItem = lists_.middle.items[middle];
+  lists_.HideAll();
+  static_cast<void>(SaveShownList());
+  if (sequence_.Active()) {
+    OpenMinorBoxOfRow();
+  } else {
+    focus_.Request(kFocusGrid);
+  }
+}
+
+void CardPurchasesModel::OpenMinorBoxOfRow() {
+  cursor_.MoveTo(cursor_.Row(), kMinorColumn);
+  const std::string& minor = purchases_[cursor_.Row() - 1].minorItem;
+  OpenMinorBox(Trim(minor).empty() ? std::string() : minor);
+}
+
+void CardPurchasesModel::AcceptMinorItem(const std::string& text) {
+  const int row = cursor_.Row();
+  if (!minorBoxVisible_ || row > EntryCount()) return;
+  purchases_[row - 1].minorItem = CutToCp932Width(text, kItemBytes);
+  minorBoxVisible_ = false;
+  focus_.Request(kFocusGrid);
+  static_cast<void>(SaveShownList());
+  if (!sequence_.Active()) return;
+  AmountStepOfRow();
+  // With or without an amount, the debit date follows, offered as computed.
+  if (sequence_.Active()) OpenDateBox(true);
+}
+
+// ---- amounts ----
+
+void CardPurchasesModel::AmountStepOfRow() {
+  const int row = cursor_.Row();
+  if (row < 1 || row > EntryCount()) return;
+  cursor_.MoveTo(row, kPurchaseAmountColumn);
+  focus_.Request(kFocusGrid);
+  AmountStep(AmountTarget::kCardPurchases, false, purchases_[row - 1].amount, AmountStart::kCell);
+}
+
+void CardPurchasesModel::ReceiveAmount(const AmountRequest& request, int32_t amount) {
+  if (request.target != static_cast<int>(AmountTarget::kCardPurchases)) return;
+  const Status status = ApplyCardAmount(&session_, card_, &purchases_, request, amount);
+  if (!status.ok() && status.code() != Status::Code::kInvalidArgument) {
+    // The amount stands in the list; the list is written again on the next change or on close.
+    dialogs_.Message("カードデータを保存できませんでした。\n" + status.message(), "",
+                     Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+  }
+}
+
+// ---- deleting ----
+
+void CardPurchasesModel::DeleteRows(int firstRow, int lastRow) {
+  DeletePurchases(&purchases_, firstRow, lastRow);
+  SyncRows();
+  static_cast<void>(SaveShownList());
+}
+
+void CardPurchasesModel::Redraw() {
+  if (redraw_) redraw_();
+}
+
+}  // namespace mirubo

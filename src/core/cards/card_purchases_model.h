@@ -1,0 +1,105 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cards/card_purchase_list.h"
+#include "shell/ledger_editor_model.h"
+
+// The card purchase screen "クレジットカード引落の設定" (Form13): the purchases of one card in a
+// grid, entered through the date box, the major and middle lists, the minor-item box and the
+// calculator, each with the debit date its card gives it; the card is chosen in the menu.
+//
+// Every change to the list is written to the card file at once (not only when the card changes
+// or the screen closes), so the file always holds what the screen shows and the card settings
+// may renumber the files while the screen is open.
+namespace mirubo {
+
+inline constexpr const char* kCardPurchasesCaption = "クレジットカード引落の設定";
+inline constexpr const char* kPurchaseDateErrorMessage = "入力エラー！！";
+inline constexpr const char* kCardFullMessage = "９９９件までしか入力できません";
+inline constexpr const char* kPurchaseDateCaption = "購入日の入力";
+inline constexpr const char* kDebitDateCaption = "引落日の入力";
+inline constexpr int kPurchaseGridVisibleRows = 19;
+inline constexpr FocusTarget kFocusPurchaseDateText{"txt_yymmdd"};
+
+class CardPurchasesModel : public LedgerEditorModel {
+ public:
+  // `redraw` shows what the model holds before a modal step; it may be empty (no screen).
+  CardPurchasesModel(Session& session, Dialogs& dialogs, std::function<void()> redraw = {});
+
+  // Opens on the card shown last in this run (card 1 at first), the focus in the grid.
+  void OpenCardPurchases();
+  // Saves the shown card and marks no screen open; runs once.
+  void CloseCardPurchases();
+  // mnu_card_sel(index), 0..14: saves the shown card, then shows that one. When the shown list
+  // cannot be saved, the user is told and the card stays.
+  void SelectCard(int index);
+  // The card settings were stored: the menu and the label follow, and the shown card is read
+  // again under the number it has now.
+  void CardsChanged();
+  // The category tables have changed: List1 is filled again and any entry in progress ends.
+  void CategoriesChanged();
+
+  void GridOtherKey() override;
+  void AcceptDate(const std::string& text);  // cmd_yymmdd_ok(0)
+  void CancelDate();                         // cmd_yymmdd_ok(1), Esc in the date box
+  void ChooseMiddle() override;
+  void ChooseAccount() override {}  // the screen has no List3
+  void AcceptMinorItem(const std::string& text) override;
+  void ReceiveAmount(const AmountRequest& request, int32_t amount) override;
+
+  // ---- what the screen shows ----
+  int Card() const { return card_; }  // 1..15
+  const CardPurchases& Purchases() const { return purchases_; }
+  int EntryCount() const override { return static_cast<int>(purchases_.size()); }
+  // Data rows: at least the visible ones and always one blank row after the purchases.
+  int GridRows() const;
+  const std::string& GridText(int row, int column) const override;
+  const std::string& CardLabelText() const { return label_; }  // lbl_card_name
+  // Captions of mnu_card_sel(0..14); CheckedCardItem() carries the check mark.
+  const std::array<std::string, kCardCount>& CardMenu() const { return menu_; }
+  int CheckedCardItem() const { return card_ - 1; }
+  bool DateBoxVisible() const { return dateBoxVisible_; }
+  // frm_yymmdd's caption: the purchase date or the debit date.
+  const char* DateBoxCaption() const;
+  const std::string& DateText() const { return dateText_; }
+  // Whether the box opens with its text selected, else with the cursor after it.
+  bool DateTextSelected() const { return dateTextSelected_; }
+
+ protected:
+  void CellStep(int row, int column) override;
+  void HidePickers() override;
+  void DeleteRows(int firstRow, int lastRow) override;
+  void Redraw() override;
+
+ private:
+  void LoadShownCard();
+  // Writes the list into the card file; a failure is shown. Nothing is written over a file that
+  // could not be read.
+  Status SaveShownList();
+  void SyncRows();
+  void StartNewPurchase();
+  void OpenDateBox(bool debitDate);
+  void ShowMajorList();
+  void OpenMinorBoxOfRow();
+  void AmountStepOfRow();
+
+  std::function<void()> redraw_;
+  bool open_ = false;
+  int card_ = 1;
+  CardPurchases purchases_;
+  bool loadFailed_ = false;
+  mutable std::vector<std::string> cells_;
+  std::string label_;
+  std::array<std::string, kCardCount> menu_;
+
+  bool dateBoxVisible_ = false;
+  bool debitDateBox_ = false;
+  std::string dateText_;
+  bool dateTextSelected_ = false;
+};
+
+}  // namespace mirubo

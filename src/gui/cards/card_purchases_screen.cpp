@@ -1,0 +1,216 @@
+#include "cards/card_purchases_screen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "accounts/ledger_date.h"
+#include "shell/row_box.h"
+#include "shell/screen_context.h"
+#include "shell/session.h"
+#include "shell/window_placement.h"
+
+namespace mirubo {
+
+namespace {
+
+// Places on the form, in twips.
+constexpr int kGridLeft = 150;
+constexpr int kGridTop = 600;
+constexpr int kRowTwips = 270;
+constexpr int kGridTwips = 9100 + 200;  // with its vertical scroll bar
+constexpr int kListWidth = 2000;
+constexpr int kItemChars = 12;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
+
+CardPurchasesScreen::CardPurchasesScreen(ScreenContext& context, QWidget* parent)
+    : LedgerScreen(parent),
+      context_(context),
+      model_(context.session, context.dialogs, [this] { Redraw(); }),
+      binding_(this, model_, [this] { Redraw(); }) {
+  setObjectName(QStringLiteral("Form13"));
+  setWindowTitle(QString::fromUtf8(kCardPurchasesCaption));
+  BuildControls();
+  BuildMenus();
+  // The main window hands the opened screen the focus; typing starts in the grid.
+  setFocusProxy(grid1_);
+  model_.OpenCardPurchases();
+  Redraw();
+}
+
+CardPurchasesScreen::~CardPurchasesScreen() { model_.CloseCardPurchases(); }
+
+void CardPurchasesScreen::FinishScreen() { model_.CloseCardPurchases(); }
+
+void CardPurchasesScreen::CategoriesChanged() {
+  model_.CategoriesChanged();
+  Redraw();
+}
+
+void CardPurchasesScreen::CardsChanged() {
+  model_.CardsChanged();
+  Redraw();
+}
+
+int CardPurchasesScreen::Px(int twips) const { return TwipsToPixels(this, twips); }
+
+// ---- building ----
+
+void CardPurchasesScreen::BuildMenus() {
+  menuBar_ = CreateScreenMenuBar(QStringLiteral("Form13_menu"));
+  QMenu* cards = menuBar_->addMenu(QStringLiteral("ｶｰﾄﾞ名の選択(&N)"));
+  cards->setObjectName(QStringLiteral("mnu_card"));
+  for (int i = 0; i < kCardCount; ++i) {
+    QAction* action = cards->addAction(QString());
+    action->setObjectName(QStringLiteral("mnu_card_sel_%1").arg(i));
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this, i] {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      model_.SelectCard(i);
+      QApplication::restoreOverrideCursor();
+      Redraw();
+    });
+    cardActions_[i] = action;
+  }
+  QMenu* help = menuBar_->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+  help->setObjectName(QStringLiteral("mnu_help"));
+  QAction* helpScreen = help->addAction(QStringLiteral("クレジットカード引落の設定ﾍﾙﾌﾟ"));
+  helpScreen->setObjectName(QStringLiteral("mnu_help_13"));
+  connect(helpScreen, &QAction::triggered, this, [this] {
+    if (context_.runCommand) context_.runCommand("HELP_13");
+  });
+  AddBackAndExit(menuBar_);
+}
+
+void CardPurchasesScreen::BuildControls() {
+  cardLabel_ = new QLabel(this);
+  cardLabel_->setObjectName(QStringLiteral("lbl_card_name"));
+  QFont labelFont = cardLabel_->font();
+  labelFont.setPointSize(12);
+  cardLabel_->setFont(labelFont);
+  cardLabel_->setGeometry(Px(kGridLeft), Px(150), Px(6000), Px(400));
+
+  std::vector<int> widths;
+  std::vector<bool> numberColumns;
+  std::vector<QString> widest;
+  const QString widestDate = Q(PlainDateText(Date{2024, 12, 31}));
+  for (int c = 0; c < kPurchaseGridColumns; ++c) {
+    widths.push_back(Px(kPurchaseColumnTwips[c]));
+    numberColumns.push_back(c == 0 || c == kPurchaseAmountColumn);
+    widest.push_back(c == 0                                    ? QString::number(kMaxLedgerEntries)
+                     : c == 1 || c == kPurchaseDebitDateColumn ? widestDate
+                     : c == kPurchaseAmountColumn ? QString::fromUtf8(kWidestGridAmount)
+                                                  : QString());
+  }
+  grid1_ =
+      binding_.CreateGrid(kPurchaseGridVisibleRows, widths, numberColumns, Px(kRowTwips), widest);
+  grid1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  binding_.PlaceGrid(Px(kGridLeft), Px(kGridTop), Px(kGridTwips), kPurchaseGridVisibleRows);
+
+  const int listTop = Px(kGridTop) + binding_.HeaderHeight();
+  binding_.CreatePickLists({binding_.ColumnLeft(2), binding_.ColumnLeft(3), binding_.ColumnLeft(4)},
+                           listTop, Px(kListWidth), 10 * binding_.RowHeight());
+  binding_.CreateMinorItemBox(QStringLiteral("ＯＫ(&O)"), QStringLiteral("cmd_syokmk"), kItemChars,
+                              Px(3600), Px(1000));
+
+  dateBox_ =
+      CreateRowBox(this, QString::fromUtf8(kPurchaseDateCaption), QStringLiteral("frm_yymmdd"));
+  auto* layout = new QGridLayout(dateBox_);
+  layout->addWidget(new QLabel(QStringLiteral("月日を入力して下さい。"), dateBox_), 0, 0, 1, 2);
+  layout->addWidget(new QLabel(QStringLiteral("例．1994年 1月1日：19940101"), dateBox_), 1, 0, 1,
+                    2);
+  dateText_ = new QLineEdit(dateBox_);
+  dateText_->setObjectName(QStringLiteral("txt_yymmdd"));
+  dateText_->setMaxLength(8);
+  dateText_->installEventFilter(this);
+  layout->addWidget(dateText_, 2, 0, 1, 2);
+  auto* ok = new QPushButton(QStringLiteral("OK(&O)"), dateBox_);
+  ok->setObjectName(QStringLiteral("cmd_yymmdd_ok_0"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&C)"), dateBox_);
+  cancel->setObjectName(QStringLiteral("cmd_yymmdd_ok_1"));
+  layout->addWidget(ok, 3, 0);
+  layout->addWidget(cancel, 3, 1);
+  dateBox_->resize(Px(3600), Px(1900));
+  connect(ok, &QPushButton::clicked, this, [this] {
+    model_.AcceptDate(dateText_->text().toStdString());
+    Redraw();
+  });
+  connect(cancel, &QPushButton::clicked, this, [this] {
+    model_.CancelDate();
+    Redraw();
+  });
+}
+
+// ---- events ----
+
+bool CardPurchasesScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (std::optional<bool> handled = binding_.FilterEvent(watched, event)) return *handled;
+  if (event->type() == QEvent::KeyPress && watched == dateText_) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (!IsEnter(key) && key != Qt::Key_Escape) return false;
+    IsEnter(key) ? model_.AcceptDate(dateText_->text().toStdString()) : model_.CancelDate();
+    Redraw();
+    return true;
+  }
+  return LedgerScreen::eventFilter(watched, event);
+}
+
+void CardPurchasesScreen::keyPressEvent(QKeyEvent* event) {
+  // A key that reaches the window itself ends the entry as a key in the grid does.
+  model_.GridOtherKey();
+  Redraw();
+  LedgerScreen::keyPressEvent(event);
+}
+
+// ---- redraw ----
+
+void CardPurchasesScreen::Redraw() {
+  binding_.BeginRedraw();
+  binding_.ShowGridTexts(model_.GridRows());
+  binding_.ShowCurrentCellAndSelection();
+  binding_.ShowScroll();
+  binding_.ShowPickLists();
+  binding_.ShowMinorItemBox();
+
+  const int row = model_.Cursor().Row();
+  QWidget* minorBox = binding_.MinorText()->parentWidget();
+  if (minorBox->isVisible()) PlaceBesideRow(minorBox, grid1_, row, binding_.ColumnLeft(4));
+  if (model_.DateBoxVisible() && !dateBox_->isVisible()) {
+    dateBox_->setTitle(QString::fromUtf8(model_.DateBoxCaption()));
+    dateText_->setText(Q(model_.DateText()));
+    if (model_.DateTextSelected()) {
+      dateText_->selectAll();
+    } else {
+      dateText_->setCursorPosition(dateText_->text().size());
+    }
+    const int column = model_.Cursor().Column() == kPurchaseDebitDateColumn
+                           ? binding_.ColumnLeft(kPurchaseDebitDateColumn) - dateBox_->width() / 2
+                           : binding_.ColumnLeft(1);
+    PlaceBesideRow(dateBox_, grid1_, row, column);
+    dateBox_->raise();
+  }
+  dateBox_->setVisible(model_.DateBoxVisible());
+
+  cardLabel_->setText(Q(model_.CardLabelText()));
+  for (int i = 0; i < kCardCount; ++i) {
+    cardActions_[i]->setText(Q(model_.CardMenu()[i]));
+    cardActions_[i]->setChecked(i == model_.CheckedCardItem());
+  }
+  binding_.EndRedraw();
+}
+
+}  // namespace mirubo

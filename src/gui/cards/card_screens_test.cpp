@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "cards/card_file.h"
+#include "cards/card_names_dialog.h"
+#include "cards/card_purchases_screen.h"
+#include "shell/screen_context.h"
+#include "shell/scripted_dialogs.h"
+#include "shell/session.h"
+#include "storage/temp_dir_for_test.h"
+
+namespace mirubo {
+namespace {
+
+class CardScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session_.dataDir = dir_.path();
+    session_.TodayDate = {1997, 11, 20};
+    session_.master.majorNames[0] = "食費";
+    session_.master.incomeFlags[0] = "0";
+    session_.master.middleNames[0][0] = "外食";
+    session_.master.accountNames[0] = "A銀行";
+    session_.master.accountNames[1] = "B銀行";
+    session_.master.cards[0] = {"VISA", 10, "A銀行"};
+    session_.master.cardDebitMonths[0] = 2;
+    session_.master.cards[1] = {"JCB", 31, "B銀行"};
+    session_.master.cardDebitMonths[1] = 1;
+    session_.master.cardCount = 2;
+    mainWindow_.resize(1000, 800);
+    mainWindow_.show();
+    mainWindow_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow_));
+  }
+
+  TempDir dir_;
+  Session session_;
+  ScriptedDialogs dialogs_;
+  QWidget mainWindow_;
+  ScreenContext context_{session_, dialogs_, &mainWindow_, {}};
+};
+
+// Keys go only to the widget that has the focus, as a user's keyboard does.
+void Type(int key) { QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key)); }
+void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+QString Focused() { return QApplication::focusWidget()->objectName(); }
+
+TEST_F(CardScreensTest, APurchaseIsEnteredFromTheKeyboardAlone) {
+  auto* screen = new CardPurchasesScreen(context_, &mainWindow_);
+  screen->resize(mainWindow_.size());
+  screen->show();
+  auto* grid = screen->findChild<QTableWidget*>("Grid1");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }));
+  EXPECT_EQ(screen->findChild<QLabel*>("lbl_card_name")->text(),
+            QStringLiteral("VISA(引落日:10日)"));
+
+  Type(Qt::Key_Return);
+  ASSERT_EQ(Focused(), QStringLiteral("txt_yymmdd"));
+  Type("1120");
+  Type(Qt::Key_Return);
+  ASSERT_EQ(Focused(), QStringLiteral("List1"));
+  Type(Qt::Key_Return);
+  Type(Qt::Key_Return);
+  ASSERT_EQ(Focused(), QStringLiteral("txt_syokmk"));
+  Type("ranch");
+  dialogs_.amounts.push_back(980);
+  Type(Qt::Key_Return);
+  ASSERT_EQ(Focused(), QStringLiteral("txt_yymmdd"));  // the offered debit date
+  EXPECT_EQ(static_cast<QLineEdit*>(QApplication::focusWidget())->text(),
+            QStringLiteral("19980110"));
+  Type(Qt::Key_Return);
+  Type(Qt::Key_Escape);
+
+  EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("1997年11月20日"));
+  EXPECT_EQ(grid->item(0, 5)->text(), QStringLiteral("       980"));
+  EXPECT_EQ(grid->item(0, 6)->text(), QStringLiteral("1998年1月10日"));
+
+  // Another card from the menu; the first one's purchase is in its file.
+  screen->ScreenMenuBar()->findChild<QAction*>("mnu_card_sel_1")->trigger();
+  EXPECT_EQ(screen->findChild<QLabel*>("lbl_card_name")->text(),
+            QStringLiteral("JCB(引落日:31日)"));
+  EXPECT_EQ(grid->item(0, 1)->text(), QString());
+  CardPurchases stored;
+  ASSERT_TRUE(LoadCardPurchases(dir_.path(), 1, session_.cardCounts[0], &stored).ok());
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].amount, 980);
+  delete screen;
+  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+}
+
+TEST_F(CardScreensTest, ACardIsAddedFromTheKeyboardAloneAndOkStoresIt) {
+  CardNamesDialog dialog(context_, &mainWindow_);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  auto* grid = dialog.findChild<QTableWidget*>("Grid1");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }));
+  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+  QTest::keyClick(grid, Qt::Key_Down);
+  QTest::keyClick(grid, Qt::Key_Down);
+  Type(Qt::Key_Return);
+  ASSERT_EQ(Focused(), QStringLiteral("txt_card_name"));
+  Type("DC");
+  Type(Qt::Key_Return);
+  ASSERT_EQ(Focused(), QStringLiteral("txt_yymmdd"));
+  Type("27");
+  Type(Qt::Key_Return);
+  ASSERT_EQ(Focused(), QStringLiteral("List1"));
+  Type(Qt::Key_Down);
+  Type(Qt::Key_Return);
+  ASSERT_EQ(Focused(), QStringLiteral("txt_dwn_month"));
+  Type("1");
+  Type(Qt::Key_Return);
+  EXPECT_EQ(grid->item(2, 1)->text(), QStringLiteral("DC"));
+  EXPECT_EQ(grid->item(2, 3)->text(), QStringLiteral("B銀行"));
+  EXPECT_EQ(grid->item(2, 4)->text(), QStringLiteral("1ｹ月後引落"));
+
+  dialog.findChild<QPushButton*>("Command1")->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(session_.master.cardCount, 3);
+  EXPECT_EQ(session_.master.cards[2], (CardDefinition{"DC", 27, "B銀行"}));
+}
+
+}  // namespace
+}  // namespace mirubo

@@ -1,0 +1,216 @@
+#include "debits/debit_editor_screen.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "shell/row_box.h"
+#include "shell/screen_context.h"
+#include "shell/session.h"
+#include "shell/window_placement.h"
+
+namespace mirubo {
+
+namespace {
+
+// Places on the form, in twips.
+constexpr int kGridLeft = 150;
+constexpr int kGridTop = 300;
+constexpr int kRowTwips = 270;
+constexpr int kListWidth = 2000;
+constexpr int kItemChars = 12;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
+
+DebitEditorScreen::DebitEditorScreen(ScreenContext& context, QWidget* parent)
+    : LedgerScreen(parent),
+      context_(context),
+      model_(context.session, context.dialogs, [this] { Redraw(); }),
+      binding_(this, model_, [this] { Redraw(); }) {
+  setObjectName(QStringLiteral("Form11"));
+  setWindowTitle(QString::fromUtf8(kDebitEditorCaption));
+  BuildControls();
+  BuildMenus();
+  // The main window hands the opened screen the focus; typing starts in the grid.
+  setFocusProxy(grid1_);
+  model_.OpenDebitEditor();
+  Redraw();
+}
+
+DebitEditorScreen::~DebitEditorScreen() { model_.CloseDebitEditor(); }
+
+void DebitEditorScreen::FinishScreen() { model_.CloseDebitEditor(); }
+
+void DebitEditorScreen::CategoriesChanged() {
+  model_.ListsChanged();
+  Redraw();
+}
+
+void DebitEditorScreen::AccountNamesChanged() {
+  model_.ListsChanged();
+  Redraw();
+}
+
+int DebitEditorScreen::Px(int twips) const { return TwipsToPixels(this, twips); }
+
+// ---- building ----
+
+void DebitEditorScreen::BuildMenus() {
+  menuBar_ = CreateScreenMenuBar(QStringLiteral("Form11_menu"));
+  QMenu* help = menuBar_->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+  help->setObjectName(QStringLiteral("mnu_help"));
+  QAction* helpScreen = help->addAction(QStringLiteral("自動引落の設定ﾍﾙﾌﾟ"));
+  helpScreen->setObjectName(QStringLiteral("mnu_help_11"));
+  connect(helpScreen, &QAction::triggered, this, [this] {
+    if (context_.runCommand) context_.runCommand("HELP_11");
+  });
+  AddBackAndExit(menuBar_);
+}
+
+void DebitEditorScreen::BuildControls() {
+  std::vector<int> widths;
+  std::vector<bool> numberColumns;
+  std::vector<QString> widest;
+  for (int c = 0; c < kDebitGridColumns; ++c) {
+    widths.push_back(Px(kDebitColumnTwips[c]));
+    numberColumns.push_back(c == 0 || c == kDebitDayColumn || c == kDebitAmountColumn ||
+                            c == kDebitCountColumn);
+    widest.push_back(c == kDebitAmountColumn ? QString::fromUtf8(kWidestGridAmount) : QString());
+  }
+  grid1_ = binding_.CreateGrid(kDebitGridRows, widths, numberColumns, Px(kRowTwips), widest);
+  int gridWidth = 0;
+  for (int twips : kDebitColumnTwips) gridWidth += twips;
+  binding_.PlaceGrid(Px(kGridLeft), Px(kGridTop), Px(gridWidth), kDebitGridRows);
+  // A click on the header "No." selects every row, so the delete prompt asks for them all.
+  grid1_->horizontalHeader()->setSectionsClickable(true);
+  connect(grid1_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    if (section != 0) return;
+    model_.HeaderNumberClicked();
+    Redraw();
+  });
+
+  const int listTop = Px(kGridTop) + binding_.HeaderHeight();
+  binding_.CreatePickLists(
+      {binding_.ColumnLeft(kDebitMajorColumn), binding_.ColumnLeft(kDebitMiddleColumn),
+       binding_.ColumnLeft(kDebitDestinationColumn)},
+      listTop, Px(kListWidth), 10 * binding_.RowHeight());
+  binding_.CreateMinorItemBox(QStringLiteral("ＯＫ(&O)"), QStringLiteral("cmd_syokmk"), kItemChars,
+                              Px(3600), Px(1000));
+
+  dayBox_ = CreateRowBox(this, QStringLiteral("自動引落日の設定"), QStringLiteral("frm_yymmdd"));
+  auto* dayLayout = new QGridLayout(dayBox_);
+  dayLayout->addWidget(new QLabel(QStringLiteral("自動引落日を入力して下さい。"), dayBox_), 0, 0, 1,
+                       2);
+  dayText_ = new QLineEdit(dayBox_);
+  dayText_->setObjectName(QStringLiteral("txt_yymmdd"));
+  dayText_->setMaxLength(2);
+  dayText_->installEventFilter(this);
+  dayLayout->addWidget(dayText_, 1, 0, 1, 2);
+  auto* dayOk = new QPushButton(QStringLiteral("OK(&O)"), dayBox_);
+  dayOk->setObjectName(QStringLiteral("cmd_yymmdd_ok_0"));
+  dayOk->setDefault(true);
+  auto* dayCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&C)"), dayBox_);
+  dayCancel->setObjectName(QStringLiteral("cmd_yymmdd_ok_1"));
+  dayLayout->addWidget(dayOk, 2, 0);
+  dayLayout->addWidget(dayCancel, 2, 1);
+  dayBox_->resize(Px(3400), Px(1500));
+  connect(dayOk, &QPushButton::clicked, this, [this] {
+    model_.AcceptDay(dayText_->text().toStdString());
+    Redraw();
+  });
+  connect(dayCancel, &QPushButton::clicked, this, [this] {
+    model_.CancelDay();
+    Redraw();
+  });
+
+  countBox_ = CreateRowBox(this, QStringLiteral("引落回数(0～99)"), QStringLiteral("frm_kaisu"));
+  auto* countLayout = new QGridLayout(countBox_);
+  countLayout->addWidget(new QLabel(QStringLiteral("無限：９９"), countBox_), 0, 0, 1, 2);
+  countText_ = new QLineEdit(countBox_);
+  countText_->setObjectName(QStringLiteral("txt_kaisu"));
+  countText_->setMaxLength(2);
+  countText_->installEventFilter(this);
+  countLayout->addWidget(countText_, 1, 0);
+  auto* countOk = new QPushButton(QStringLiteral("OK(&O)"), countBox_);
+  countOk->setObjectName(QStringLiteral("cmd_kaisu_ok"));
+  countOk->setDefault(true);
+  countLayout->addWidget(countOk, 1, 1);
+  countBox_->resize(Px(2600), Px(1200));
+  connect(countOk, &QPushButton::clicked, this, [this] {
+    model_.AcceptCount(countText_->text().toStdString());
+    Redraw();
+  });
+}
+
+// ---- events ----
+
+bool DebitEditorScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (std::optional<bool> handled = binding_.FilterEvent(watched, event)) return *handled;
+  if (event->type() == QEvent::KeyPress && (watched == dayText_ || watched == countText_)) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (!IsEnter(key) && key != Qt::Key_Escape) return false;
+    if (watched == dayText_) {
+      IsEnter(key) ? model_.AcceptDay(dayText_->text().toStdString()) : model_.CancelDay();
+    } else {
+      IsEnter(key) ? model_.AcceptCount(countText_->text().toStdString()) : model_.CountEscape();
+    }
+    Redraw();
+    return true;
+  }
+  return LedgerScreen::eventFilter(watched, event);
+}
+
+void DebitEditorScreen::keyPressEvent(QKeyEvent* event) {
+  // A key that reaches the window itself ends the entry as a key in the grid does.
+  model_.GridOtherKey();
+  Redraw();
+  LedgerScreen::keyPressEvent(event);
+}
+
+// ---- redraw ----
+
+void DebitEditorScreen::Redraw() {
+  binding_.BeginRedraw();
+  binding_.ShowGridTexts(kDebitGridRows);
+  binding_.ShowCurrentCellAndSelection();
+  binding_.ShowScroll();
+  binding_.ShowPickLists();
+  binding_.ShowMinorItemBox();
+
+  const int row = model_.Cursor().Row();
+  QWidget* minorBox = binding_.MinorText()->parentWidget();
+  if (minorBox->isVisible()) {
+    PlaceBesideRow(minorBox, grid1_, row, binding_.ColumnLeft(kDebitMinorColumn));
+  }
+  if (model_.DayBoxVisible() && !dayBox_->isVisible()) {
+    dayText_->setText(Q(model_.DayText()));
+    dayText_->selectAll();
+    PlaceBesideRow(dayBox_, grid1_, row, binding_.ColumnLeft(kDebitDayColumn));
+    dayBox_->raise();
+  }
+  dayBox_->setVisible(model_.DayBoxVisible());
+  if (model_.CountBoxVisible() && !countBox_->isVisible()) {
+    countText_->setText(Q(model_.CountText()));
+    countText_->selectAll();
+    PlaceBesideRow(countBox_, grid1_, row,
+                   binding_.ColumnLeft(kDebitCountColumn) + grid1_->columnWidth(kDebitCountColumn) -
+                       countBox_->width());
+    countBox_->raise();
+  }
+  countBox_->setVisible(model_.CountBoxVisible());
+  binding_.EndRedraw();
+}
+
+}  // namespace mirubo
