@@ -124,8 +124,12 @@ TEST(JournalTest, ACommitFlushesEachFileOnceAndWritesNothingWhenNothingChanged) 
   EXPECT_EQ(writer.syncs[kJournalFileName], 1);
   EXPECT_EQ(writer.writes["a.dat"], 2);
 
+  // Shut-down saving what is already there writes nothing.
+  FileChange same(dir.path());
+  same.WriteAt("a.dat", 0, RawBytes("0123AA"));
+  same.WriteAt("b.dat", 0, RawBytes("BB"));
   CountingWriter again;
-  ASSERT_TRUE(CommitFileChange(TwoFileChange(dir.path()), again).ok());
+  ASSERT_TRUE(CommitFileChange(same, again).ok());
   EXPECT_EQ(again.calls(), 0);
 }
 
