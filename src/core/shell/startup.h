@@ -34,8 +34,6 @@ Status CreateNewInstallation(const std::filesystem::path& dir);
 // the missing file.
 Status CheckRequiredFiles(const std::filesystem::path& dir);
 
-class Dialogs;
-
 // How start-up settles what it cannot decide alone.
 struct StartUpOptions {
   // A last start before 1980: with `dialogs` the user is asked; without, `early` decides.
