@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "accounts/ledger_csv.h"
+#include "debits/debit_posting.h"
+#include "shell/backup.h"
 #include "shell/clock.h"
 #include "shell/data_check.h"
 #include "shell/data_csv.h"
+#include "shell/data_dir_lock.h"
 #include "shell/data_dump.h"
 #include "shell/startup.h"
 #include "storage/slot_file.h"
@@ -22,19 +25,26 @@ constexpr int kExitFailure = 2;
 
 constexpr const char* kUsage =
     "usage: mirubo-data [--data-dir DIR] COMMAND [DIR] [OPTIONS]\n"
+    "       mirubo-data [--data-dir DIR] restore [DIR] YYYY-MM-DD [--yes]\n"
     "\n"
     "commands:\n"
     "  dump       write the whole data directory as JSON to standard output\n"
     "  check      list every inconsistency, one per line; exit 0 only when there is none\n"
     "  catch-up   start up and shut down without a window: post the automatic and card\n"
     "             debits due up to today (--today, else the system date); an empty or\n"
-    "             missing directory first becomes a new installation\n"
+    "             missing directory first becomes a new installation. A today before the\n"
+    "             last start posts nothing and fails; a last start before 1980 is refused\n"
+    "             unless --from-today starts from today without posting\n"
     "  export-csv [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--encoding utf-8|cp932]\n"
     "             [--output FILE]\n"
     "             every line of the cash ledger and of the 15 account ledgers between the\n"
     "             two dates (both included; without them, everything) as one CSV table,\n"
     "             sorted by date; UTF-8 with a byte-order mark unless --encoding cp932;\n"
     "             to standard output, or written whole to FILE\n"
+    "\n"
+    "  restore    put the backup DIR/backup/YYYY-MM-DD back whole, after asking (--yes does\n"
+    "             not ask); the data it replaces is kept as a backup of its own. Every day's\n"
+    "             first start makes such a backup; the last 10 days are kept\n"
     "\n"
     "DIR defaults to --data-dir, then $MIRUBO_DATA_DIR, then $XDG_DATA_HOME/mirubo or\n"
     "~/.local/share/mirubo. dump, check and export-csv never write into DIR. The cash\n"
@@ -55,6 +65,8 @@ struct Arguments {
   std::optional<std::string> to;
   std::optional<std::string> encoding;
   std::optional<std::string> output;
+  bool fromToday = false;
+  bool yes = false;
 };
 
 // Takes "--name VALUE" or "--name=VALUE" at args[*i]; false when args[*i] is not that option.
@@ -96,15 +108,27 @@ int Check(const std::filesystem::path& dir) {
   return findings.empty() ? 0 : kExitFindings;
 }
 
-int CatchUp(const std::filesystem::path& dir, const std::optional<std::string>& today_text) {
+int CatchUp(const std::filesystem::path& dir, const std::optional<std::string>& today_text,
+            bool from_today) {
   mirubo::Date today = mirubo::SystemClock().Today();
   if (today_text) {
     const std::optional<mirubo::Date> parsed = mirubo::ParseIsoDate(*today_text);
-    if (!parsed) return Fail("--today takes a date as YYYY-MM-DD, not \"" + *today_text + "\"");
+    if (!parsed || parsed->year < mirubo::kFirstLedgerYear) {
+      return Fail("--today takes a date from 1980-01-01 to 9999-12-31 as YYYY-MM-DD, not \"" +
+                  *today_text + "\"");
+    }
     today = *parsed;
   }
   const mirubo::FixedClock clock(today);
-  if (mirubo::Status s = mirubo::CatchUpDataDir(dir, clock); !s.ok()) return Fail(s.message());
+  mirubo::StartUpOptions options;
+  options.early = from_today ? mirubo::EarlyLastStartChoice::kStartFromToday
+                             : mirubo::EarlyLastStartChoice::kRefuse;
+  if (mirubo::Status s = mirubo::CatchUpDataDir(dir, clock, options); !s.ok()) {
+    if (s.code() == mirubo::Status::Code::kInvalidArgument && !from_today) {
+      return Fail(s.message() + " (--from-today starts from today without posting)");
+    }
+    return Fail(s.message());
+  }
   char date[16];
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", today.year, today.month, today.day);
   std::cout << dir.string() << ": caught up to " << date << '\n';
@@ -134,6 +158,26 @@ int ExportCsv(const std::filesystem::path& dir, const mirubo::CsvExportOptions& 
   return 0;
 }
 
+int Restore(const std::filesystem::path& dir, const std::string& name, bool yes) {
+  mirubo::DataDirLock lock;
+  if (mirubo::Status s = lock.Acquire(dir); !s.ok()) return Fail(s.message());
+  if (!yes) {
+    std::cout << "Put the backup " << name << " back into " << dir.string()
+              << "? The data there now is kept as a backup of its own. [y/N] " << std::flush;
+    std::string answer;
+    if (!std::getline(std::cin, answer) || (answer != "y" && answer != "Y" && answer != "yes")) {
+      return Fail("nothing restored");
+    }
+  }
+  std::string kept_as;
+  const mirubo::Status s =
+      mirubo::RestoreBackup(dir, name, mirubo::SystemClock().Today(), &kept_as);
+  if (!s.ok()) return Fail(s.message());
+  std::cout << dir.string() << ": restored " << name << "; the data it replaced is in backup/"
+            << kept_as << '\n';
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,15 +199,27 @@ int main(int argc, char** argv) {
       if (!error.empty()) return Fail(error);
       continue;
     }
+    if (args[i] == "--from-today" || args[i] == "--yes") {
+      (args[i] == "--yes" ? parsed.yes : parsed.fromToday) = true;
+      continue;
+    }
     if (args[i].size() > 1 && args[i][0] == '-') return Fail("unknown option " + args[i]);
     positional.push_back(args[i]);
   }
   if (positional.empty()) return Fail("no command given; see mirubo-data --help");
-  if (positional.size() > 2) return Fail("too many arguments; see mirubo-data --help");
   parsed.command = positional[0];
+  std::optional<std::string> backup;
+  if (parsed.command == "restore") {
+    if (positional.size() < 2) return Fail("restore needs the date of a backup (YYYY-MM-DD)");
+    backup = positional.back();
+    positional.pop_back();
+  } else if (parsed.yes) {
+    return Fail("--yes belongs to restore only");
+  }
+  if (positional.size() > 2) return Fail("too many arguments; see mirubo-data --help");
   if (positional.size() == 2) parsed.dir = positional[1];
-  if (parsed.today && parsed.command != "catch-up") {
-    return Fail("--today belongs to catch-up only");
+  if ((parsed.today || parsed.fromToday) && parsed.command != "catch-up") {
+    return Fail("--today and --from-today belong to catch-up only");
   }
   if ((parsed.from || parsed.to || parsed.encoding || parsed.output) &&
       parsed.command != "export-csv") {
@@ -182,7 +238,8 @@ int main(int argc, char** argv) {
       mirubo::ResolveDataDir(parsed.dir ? parsed.dir : parsed.dataDirOption);
   if (parsed.command == "dump") return Dump(dir);
   if (parsed.command == "check") return Check(dir);
-  if (parsed.command == "catch-up") return CatchUp(dir, parsed.today);
+  if (parsed.command == "catch-up") return CatchUp(dir, parsed.today, parsed.fromToday);
   if (parsed.command == "export-csv") return ExportCsv(dir, csv_options, parsed.output);
+  if (parsed.command == "restore") return Restore(dir, *backup, parsed.yes);
   return Fail("unknown command \"" + parsed.command + "\"; see mirubo-data --help");
 }

@@ -44,11 +44,6 @@ std::vector<uint8_t> EncodeLedgerSlots(const AccountLedger& ledger,
   return bytes;
 }
 
-Status WriteSlot(const std::filesystem::path& path, size_t slotSize, int slot,
-                 const std::vector<uint8_t>& bytes) {
-  return WriteAt(path, static_cast<uint64_t>(slot - 1) * slotSize, bytes);
-}
-
 }  // namespace
 
 void EncodeAccountRecord(const AccountRecord& record, uint8_t* out) {
@@ -107,9 +102,9 @@ Status ScanLedgerFile(const std::filesystem::path& path, size_t slotSize, size_t
       return Status::Ok();
     }
   }
-  // 1000 whole slots and no marker: the 1000th slot can only be the marker, so the ledger holds
-  // the 999 entries before it. markerFound stays false so that a data check can report the file.
-  scan->count = kMaxLedgerEntries;
+  // 1000 whole slots and no marker: a full file as the old program left it, every slot an entry.
+  // markerFound stays false so that a data check can report the file.
+  scan->count = kScanSlotLimit;
   return Status::Ok();
 }
 
@@ -149,9 +144,21 @@ Status SaveAccountLedger(const std::filesystem::path& dir, int n, const AccountL
 }
 
 Status AppendAccountRecord(Session* session, int n, AccountRecord record) {
+  FileChange change(session->dataDir);
+  const auto counts = session->accountCounts;
+  Status s = AppendAccountRecord(session, &change, n, std::move(record));
+  if (s.ok()) {
+    const FileChange::Write& write = change.writes().front();
+    s = WriteAt(session->dataDir / write.name, write.offset, write.bytes);
+  }
+  if (!s.ok()) session->accountCounts = counts;
+  return s;
+}
+
+Status AppendAccountRecord(Session* session, FileChange* change, int n, AccountRecord record) {
   if (!ValidAccount(n)) return Status::InvalidArgument("口座番号 " + std::to_string(n));
   const int count = session->accountCounts[n - 1];
-  if (count < 0 || count > kMaxLedgerEntries) {
+  if (count < 0 || count > kScanSlotLimit) {
     return Status::Corrupt(AccountFileName(n) + ": 件数 " + std::to_string(count));
   }
   if (count >= kMaxLedgerEntries) {
@@ -161,8 +168,8 @@ Status AppendAccountRecord(Session* session, int n, AccountRecord record) {
   std::vector<uint8_t> bytes(2 * kAccountSlotSize, 0);
   EncodeAccountRecord(record, bytes.data());
   EncodeAccountRecord(EndMarkerRecord(), bytes.data() + kAccountSlotSize);
-  Status s = WriteSlot(AccountPath(session->dataDir, n), kAccountSlotSize, count + 1, bytes);
-  if (!s.ok()) return s;
+  change->WriteAt(AccountFileName(n), static_cast<uint64_t>(count) * kAccountSlotSize,
+                  std::move(bytes));
   session->accountCounts[n - 1] = static_cast<int16_t>(count + 1);
   return Status::Ok();
 }
@@ -175,7 +182,7 @@ int FindAccountNamed(const MasterRecord& master, std::string_view name) {
   return 0;
 }
 
-Status WriteEndMarkers(const Session& session) {
+Status WriteEndMarkers(const Session& session, FileChange* change) {
   Status first;
   auto note = [&first](Status s) {
     if (first.ok() && !s.ok()) first = std::move(s);
@@ -188,22 +195,25 @@ Status WriteEndMarkers(const Session& session) {
   card_end.majorItem = "EOF";
   EncodeCardRecord(card_end, card_marker.data());
 
+  // A full file of 1000 entries has no slot for a marker: nothing is written over entry 1000.
   for (int n = 1; n <= kAccountCount; ++n) {
     const int count = session.accountCounts[n - 1];
-    // A count that makes no sense would put the marker over good entries; leave that file alone.
+    if (count == kScanSlotLimit) continue;
     if (count < 0 || count > kMaxLedgerEntries) {
       note(Status::Corrupt(AccountFileName(n) + ": 件数 " + std::to_string(count)));
       continue;
     }
-    note(WriteSlot(AccountPath(session.dataDir, n), kAccountSlotSize, count + 1, account_marker));
+    change->WriteAt(AccountFileName(n), static_cast<uint64_t>(count) * kAccountSlotSize,
+                    account_marker);
   }
   for (int n = 1; n <= kCardCount; ++n) {
     const int count = session.cardCounts[n - 1];
+    if (count == kScanSlotLimit) continue;
     if (count < 0 || count > kMaxLedgerEntries) {
       note(Status::Corrupt(CardFileName(n) + ": 件数 " + std::to_string(count)));
       continue;
     }
-    note(WriteSlot(session.dataDir / CardFileName(n), kCardSlotSize, count + 1, card_marker));
+    change->WriteAt(CardFileName(n), static_cast<uint64_t>(count) * kCardSlotSize, card_marker);
   }
   return first;
 }

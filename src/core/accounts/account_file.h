@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/session.h"
+#include "storage/file_change.h"
 #include "storage/records.h"
 #include "storage/status.h"
 
@@ -43,16 +44,15 @@ struct SlotScan {
 Status ScanLedgerFile(const std::filesystem::path& path, size_t slotSize, size_t majorItemOffset,
                       SlotScan* scan);
 
-// An entry count as loaders use it: a count outside 0..999 makes no sense and is taken as 0.
-inline int UsableEntryCount(int count) {
-  return count >= 0 && count <= kMaxLedgerEntries ? count : 0;
-}
+// An entry count as loaders use it: a count outside 0..1000 makes no sense and is taken as 0.
+inline int UsableEntryCount(int count) { return count >= 0 && count <= kScanSlotLimit ? count : 0; }
 
-// Counts the entries of account n (1..15). A file with 1000 whole slots and no marker counts 999
-// entries (the 1000th slot can only be the marker). A missing file is NotFound.
+// Counts the entries of account n (1..15). A file with 1000 whole slots and no marker (the old
+// program wrote such files) counts 1000 entries: the 1000th is kept and read, appends are refused
+// and no marker is written over it. A missing file is NotFound.
 Status ScanAccountCount(const std::filesystem::path& dir, int n, SlotScan* scan);
 
-// Reads entries 1..count of account n in one pass (a count outside 0..999 reads none; slots the
+// Reads entries 1..count of account n in one pass (a count outside 0..1000 reads none; slots the
 // file lacks read as empty entries).
 Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count,
                          AccountLedger* ledger);
@@ -63,13 +63,18 @@ Status SaveAccountLedger(const std::filesystem::path& dir, int n, const AccountL
 // Appends `record` (balance 0) to account n at slot count + 1, writes the end marker after it and
 // raises session->accountCounts. Refused, writing nothing, when the account already holds 999.
 Status AppendAccountRecord(Session* session, int n, AccountRecord record);
+// The same, gathered into `change` rather than written: the count is raised at once, so the
+// session must be thrown away when the change is not committed.
+Status AppendAccountRecord(Session* session, FileChange* change, int n, AccountRecord record);
 
 // The first account (1..15) whose name equals `name` as a 12-byte name field (SameName); 0 when
 // none does. A blank name names no account, so a target left empty never reaches an unnamed one.
 int FindAccountNamed(const MasterRecord& master, std::string_view name);
 
-// Writes the end marker after the last entry of every account file and every card file.
-Status WriteEndMarkers(const Session& session);
+// Gathers into `change` the end marker after the last entry of every account file and every card
+// file. A count that makes no sense would put the marker over good entries: that file is left
+// alone and reported (Corrupt), the others are still gathered.
+Status WriteEndMarkers(const Session& session, FileChange* change);
 
 // Running balance after each entry; a step that would leave the 32-bit range is skipped.
 std::vector<int32_t> RecomputeRunningBalances(const AccountLedger& ledger);

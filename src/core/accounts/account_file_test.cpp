@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "cards/card_file.h"
+#include "storage/journal.h"
 #include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
@@ -126,7 +127,7 @@ TEST_F(AccountFileTest, ScanCountsEntriesBeforeTheMarkerOrTheFileEnd) {
        true},
       {"marker cut short by the file end", SliceBytes(Slots({Slot("A"), Slot("EOF")}), 0, 200), 1,
        false},
-      {"1000 whole slots without marker", thousand_without_marker, 999, false},
+      {"1000 whole slots without marker", thousand_without_marker, 1000, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,7 +166,9 @@ TEST_F(AccountFileTest, AppendFillsSlot999ThenRefusesWithoutWriting) {
   EXPECT_EQ(FileBytes(Account(2)), full);
 
   // Shut-down puts the marker into slot 1000 as well; the next scan still counts 999.
-  ASSERT_TRUE(WriteEndMarkers(session_).ok());
+  FileChange change(dir_.path());
+  ASSERT_TRUE(WriteEndMarkers(session_, &change).ok());
+  ASSERT_TRUE(CommitFileChange(change).ok());
   EXPECT_EQ(Scan(2), 999);
 }
 
@@ -194,6 +197,31 @@ TEST_F(AccountFileTest, SaveStoresRunningBalancesAndEndsRightAfterTheLastEntry) 
   EXPECT_EQ(Scan(5), 2);
 }
 
+// The old program filled all 1000 slots and wrote no marker: entry 1000 is read and kept.
+TEST_F(AccountFileTest, AFileOf1000EntriesWithoutMarkerKeepsItsLastEntry) {
+  Bytes full;
+  for (int i = 1; i <= kScanSlotLimit; ++i) {
+    std::vector<uint8_t> slot(kAccountSlotSize, 0);
+    EncodeAccountRecord(Entry("1997年3月5日", i, 0), slot.data());
+    full.insert(full.end(), slot.begin(), slot.end());
+  }
+  WriteFileBytes(Account(4), full);
+  session_.accountCounts[3] = static_cast<int16_t>(Scan(4));
+
+  AccountLedger ledger;
+  ASSERT_TRUE(LoadAccountLedger(dir_.path(), 4, session_.accountCounts[3], &ledger).ok());
+  ASSERT_EQ(ledger.size(), 1000u);
+  EXPECT_EQ(ledger.back().income, 1000);
+
+  const Status refused = AppendAccountRecord(&session_, 4, Entry("1997年3月6日", 0, 100));
+  EXPECT_EQ(refused.code(), Status::Code::kRefused);
+  EXPECT_NE(refused.message().find("999件"), std::string::npos);
+  FileChange change(dir_.path());
+  ASSERT_TRUE(WriteEndMarkers(session_, &change).ok());
+  ASSERT_TRUE(CommitFileChange(change).ok());
+  EXPECT_EQ(FileBytes(Account(4)), full);
+}
+
 TEST_F(AccountFileTest, SaveOfMoreThan999EntriesIsRefused) {
   WriteFileBytes(Account(6), Slot("EOF"));
   const AccountLedger too_long(1000, Entry("1997年3月5日", 1, 0));
@@ -203,7 +231,7 @@ TEST_F(AccountFileTest, SaveOfMoreThan999EntriesIsRefused) {
 
 TEST_F(AccountFileTest, CountsThatMakeNoSenseReadNothing) {
   WriteFileBytes(Account(7), Slots({Slot("X"), Slot("EOF")}));
-  for (int count : {-1, 1000, 32767}) {
+  for (int count : {-1, 1001, 32767}) {
     SCOPED_TRACE(count);
     AccountLedger ledger{Entry("stale", 1, 1)};
     ASSERT_TRUE(LoadAccountLedger(dir_.path(), 7, count, &ledger).ok());
@@ -247,7 +275,9 @@ TEST_F(AccountFileTest, EndMarkersFollowEveryCountAndSkipCountsThatMakeNoSense) 
   session_.accountCounts[1] = -4;
   session_.cardCounts[2] = 1;
 
-  EXPECT_EQ(WriteEndMarkers(session_).code(), Status::Code::kCorrupt);
+  FileChange change(dir_.path());
+  EXPECT_EQ(WriteEndMarkers(session_, &change).code(), Status::Code::kCorrupt);
+  ASSERT_TRUE(CommitFileChange(change).ok());
   EXPECT_EQ(Scan(1), 2);
   EXPECT_EQ(FileBytes(Account(2)), Slots({Slot("A"), Slot("B")}));
   const Bytes card = FileBytes(dir_ / CardFileName(3));

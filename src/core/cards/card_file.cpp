@@ -130,7 +130,8 @@ std::string CardDebitMinorItem(std::string_view cardName) {
   return head + "引落";
 }
 
-Status PostCardPurchase(Session* session, int n, const CardRecord& purchase, const Date& date) {
+Status PostCardPurchase(Session* session, FileChange* change, int n, const CardRecord& purchase,
+                        const Date& date) {
   if (!ValidCard(n)) return BadCard(n);
   const CardDefinition& card = session->master.cards[n - 1];
   const int account = FindAccountNamed(session->master, card.口座名);
@@ -142,10 +143,10 @@ Status PostCardPurchase(Session* session, int n, const CardRecord& purchase, con
   entry.minorItem = CardDebitMinorItem(card.カード名);
   entry.income = 0;
   entry.expense = purchase.amount;
-  return AppendAccountRecord(session, account, entry);
+  return AppendAccountRecord(session, change, account, entry);
 }
 
-Status PostCardDebits(Session* session, const Date& date) {
+Status PostCardDebits(Session* session, FileChange* change, const Date& date) {
   Status refused;
   for (int n = 1; n <= kCardCount; ++n) {
     const int count = UsableEntryCount(session->cardCounts[n - 1]);
@@ -156,7 +157,7 @@ Status PostCardDebits(Session* session, const Date& date) {
     for (const CardRecord& purchase : purchases) {
       const std::optional<Date> due = ParseLedgerDate(purchase.debitDate);
       if (!due || *due != date) continue;
-      s = PostCardPurchase(session, n, purchase, date);
+      s = PostCardPurchase(session, change, n, purchase, date);
       // A full account refuses this purchase; the others are still posted.
       if (s.code() == Status::Code::kRefused) {
         if (refused.ok()) refused = s;

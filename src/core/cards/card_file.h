@@ -45,9 +45,11 @@ std::string CardDebitMinorItem(std::string_view cardName);
 // Posts one purchase of card n (1..15) as an expense entry dated `date` to the account named by
 // the card's 口座名. Nothing is posted, and Ok returned, when no account has that name; Refused
 // when that account is full.
-Status PostCardPurchase(Session* session, int n, const CardRecord& purchase, const Date& date);
+// The entry is gathered into `change` (AppendAccountRecord).
+Status PostCardPurchase(Session* session, FileChange* change, int n, const CardRecord& purchase,
+                        const Date& date);
 
-// Posts the card purchases whose debit date is `date` to the paying accounts.
-Status PostCardDebits(Session* session, const Date& date);
+// Posts the card purchases whose debit date is `date` to the paying accounts, into `change`.
+Status PostCardDebits(Session* session, FileChange* change, const Date& date);
 
 }  // namespace mirubo

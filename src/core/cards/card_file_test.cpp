@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts/ledger_date.h"
+#include "storage/journal.h"
 #include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
@@ -138,7 +139,9 @@ TEST_F(CardFileTest, PostsEveryPurchaseDueThatDayToThePayingAccount) {
   SaveCard(4, {Purchase("教養", "映画", 1800, "1997年 4月27日")});
   ASSERT_TRUE(SaveAccountLedger(dir_.path(), 3, {}).ok());
 
-  ASSERT_TRUE(PostCardDebits(&session_, Date{1997, 4, 27}).ok());
+  FileChange change(dir_.path());
+  ASSERT_TRUE(PostCardDebits(&session_, &change, Date{1997, 4, 27}).ok());
+  ASSERT_TRUE(CommitFileChange(change).ok());
 
   const AccountLedger ledger = Ledger(3);
   ASSERT_EQ(ledger.size(), 3u);
@@ -179,7 +182,9 @@ TEST_F(CardFileTest, FullPayingAccountRefusesButOtherCardsStillPost) {
   SaveCard(2, {Purchase("食費", "外食", 200, "1997年4月27日")});
   session_.accountCounts[0] = kMaxLedgerEntries;
 
-  EXPECT_EQ(PostCardDebits(&session_, Date{1997, 4, 27}).code(), Status::Code::kRefused);
+  FileChange change(dir_.path());
+  EXPECT_EQ(PostCardDebits(&session_, &change, Date{1997, 4, 27}).code(), Status::Code::kRefused);
+  ASSERT_TRUE(CommitFileChange(change).ok());
   EXPECT_FALSE(fs::exists(dir_ / AccountFileName(1)));
   EXPECT_EQ(session_.accountCounts[0], kMaxLedgerEntries);
   ASSERT_EQ(session_.accountCounts[1], 1);

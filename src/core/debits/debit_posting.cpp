@@ -9,6 +9,7 @@
 #include "accounts/ledger_date.h"
 #include "cards/card_file.h"
 #include "storage/calendar.h"
+#include "storage/master_file.h"
 #include "storage/month_file.h"
 
 namespace mirubo {
@@ -23,24 +24,23 @@ bool IsRefused(const Status& s) { return s.code() == Status::Code::kRefused; }
 
 bool IsCashTarget(std::string_view target) { return target.starts_with("ミルボ"); }
 
-// No data set was kept before this year; an older last-start date is damage, and catching up
-// from it would post centuries of debits.
-constexpr int kFirstLedgerYear = 1980;
+bool IsNewInstallationMark(const Date& lastStart) {
+  return lastStart.year == 1996 && lastStart.month == 2;
+}
 
-bool IsSensibleLastStart(const Date& date) {
-  return date.year >= kFirstLedgerYear && date.month >= 1 && date.month <= 12 && date.day >= 1 &&
-         date.day <= DaysInMonth(date.year, date.month);
+Date StoredLastStart(const MasterRecord& master) {
+  return Date{master.前回起動年, master.前回起動月, master.前回起動日};
 }
 
 // Adds the debit as an expense line after the last line of its day. A day that already holds 30
 // lines takes no more: the line goes to the first following day with room (normally the next
 // day), so the payment still shows in the cash ledger and no line is overwritten.
-Status PostToCash(const std::filesystem::path& dir, const ScheduledDebit& debit, Date date) {
+Status PostToCash(FileChange* change, const ScheduledDebit& debit, Date date) {
   for (int tried = 0; tried <= kFullDaySearchDays; ++tried, date = NextDay(date)) {
-    Status s = EnsureMonthFile(dir, date.year, date.month);
+    Status s = EnsureMonthFile(change, date.year, date.month);
     if (!s.ok()) return s;
     DayRecord day;
-    s = ReadDayRecord(dir, date, &day);
+    s = ReadDayRecord(*change, date, &day);
     if (!s.ok()) return s;
     if (day.entryCount < 0) day.entryCount = 0;
     if (day.entryCount >= kMaxDayEntries) continue;
@@ -51,12 +51,13 @@ Status PostToCash(const std::filesystem::path& dir, const ScheduledDebit& debit,
     line.income = 0;
     line.expense = debit.金額;
     ++day.entryCount;
-    return WriteDayRecord(dir, date, day);
+    return WriteDayRecord(change, date, day);
   }
   return Status::Refused("現金の日付に空きがなく、自動引落を記帳できません");
 }
 
-Status PostToAccount(Session* session, const ScheduledDebit& debit, const Date& date) {
+Status PostToAccount(Session* session, FileChange* change, const ScheduledDebit& debit,
+                     const Date& date) {
   const int account = FindAccountNamed(session->master, debit.引落先);
   if (account == 0) return Status::Ok();  // no such account: nothing is posted
   AccountRecord entry;
@@ -65,7 +66,7 @@ Status PostToAccount(Session* session, const ScheduledDebit& debit, const Date& 
   entry.middleItem = debit.中項目;
   entry.income = 0;
   entry.expense = debit.金額;
-  return AppendAccountRecord(session, account, entry);
+  return AppendAccountRecord(session, change, account, entry);
 }
 
 std::array<int16_t, kDebitSlots> RemainingCounts(const MasterRecord& master) {
@@ -115,15 +116,15 @@ Status IndexDuePurchases(const Session& session, const Date& first, const Date& 
 
 }  // namespace
 
-Status PostScheduledDebits(Session* session, const Date& date) {
+Status PostScheduledDebits(Session* session, FileChange* change, const Date& date) {
   MasterRecord& master = session->master;
   const int debit_count = std::clamp<int>(master.debitCount, 0, kDebitSlots);
   Status refused;
   for (int i = 0; i < debit_count; ++i) {
     ScheduledDebit& debit = master.debits[i];
     if (debit.引落日 != date.day || debit.回数 <= 0) continue;
-    Status s = IsCashTarget(debit.引落先) ? PostToCash(session->dataDir, debit, date)
-                                          : PostToAccount(session, debit, date);
+    Status s = IsCashTarget(debit.引落先) ? PostToCash(change, debit, date)
+                                          : PostToAccount(session, change, debit, date);
     // A posting refused (a full account) is not counted down: it was not made.
     if (IsRefused(s)) {
       if (refused.ok()) refused = s;
@@ -135,51 +136,84 @@ Status PostScheduledDebits(Session* session, const Date& date) {
   return refused;
 }
 
-Status PostDueDebits(Session* session, bool* masterChanged) {
-  MasterRecord& master = session->master;
-  const Date today = session->TodayDate;
-  const Date last_start{master.前回起動年, master.前回起動月, master.前回起動日};
-  const std::array<int16_t, kDebitSlots> counts_before = RemainingCounts(master);
-  *masterChanged = false;
-  auto finish = [&](const Date& stamp, Status result) {
-    SetLastStart(&master, stamp);
-    *masterChanged = stamp != last_start || RemainingCounts(master) != counts_before;
-    return result;
-  };
-
-  // A new installation posts nothing at its first start. A stored last-start date that is no
-  // calendar date gives no sensible day to catch up from, so it is treated the same way.
-  if ((last_start.year == 1996 && last_start.month == 2) || !IsSensibleLastStart(last_start)) {
-    return finish(today, Status::Ok());
+Date FirstDayAfterLastStart(const Date& lastStart) {
+  if (lastStart.month < 1) return Date{lastStart.year, 1, 1};
+  if (lastStart.month > 12) return Date{lastStart.year + 1, 1, 1};
+  const int day = std::max(lastStart.day, 0) + 1;
+  if (day > DaysInMonth(lastStart.year, lastStart.month)) {
+    return lastStart.month == 12 ? Date{lastStart.year + 1, 1, 1}
+                                 : Date{lastStart.year, lastStart.month + 1, 1};
   }
-  const Date first = NextDay(last_start);
-  if (first > today) return finish(today, Status::Ok());
+  return Date{lastStart.year, lastStart.month, day};
+}
 
-  std::vector<DuePurchase> due;
-  Status s = IndexDuePurchases(*session, first, today, &due);
-  if (!s.ok()) return s;  // nothing posted yet; the next start tries the same days again
+std::optional<Date> EarlyLastStart(const MasterRecord& master) {
+  const Date last_start = StoredLastStart(master);
+  if (IsNewInstallationMark(last_start) || last_start.year >= kFirstLedgerYear) return std::nullopt;
+  return last_start;
+}
 
+Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
+                     EarlyLastStartChoice early) {
+  *masterChanged = false;
+  const Date today = session->TodayDate;
+  const Date last_start = StoredLastStart(session->master);
+  if (EarlyLastStart(session->master) && early == EarlyLastStartChoice::kRefuse) {
+    return Status::InvalidArgument("前回の起動日が " + PlainDateText(last_start) +
+                                   " になっていて、そこから記帳してよいか分かりません");
+  }
+  const Date first = FirstDayAfterLastStart(last_start);
+  // Today before the last start: the clock was set back, or its battery is dead. Posting from
+  // here would post the days up to the last start a second time at the next start.
+  if (!IsNewInstallationMark(last_start) && first > NextDay(today) &&
+      !(EarlyLastStart(session->master) && early == EarlyLastStartChoice::kStartFromToday)) {
+    return Status::Refused("今日の日付 (" + PlainDateText(today) + ") が前回の起動日 (" +
+                           PlainDateText(PreviousDay(first)) +
+                           ") より前になっています。パソコンの時計を確かめてください。"
+                           "引落は記帳せず、前回の起動日もそのままにします。");
+  }
+
+  // Everything is worked out on a copy; the session takes it only once the change is complete.
+  Session working = *session;
+  MasterRecord& master = working.master;
+  const std::array<int16_t, kDebitSlots> counts_before = RemainingCounts(master);
+  FileChange gathered(change->dir());
   Status refused;
-  size_t next = 0;
-  for (Date day = first; day <= today; day = NextDay(day)) {
-    s = PostScheduledDebits(session, day);
-    if (!s.ok() && !IsRefused(s)) return finish(PreviousDay(day), s);
-    if (IsRefused(s) && refused.ok()) refused = s;
+  const bool post = !IsNewInstallationMark(last_start) && first <= today &&
+                    !(EarlyLastStart(master) && early == EarlyLastStartChoice::kStartFromToday);
+  if (post) {
+    std::vector<DuePurchase> due;
+    if (Status s = IndexDuePurchases(working, first, today, &due); !s.ok()) return s;
+    size_t next = 0;
+    for (Date day = first; day <= today; day = NextDay(day)) {
+      Status s = PostScheduledDebits(&working, &gathered, day);
+      if (!s.ok() && !IsRefused(s)) return s;
+      if (IsRefused(s) && refused.ok()) refused = s;
 
-    const int32_t key = DateKey(day);
-    // Debit dates the calendar never reaches (a 30th of February) are passed over.
-    while (next < due.size() && due[next].key < key) ++next;
-    for (; next < due.size() && due[next].key == key; ++next) {
-      s = PostCardPurchase(session, due[next].card, due[next].purchase, day);
-      if (IsRefused(s)) {
-        if (refused.ok()) refused = s;
-        continue;
+      const int32_t key = DateKey(day);
+      // Debit dates the calendar never reaches (a 30th of February) are passed over.
+      while (next < due.size() && due[next].key < key) ++next;
+      for (; next < due.size() && due[next].key == key; ++next) {
+        s = PostCardPurchase(&working, &gathered, due[next].card, due[next].purchase, day);
+        if (IsRefused(s)) {
+          if (refused.ok()) refused = s;
+          continue;
+        }
+        if (!s.ok()) return s;
       }
-      // The next start resumes with this day.
-      if (!s.ok()) return finish(PreviousDay(day), s);
     }
   }
-  return finish(today, refused);
+  SetLastStart(&master, today);
+  *masterChanged = today != last_start || RemainingCounts(master) != counts_before;
+  if (*masterChanged) gathered.WriteAt(kMasterFileName, 0, EncodeMasterRecord(master));
+  for (const FileChange::Write& write : gathered.writes()) {
+    change->WriteAt(write.name, write.offset, write.bytes);
+  }
+  *session = std::move(working);
+  if (!refused.ok()) {
+    return Status::Refused("記帳できなかった引落があります。\n" + refused.message());
+  }
+  return Status::Ok();
 }
 
 }  // namespace mirubo

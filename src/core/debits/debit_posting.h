@@ -1,22 +1,44 @@
 #pragma once
 
+#include <optional>
+
 #include "shell/session.h"
 #include "storage/date.h"
+#include "storage/file_change.h"
 #include "storage/status.h"
 
 namespace mirubo {
 
-// Posts the automatic debits due on `date` (cash lines or account entries) and counts down their
-// remaining postings. A posting a full account refuses is skipped and not counted down; the
-// others still run and the result is Refused. Any other failure stops at that debit.
-Status PostScheduledDebits(Session* session, const Date& date);
+// No data set was kept before this year: a last start before it is damage or a clock that was
+// wrong, and catching up from it would post decades of debits.
+inline constexpr int kFirstLedgerYear = 1980;
+
+// Posts the automatic debits due on `date` (cash lines or account entries) into `change` and
+// counts down their remaining postings. A posting a full account refuses is skipped and not
+// counted down; the others still run and the result is Refused. Any other failure stops at that
+// debit.
+Status PostScheduledDebits(Session* session, FileChange* change, const Date& date);
+
+// The first day the catch-up processes after the stored last start: the next day by the
+// day-stepping rule, also for a stored date that is no real date (day 0 moves on to day 1, 31
+// April to 1 May, a month outside 1 to 12 to January of its year or of the next).
+Date FirstDayAfterLastStart(const Date& lastStart);
+
+// The stored last start when it lies before kFirstLedgerYear (and is not the mark of a new
+// installation): start-up asks the user before catching up from it.
+std::optional<Date> EarlyLastStart(const MasterRecord& master);
+
+// What the catch-up does with a last start before kFirstLedgerYear.
+enum class EarlyLastStartChoice { kRefuse, kPostFromIt, kStartFromToday };
 
 // The start-up catch-up: every day after the last start up to session->TodayDate, automatic then
-// card debits, then the last-start date becomes today. *masterChanged tells whether the master
-// record changed (last-start date, remaining counts); the caller writes it at once so a crash
-// never posts a day twice, whatever the result. Refused: the walk finished but some postings to
-// full accounts were skipped. Any other failure stops the walk, and the last-start date becomes
-// the day before the failing day, so the next start resumes there.
-Status PostDueDebits(Session* session, bool* masterChanged);
+// card debits, then the last-start date becomes today. Every write is gathered into `change`,
+// the new master record included; nothing is written. *masterChanged tells whether the master
+// record changed (last-start date, remaining counts). Ok: the change is complete. Refused: the
+// change is complete but postings to full accounts were skipped, or nothing was posted because
+// today lies before the last start (the last start is kept); the message is for the user. Any
+// other failure (a file that cannot be read) leaves *session as it was and *change empty.
+Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
+                     EarlyLastStartChoice early = EarlyLastStartChoice::kRefuse);
 
 }  // namespace mirubo

@@ -10,6 +10,7 @@
 #include "accounts/ledger_date.h"
 #include "cards/card_file.h"
 #include "storage/calendar.h"
+#include "storage/journal.h"
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
 
@@ -102,13 +103,21 @@ class DebitPostingTest : public ::testing::Test {
     return days;
   }
 
-  Status Run(bool* changed) { return PostDueDebits(&session_, changed); }
+  // The catch-up as start-up runs it: gathered, then committed.
+  Status Run(bool* changed, EarlyLastStartChoice early = EarlyLastStartChoice::kRefuse) {
+    FileChange change(session_.dataDir);
+    const Status posted = PostDueDebits(&session_, &change, changed, early);
+    if (!posted.ok() && posted.code() != Status::Code::kRefused) return posted;
+    const Status written = CommitFileChange(change);
+    return written.ok() ? posted : written;
+  }
 
   std::deque<TempDir> dirs_;
   Session session_;
 };
 
 TEST_F(DebitPostingTest, CatchUpProcessesEveryDayAfterTheLastStartUpToToday) {
+  constexpr Status::Code kOk = Status::Code::kOk;
   const struct {
     const char* name;
     Date lastStart;
@@ -116,17 +125,24 @@ TEST_F(DebitPostingTest, CatchUpProcessesEveryDayAfterTheLastStartUpToToday) {
     int debitDay;
     std::vector<Date> posted;
     bool changed;
+    Status::Code code;
+    std::optional<Date> lastStartAfter;  // today when not given
   } cases[] = {
-      {"month end day 31", {1997, 3, 28}, {1997, 4, 2}, 31, {{1997, 3, 31}}, true},
-      {"February has no 30th", {1997, 2, 20}, {1997, 3, 5}, 30, {}, true},
-      {"leap day", {2000, 2, 28}, {2000, 3, 1}, 29, {{2000, 2, 29}}, true},
-      {"year end", {1996, 12, 30}, {1997, 1, 2}, 1, {{1997, 1, 1}}, true},
-      {"two months", {1997, 1, 10}, {1997, 3, 10}, 10, {{1997, 2, 10}, {1997, 3, 10}}, true},
-      {"started again the same day", {1997, 3, 5}, {1997, 3, 5}, 5, {}, false},
-      {"new installation", {1996, 2, 10}, {1997, 3, 5}, 1, {}, true},
-      {"clock set back", {1997, 3, 10}, {1997, 3, 5}, 7, {}, true},
-      {"stored last start that is no date", {1997, 0, 0}, {1997, 3, 5}, 1, {}, true},
-      {"stored last start centuries ago", {5, 3, 1}, {1997, 3, 5}, 1, {}, true},
+      {"month end day 31", {1997, 3, 28}, {1997, 4, 2}, 31, {{1997, 3, 31}}, true, kOk, {}},
+      {"February has no 30th", {1997, 2, 20}, {1997, 3, 5}, 30, {}, true, kOk, {}},
+      {"leap day", {2000, 2, 28}, {2000, 3, 1}, 29, {{2000, 2, 29}}, true, kOk, {}},
+      {"year end", {1996, 12, 30}, {1997, 1, 2}, 1, {{1997, 1, 1}}, true, kOk, {}},
+      {"two months", {1997, 1, 10}, {1997, 3, 10}, 10, {{1997, 2, 10}, {1997, 3, 10}}, true, kOk, {}},
+      {"started again the same day", {1997, 3, 5}, {1997, 3, 5}, 5, {}, false, kOk, {}},
+      {"new installation", {1996, 2, 10}, {1997, 3, 5}, 1, {}, true, kOk, {}},
+      {"clock set back posts nothing and keeps the last start",
+       {1997, 3, 10}, {1997, 3, 5}, 7, {}, false, Status::Code::kRefused, Date{1997, 3, 10}},
+      {"day 0 moves on to day 1", {1997, 3, 0}, {1997, 3, 5}, 1, {{1997, 3, 1}}, true, kOk, {}},
+      {"31 April moves on to 1 May", {1997, 4, 31}, {1997, 5, 3}, 1, {{1997, 5, 1}}, true, kOk, {}},
+      {"month 0 moves on to January",
+       {1997, 0, 0}, {1997, 3, 5}, 1, {{1997, 1, 1}, {1997, 2, 1}, {1997, 3, 1}}, true, kOk, {}},
+      {"last start before 1980 is refused, not skipped",
+       {5, 3, 1}, {1997, 3, 5}, 1, {}, false, Status::Code::kInvalidArgument, Date{5, 3, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,11 +150,29 @@ TEST_F(DebitPostingTest, CatchUpProcessesEveryDayAfterTheLastStartUpToToday) {
     SetDebits({Debit(c.debitDay, "ミルボ財布", 99)});
     SetDates(c.lastStart, c.today);
     bool changed = !c.changed;
-    ASSERT_TRUE(Run(&changed).ok());
+    EXPECT_EQ(Run(&changed).code(), c.code);
     EXPECT_EQ(changed, c.changed);
-    EXPECT_EQ(LastStart(), c.today);
+    EXPECT_EQ(LastStart(), c.lastStartAfter.value_or(c.today));
     EXPECT_EQ(CashDays(Date{1996, 1, 1}, Date{2000, 12, 31}), c.posted);
   }
+}
+
+TEST_F(DebitPostingTest, LastStartBefore1980PostsFromItOrStartsFromTodayAsChosen) {
+  SetDebits({Debit(1, "ミルボ", 99)});
+  SetDates({1979, 12, 30}, {1980, 2, 10});
+  bool changed = false;
+  ASSERT_TRUE(Run(&changed, EarlyLastStartChoice::kPostFromIt).ok());
+  EXPECT_EQ(CashDays({1979, 12, 1}, {1980, 2, 29}),
+            (std::vector<Date>{{1980, 1, 1}, {1980, 2, 1}}));
+  EXPECT_EQ(LastStart(), (Date{1980, 2, 10}));
+
+  Reset();
+  SetDebits({Debit(1, "ミルボ", 99)});
+  SetDates({1979, 12, 30}, {1980, 2, 10});
+  ASSERT_TRUE(Run(&changed, EarlyLastStartChoice::kStartFromToday).ok());
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(CashDays({1979, 12, 1}, {1980, 2, 29}), std::vector<Date>{});
+  EXPECT_EQ(LastStart(), (Date{1980, 2, 10}));
 }
 
 TEST_F(DebitPostingTest, CashDebitAddsAnExpenseLineAndCreatesItsMonthFile) {
@@ -243,20 +277,20 @@ TEST_F(DebitPostingTest, FullAccountRefusesItsPostingsButTheWalkFinishes) {
   EXPECT_EQ(Ledger(3).size(), 2u);
 }
 
-TEST_F(DebitPostingTest, FailedWriteStopsTheWalkSoTheNextStartResumesAtThatDay) {
+TEST_F(DebitPostingTest, AFileThatCannotBeWrittenLeavesEveryFileAsItWas) {
   SetDebits({Debit(2, "ミルボ", 99, 100), Debit(5, "みずほ", 99, 200)});
   SetDates({1997, 3, 1}, {1997, 4, 10});
   const fs::path account = session_.dataDir / AccountFileName(3);
   fs::remove(account);
   fs::create_directory(account);  // the account file cannot be written
+  const auto before = DirectoryFiles(session_.dataDir);
 
   bool changed = false;
   const Status s = Run(&changed);
   EXPECT_FALSE(s.ok());
   EXPECT_NE(s.code(), Status::Code::kRefused);
-  EXPECT_TRUE(changed);
-  EXPECT_EQ(LastStart(), (Date{1997, 3, 4}));
-  EXPECT_EQ(CashDays({1997, 3, 1}, {1997, 4, 30}), (std::vector<Date>{{1997, 3, 2}}));
+  EXPECT_EQ(DirectoryFiles(session_.dataDir), before);
+  EXPECT_TRUE(fs::is_directory(account));
 }
 
 TEST_F(DebitPostingTest, DebitCountsThatMakeNoSenseAreClamped) {
@@ -300,10 +334,12 @@ TEST_F(DebitPostingTest, CatchUpMatchesPostingDayByDay) {
 
   Reset();
   prepare();
+  FileChange change(session_.dataDir);
   for (Date day{1997, 1, 1}; day <= Date{1997, 3, 31}; day = NextDay(day)) {
-    ASSERT_TRUE(PostScheduledDebits(&session_, day).ok());
-    ASSERT_TRUE(PostCardDebits(&session_, day).ok());
+    ASSERT_TRUE(PostScheduledDebits(&session_, &change, day).ok());
+    ASSERT_TRUE(PostCardDebits(&session_, &change, day).ok());
   }
+  ASSERT_TRUE(CommitFileChange(change).ok());
 
   EXPECT_EQ(caught_up.accountCounts, session_.accountCounts);
   EXPECT_EQ(caught_up.master.debits, session_.master.debits);

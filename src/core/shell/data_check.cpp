@@ -9,6 +9,7 @@
 #include "shell/new_installation.h"
 #include "storage/byte_coding.h"
 #include "storage/calendar.h"
+#include "storage/journal.h"
 #include "storage/last_amounts_file.h"
 #include "storage/master_file.h"
 #include "storage/month_file.h"
@@ -29,6 +30,7 @@ class Checker {
       : dir_(dir), findings_(findings) {}
 
   Status Run() {
+    if (Status s = CheckJournal(); !s.ok()) return s;
     if (Status s = CheckMaster(); !s.ok()) return s;
     if (Status s = CheckLastAmounts(); !s.ok()) return s;
     if (Status s = CheckClipboard(); !s.ok()) return s;
@@ -53,6 +55,18 @@ class Checker {
  private:
   void Report(const std::string& file, const std::string& what) {
     findings_->push_back(file + ": " + what);
+  }
+
+  // A change an earlier run left unfinished; the data files do not show it until the next start.
+  Status CheckJournal() {
+    bool present = false;
+    bool complete = false;
+    if (Status s = InspectJournal(dir_, &present, &complete); !s.ok()) return s;
+    if (present) {
+      Report(kJournalFileName, complete ? "an unfinished change; the next start writes it"
+                                        : "an incomplete change; the next start drops it");
+    }
+    return Status::Ok();
   }
 
   void CheckRange(const std::string& file, const std::string& field, int value, int low, int high) {

@@ -5,6 +5,7 @@
 #include "shell/data_dir_lock.h"
 #include "shell/new_installation.h"
 #include "shell/startup.h"
+#include "storage/journal.h"
 
 namespace mirubo {
 
@@ -17,6 +18,11 @@ Status OpenDataDir(const std::filesystem::path& dir, const Date& today, DataDirL
   }
   Status status = lock->Acquire(dir);
   if (!status.ok()) return status;
+  PosixFileWriter disk;
+  JournalRecovery recovered = JournalRecovery::kNone;
+  if (status = RecoverJournal(dir, disk, &recovered); !status.ok()) {
+    return status.Prefixed("前回の書きかけの変更を書き終えられません: ");
+  }
   if (IsNewInstallation(dir)) return CreateNewInstallation(dir, today);
   return CheckRequiredFiles(dir);
 }

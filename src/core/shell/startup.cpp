@@ -12,10 +12,13 @@
 #include <utility>
 
 #include "accounts/account_file.h"
+#include "accounts/ledger_date.h"
 #include "cards/card_file.h"
-#include "debits/debit_posting.h"
 #include "shell/data_dir_lock.h"
+#include "shell/backup.h"
 #include "shell/data_dir_open.h"
+#include "shell/dialogs.h"
+#include "storage/calendar.h"
 #include "storage/last_amounts_file.h"
 #include "storage/master_file.h"
 #include "storage/master_upgrade.h"
@@ -86,10 +89,19 @@ Status CheckRequiredFiles(const std::filesystem::path& dir) {
   return Status::Ok();
 }
 
-Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session* session) {
+std::string EarlyLastStartQuestion(const Date& lastStart, const Date& today) {
+  return "前回の起動日が " + PlainDateText(lastStart) +
+         " になっています。\nこの日から今日 (" + PlainDateText(today) +
+         ") までの引落を記帳しますか？\n「キャンセル」を選ぶと何も記帳せず、今日から始めます。";
+}
+
+Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session* session,
+                   const StartUpOptions& options) {
   // Everything start-up must open is checked first, so a refusal leaves the directory untouched.
   Status s = CheckRequiredFiles(dir);
   if (!s.ok()) return s;
+  // The day's first start keeps a copy of the whole data set before anything is written.
+  if (s = BackUpDataDir(dir, clock.Today()); !s.ok()) return s;
 
   Session loaded;
   loaded.dataDir = dir;
@@ -110,16 +122,34 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
   }
 
   loaded.TodayDate = clock.Today();
-
-  // The posted days and the new last-start date reach the file at once: a start that ends
-  // without shut-down must not post the same days again next time.
-  bool master_changed = false;
-  Status posted = PostDueDebits(&loaded, &master_changed);
-  if (master_changed) {
-    if (s = SaveMasterRecord(dir, loaded.master); !s.ok()) return s;
+  const Date& today = loaded.TodayDate;
+  if (today.year < 1 || today.year > 9999 || today.month < 1 || today.month > 12 ||
+      today.day < 1 || today.day > DaysInMonth(today.year, today.month)) {
+    return Status::InvalidArgument("今日の日付 " + std::to_string(today.year) + "/" +
+                                   std::to_string(today.month) + "/" + std::to_string(today.day) +
+                                   " は暦の範囲の外です");
   }
+
+  EarlyLastStartChoice early = options.early;
+  if (const std::optional<Date> last = EarlyLastStart(loaded.master); last && options.dialogs) {
+    early = options.dialogs->Message(EarlyLastStartQuestion(*last, today), "",
+                                     Dialogs::Buttons::kOkCancel, Dialogs::Icon::kQuestion) ==
+                    Dialogs::Answer::kOk
+                ? EarlyLastStartChoice::kPostFromIt
+                : EarlyLastStartChoice::kStartFromToday;
+  }
+
+  // The postings and the new last-start date and remaining counts reach the files together or
+  // not at all: a start that is killed or fails part-way never posts a day twice.
+  FileChange change(dir);
+  bool master_changed = false;
+  Status posted = PostDueDebits(&loaded, &change, &master_changed, early);
   // A posting a full account refused does not stop the start; the others are all made.
   if (!posted.ok() && posted.code() != Status::Code::kRefused) return posted;
+  PosixFileWriter disk;
+  if (s = CommitFileChange(change, options.writer ? *options.writer : disk); !s.ok()) {
+    return s.Prefixed("引落の記帳を書き込めませんでした。");
+  }
 
   loaded.DisplayDate = loaded.TodayDate;
   RepairWindowSettings(&loaded.master);
@@ -128,17 +158,16 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
 }
 
 Status SaveAllData(const Session& session) {
-  // Every step runs even when an earlier one failed, so as much as possible is kept; the first
-  // failure is reported.
-  Status first;
-  const auto keep = [&first](Status s) {
-    if (first.ok() && !s.ok()) first = std::move(s);
-  };
-  keep(SaveMasterRecord(session.dataDir, session.master));
-  keep(WriteEndMarkers(session));
-  keep(SaveClipboard(session.dataDir, session.clipboard));
-  keep(SaveLastAmounts(session.dataDir, session.lastAmounts));
-  return first;
+  FileChange change(session.dataDir);
+  change.WriteAt(kMasterFileName, 0, EncodeMasterRecord(session.master));
+  // A count that makes no sense leaves its file alone; the rest is still saved, and that file
+  // reported.
+  const Status markers = WriteEndMarkers(session, &change);
+  change.WriteAt(kClipboardFileName, 0, EncodeClipboardRecord(session.clipboard));
+  change.WriteAt(kLastAmountsFileName, 0, EncodeLastAmounts(session.lastAmounts));
+  PosixFileWriter disk;
+  if (Status s = CommitFileChange(change, disk); !s.ok()) return s;
+  return markers;
 }
 
 bool SaveAllOrStay(const Session& session, Dialogs& dialogs) {
@@ -154,11 +183,12 @@ bool SaveAllOrStay(const Session& session, Dialogs& dialogs) {
   }
 }
 
-Status CatchUpDataDir(const std::filesystem::path& dir, const Clock& clock) {
+Status CatchUpDataDir(const std::filesystem::path& dir, const Clock& clock,
+                      const StartUpOptions& options) {
   DataDirLock lock;
   if (Status s = OpenDataDir(dir, clock.Today(), &lock); !s.ok()) return s;
   Session session;
-  const Status started = StartUpData(dir, clock, &session);
+  const Status started = StartUpData(dir, clock, &session, options);
   if (session.dataDir.empty()) return started;  // start-up did not finish
   if (Status s = SaveAllData(session); !s.ok()) return s;
   return started;

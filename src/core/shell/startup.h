@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "debits/debit_posting.h"
 #include "shell/clock.h"
 #include "shell/session.h"
+#include "storage/journal.h"
 #include "storage/status.h"
 
 namespace mirubo {
@@ -32,15 +34,31 @@ Status CreateNewInstallation(const std::filesystem::path& dir);
 // the missing file.
 Status CheckRequiredFiles(const std::filesystem::path& dir);
 
-// The data steps of start-up, in order: load the master record, the clipboard and the last
-// amounts; upgrade; count the account and card files; read today from `clock`; post what fell
-// due (writing the master record at once when that changed it); set the display date; repair the
-// window settings. A failure leaves the directory as it was found whenever it is detected before
-// the first write, and *session untouched. Refused means start-up finished and *session is filled
-// and usable, but postings to a full account were skipped: the message is for the user.
-Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session* session);
+// How start-up settles what it cannot decide alone.
+struct StartUpOptions {
+  // A last start before 1980: with `dialogs` the user is asked; without, `early` decides.
+  Dialogs* dialogs = nullptr;
+  EarlyLastStartChoice early = EarlyLastStartChoice::kRefuse;
+  // The file-system calls of the posting's write; the disk when not set.
+  FileWriter* writer = nullptr;
+};
 
-// The data steps of shut-down: master record, end markers, clipboard, last amounts.
+// The question asked about a last start before 1980; OK posts from it, Cancel starts from today.
+std::string EarlyLastStartQuestion(const Date& lastStart, const Date& today);
+
+// The data steps of start-up, in order: the day's backup (BackUpDataDir); load the master record, the clipboard and the last
+// amounts; upgrade; count the account and card files; read today from `clock`; post what fell
+// due together with the new master record, all or nothing (CommitFileChange); set the display
+// date; repair the window settings. A failure leaves the ledger files as they were found and
+// *session untouched. Refused means start-up finished and *session is filled and usable, but
+// postings to a full account were skipped, or today lies before the last start and nothing was
+// posted: the message is for the user. A today that is no date of the calendar (years 1 to
+// 9999) is InvalidArgument.
+Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session* session,
+                   const StartUpOptions& options = {});
+
+// The data steps of shut-down: master record, end markers, clipboard, last amounts, written
+// together all or nothing; what did not change is not written.
 Status SaveAllData(const Session& session);
 
 inline constexpr const char* kSaveAllFailedMessage = "データを保存できませんでした。";
@@ -54,6 +72,7 @@ bool SaveAllOrStay(const Session& session, Dialogs& dialogs);
 
 // Start-up and shut-down without a window (`mirubo-data catch-up`): OpenDataDir, StartUpData,
 // SaveAllData, the lock held throughout. Refused from StartUpData still saves and is passed on.
-Status CatchUpDataDir(const std::filesystem::path& dir, const Clock& clock);
+Status CatchUpDataDir(const std::filesystem::path& dir, const Clock& clock,
+                      const StartUpOptions& options = {});
 
 }  // namespace mirubo

@@ -132,6 +132,58 @@ TEST(StartUpDataTest, LoadsUpgradesAndRepairsInOrder) {
   EXPECT_EQ(session.clipboard.clipEntries[0].majorItem, "食費");
 }
 
+TEST(StartUpDataTest, ATodayBeforeTheLastStartPostsNothingKeepsTheLastStartAndSaysSo) {
+  TempDir temp;
+  const std::filesystem::path dir = temp.path();
+  InstallWithDueDebits(dir);  // last start 1997-03-28
+  const Snapshot before = DirectoryFiles(dir);
+
+  Session session;
+  const Status s = StartUpData(dir, FixedClock(Date{1997, 2, 3}), &session);
+  EXPECT_EQ(s.code(), Status::Code::kRefused);
+  EXPECT_NE(s.message().find("1997年2月3日"), std::string::npos) << s.message();
+  EXPECT_NE(s.message().find("1997年3月28日"), std::string::npos) << s.message();
+  EXPECT_EQ(DirectoryFiles(dir), before);
+  EXPECT_EQ(session.TodayDate, (Date{1997, 2, 3}));  // the session is usable
+
+  // The next start with the clock put right posts the days after 1997-03-28, once.
+  ASSERT_TRUE(StartUpData(dir, FixedClock(Date{1997, 4, 2}), &session).ok());
+  EXPECT_EQ(CashLines(dir, Date{1997, 3, 31}), 1);
+}
+
+TEST(StartUpDataTest, ALastStartBefore1980IsPutToTheUser) {
+  for (const auto answer : {Dialogs::Answer::kOk, Dialogs::Answer::kCancel}) {
+    SCOPED_TRACE(answer == Dialogs::Answer::kOk ? "post from it" : "start from today");
+    TempDir temp;
+    const std::filesystem::path dir = temp.path();
+    InstallWithDueDebits(dir);
+    MasterRecord master = LoadMaster(dir);
+    master.前回起動年 = 1979;
+    master.前回起動月 = 12;
+    master.前回起動日 = 30;
+    ASSERT_TRUE(SaveMasterRecord(dir, master).ok());
+
+    // Without anyone to ask, nothing is written.
+    const Snapshot before = DirectoryFiles(dir);
+    Session session;
+    EXPECT_EQ(StartUpData(dir, FixedClock(Date{1980, 1, 2}), &session).code(),
+              Status::Code::kInvalidArgument);
+    EXPECT_EQ(DirectoryFiles(dir), before);
+
+    ScriptedDialogs dialogs;
+    dialogs.messageAnswers = {answer};
+    StartUpOptions options;
+    options.dialogs = &dialogs;
+    ASSERT_TRUE(StartUpData(dir, FixedClock(Date{1980, 1, 2}), &session, options).ok());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text.find("1979年12月30日"), std::string::npos);
+    EXPECT_EQ(dialogs.messages[0].buttons, Dialogs::Buttons::kOkCancel);
+    EXPECT_EQ(CashLines(dir, Date{1979, 12, 31}), answer == Dialogs::Answer::kOk ? 1 : 0);
+    const MasterRecord stored = LoadMaster(dir);
+    EXPECT_EQ(Date(stored.前回起動年, stored.前回起動月, stored.前回起動日), Date(1980, 1, 2));
+  }
+}
+
 TEST(StartUpDataTest, StartingTwiceWithoutShutDownPostsEachDayOnce) {
   TempDir temp;
   const std::filesystem::path dir = temp.path();

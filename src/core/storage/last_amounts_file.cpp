@@ -25,12 +25,16 @@ Status LoadLastAmounts(const std::filesystem::path& dir, LastAmounts* amounts) {
   return Status::Ok();
 }
 
-Status SaveLastAmounts(const std::filesystem::path& dir, const LastAmounts& amounts) {
+std::vector<uint8_t> EncodeLastAmounts(const LastAmounts& amounts) {
   std::vector<uint8_t> bytes(kLastAmountsSize);
   for (size_t i = 0; i < amounts.values.size(); ++i) {
     EncodeI32LE(bytes.data() + 4 * i, amounts.values[i]);
   }
-  return WriteLeadingRecord(dir / kLastAmountsFileName, bytes);
+  return bytes;
+}
+
+Status SaveLastAmounts(const std::filesystem::path& dir, const LastAmounts& amounts) {
+  return WriteLeadingRecord(dir / kLastAmountsFileName, EncodeLastAmounts(amounts));
 }
 
 }  // namespace mirubo

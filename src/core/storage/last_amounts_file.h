@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "storage/records.h"
 #include "storage/status.h"
@@ -13,6 +15,7 @@ inline constexpr size_t kLastAmountsSize = 1600;
 
 // A missing or short file reads as all zeros.
 Status LoadLastAmounts(const std::filesystem::path& dir, LastAmounts* amounts);
+std::vector<uint8_t> EncodeLastAmounts(const LastAmounts& amounts);  // kLastAmountsSize bytes
 Status SaveLastAmounts(const std::filesystem::path& dir, const LastAmounts& amounts);
 
 }  // namespace mirubo

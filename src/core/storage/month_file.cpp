@@ -122,6 +122,40 @@ Status WriteDayRecord(const std::filesystem::path& dir, const Date& date, const 
   return WriteAt(MonthPath(dir, date.year, date.month), SlotOffset(date.day), slot);
 }
 
+Status EnsureMonthFile(FileChange* change, int year, int month) {
+  if (month < 1 || month > 12) return CheckDate(Date{year, month, 1});
+  uint64_t size = 0;
+  Status s = change->FileSize(MonthFileName(year, month), &size);
+  if (s.ok() && size > 0) return s;
+  if (!s.ok() && s.code() != Status::Code::kNotFound) return s;
+  change->WriteAt(MonthFileName(year, month), 0, std::vector<uint8_t>(kMonthFileSize, 0));
+  return Status::Ok();
+}
+
+Status ReadDayRecord(const FileChange& change, const Date& date, DayRecord* day) {
+  if (Status s = CheckDate(date); !s.ok()) return s;
+  std::vector<uint8_t> slot;
+  size_t got = 0;
+  Status s = change.ReadAt(MonthFileName(date.year, date.month), SlotOffset(date.day),
+                           kDayRecordSize, &slot, &got);
+  if (s.code() == Status::Code::kNotFound) {
+    *day = DayRecord{};
+    return Status::Ok();
+  }
+  if (!s.ok()) return s;
+  *day = DecodeDayRecord(slot.data());
+  return Status::Ok();
+}
+
+Status WriteDayRecord(FileChange* change, const Date& date, const DayRecord& day) {
+  if (Status s = CheckDate(date); !s.ok()) return s;
+  if (Status s = EnsureMonthFile(change, date.year, date.month); !s.ok()) return s;
+  std::vector<uint8_t> slot(kDayRecordSize, 0);
+  EncodeDayRecord(day, slot.data());
+  change->WriteAt(MonthFileName(date.year, date.month), SlotOffset(date.day), std::move(slot));
+  return Status::Ok();
+}
+
 Status ReadMonthFile(const std::filesystem::path& dir, int year, int month,
                      std::array<DayRecord, kMonthFileSlots>* days) {
   if (Status s = CheckDate(Date{year, month, 1}); !s.ok()) return s;

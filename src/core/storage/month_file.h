@@ -6,6 +6,7 @@
 #include <string>
 
 #include "storage/date.h"
+#include "storage/file_change.h"
 #include "storage/records.h"
 #include "storage/status.h"
 
@@ -40,6 +41,11 @@ Status ReadDayRecord(const std::filesystem::path& dir, const Date& date, DayReco
 
 // Writes the day's slot whole, creating the month file first when needed.
 Status WriteDayRecord(const std::filesystem::path& dir, const Date& date, const DayRecord& day);
+
+// The same three on a change gathered for CommitFileChange: reads see the change's own writes.
+Status EnsureMonthFile(FileChange* change, int year, int month);
+Status ReadDayRecord(const FileChange& change, const Date& date, DayRecord* day);
+Status WriteDayRecord(FileChange* change, const Date& date, const DayRecord& day);
 
 // Reads every slot of one month file at once (index d - 1 for day d); a missing file reads as 31
 // empty days and is not created.

@@ -1,6 +1,7 @@
 #include "storage/slot_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,11 +52,58 @@ Status WriteAll(int fd, const uint8_t* data, size_t size, uint64_t offset,
   return Status::Ok();
 }
 
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "フォルダ";
+  if (S_ISFIFO(mode)) return "FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "デバイス";
+  if (S_ISSOCK(mode)) return "ソケット";
+  return "特殊なファイル";
+}
+
+// Opens a data file for reading. Only a regular file is opened, and never with a wait: a FIFO or
+// a device in a file's place is reported as what it is, and so is a link that points nowhere.
+Status OpenForReading(const std::filesystem::path& path, int* out) {
+  const std::string name = path.filename().string();
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    const int e = errno;
+    struct stat link {};
+    if (e == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      return Status::IoError(name + " はリンク先のないリンクです");
+    }
+    errno = e;
+    return Errno("open", path);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    return Status::IoError(name + " は通常のファイルではありません (" + KindOf(st.st_mode) + ")");
+  }
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) return Errno("open", path);
+  if (::fstat(fd.get(), &st) != 0) return Errno("stat", path);
+  if (!S_ISREG(st.st_mode)) {
+    return Status::IoError(name + " は通常のファイルではありません (" + KindOf(st.st_mode) + ")");
+  }
+  *out = fd.release();
+  return Status::Ok();
+}
+
+// Flushes the directory holding `path`, so that a file just created or renamed there stays.
+Status SyncParent(const std::filesystem::path& path) {
+  std::filesystem::path parent = path.parent_path();
+  if (parent.empty()) parent = ".";
+  Fd fd(::open(parent.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY));
+  if (fd.get() < 0) return Errno("open", parent);
+  if (::fsync(fd.get()) != 0) return Errno("sync", parent);
+  return Status::Ok();
+}
+
 }  // namespace
 
-Status ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>* bytes) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return Errno("open", path);
+Status ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>* bytes,
+                     size_t limit) {
+  int raw = -1;
+  if (Status s = OpenForReading(path, &raw); !s.ok()) return s;
+  Fd fd(raw);
   bytes->clear();
   uint8_t buffer[65536];
   for (;;) {
@@ -65,6 +113,10 @@ Status ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>* by
       return Errno("read", path);
     }
     if (n == 0) break;
+    if (bytes->size() + static_cast<size_t>(n) > limit) {
+      return Status::Corrupt(path.filename().string() + " が大きすぎます (" +
+                             std::to_string(limit) + " バイトまで)");
+    }
     bytes->insert(bytes->end(), buffer, buffer + n);
   }
   return Status::Ok();
@@ -72,8 +124,9 @@ Status ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>* by
 
 Status ReadAt(const std::filesystem::path& path, uint64_t offset, size_t size,
               std::vector<uint8_t>* bytes, size_t* got) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return Errno("open", path);
+  int raw = -1;
+  if (Status s = OpenForReading(path, &raw); !s.ok()) return s;
+  Fd fd(raw);
   bytes->assign(size, 0);
   size_t done = 0;
   while (done < size) {
@@ -92,12 +145,19 @@ Status ReadAt(const std::filesystem::path& path, uint64_t offset, size_t size,
 
 Status WriteAt(const std::filesystem::path& path, uint64_t offset,
                const std::vector<uint8_t>& bytes) {
-  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+  struct stat st {};
+  const bool existed = ::stat(path.c_str(), &st) == 0;
+  if (existed && !S_ISREG(st.st_mode)) {
+    return Status::IoError(path.filename().string() + " は通常のファイルではありません (" +
+                           KindOf(st.st_mode) + ")");
+  }
+  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
   if (fd.get() < 0) return Errno("open", path);
   Status s = WriteAll(fd.get(), bytes.data(), bytes.size(), offset, path);
   if (!s.ok()) return s;
+  if (::fsync(fd.get()) != 0) return Errno("sync", path);
   if (::close(fd.release()) != 0) return Errno("close", path);
-  return Status::Ok();
+  return existed ? Status::Ok() : SyncParent(path);
 }
 
 Status ReplaceFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
@@ -119,7 +179,7 @@ Status ReplaceFile(const std::filesystem::path& path, const std::vector<uint8_t>
     ::unlink(temp.c_str());
     return s;
   }
-  return Status::Ok();
+  return SyncParent(path);
 }
 
 }  // namespace mirubo

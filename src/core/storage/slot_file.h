@@ -10,8 +10,16 @@
 // closes it again; no file stays open between operations.
 namespace mirubo {
 
-// Reads the whole file. A missing file is NotFound.
-Status ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>* bytes);
+// Every reader opens only a regular file and never waits on it: a FIFO, a device or a folder in a
+// file's place, and a link that points nowhere, are IoError naming what they are.
+
+// A size no data file of this program reaches; readers pass their format's own size.
+inline constexpr size_t kAnyFileSizeLimit = size_t{64} << 20;
+
+// Reads the whole file, at most `limit` bytes (Corrupt when it holds more). A missing file is
+// NotFound.
+Status ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>* bytes,
+                     size_t limit = kAnyFileSizeLimit);
 
 // Reads `size` bytes at `offset`. *got tells how many bytes the file had there (fewer at its
 // end); the rest of *bytes is zero.
@@ -19,10 +27,12 @@ Status ReadAt(const std::filesystem::path& path, uint64_t offset, size_t size,
               std::vector<uint8_t>* bytes, size_t* got);
 
 // Writes `bytes` at `offset`, creating the file when missing and leaving the rest of it as it is.
-// A file shorter than offset is extended with NUL bytes.
+// A file shorter than offset is extended with NUL bytes. The file is flushed to the disk, and its
+// folder too when the file was created.
 Status WriteAt(const std::filesystem::path& path, uint64_t offset, const std::vector<uint8_t>& bytes);
 
-// Replaces the file's contents with `bytes` (writes a temporary file beside it, then renames it).
+// Replaces the file's contents with `bytes` (writes a temporary file beside it, flushes it, renames
+// it, then flushes the folder).
 Status ReplaceFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace mirubo

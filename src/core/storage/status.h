@@ -24,6 +24,8 @@ class Status {
   bool ok() const { return code_ == Code::kOk; }
   Code code() const { return code_; }
   const std::string& message() const { return message_; }
+  // The same outcome with `prefix` put before its message.
+  Status Prefixed(const std::string& prefix) const { return {code_, prefix + message_}; }
 
  private:
   Status(Code code, std::string message) : code_(code), message_(std::move(message)) {}

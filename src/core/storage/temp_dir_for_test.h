@@ -63,11 +63,12 @@ inline std::string FileText(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Every file of `dir` by name, with its bytes.
+// Every regular file of `dir` by name, with its bytes (folders and special files are left out).
 inline std::map<std::string, std::vector<uint8_t>> DirectoryFiles(
     const std::filesystem::path& dir) {
   std::map<std::string, std::vector<uint8_t>> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
     files[entry.path().filename().string()] = FileBytes(entry.path());
   }
   return files;

@@ -8,6 +8,28 @@
 namespace mirubo {
 namespace {
 
+// Bytes the CP932 table does not map (0x80, 0xA0, 0xFD to 0xFF, NEC-selected row 13, a lead byte
+// without its trail) decode to the private-use code point U+EF00 + byte, which the table never
+// yields, and encode back to that very byte: a text nobody edited is saved as it was read.
+constexpr unsigned kRawByteBase = 0xEF00;
+
+void AppendRawByte(std::string* out, unsigned char byte) {
+  const unsigned cp = kRawByteBase + byte;
+  out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
+  out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+  out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+}
+
+// The byte a raw-byte code point at the start of `utf8` stands for, or -1.
+int RawByteAt(std::string_view utf8) {
+  if (utf8.size() < 3) return -1;
+  const auto b0 = static_cast<unsigned char>(utf8[0]);
+  const auto b1 = static_cast<unsigned char>(utf8[1]);
+  const auto b2 = static_cast<unsigned char>(utf8[2]);
+  if (b0 != 0xEE || b1 < 0xBC || b1 > 0xBF || (b2 & 0xC0) != 0x80) return -1;
+  return static_cast<int>(((b1 - 0xBC) << 6) | (b2 & 0x3F));
+}
+
 // Runs iconv over the whole input; on a character it cannot convert it appends `replacement`,
 // skips `skip` input bytes (or one UTF-8 character) and goes on.
 std::string Convert(const char* to, const char* from, std::string_view in, bool from_utf8,
@@ -28,17 +50,16 @@ std::string Convert(const char* to, const char* from, std::string_view in, bool 
     out.append(buffer.data(), static_cast<size_t>(dst - buffer.data()));
     if (rc != static_cast<size_t>(-1)) break;
     if (errno == E2BIG) continue;
-    // EILSEQ or EINVAL: one unconvertible or incomplete character.
+    // EILSEQ or EINVAL: one unconvertible or incomplete character. Decoding keeps the byte as a
+    // raw-byte code point and goes on with the next byte; encoding writes the replacement.
     if (ok) *ok = false;
-    out.append(replacement);
     size_t skip = 1;
     if (from_utf8) {
+      out.append(replacement);
       const auto lead = static_cast<unsigned char>(*src);
       skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     } else {
-      const auto lead = static_cast<unsigned char>(*src);
-      const bool double_byte = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
-      skip = double_byte && src_left >= 2 ? 2 : 1;
+      AppendRawByte(&out, static_cast<unsigned char>(*src));
     }
     if (skip > src_left) skip = src_left;
     src += skip;
@@ -65,16 +86,44 @@ size_t BoundaryWithin(std::string_view bytes, size_t width) {
 }  // namespace
 
 std::string EncodeCp932(std::string_view utf8) {
-  return Convert("CP932", "UTF-8", utf8, true, "?", nullptr);
+  std::string out;
+  size_t start = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    const int raw = RawByteAt(utf8.substr(i));
+    if (raw < 0) {
+      ++i;
+      continue;
+    }
+    out += Convert("CP932", "UTF-8", utf8.substr(start, i - start), true, "?", nullptr);
+    out.push_back(static_cast<char>(raw));
+    i += 3;
+    start = i;
+  }
+  out += Convert("CP932", "UTF-8", utf8.substr(start), true, "?", nullptr);
+  return out;
 }
 
 std::string DecodeCp932(std::string_view bytes, bool* ok) {
-  return Convert("UTF-8", "CP932", bytes, false, "\xEF\xBF\xBD", ok);
+  return Convert("UTF-8", "CP932", bytes, false, "", ok);
+}
+
+std::string VisibleText(std::string_view utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    if (RawByteAt(utf8.substr(i)) >= 0) {
+      out.push_back('?');
+      i += 3;
+    } else {
+      out.push_back(utf8[i++]);
+    }
+  }
+  return out;
 }
 
 void EncodeTextField(uint8_t* field, size_t width, std::string_view utf8) {
   const std::string bytes = EncodeCp932(utf8);
-  const size_t used = BoundaryWithin(bytes, width);
+  // A text that fits is written whole, even one ending in a lead byte read without its trail.
+  const size_t used = bytes.size() <= width ? bytes.size() : BoundaryWithin(bytes, width);
   for (size_t i = 0; i < width; ++i) {
     field[i] = i < used ? static_cast<uint8_t>(bytes[i]) : 0x20;
   }

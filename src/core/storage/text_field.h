@@ -13,8 +13,13 @@ namespace mirubo {
 // CP932 bytes of `text`. A character CP932 cannot hold becomes "?" (one byte).
 std::string EncodeCp932(std::string_view utf8);
 
-// UTF-8 of CP932 `bytes`. Undecodable bytes become U+FFFD and clear *ok when given.
+// UTF-8 of CP932 `bytes`. A byte the CP932 table does not map clears *ok when given and becomes a
+// private-use code point (U+EF00 + the byte) that EncodeCp932 turns back into that byte, so a text
+// read and written unedited keeps its bytes.
 std::string DecodeCp932(std::string_view bytes, bool* ok = nullptr);
+
+// `utf8` as a screen shows it: every undecodable byte kept by DecodeCp932 becomes "?".
+std::string VisibleText(std::string_view utf8);
 
 // Writes `text` into the `width` bytes at `field`: left-aligned, cut to the width without
 // splitting a double-byte character (the cut character's lead byte becomes a blank), the rest

@@ -43,5 +43,35 @@ TEST(TextFieldTest, UndecodableBytesAreReported) {
   EXPECT_FALSE(ok);
 }
 
+// Bytes the table does not map survive a read and an unedited write, and show as "?".
+TEST(TextFieldTest, UnmappableBytesSurviveAnUneditedSaveAndShowAsQuestionMarks) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"0x80", "A\x80" "B"},
+      {"0xA0", "\xA0\x8B\xE0"},  // then 金
+      {"0xFD to 0xFF", "\xFD\xFE\xFFZ"},
+      {"NEC-selected row 13 and a user-defined character", "\x87\x40\xF0\x40"},
+      {"a lead byte without its trail at the field end", std::string("ABCDEFGHIJK\x88")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> field(12, 0x20);
+    std::copy(c.bytes.begin(), c.bytes.end(), field.begin());
+    bool ok = true;
+    const std::string text = DecodeTextField(field.data(), field.size(), &ok);
+    std::vector<uint8_t> saved(12, 0);
+    EncodeTextField(saved.data(), saved.size(), text);
+    EXPECT_EQ(saved, field);
+    EXPECT_EQ(Cp932Length(text), c.bytes.size());
+  }
+  bool ok = true;
+  const std::string text = DecodeCp932("A\x80" "B", &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(VisibleText(text), "A?B");
+  EXPECT_EQ(VisibleText("食費"), "食費");
+}
+
 }  // namespace
 }  // namespace mirubo

@@ -1,5 +1,6 @@
 #include "tools/clipboard_file.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "storage/byte_coding.h"
@@ -23,12 +24,18 @@ Status LoadClipboard(const std::filesystem::path& dir, ClipboardRecord* clipboar
   Status s = ReadAt(dir / kClipboardFileName, 0, kClipboardRecordSize, &bytes, &got);
   if (s.code() == Status::Code::kNotFound) return Status::Ok();
   if (!s.ok()) return s;
-  if (got < kClipboardRecordSize) return Status::Ok();
+  if (got < kClipEntriesOffset) return Status::Ok();
+  // A file cut short keeps the whole entries it holds; the shut-down save then writes them back
+  // rather than an empty clipboard.
+  const int whole_entries =
+      static_cast<int>(std::min<size_t>((got - kClipEntriesOffset) / kCashEntrySize,
+                                        kClipboardCapacity));
   clipboard->clipCount = DecodeI16LE(bytes.data() + kClipCountOffset);
   if (clipboard->clipCount < 0 || clipboard->clipCount > kClipboardCapacity) {
     clipboard->clipCount = 0;
   }
-  for (int i = 0; i < kClipboardCapacity; ++i) {
+  clipboard->clipCount = static_cast<int16_t>(std::min<int>(clipboard->clipCount, whole_entries));
+  for (int i = 0; i < whole_entries; ++i) {
     clipboard->clipEntries[i] =
         DecodeCashEntry(bytes.data() + kClipEntriesOffset + i * kCashEntrySize);
   }
@@ -37,14 +44,18 @@ Status LoadClipboard(const std::filesystem::path& dir, ClipboardRecord* clipboar
 
 // Only slot 1 is used: the record replaces the file's first 6002 bytes, and a new file is the
 // record alone rather than a whole 11204-byte slot.
-Status SaveClipboard(const std::filesystem::path& dir, const ClipboardRecord& clipboard) {
+std::vector<uint8_t> EncodeClipboardRecord(const ClipboardRecord& clipboard) {
   std::vector<uint8_t> bytes(kClipboardRecordSize);
   EncodeI16LE(bytes.data() + kClipCountOffset, clipboard.clipCount);
   for (int i = 0; i < kClipboardCapacity; ++i) {
     EncodeCashEntry(clipboard.clipEntries[i],
                     bytes.data() + kClipEntriesOffset + i * kCashEntrySize);
   }
-  return WriteLeadingRecord(dir / kClipboardFileName, bytes);
+  return bytes;
+}
+
+Status SaveClipboard(const std::filesystem::path& dir, const ClipboardRecord& clipboard) {
+  return WriteLeadingRecord(dir / kClipboardFileName, EncodeClipboardRecord(clipboard));
 }
 
 }  // namespace mirubo

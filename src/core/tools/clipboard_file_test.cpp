@@ -28,7 +28,7 @@ TEST(ClipboardFileTest, ReadsAHandMadeRecord) {
   EXPECT_EQ(clip.clipEntries[0], CashEntry{});
 }
 
-TEST(ClipboardFileTest, CountOutsideTheTableOrShortFileReadsEmpty) {
+TEST(ClipboardFileTest, CountOutsideTheTableReadsEmpty) {
   TempDir dir;
   ClipboardRecord clip;
   for (int16_t stored : {-1, 0, 1, 100, 101, 32767}) {
@@ -39,16 +39,35 @@ TEST(ClipboardFileTest, CountOutsideTheTableOrShortFileReadsEmpty) {
     ASSERT_TRUE(LoadClipboard(dir.path(), &clip).ok());
     EXPECT_EQ(clip.clipCount, stored >= 0 && stored <= 100 ? stored : 0);
   }
-  std::vector<uint8_t> short_file(6001, 0);
-  EncodeI16LE(&short_file[0], 3);
-  WriteFileBytes(dir / "clicp.dat", short_file);
-  ASSERT_TRUE(LoadClipboard(dir.path(), &clip).ok());
-  EXPECT_EQ(clip.clipCount, 0);
-
   std::filesystem::remove(dir / "clicp.dat");
   ASSERT_TRUE(LoadClipboard(dir.path(), &clip).ok());
   EXPECT_EQ(clip.clipCount, 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "clicp.dat"));
+}
+
+// A file cut short (a full disk, an old copy) keeps what it holds whole, and saving the clipboard
+// unchanged writes those entries back rather than an empty record.
+TEST(ClipboardFileTest, AShortFileReadsItsWholeEntriesAndSavesThemBack) {
+  TempDir dir;
+  ClipboardRecord written;
+  written.clipCount = 3;
+  for (int i = 0; i < 3; ++i) written.clipEntries[i] = {"食費", "外食", "", 0, 100 * (i + 1)};
+  ASSERT_TRUE(SaveClipboard(dir.path(), written).ok());
+  std::vector<uint8_t> bytes = FileBytes(dir / "clicp.dat");
+  bytes.resize(2 + 2 * 60 + 30);  // two whole entries and half of the third
+  WriteFileBytes(dir / "clicp.dat", bytes);
+
+  ClipboardRecord clip;
+  ASSERT_TRUE(LoadClipboard(dir.path(), &clip).ok());
+  EXPECT_EQ(clip.clipCount, 2);
+  EXPECT_EQ(clip.clipEntries[1], (CashEntry{"食費", "外食", "", 0, 200}));
+  EXPECT_EQ(clip.clipEntries[2], CashEntry{});
+
+  ASSERT_TRUE(SaveClipboard(dir.path(), clip).ok());
+  ClipboardRecord again;
+  ASSERT_TRUE(LoadClipboard(dir.path(), &again).ok());
+  EXPECT_EQ(again.clipCount, 2);
+  EXPECT_EQ(again.clipEntries[0], written.clipEntries[0]);
 }
 
 TEST(ClipboardFileTest, SaveWritesTheRecordAndKeepsTheRestOfASlot) {

@@ -27,7 +27,6 @@ namespace {
 constexpr int kSplashDownTwips = 960;
 constexpr int kSplashRightTwips = 900;
 
-constexpr const char* kSkippedPostingsMessage = "記帳できなかった引落があります。\n";
 
 // Checks the saved position against the size of the screen the program starts on.
 void CheckAgainstScreen(MasterRecord* record) {
@@ -72,12 +71,15 @@ bool Application::StartUp(const std::filesystem::path& dataDir, int splashMillis
   QCoreApplication::processEvents();
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  status = StartUpData(dataDir, clock_, &session_);
+  StartUpOptions options;
+  options.dialogs = &dialogs_;
+  status = StartUpData(dataDir, clock_, &session_, options);
   QApplication::restoreOverrideCursor();
   if (status.code() == Status::Code::kRefused) {
-    // Postings a full ledger refused were skipped; the rest of start-up finished and the session
-    // is usable, so the user is told and the program goes on.
-    dialogs_.Message(kSkippedPostingsMessage + status.message(), "", Dialogs::Buttons::kOk,
+    // Postings a full ledger refused were skipped, or the clock stands before the last start;
+    // the rest of start-up finished and the session is usable, so the user is told and the
+    // program goes on.
+    dialogs_.Message(status.message(), "", Dialogs::Buttons::kOk,
                      Dialogs::Icon::kExclamation);
     status = Status::Ok();
   }

@@ -1,0 +1,390 @@
+#include "storage/journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "storage/slot_file.h"
+
+namespace mirubo {
+namespace {
+
+constexpr std::string_view kMagic = "MIRUBOJ1";
+constexpr std::string_view kDoneMark = "DONE";
+// A journal larger than this is not one this program wrote.
+constexpr size_t kJournalSizeLimit = size_t{512} << 20;
+
+std::array<uint32_t, 256> MakeCrcTable() {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t n = 0; n < 256; ++n) {
+    uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}
+
+uint32_t Crc32(std::span<const uint8_t> bytes) {
+  static const std::array<uint32_t, 256> table = MakeCrcTable();
+  uint32_t c = 0xFFFFFFFFu;
+  for (uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+void PutU16(std::vector<uint8_t>* out, uint32_t v) {
+  out->push_back(static_cast<uint8_t>(v));
+  out->push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void PutU32(std::vector<uint8_t>* out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// Reads fields off the journal's bytes, failing once they run out.
+class Cursor {
+ public:
+  explicit Cursor(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+  bool Take(size_t n, std::span<const uint8_t>* out) {
+    if (bytes_.size() - pos_ < n) return false;
+    *out = bytes_.subspan(pos_, n);
+    pos_ += n;
+    return true;
+  }
+  bool U16(uint32_t* v) {
+    std::span<const uint8_t> b;
+    if (!Take(2, &b)) return false;
+    *v = b[0] | (uint32_t{b[1]} << 8);
+    return true;
+  }
+  bool U32(uint32_t* v) {
+    std::span<const uint8_t> b;
+    if (!Take(4, &b)) return false;
+    *v = b[0] | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
+    return true;
+  }
+  size_t pos() const { return pos_; }
+  size_t left() const { return bytes_.size() - pos_; }
+
+ private:
+  std::span<const uint8_t> bytes_;
+  size_t pos_ = 0;
+};
+
+// A name the journal may write: one plain file of the data directory.
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+Status Errno(const std::string& what, const std::filesystem::path& path) {
+  const int e = errno;
+  return Status::IoError(what + " " + path.filename().string() + ": " + std::strerror(e));
+}
+
+// Writes every write of the change to its file and flushes each file once, then the directory
+// when files were created.
+Status ApplyChange(const FileChange& change, FileWriter& writer, bool files_created) {
+  for (const std::string& name : change.FileNames()) {
+    const std::filesystem::path path = change.dir() / name;
+    for (const FileChange::Write& write : change.writes()) {
+      if (write.name != name) continue;
+      if (Status s = writer.WriteAt(path, write.offset, write.bytes); !s.ok()) return s;
+    }
+    if (Status s = writer.Sync(path); !s.ok()) return s;
+  }
+  return files_created ? writer.Sync(change.dir()) : Status::Ok();
+}
+
+// Removes the journal once its change is in the files. Should the removal fail, the journal is
+// cut to nothing, which makes it incomplete, so that it is never written again over later edits.
+Status RemoveJournal(const std::filesystem::path& dir, FileWriter& writer) {
+  const std::filesystem::path journal = dir / kJournalFileName;
+  Status s = writer.Remove(journal);
+  if (!s.ok()) {
+    if (writer.Resize(journal, 0).ok() && writer.Sync(journal).ok()) return Status::Ok();
+    return s;
+  }
+  return writer.Sync(dir);
+}
+
+// What a file looked like before a change, so that a failed write can be put back.
+struct Original {
+  std::string name;
+  bool existed = false;
+  uint64_t size = 0;
+};
+
+Status Undo(const FileChange& change, const std::vector<Original>& originals,
+            const std::vector<std::vector<uint8_t>>& old_bytes, FileWriter& writer) {
+  for (const Original& original : originals) {
+    const std::filesystem::path path = change.dir() / original.name;
+    if (!original.existed) {
+      if (Status s = writer.Remove(path); !s.ok()) return s;
+      continue;
+    }
+    const auto& writes = change.writes();
+    for (size_t i = writes.size(); i-- > 0;) {
+      if (writes[i].name != original.name || old_bytes[i].empty()) continue;
+      if (Status s = writer.WriteAt(path, writes[i].offset, old_bytes[i]); !s.ok()) return s;
+    }
+    if (Status s = writer.Resize(path, original.size); !s.ok()) return s;
+    if (Status s = writer.Sync(path); !s.ok()) return s;
+  }
+  return writer.Sync(change.dir());
+}
+
+// The files the change writes as they stand, and the bytes each write replaces.
+Status ReadOriginals(const FileChange& change, std::vector<Original>* originals,
+                     std::vector<std::vector<uint8_t>>* old_bytes) {
+  for (const std::string& name : change.FileNames()) {
+    Original original{name};
+    const std::filesystem::path path = change.dir() / name;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+      if (!S_ISREG(st.st_mode)) return Status::IoError(name + " は通常のファイルではありません");
+      original.existed = true;
+      original.size = static_cast<uint64_t>(st.st_size);
+    } else if (errno != ENOENT) {
+      return Errno("stat", path);
+    }
+    originals->push_back(original);
+  }
+  for (const FileChange::Write& write : change.writes()) {
+    std::vector<uint8_t> bytes;
+    size_t got = 0;
+    Status s = ReadAt(change.dir() / write.name, write.offset, write.bytes.size(), &bytes, &got);
+    if (s.code() == Status::Code::kNotFound) got = 0;
+    else if (!s.ok()) return s;
+    bytes.resize(got);
+    old_bytes->push_back(std::move(bytes));
+  }
+  return Status::Ok();
+}
+
+bool Overlaps(const FileChange::Write& a, const FileChange::Write& b) {
+  return a.name == b.name && a.offset < b.offset + b.bytes.size() &&
+         b.offset < a.offset + a.bytes.size();
+}
+
+// The change without the writes that put into a file exactly the bytes already there (and that
+// no other write of the change overlaps), with the bytes each remaining write replaces. Saving
+// what did not change then writes nothing at all.
+void DropUnchangedWrites(const FileChange& change, std::vector<std::vector<uint8_t>>* old_bytes,
+                         FileChange* effective) {
+  const auto& writes = change.writes();
+  std::vector<std::vector<uint8_t>> kept_old;
+  for (size_t i = 0; i < writes.size(); ++i) {
+    bool unchanged = (*old_bytes)[i] == writes[i].bytes;
+    for (size_t j = 0; unchanged && j < writes.size(); ++j) {
+      if (j != i && Overlaps(writes[i], writes[j])) unchanged = false;
+    }
+    if (unchanged) continue;
+    effective->WriteAt(writes[i].name, writes[i].offset, writes[i].bytes);
+    kept_old.push_back(std::move((*old_bytes)[i]));
+  }
+  *old_bytes = std::move(kept_old);
+}
+
+}  // namespace
+
+Status PosixFileWriter::WriteAt(const std::filesystem::path& path, uint64_t offset,
+                                std::span<const uint8_t> bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0) return Errno("open", path);
+  const uint8_t* data = bytes.data();
+  size_t size = bytes.size();
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Status s = Errno("write", path);
+      ::close(fd);
+      return s;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+    offset += static_cast<uint64_t>(n);
+  }
+  if (::close(fd) != 0) return Errno("close", path);
+  return Status::Ok();
+}
+
+Status PosixFileWriter::Resize(const std::filesystem::path& path, uint64_t size) {
+  if (::truncate(path.c_str(), static_cast<off_t>(size)) != 0) return Errno("truncate", path);
+  return Status::Ok();
+}
+
+Status PosixFileWriter::Remove(const std::filesystem::path& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Errno("remove", path);
+  return Status::Ok();
+}
+
+Status PosixFileWriter::Sync(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Errno("open", path);
+  Status s;
+  if (::fsync(fd) != 0) s = Errno("sync", path);
+  ::close(fd);
+  return s;
+}
+
+std::vector<uint8_t> EncodeJournal(const FileChange& change) {
+  std::vector<uint8_t> out(kMagic.begin(), kMagic.end());
+  PutU32(&out, static_cast<uint32_t>(change.writes().size()));
+  for (const FileChange::Write& write : change.writes()) {
+    PutU16(&out, static_cast<uint32_t>(write.name.size()));
+    out.insert(out.end(), write.name.begin(), write.name.end());
+    PutU32(&out, static_cast<uint32_t>(write.offset >> 32));
+    PutU32(&out, static_cast<uint32_t>(write.offset));
+    PutU32(&out, static_cast<uint32_t>(write.bytes.size()));
+    out.insert(out.end(), write.bytes.begin(), write.bytes.end());
+  }
+  out.insert(out.end(), kDoneMark.begin(), kDoneMark.end());
+  PutU32(&out, Crc32(out));
+  return out;
+}
+
+Status DecodeJournal(std::span<const uint8_t> bytes, FileChange* change) {
+  const Status incomplete = Status::Corrupt(std::string(kJournalFileName) + " は不完全です");
+  Cursor in(bytes);
+  std::span<const uint8_t> field;
+  if (!in.Take(kMagic.size(), &field) ||
+      std::string_view(reinterpret_cast<const char*>(field.data()), field.size()) != kMagic) {
+    return incomplete;
+  }
+  // The checksum is checked before anything else is believed.
+  if (bytes.size() < kMagic.size() + 4 + kDoneMark.size() + 4) return incomplete;
+  const size_t crc_at = bytes.size() - 4;
+  const uint32_t stored = bytes[crc_at] | (uint32_t{bytes[crc_at + 1]} << 8) |
+                          (uint32_t{bytes[crc_at + 2]} << 16) | (uint32_t{bytes[crc_at + 3]} << 24);
+  if (Crc32(bytes.first(crc_at)) != stored) return incomplete;
+
+  uint32_t count = 0;
+  if (!in.U32(&count)) return incomplete;
+  FileChange decoded(change->dir());
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t name_length = 0, high = 0, low = 0, length = 0;
+    std::span<const uint8_t> name, data;
+    if (!in.U16(&name_length) || !in.Take(name_length, &name) || !in.U32(&high) ||
+        !in.U32(&low) || !in.U32(&length) || !in.Take(length, &data)) {
+      return incomplete;
+    }
+    const std::string file(name.begin(), name.end());
+    if (!IsPlainFileName(file)) {
+      return Status::Corrupt(std::string(kJournalFileName) + " がデータフォルダの外を指しています");
+    }
+    decoded.WriteAt(file, (uint64_t{high} << 32) | low, std::vector<uint8_t>(data.begin(), data.end()));
+  }
+  if (!in.Take(kDoneMark.size(), &field) ||
+      std::string_view(reinterpret_cast<const char*>(field.data()), field.size()) != kDoneMark ||
+      in.left() != 4) {
+    return incomplete;
+  }
+  *change = std::move(decoded);
+  return Status::Ok();
+}
+
+Status CommitFileChange(const FileChange& change, FileWriter& writer) {
+  if (change.empty()) return Status::Ok();
+  const std::filesystem::path& dir = change.dir();
+  JournalRecovery recovered = JournalRecovery::kNone;
+  if (Status s = RecoverJournal(dir, writer, &recovered); !s.ok()) {
+    return Status::IoError("前回の変更を書き終えられず、今回の変更は何も書き込んでいません: " +
+                           s.message());
+  }
+  for (const FileChange::Write& write : change.writes()) {
+    if (!IsPlainFileName(write.name)) {
+      return Status::InvalidArgument("データフォルダの外には書き込めません: " + write.name);
+    }
+  }
+  std::vector<Original> all_originals;
+  std::vector<std::vector<uint8_t>> old_bytes;
+  if (Status s = ReadOriginals(change, &all_originals, &old_bytes); !s.ok()) {
+    return Status::IoError("何も書き込んでいません: " + s.message());
+  }
+  FileChange effective(dir);
+  DropUnchangedWrites(change, &old_bytes, &effective);
+  if (effective.empty()) return Status::Ok();
+  std::vector<Original> originals;
+  for (const std::string& name : effective.FileNames()) {
+    for (const Original& original : all_originals) {
+      if (original.name == name) originals.push_back(original);
+    }
+  }
+
+  bool files_created = false;
+  for (const Original& original : originals) files_created |= !original.existed;
+
+  const std::filesystem::path journal = dir / kJournalFileName;
+  const std::vector<uint8_t> bytes = EncodeJournal(effective);
+  Status s = writer.WriteAt(journal, 0, bytes);
+  if (s.ok()) s = writer.Sync(journal);
+  if (s.ok()) s = writer.Sync(dir);
+  if (!s.ok()) {
+    // Nothing reached the data files; an incomplete journal is removed at the next start anyway.
+    static_cast<void>(writer.Remove(journal));
+    return Status::IoError("何も書き込んでいません: " + s.message());
+  }
+  s = ApplyChange(effective, writer, files_created);
+  if (!s.ok()) {
+    Status undone = Undo(effective, originals, old_bytes, writer);
+    if (undone.ok()) undone = RemoveJournal(dir, writer);
+    if (undone.ok()) {
+      return Status::IoError("書き込みに失敗したため、書きかけの変更を元に戻しました: " +
+                             s.message());
+    }
+    return Status::IoError("書き込みが途中で止まりました。変更は " + std::string(kJournalFileName) +
+                           " に残してあり、次回の起動時に書き終えます: " + s.message());
+  }
+  if (s = RemoveJournal(dir, writer); !s.ok()) {
+    return Status::IoError("変更はすべて書き込みましたが、" + std::string(kJournalFileName) +
+                           " を削除できません: " + s.message());
+  }
+  return Status::Ok();
+}
+
+Status CommitFileChange(const FileChange& change) {
+  PosixFileWriter disk;
+  return CommitFileChange(change, disk);
+}
+
+Status RecoverJournal(const std::filesystem::path& dir, FileWriter& writer,
+                      JournalRecovery* what) {
+  *what = JournalRecovery::kNone;
+  const std::filesystem::path journal = dir / kJournalFileName;
+  std::vector<uint8_t> bytes;
+  Status s = ReadWholeFile(journal, &bytes, kJournalSizeLimit);
+  if (s.code() == Status::Code::kNotFound) return Status::Ok();
+  if (!s.ok()) return s;
+  FileChange change(dir);
+  if (!DecodeJournal(bytes, &change).ok()) {
+    if (s = writer.Remove(journal); !s.ok()) return s;
+    if (s = writer.Sync(dir); !s.ok()) return s;
+    *what = JournalRecovery::kDiscarded;
+    return Status::Ok();
+  }
+  if (s = ApplyChange(change, writer, true); !s.ok()) return s;
+  if (s = RemoveJournal(dir, writer); !s.ok()) return s;
+  *what = JournalRecovery::kApplied;
+  return Status::Ok();
+}
+
+Status InspectJournal(const std::filesystem::path& dir, bool* present, bool* complete) {
+  *present = false;
+  *complete = false;
+  std::vector<uint8_t> bytes;
+  Status s = ReadWholeFile(dir / kJournalFileName, &bytes, kJournalSizeLimit);
+  if (s.code() == Status::Code::kNotFound) return Status::Ok();
+  if (!s.ok()) return s;
+  *present = true;
+  FileChange change(dir);
+  *complete = DecodeJournal(bytes, &change).ok();
+  return Status::Ok();
+}
+
+}  // namespace mirubo

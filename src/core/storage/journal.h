@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "storage/file_change.h"
+#include "storage/status.h"
+
+// Changes that touch several files are written all or nothing through a journal file in the data
+// directory: the whole change is written to the journal and flushed, then to the files, which are
+// flushed, and the journal is removed. A start finding a complete journal writes it again (every
+// write lands at a fixed offset, so writing twice gives the same files); an incomplete journal
+// means nothing of the change reached the files, and it is removed.
+//
+//   Journal file "mirubo.jnl"
+//   0   magic "MIRUBOJ1"
+//   8   write count  U32
+//   12  writes, each: name length U16, name (bytes), offset U32 high, offset U32 low,
+//       length U32, the bytes
+//   then "DONE" and the CRC-32 of every byte before the CRC
+namespace mirubo {
+
+inline constexpr const char* kJournalFileName = "mirubo.jnl";
+
+// The file-system calls of writing a change. The real one works on the disk; tests put one in
+// that fails, or stops the process, at a chosen call.
+class FileWriter {
+ public:
+  virtual ~FileWriter() = default;
+  // Writes at `offset`, creating the file when missing. Not flushed.
+  virtual Status WriteAt(const std::filesystem::path& path, uint64_t offset,
+                         std::span<const uint8_t> bytes) = 0;
+  // Cuts or extends the file to `size`.
+  virtual Status Resize(const std::filesystem::path& path, uint64_t size) = 0;
+  // Removes the file; a missing file is Ok.
+  virtual Status Remove(const std::filesystem::path& path) = 0;
+  // Flushes a file's data, or a directory's entries, to the disk.
+  virtual Status Sync(const std::filesystem::path& path) = 0;
+};
+
+class PosixFileWriter : public FileWriter {
+ public:
+  Status WriteAt(const std::filesystem::path& path, uint64_t offset,
+                 std::span<const uint8_t> bytes) override;
+  Status Resize(const std::filesystem::path& path, uint64_t size) override;
+  Status Remove(const std::filesystem::path& path) override;
+  Status Sync(const std::filesystem::path& path) override;
+};
+
+std::vector<uint8_t> EncodeJournal(const FileChange& change);
+
+// Reads a journal's bytes into *change (whose directory is kept). Corrupt when the journal is
+// incomplete (cut short, no completion mark, a wrong checksum) or names a file outside the
+// directory.
+Status DecodeJournal(std::span<const uint8_t> bytes, FileChange* change);
+
+// Writes `change` all or nothing, one flush per file written and one for the directory. A journal
+// left by an earlier change is dealt with first (RecoverJournal). On failure the message says what
+// was written: nothing; or everything was put back as it was; or the change is complete in the
+// journal and the next start finishes writing it.
+Status CommitFileChange(const FileChange& change, FileWriter& writer);
+// The same on the disk.
+Status CommitFileChange(const FileChange& change);
+
+enum class JournalRecovery { kNone, kApplied, kDiscarded };
+
+// Deals with a journal left in `dir` by a change that did not finish: a complete one is written
+// to the files again, an incomplete one removed. *what tells which happened.
+Status RecoverJournal(const std::filesystem::path& dir, FileWriter& writer, JournalRecovery* what);
+
+// Whether `dir` holds a journal, and whether it is complete (for the data check).
+Status InspectJournal(const std::filesystem::path& dir, bool* present, bool* complete);
+
+}  // namespace mirubo

@@ -1,0 +1,52 @@
+#include "storage/slot_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "storage/month_file.h"
+#include "storage/temp_dir_for_test.h"
+
+namespace mirubo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Something other than a regular file in a data file's place is reported as what it is, at once:
+// a reader never waits on a FIFO nobody writes to.
+TEST(SlotFileTest, ReadersOpenOnlyRegularFilesAndNameWhatStandsInstead) {
+  TempDir dir;
+  const fs::path month = dir / MonthFileName(1997, 3);
+  ASSERT_EQ(::mkfifo(month.c_str(), 0644), 0);
+  std::vector<uint8_t> bytes;
+  size_t got = 0;
+  Status s = ReadWholeFile(month, &bytes);
+  EXPECT_EQ(s.code(), Status::Code::kIoError);
+  EXPECT_NE(s.message().find("FIFO"), std::string::npos) << s.message();
+  EXPECT_EQ(ReadAt(month, 0, 10, &bytes, &got).code(), Status::Code::kIoError);
+  DayRecord day;
+  EXPECT_EQ(ReadDayRecord(dir.path(), Date{1997, 3, 5}, &day).code(), Status::Code::kIoError);
+  EXPECT_EQ(WriteAt(month, 0, {1, 2}).code(), Status::Code::kIoError);
+
+  fs::create_directory(dir / "kouza1.dat");
+  s = ReadWholeFile(dir / "kouza1.dat", &bytes);
+  EXPECT_NE(s.message().find("フォルダ"), std::string::npos) << s.message();
+
+  fs::create_symlink(dir / "nowhere", dir / "card1.dat");
+  s = ReadWholeFile(dir / "card1.dat", &bytes);
+  EXPECT_EQ(s.code(), Status::Code::kIoError);
+  EXPECT_NE(s.message().find("リンク先のない"), std::string::npos) << s.message();
+  EXPECT_EQ(ReadWholeFile(dir / "missing.dat", &bytes).code(), Status::Code::kNotFound);
+}
+
+TEST(SlotFileTest, AWholeFileReadStopsAtTheLimitItIsGiven) {
+  TempDir dir;
+  WriteFileBytes(dir / "big.dat", std::vector<uint8_t>(100, 'x'));
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(ReadWholeFile(dir / "big.dat", &bytes, 99).code(), Status::Code::kCorrupt);
+  ASSERT_TRUE(ReadWholeFile(dir / "big.dat", &bytes, 100).ok());
+  EXPECT_EQ(bytes.size(), 100u);
+}
+
+}  // namespace
+}  // namespace mirubo
