@@ -12,6 +12,8 @@
 #include "cards/card_file.h"
 #include "debits/debit_posting.h"
 #include "shell/session.h"
+#include "storage/file_change.h"
+#include "storage/journal.h"
 #include "storage/slot_file.h"
 
 namespace mirubo {
@@ -118,8 +120,11 @@ void BM_CatchUpTenYears(benchmark::State& state) {
     Session session = MakeSession(dir);
     state.ResumeTiming();
 
+    // The whole catch-up: gather every posting, then commit it through the journal.
+    FileChange change(dir);
     bool changed = false;
-    const Status s = PostDueDebits(&session, &changed);
+    Status s = PostDueDebits(&session, &change, &changed);
+    if (s.ok()) s = CommitFileChange(change);
 
     state.PauseTiming();
     if (!s.ok()) state.SkipWithError(s.message().c_str());

@@ -26,5 +26,5 @@ for name in mirubo.dat kouza1.dat card1.dat mirubo.703 memo.703 clicp.dat money.
   done
   index=$((index + 1))
 done
-build-fuzz/readers_fuzz -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
+build-fuzz/readers_fuzz -seed=1 -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
   build-fuzz/corpus "$seeds"

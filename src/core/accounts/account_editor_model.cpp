@@ -469,7 +469,7 @@ void AccountEditorModel::ExportRange(const std::string& start, const std::string
     return;
   }
   if (*first > *last) {
-    focusRequest_ = AccountFocus::kRangeEnd;
+    focus_.Request(kFocusRangeEnd);
     dialogs_.Message(kRangeEndErrorMessage, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
     return;
   }

@@ -534,7 +534,7 @@ TEST_F(AccountExportTest, CsvRefusesAStartAfterTheEnd) {
   model.ExportRange("19970331", "19970301");
   EXPECT_EQ(dialogs_.MessageTexts(), (std::vector<std::string>{"終了年月日入力エラー！！"}));
   EXPECT_TRUE(model.RangeBoxVisible());
-  EXPECT_EQ(model.TakeFocusRequest(), AccountFocus::kRangeEnd);
+  EXPECT_EQ(model.TakeFocusRequest(), kFocusRangeEnd);
   EXPECT_TRUE(dialogs_.saveCalls.empty());
 }
 
