@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "shell/byte_limited_text.h"
 #include "shell/dialog_frame.h"
 #include "shell/ledger_screen.h"
 #include "shell/row_box.h"
@@ -83,6 +84,7 @@ void CardNamesDialog::BuildControls() {
   nameBox_ = CreateBox(QStringLiteral("カード名の入力"), QStringLiteral("frm_card_name"),
                        &nameText_, QStringLiteral("txt_card_name"), kCardNameBytes,
                        QStringLiteral("cmd_card_ok"), QStringLiteral("ＯＫ(&O)"), {});
+  LimitToCp932Bytes(nameText_, kCardNameBytes);
   dayBox_ = CreateBox(QStringLiteral("引落日の設定"), QStringLiteral("frm_yymmdd"), &dayText_,
                       QStringLiteral("txt_yymmdd"), 2, QStringLiteral("cmd_yymmdd_ok"),
                       QStringLiteral("OK(&O)"),

@@ -124,7 +124,7 @@ void CardPurchasesScreen::BuildControls() {
   binding_.CreatePickLists({binding_.ColumnLeft(2), binding_.ColumnLeft(3), binding_.ColumnLeft(4)},
                            listTop, Px(kListWidth), 10 * binding_.RowHeight());
   binding_.CreateMinorItemBox(QStringLiteral("ＯＫ(&O)"), QStringLiteral("cmd_syokmk"), kItemChars,
-                              Px(3600), Px(1000));
+                              Px(3600), Px(1000), kNameFieldBytes);
 
   dateBox_ =
       CreateRowBox(this, QString::fromUtf8(kPurchaseDateCaption), QStringLiteral("frm_yymmdd"));

@@ -132,5 +132,14 @@ TEST_F(CardScreensTest, ACardIsAddedFromTheKeyboardAloneAndOkStoresIt) {
   EXPECT_EQ(session_.master.cards[2], (CardDefinition{"DC", 27, "B銀行"}));
 }
 
+TEST_F(CardScreensTest, TheCardNameBoxTakesNoMoreThanItsTwelveBytes) {
+  CardNamesDialog dialog(context_, &mainWindow_);
+  auto* name = dialog.findChild<QLineEdit*>("txt_card_name");
+  ASSERT_NE(name, nullptr);
+  // Seven full-width characters are fourteen bytes: the box keeps the six that fit.
+  name->insert(QStringLiteral("ＡＢＣカードＤ"));
+  EXPECT_EQ(name->text(), QStringLiteral("ＡＢＣカード"));
+}
+
 }  // namespace
 }  // namespace mirubo

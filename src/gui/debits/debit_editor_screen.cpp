@@ -107,7 +107,7 @@ void DebitEditorScreen::BuildControls() {
        binding_.ColumnLeft(kDebitDestinationColumn)},
       listTop, Px(kListWidth), 10 * binding_.RowHeight());
   binding_.CreateMinorItemBox(QStringLiteral("ＯＫ(&O)"), QStringLiteral("cmd_syokmk"), kItemChars,
-                              Px(3600), Px(1000));
+                              Px(3600), Px(1000), kNameFieldBytes);
 
   dayBox_ = CreateRowBox(this, QStringLiteral("自動引落日の設定"), QStringLiteral("frm_yymmdd"));
   auto* dayLayout = new QGridLayout(dayBox_);

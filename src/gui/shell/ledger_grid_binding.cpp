@@ -152,12 +152,13 @@ void LedgerGridBinding::CreatePickLists(const std::array<int, 3>& lefts, int top
 }
 
 void LedgerGridBinding::CreateMinorItemBox(const QString& okCaption, const QString& okName,
-                                           int maxLength, int width, int height) {
+                                           int maxLength, int width, int height,
+                                           size_t fieldBytes) {
   minorBox_ = new QGroupBox(QStringLiteral("小項目"), screen_);
   minorBox_->setObjectName(QStringLiteral("frm_syokmk"));
   minorText_ = new QLineEdit(minorBox_);
   minorText_->setObjectName(QStringLiteral("txt_syokmk"));
-  LimitToCp932Bytes(minorText_, kMinorItemFieldBytes, maxLength);
+  LimitToCp932Bytes(minorText_, fieldBytes, maxLength);
   minorText_->installEventFilter(screen_);
   minorOk_ = new QPushButton(okCaption, minorBox_);
   minorOk_->setObjectName(okName);

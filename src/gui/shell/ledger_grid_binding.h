@@ -61,9 +61,10 @@ class LedgerGridBinding {
   // lefts[i].
   void CreatePickLists(const std::array<int, 3>& lefts, int top, int width, int height);
   // The minor-item box over List3, `width` by `height` pixels: the line `txt_syokmk` taking
-  // `maxLength` characters and the default button `okName` captioned `okCaption`.
+  // `maxLength` characters and at most `fieldBytes` CP932 bytes (the minor-item field of the
+  // record it edits), and the default button `okName` captioned `okCaption`.
   void CreateMinorItemBox(const QString& okCaption, const QString& okName, int maxLength, int width,
-                          int height);
+                          int height, size_t fieldBytes = kMinorItemFieldBytes);
 
   QTableWidget* Grid() const { return grid_; }
   QListWidget* List(CashList list) const;
