@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "accounts/account_file.h"
-#include "accounts/ledger_date.h"
 #include "cards/card_file.h"
 #include "debits/debit_posting.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "storage/file_change.h"
 #include "storage/journal.h"
+#include "storage/ledger_date.h"
 #include "storage/slot_file.h"
 
 namespace mirubo {

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "accounts/account_file.h"
-#include "accounts/ledger_date.h"
 #include "graphs/ledger_source.h"
 #include "graphs/month_charts.h"
 #include "graphs/month_totals.h"
 #include "graphs/range_charts.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "storage/calendar.h"
+#include "storage/ledger_date.h"
 #include "storage/month_file.h"
 
 namespace mirubo {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "accounts/account_file.h"
+#include "app/data_check.h"
+#include "app/data_dump.h"
 #include "cards/card_file.h"
-#include "shell/data_check.h"
-#include "shell/data_dump.h"
 #include "storage/journal.h"
 #include "storage/last_amounts_file.h"
 #include "storage/master_file.h"

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "accounts/ledger_csv.h"
+#include "app/backup.h"
+#include "app/data_check.h"
+#include "app/data_csv.h"
+#include "app/data_dir_lock.h"
+#include "app/data_dump.h"
+#include "app/startup.h"
 #include "debits/debit_posting.h"
-#include "shell/backup.h"
-#include "shell/clock.h"
-#include "shell/data_check.h"
-#include "shell/data_csv.h"
-#include "shell/data_dir_lock.h"
-#include "shell/data_dump.h"
-#include "shell/startup.h"
+#include "session/clock.h"
 #include "storage/slot_file.h"
 
 namespace {

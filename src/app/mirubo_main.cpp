@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "shell/application.h"
-#include "shell/clock.h"
-#include "shell/main_window.h"
-#include "shell/pictures.h"
-#include "shell/qt_dialogs.h"
-#include "shell/screen_registry.h"
-#include "shell/startup.h"
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/pictures.h"
+#include "app/qt_dialogs.h"
+#include "app/screen_registry.h"
+#include "app/startup.h"
+#include "session/clock.h"
 
 namespace {
 

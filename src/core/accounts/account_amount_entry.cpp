@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "accounts/account_file.h"
-#include "accounts/ledger_date.h"
 #include "storage/calendar.h"
+#include "storage/ledger_date.h"
 #include "storage/month_file.h"
 #include "storage/text_helpers.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "accounts/amount_entry.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "storage/records.h"
 #include "storage/status.h"
 

@@ -5,12 +5,12 @@
 
 #include "accounts/account_amount_entry.h"
 #include "accounts/account_file.h"
-#include "accounts/ledger_date.h"
-#include "shell/csv_export.h"
-#include "shell/dialogs.h"
-#include "shell/printout.h"
-#include "shell/text_export.h"
+#include "session/csv_export.h"
+#include "session/dialogs.h"
+#include "session/printout.h"
+#include "session/text_export.h"
 #include "storage/calendar.h"
+#include "storage/ledger_date.h"
 #include "storage/text_field.h"
 #include "storage/text_helpers.h"
 

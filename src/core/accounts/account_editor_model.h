@@ -10,10 +10,10 @@
 #include "accounts/account_export.h"
 #include "accounts/amount_entry.h"
 #include "accounts/ledger_csv.h"
-#include "accounts/ledger_date.h"
-#include "shell/ledger_editor_model.h"
-#include "shell/session.h"
+#include "session/ledger_editor_model.h"
+#include "session/session.h"
 #include "storage/date.h"
+#include "storage/ledger_date.h"
 #include "storage/records.h"
 #include "storage/status.h"
 

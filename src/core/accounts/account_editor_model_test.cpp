@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "accounts/account_file.h"
-#include "accounts/ledger_date.h"
-#include "shell/scripted_dialogs.h"
+#include "session/scripted_dialogs.h"
+#include "storage/ledger_date.h"
 #include "storage/month_file.h"
 #include "storage/slot_file.h"
 #include "storage/temp_dir_for_test.h"

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "accounts/ledger_date.h"
-#include "shell/dialogs.h"
+#include "session/dialogs.h"
+#include "storage/ledger_date.h"
 #include "storage/text_file.h"
 #include "storage/text_helpers.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/session.h"
+#include "session/session.h"
 #include "storage/file_change.h"
 #include "storage/records.h"
 #include "storage/status.h"

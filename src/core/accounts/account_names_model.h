@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "shell/session.h"
+#include "session/session.h"
 #include "storage/records.h"
 
 // "口座名の設定" (Form9): the names of the fifteen accounts. Renaming an account changes no

@@ -1,7 +1,7 @@
 #include "accounts/amount_entry.h"
 
 #include "accounts/account_file.h"
-#include "accounts/ledger_date.h"
+#include "storage/ledger_date.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/amount_request.h"
-#include "shell/session.h"
+#include "session/amount_request.h"
+#include "session/session.h"
 #include "storage/date.h"
 #include "storage/records.h"
 #include "storage/status.h"

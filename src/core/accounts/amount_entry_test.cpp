@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts/account_file.h"
-#include "shell/scripted_dialogs.h"
+#include "session/scripted_dialogs.h"
 #include "storage/temp_dir_for_test.h"
 
 namespace mirubo {

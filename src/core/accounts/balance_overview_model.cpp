@@ -1,7 +1,7 @@
 #include "accounts/balance_overview_model.h"
 
 #include "accounts/account_file.h"
-#include "shell/dialogs.h"
+#include "session/dialogs.h"
 #include "storage/calendar.h"
 #include "storage/cash_month_reader.h"
 #include "storage/text_helpers.h"

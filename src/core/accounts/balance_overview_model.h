@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/session.h"
+#include "session/session.h"
 #include "storage/records.h"
 
 // The balance overview "残高確認" (Form5): for today, the cash balance of the accounting month

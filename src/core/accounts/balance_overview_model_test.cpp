@@ -4,7 +4,7 @@
 
 #include "accounts/account_file.h"
 #include "accounts/account_names_model.h"
-#include "shell/scripted_dialogs.h"
+#include "session/scripted_dialogs.h"
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
 

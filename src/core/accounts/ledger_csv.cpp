@@ -5,8 +5,8 @@
 #include <tuple>
 
 #include "accounts/account_file.h"
-#include "accounts/ledger_date.h"
 #include "storage/calendar.h"
+#include "storage/ledger_date.h"
 #include "storage/month_file.h"
 #include "storage/text_helpers.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "accounts/account_file.h"
-#include "accounts/ledger_date.h"
 #include "storage/byte_coding.h"
+#include "storage/ledger_date.h"
 #include "storage/record_file.h"
 #include "storage/slot_file.h"
 #include "storage/text_field.h"

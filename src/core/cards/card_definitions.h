@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/session.h"
+#include "session/session.h"
 #include "storage/records.h"
 #include "storage/status.h"
 

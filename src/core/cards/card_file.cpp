@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "accounts/ledger_date.h"
 #include "storage/byte_coding.h"
 #include "storage/calendar.h"
+#include "storage/ledger_date.h"
 #include "storage/slot_file.h"
 #include "storage/text_field.h"
 #include "storage/text_helpers.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "accounts/ledger_date.h"
 #include "storage/journal.h"
+#include "storage/ledger_date.h"
 #include "storage/temp_dir_for_test.h"
 
 namespace mirubo {

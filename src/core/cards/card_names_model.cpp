@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "shell/dialogs.h"
-#include "shell/rows_prompt.h"
+#include "session/dialogs.h"
+#include "session/rows_prompt.h"
 #include "storage/text_field.h"
 #include "storage/text_helpers.h"
 

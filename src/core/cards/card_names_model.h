@@ -5,9 +5,9 @@
 #include <string>
 
 #include "cards/card_definitions.h"
-#include "shell/grid_model.h"
-#include "shell/pick_list.h"
-#include "shell/session.h"
+#include "session/grid_model.h"
+#include "session/pick_list.h"
+#include "session/session.h"
 
 // "クレジットカード名の設定" (Form12): the fifteen card rows, each entered name → debit day →
 // account → months. The dialog edits a working copy; OK stores it, any other way of closing

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/scripted_dialogs.h"
+#include "session/scripted_dialogs.h"
 #include "storage/master_file.h"
 #include "storage/temp_dir_for_test.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "accounts/ledger_date.h"
 #include "cards/card_file.h"
+#include "storage/ledger_date.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {

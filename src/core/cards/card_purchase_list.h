@@ -6,7 +6,7 @@
 #include <string>
 
 #include "accounts/amount_entry.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "storage/date.h"
 #include "storage/records.h"
 #include "storage/status.h"

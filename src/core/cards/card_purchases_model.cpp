@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "accounts/ledger_date.h"
 #include "cards/card_file.h"
-#include "shell/dialogs.h"
+#include "session/dialogs.h"
+#include "storage/ledger_date.h"
 #include "storage/text_field.h"
 #include "storage/text_helpers.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cards/card_purchase_list.h"
-#include "shell/ledger_editor_model.h"
+#include "session/ledger_editor_model.h"
 
 // The card purchase screen "クレジットカード引落の設定" (Form13): the purchases of one card in a
 // grid, entered through the date box, the major and middle lists, the minor-item box and the

@@ -4,7 +4,7 @@
 
 #include "cards/card_definitions.h"
 #include "cards/card_file.h"
-#include "shell/scripted_dialogs.h"
+#include "session/scripted_dialogs.h"
 #include "storage/temp_dir_for_test.h"
 
 namespace mirubo {

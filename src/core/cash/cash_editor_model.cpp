@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "shell/dialogs.h"
+#include "session/dialogs.h"
 #include "storage/calendar.h"
 #include "storage/cash_month_reader.h"
 #include "storage/month_file.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "accounts/amount_entry.h"
-#include "shell/ledger_editor_model.h"
-#include "shell/session.h"
+#include "session/ledger_editor_model.h"
+#include "session/session.h"
 #include "storage/records.h"
 #include "storage/status.h"
 

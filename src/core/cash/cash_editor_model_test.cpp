@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "accounts/account_file.h"
-#include "shell/scripted_dialogs.h"
+#include "session/scripted_dialogs.h"
 #include "storage/full_disk_for_test.h"
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "shell/dialogs.h"
+#include "session/dialogs.h"
 #include "storage/calendar.h"
 
 namespace mirubo {

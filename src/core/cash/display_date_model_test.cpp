@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "shell/scripted_dialogs.h"
+#include "session/scripted_dialogs.h"
 
 namespace mirubo {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "shell/dialogs.h"
-#include "shell/master_write.h"
+#include "session/dialogs.h"
+#include "session/master_write.h"
 #include "storage/text_field.h"
 #include "storage/text_helpers.h"
 

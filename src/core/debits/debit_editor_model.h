@@ -5,7 +5,7 @@
 #include <string>
 
 #include "debits/debit_table.h"
-#include "shell/ledger_editor_model.h"
+#include "session/ledger_editor_model.h"
 
 // The automatic-debit editor "自動引落の設定" (Form11): the table in a grid of twenty rows, entered
 // through the day box, the major and middle lists, the minor-item box, the calculator, the

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "accounts/account_file.h"
-#include "accounts/ledger_date.h"
 #include "cards/card_file.h"
 #include "storage/calendar.h"
+#include "storage/ledger_date.h"
 #include "storage/master_file.h"
 #include "storage/month_file.h"
 

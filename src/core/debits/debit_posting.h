@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "shell/session.h"
+#include "session/session.h"
 #include "storage/date.h"
 #include "storage/file_change.h"
 #include "storage/status.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "accounts/account_file.h"
-#include "accounts/ledger_date.h"
 #include "cards/card_file.h"
 #include "storage/calendar.h"
 #include "storage/journal.h"
+#include "storage/ledger_date.h"
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
 

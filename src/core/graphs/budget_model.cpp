@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "graphs/month_totals.h"
-#include "shell/dialogs.h"
-#include "shell/session.h"
+#include "session/dialogs.h"
+#include "session/session.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "accounts/account_file.h"
-#include "accounts/ledger_date.h"
-#include "shell/session.h"
+#include "session/session.h"
+#include "storage/ledger_date.h"
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
 

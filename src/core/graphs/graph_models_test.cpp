@@ -5,7 +5,7 @@
 #include "graphs/graph_settings_model.h"
 #include "graphs/graph_window_model.h"
 #include "graphs/month_charts.h"
-#include "shell/scripted_dialogs.h"
+#include "session/scripted_dialogs.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {

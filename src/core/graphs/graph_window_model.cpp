@@ -5,8 +5,8 @@
 #include "graphs/ledger_source.h"
 #include "graphs/month_charts.h"
 #include "graphs/range_charts.h"
-#include "shell/dialogs.h"
-#include "shell/session.h"
+#include "session/dialogs.h"
+#include "session/session.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {

@@ -1,9 +1,9 @@
 #include "graphs/ledger_source.h"
 
 #include "accounts/account_file.h"
-#include "accounts/ledger_date.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "storage/calendar.h"
+#include "storage/ledger_date.h"
 #include "storage/month_file.h"
 
 namespace mirubo {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "accounts/amount_entry.h"
-#include "accounts/ledger_date.h"
 #include "graphs/budget_table.h"
 #include "graphs/ledger_source.h"
 #include "graphs/month_totals.h"
 #include "storage/calendar.h"
+#include "storage/ledger_date.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {

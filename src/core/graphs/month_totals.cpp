@@ -1,8 +1,8 @@
 #include "graphs/month_totals.h"
 
 #include "accounts/amount_entry.h"
-#include "accounts/ledger_date.h"
 #include "graphs/ledger_source.h"
+#include "storage/ledger_date.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {

@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "accounts/amount_entry.h"
-#include "accounts/ledger_date.h"
 #include "graphs/ledger_source.h"
 #include "graphs/month_charts.h"
 #include "graphs/month_totals.h"
 #include "storage/calendar.h"
+#include "storage/ledger_date.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
+#include "session/scripted_dialogs.h"
+#include "session/session.h"
 #include "shell/major_items_model.h"
 #include "shell/middle_items_model.h"
-#include "shell/scripted_dialogs.h"
-#include "shell/session.h"
 #include "storage/master_file.h"
 #include "storage/temp_dir_for_test.h"
 

@@ -1,7 +1,7 @@
 #include "shell/closing_day_model.h"
 
-#include "shell/master_write.h"
-#include "shell/session.h"
+#include "session/master_write.h"
+#include "session/session.h"
 
 namespace mirubo {
 

@@ -1,8 +1,8 @@
 #include "shell/middle_items_model.h"
 
+#include "session/master_write.h"
+#include "session/session.h"
 #include "shell/major_items_model.h"
-#include "shell/master_write.h"
-#include "shell/session.h"
 
 namespace mirubo {
 

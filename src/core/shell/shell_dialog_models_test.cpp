@@ -1,11 +1,11 @@
 // The small settings dialogs: closing day, initial screen, three-button prompt.
 #include <gtest/gtest.h>
 
+#include "session/scripted_dialogs.h"
+#include "session/session.h"
+#include "session/three_button_prompt_model.h"
 #include "shell/closing_day_model.h"
 #include "shell/initial_screen_model.h"
-#include "shell/scripted_dialogs.h"
-#include "shell/session.h"
-#include "shell/three_button_prompt_model.h"
 #include "storage/master_file.h"
 #include "storage/temp_dir_for_test.h"
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "shell/window_position.h"
+#include "session/window_position.h"
 
 namespace mirubo {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/scripted_dialogs.h"
-#include "shell/session.h"
+#include "session/scripted_dialogs.h"
+#include "session/session.h"
 #include "tools/reminder_window_model.h"
 
 namespace mirubo {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "shell/dialogs.h"
-#include "shell/session.h"
+#include "session/dialogs.h"
+#include "session/session.h"
 #include "storage/calendar.h"
 #include "storage/text_field.h"
 #include "storage/text_helpers.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "shell/dialogs.h"
+#include "session/dialogs.h"
 
 namespace mirubo {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/scripted_dialogs.h"
+#include "session/scripted_dialogs.h"
 
 namespace mirubo {
 namespace {

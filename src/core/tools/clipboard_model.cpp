@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/dialogs.h"
+#include "session/dialogs.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "shell/mock_dialogs.h"
+#include "session/mock_dialogs.h"
 
 namespace mirubo {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "shell/dialogs.h"
-#include "shell/session.h"
+#include "session/dialogs.h"
+#include "session/session.h"
 #include "storage/text_field.h"
 #include "storage/text_helpers.h"
 #include "tools/memo_file.h"

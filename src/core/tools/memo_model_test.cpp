@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/mock_dialogs.h"
-#include "shell/session.h"
+#include "session/mock_dialogs.h"
+#include "session/session.h"
 #include "storage/temp_dir_for_test.h"
 
 namespace mirubo {

@@ -1,7 +1,7 @@
 #include "tools/reminder_window_model.h"
 
-#include "shell/dialogs.h"
-#include "shell/session.h"
+#include "session/dialogs.h"
+#include "session/session.h"
 
 namespace mirubo {
 

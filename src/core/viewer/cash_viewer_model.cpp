@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "accounts/ledger_date.h"
-#include "shell/csv_export.h"
-#include "shell/dialogs.h"
-#include "shell/printout.h"
-#include "shell/session.h"
-#include "shell/text_export.h"
+#include "session/csv_export.h"
+#include "session/dialogs.h"
+#include "session/printout.h"
+#include "session/session.h"
+#include "session/text_export.h"
 #include "storage/cash_month_reader.h"
+#include "storage/ledger_date.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {

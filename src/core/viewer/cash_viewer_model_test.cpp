@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/scripted_dialogs.h"
-#include "shell/session.h"
+#include "session/scripted_dialogs.h"
+#include "session/session.h"
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
 

@@ -1,6 +1,6 @@
 #include "viewer/viewer_export.h"
 
-#include "shell/dialogs.h"
+#include "session/dialogs.h"
 #include "storage/text_file.h"
 #include "storage/text_helpers.h"
 

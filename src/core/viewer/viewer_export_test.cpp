@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "accounts/account_file.h"
-#include "shell/scripted_dialogs.h"
-#include "shell/session.h"
+#include "session/scripted_dialogs.h"
+#include "session/session.h"
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
 #include "viewer/cash_viewer_model.h"

@@ -16,10 +16,10 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "accounts/ledger_date.h"
-#include "shell/screen_context.h"
-#include "shell/session.h"
-#include "shell/window_placement.h"
+#include "session/screen_context.h"
+#include "session/session.h"
+#include "session/window_placement.h"
+#include "storage/ledger_date.h"
 
 namespace mirubo {
 

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "accounts/account_editor_model.h"
-#include "shell/ledger_grid_binding.h"
-#include "shell/ledger_screen.h"
+#include "session/ledger_grid_binding.h"
+#include "session/ledger_screen.h"
 
 class QAction;
 class QGroupBox;

@@ -5,12 +5,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "shell/byte_limited_text.h"
-#include "shell/dialog_frame.h"
-#include "shell/ledger_screen.h"
-#include "shell/screen_context.h"
-#include "shell/session.h"
-#include "shell/window_placement.h"
+#include "session/byte_limited_text.h"
+#include "session/dialog_frame.h"
+#include "session/ledger_screen.h"
+#include "session/screen_context.h"
+#include "session/session.h"
+#include "session/window_placement.h"
 
 namespace mirubo {
 

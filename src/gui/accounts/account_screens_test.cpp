@@ -18,9 +18,9 @@
 #include "accounts/account_file.h"
 #include "accounts/account_names_dialog.h"
 #include "accounts/balance_overview_screen.h"
-#include "shell/screen_context.h"
-#include "shell/scripted_dialogs.h"
-#include "shell/session.h"
+#include "session/screen_context.h"
+#include "session/scripted_dialogs.h"
+#include "session/session.h"
 #include "storage/temp_dir_for_test.h"
 
 namespace mirubo {

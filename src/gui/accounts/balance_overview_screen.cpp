@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/screen_context.h"
+#include "session/screen_context.h"
 
 namespace mirubo {
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "accounts/balance_overview_model.h"
-#include "shell/ledger_screen.h"
+#include "session/ledger_screen.h"
 
 class QLabel;
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "cards/card_names_model.h"
-#include "shell/ledger_grid_binding.h"
+#include "session/ledger_grid_binding.h"
 
 class QGroupBox;
 class QLineEdit;

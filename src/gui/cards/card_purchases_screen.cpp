@@ -12,11 +12,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "accounts/ledger_date.h"
-#include "shell/row_box.h"
-#include "shell/screen_context.h"
-#include "shell/session.h"
-#include "shell/window_placement.h"
+#include "session/row_box.h"
+#include "session/screen_context.h"
+#include "session/session.h"
+#include "session/window_placement.h"
+#include "storage/ledger_date.h"
 
 namespace mirubo {
 

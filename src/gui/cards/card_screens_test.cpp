@@ -14,9 +14,9 @@
 #include "cards/card_file.h"
 #include "cards/card_names_dialog.h"
 #include "cards/card_purchases_screen.h"
-#include "shell/screen_context.h"
-#include "shell/scripted_dialogs.h"
-#include "shell/session.h"
+#include "session/screen_context.h"
+#include "session/scripted_dialogs.h"
+#include "session/session.h"
 #include "storage/temp_dir_for_test.h"
 
 namespace mirubo {

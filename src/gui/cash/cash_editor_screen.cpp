@@ -20,9 +20,9 @@
 #include <cmath>
 
 #include "cash/display_date_dialog.h"
-#include "shell/screen_context.h"
-#include "shell/session.h"
-#include "shell/window_placement.h"
+#include "session/screen_context.h"
+#include "session/session.h"
+#include "session/window_placement.h"
 #include "tools/clipboard_window.h"
 #include "tools/memo_window.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cash/cash_editor_model.h"
-#include "shell/ledger_grid_binding.h"
-#include "shell/ledger_screen.h"
+#include "session/ledger_grid_binding.h"
+#include "session/ledger_screen.h"
 
 class QAction;
 class QGroupBox;

@@ -16,9 +16,9 @@
 #include <optional>
 
 #include "cash/display_date_dialog.h"
-#include "shell/screen_context.h"
-#include "shell/scripted_dialogs.h"
-#include "shell/session.h"
+#include "session/screen_context.h"
+#include "session/scripted_dialogs.h"
+#include "session/session.h"
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
 

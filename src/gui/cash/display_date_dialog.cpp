@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "shell/dialog_frame.h"
-#include "shell/window_placement.h"
+#include "session/dialog_frame.h"
+#include "session/window_placement.h"
 
 namespace mirubo {
 

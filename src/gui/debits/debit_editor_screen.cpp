@@ -12,10 +12,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "shell/row_box.h"
-#include "shell/screen_context.h"
-#include "shell/session.h"
-#include "shell/window_placement.h"
+#include "session/row_box.h"
+#include "session/screen_context.h"
+#include "session/session.h"
+#include "session/window_placement.h"
 
 namespace mirubo {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "debits/debit_editor_model.h"
-#include "shell/ledger_grid_binding.h"
-#include "shell/ledger_screen.h"
+#include "session/ledger_grid_binding.h"
+#include "session/ledger_screen.h"
 
 class QGroupBox;
 class QLineEdit;

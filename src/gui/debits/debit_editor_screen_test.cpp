@@ -10,9 +10,9 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "shell/screen_context.h"
-#include "shell/scripted_dialogs.h"
-#include "shell/session.h"
+#include "session/screen_context.h"
+#include "session/scripted_dialogs.h"
+#include "session/session.h"
 #include "storage/temp_dir_for_test.h"
 
 namespace mirubo {

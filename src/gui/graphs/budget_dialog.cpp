@@ -9,9 +9,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "shell/dialog_frame.h"
-#include "shell/screen_context.h"
-#include "shell/window_placement.h"
+#include "session/dialog_frame.h"
+#include "session/screen_context.h"
+#include "session/window_placement.h"
 
 namespace mirubo {
 namespace {

@@ -10,8 +10,8 @@
 #include "graphs/chart_view.h"
 #include "graphs/graph_settings_dialog.h"
 #include "graphs/month_charts.h"
-#include "shell/hourglass.h"
-#include "shell/screen_context.h"
+#include "session/hourglass.h"
+#include "session/screen_context.h"
 
 namespace mirubo {
 namespace {

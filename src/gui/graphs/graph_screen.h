@@ -4,7 +4,7 @@
 #include <array>
 
 #include "graphs/graph_window_model.h"
-#include "shell/ledger_screen.h"
+#include "session/ledger_screen.h"
 
 class QAction;
 class QMenu;

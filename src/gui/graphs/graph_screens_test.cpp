@@ -25,9 +25,9 @@
 #include "graphs/graph_settings_dialog.h"
 #include "graphs/month_charts.h"
 #include "graphs/month_totals.h"
-#include "shell/screen_context.h"
-#include "shell/scripted_dialogs.h"
-#include "shell/session.h"
+#include "session/screen_context.h"
+#include "session/scripted_dialogs.h"
+#include "session/session.h"
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
 

@@ -13,10 +13,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "shell/dialog_frame.h"
-#include "shell/screen_context.h"
-#include "shell/session.h"
-#include "shell/window_placement.h"
+#include "session/dialog_frame.h"
+#include "session/screen_context.h"
+#include "session/session.h"
+#include "session/window_placement.h"
 
 namespace mirubo {
 namespace {

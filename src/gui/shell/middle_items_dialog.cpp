@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/byte_limited_text.h"
-#include "shell/dialog_frame.h"
+#include "session/byte_limited_text.h"
+#include "session/dialog_frame.h"
+#include "session/screen_context.h"
+#include "session/session.h"
+#include "session/window_placement.h"
 #include "shell/major_items_dialog.h"
-#include "shell/screen_context.h"
-#include "shell/session.h"
-#include "shell/window_placement.h"
 
 namespace mirubo {
 

@@ -15,14 +15,14 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "session/screen_context.h"
+#include "session/scripted_dialogs.h"
+#include "session/session.h"
+#include "session/three_button_prompt_dialog.h"
 #include "shell/closing_day_dialog.h"
 #include "shell/initial_screen_dialog.h"
 #include "shell/major_items_dialog.h"
 #include "shell/middle_items_dialog.h"
-#include "shell/screen_context.h"
-#include "shell/scripted_dialogs.h"
-#include "shell/session.h"
-#include "shell/three_button_prompt_dialog.h"
 #include "storage/master_file.h"
 #include "storage/temp_dir_for_test.h"
 

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "shell/dialog_frame.h"
-#include "shell/dialogs.h"
-#include "shell/window_placement.h"
+#include "session/dialog_frame.h"
+#include "session/dialogs.h"
+#include "session/window_placement.h"
 
 namespace mirubo {
 

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "shell/screen_context.h"
-#include "shell/session.h"
+#include "session/screen_context.h"
+#include "session/session.h"
 #include "tools/amount_box_window.h"
 #include "tools/calculator_window.h"
 

@@ -13,9 +13,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "shell/screen_context.h"
-#include "shell/scripted_dialogs.h"
-#include "shell/session.h"
+#include "session/screen_context.h"
+#include "session/scripted_dialogs.h"
+#include "session/session.h"
 #include "tools/anniversary_settings_dialog.h"
 #include "tools/reminder_window.h"
 

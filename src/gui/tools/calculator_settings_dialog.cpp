@@ -10,8 +10,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "shell/screen_context.h"
-#include "shell/session.h"
+#include "session/screen_context.h"
+#include "session/session.h"
 
 namespace mirubo {
 

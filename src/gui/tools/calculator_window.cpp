@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "shell/dialog_frame.h"
-#include "shell/window_placement.h"
+#include "session/dialog_frame.h"
+#include "session/window_placement.h"
 
 namespace mirubo {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/screen_context.h"
-#include "shell/scripted_dialogs.h"
-#include "shell/session.h"
+#include "session/screen_context.h"
+#include "session/scripted_dialogs.h"
+#include "session/session.h"
 #include "tools/amount_entry.h"
 #include "tools/calculator_settings_dialog.h"
 

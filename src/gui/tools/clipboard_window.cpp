@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "shell/dialog_frame.h"
-#include "shell/screen_context.h"
-#include "shell/session.h"
+#include "session/dialog_frame.h"
+#include "session/screen_context.h"
+#include "session/session.h"
 
 namespace mirubo {
 

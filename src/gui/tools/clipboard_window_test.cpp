@@ -8,9 +8,9 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "shell/mock_dialogs.h"
-#include "shell/screen_context.h"
-#include "shell/session.h"
+#include "session/mock_dialogs.h"
+#include "session/screen_context.h"
+#include "session/session.h"
 
 namespace mirubo {
 namespace {

@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "shell/dialog_frame.h"
-#include "shell/screen_context.h"
-#include "shell/window_placement.h"
-#include "shell/window_position.h"
+#include "session/dialog_frame.h"
+#include "session/screen_context.h"
+#include "session/window_placement.h"
+#include "session/window_position.h"
 
 namespace mirubo {
 

@@ -10,9 +10,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "shell/mock_dialogs.h"
-#include "shell/screen_context.h"
-#include "shell/session.h"
+#include "session/mock_dialogs.h"
+#include "session/screen_context.h"
+#include "session/session.h"
 #include "storage/temp_dir_for_test.h"
 
 namespace mirubo {

@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "shell/screen_context.h"
-#include "shell/session.h"
-#include "shell/window_placement.h"
+#include "session/screen_context.h"
+#include "session/session.h"
+#include "session/window_placement.h"
 
 namespace mirubo {
 

@@ -17,8 +17,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "shell/screen_context.h"
-#include "shell/session.h"
+#include "session/screen_context.h"
+#include "session/session.h"
 
 namespace mirubo {
 namespace {

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <array>
 
-#include "shell/ledger_screen.h"
+#include "session/ledger_screen.h"
 #include "viewer/cash_viewer_model.h"
 
 class QAction;

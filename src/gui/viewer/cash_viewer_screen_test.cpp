@@ -15,9 +15,9 @@
 #include <QTest>
 #include <filesystem>
 
-#include "shell/screen_context.h"
-#include "shell/scripted_dialogs.h"
-#include "shell/session.h"
+#include "session/screen_context.h"
+#include "session/scripted_dialogs.h"
+#include "session/session.h"
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
 

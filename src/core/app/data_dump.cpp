@@ -1,0 +1,554 @@
+#include "app/data_dump.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+#include <utility>
+
+#include "accounts/account_file.h"
+#include "app/new_installation.h"
+#include "cards/card_file.h"
+#include "storage/last_amounts_file.h"
+#include "storage/master_file.h"
+#include "storage/month_file.h"
+#include "storage/slot_file.h"
+#include "storage/text_field.h"
+#include "tools/clipboard_file.h"
+#include "tools/memo_file.h"
+
+namespace mirubo {
+
+// ---- JsonValue ----
+
+JsonValue JsonValue::Bool(bool value) {
+  JsonValue v;
+  v.kind_ = Kind::kBool;
+  v.bool_ = value;
+  return v;
+}
+
+JsonValue JsonValue::Int(int64_t value) {
+  JsonValue v;
+  v.kind_ = Kind::kInt;
+  v.int_ = value;
+  return v;
+}
+
+JsonValue JsonValue::Number(double value) {
+  JsonValue v;
+  v.kind_ = Kind::kNumber;
+  v.number_ = value;
+  return v;
+}
+
+JsonValue JsonValue::String(std::string utf8) {
+  JsonValue v;
+  v.kind_ = Kind::kString;
+  v.string_ = std::move(utf8);
+  return v;
+}
+
+JsonValue JsonValue::Array() {
+  JsonValue v;
+  v.kind_ = Kind::kArray;
+  return v;
+}
+
+JsonValue JsonValue::Object() {
+  JsonValue v;
+  v.kind_ = Kind::kObject;
+  return v;
+}
+
+JsonValue& JsonValue::Append(JsonValue value) {
+  items_.push_back(std::move(value));
+  return items_.back();
+}
+
+JsonValue& JsonValue::Set(std::string key, JsonValue value) {
+  keys_.push_back(std::move(key));
+  items_.push_back(std::move(value));
+  return items_.back();
+}
+
+bool JsonValue::Has(std::string_view key) const {
+  return kind_ == Kind::kObject && std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+}
+
+const JsonValue& JsonValue::operator[](std::string_view key) const {
+  static const JsonValue kNull;
+  if (kind_ != Kind::kObject) return kNull;
+  const auto it = std::find(keys_.begin(), keys_.end(), key);
+  return it == keys_.end() ? kNull : items_[static_cast<size_t>(it - keys_.begin())];
+}
+
+const JsonValue& JsonValue::operator[](size_t index) const {
+  static const JsonValue kNull;
+  return kind_ == Kind::kArray && index < items_.size() ? items_[index] : kNull;
+}
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at text[i], or 0 when it is not one.
+size_t Utf8SequenceLength(std::string_view text, size_t i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80) return 1;
+  size_t length;
+  uint32_t code;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i + k) & 0x3F);
+  }
+  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  if (overlong || surrogate || code > 0x10FFFF) return 0;
+  return length;
+}
+
+// The short escape of a character JSON does not take as it is, or nullptr.
+const char* ShortEscape(unsigned char c) {
+  switch (c) {
+    case '"':
+      return "\\\"";
+    case '\\':
+      return "\\\\";
+    case '\b':
+      return "\\b";
+    case '\f':
+      return "\\f";
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    case '\t':
+      return "\\t";
+    default:
+      return nullptr;
+  }
+}
+
+void WriteString(std::string_view text, std::string* out) {
+  static const char kHex[] = "0123456789abcdef";
+  out->push_back('"');
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (const char* escape = ShortEscape(c)) {
+      *out += escape;
+      ++i;
+    } else if (c < 0x20) {
+      *out += "\\u00";
+      out->push_back(kHex[c >> 4]);
+      out->push_back(kHex[c & 0xF]);
+      ++i;
+    } else if (const size_t length = Utf8SequenceLength(text, i); length > 0) {
+      out->append(text.substr(i, length));
+      i += length;
+    } else {
+      *out += "\xEF\xBF\xBD";  // U+FFFD
+      ++i;
+    }
+  }
+  out->push_back('"');
+}
+
+bool IsPlain(const JsonValue& value) {
+  return value.kind() != JsonValue::Kind::kArray && value.kind() != JsonValue::Kind::kObject;
+}
+
+void WriteValue(const JsonValue& value, int depth, std::string* out) {
+  const std::string indent(static_cast<size_t>(depth + 1) * 2, ' ');
+  const std::string closing_indent(static_cast<size_t>(depth) * 2, ' ');
+  switch (value.kind()) {
+    case JsonValue::Kind::kNull:
+      *out += "null";
+      return;
+    case JsonValue::Kind::kBool:
+      *out += value.AsBool() ? "true" : "false";
+      return;
+    case JsonValue::Kind::kInt:
+      *out += std::to_string(value.AsInt());
+      return;
+    case JsonValue::Kind::kNumber: {
+      const double number = value.AsNumber();
+      if (!std::isfinite(number)) {
+        *out += "null";
+        return;
+      }
+      char buffer[64];
+      const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+      out->append(buffer, result.ptr);
+      return;
+    }
+    case JsonValue::Kind::kString:
+      WriteString(value.AsString(), out);
+      return;
+    case JsonValue::Kind::kArray: {
+      if (value.size() == 0) {
+        *out += "[]";
+        return;
+      }
+      bool plain = true;
+      for (size_t i = 0; i < value.size(); ++i) plain = plain && IsPlain(value[i]);
+      out->push_back('[');
+      for (size_t i = 0; i < value.size(); ++i) {
+        if (i > 0) out->push_back(',');
+        if (plain) {
+          if (i > 0) out->push_back(' ');
+        } else {
+          out->push_back('\n');
+          *out += indent;
+        }
+        WriteValue(value[i], depth + 1, out);
+      }
+      if (!plain) {
+        out->push_back('\n');
+        *out += closing_indent;
+      }
+      out->push_back(']');
+      return;
+    }
+    case JsonValue::Kind::kObject: {
+      if (value.keys().empty()) {
+        *out += "{}";
+        return;
+      }
+      *out += "{";
+      for (size_t i = 0; i < value.keys().size(); ++i) {
+        if (i > 0) out->push_back(',');
+        out->push_back('\n');
+        *out += indent;
+        WriteString(value.keys()[i], out);
+        *out += ": ";
+        WriteValue(value[value.keys()[i]], depth + 1, out);
+      }
+      out->push_back('\n');
+      *out += closing_indent;
+      out->push_back('}');
+      return;
+    }
+  }
+}
+
+// ---- the dump ----
+
+JsonValue Text(const std::string& text) { return JsonValue::String(text); }
+JsonValue Num(int64_t value) { return JsonValue::Int(value); }
+
+template <typename Array>
+JsonValue TextArray(const Array& texts) {
+  JsonValue array = JsonValue::Array();
+  for (const std::string& text : texts) array.Append(Text(text));
+  return array;
+}
+
+template <typename Array>
+JsonValue NumberArray(const Array& numbers) {
+  JsonValue array = JsonValue::Array();
+  for (const auto number : numbers) array.Append(Num(number));
+  return array;
+}
+
+int Clamp(int count, int high) { return std::clamp(count, 0, high); }
+
+JsonValue CardDefinitionJson(const CardDefinition& card) {
+  JsonValue object = JsonValue::Object();
+  object.Set("カード名", Text(card.カード名));
+  object.Set("引落日", Num(card.引落日));
+  object.Set("口座名", Text(card.口座名));
+  return object;
+}
+
+JsonValue CashEntryJson(const CashEntry& entry) {
+  JsonValue object = JsonValue::Object();
+  object.Set("majorItem", Text(entry.majorItem));
+  object.Set("middleItem", Text(entry.middleItem));
+  object.Set("minorItem", Text(entry.minorItem));
+  object.Set("income", Num(entry.income));
+  object.Set("expense", Num(entry.expense));
+  return object;
+}
+
+JsonValue MasterJson(const MasterRecord& m) {
+  JsonValue o = JsonValue::Object();
+  o.Set("majorNames", TextArray(m.majorNames));
+  JsonValue& middles = o.Set("middleNames", JsonValue::Array());
+  for (const auto& of_major : m.middleNames) middles.Append(TextArray(of_major));
+  o.Set("月度締切日", Num(m.月度締切日));
+  o.Set("legacyAccountNames", TextArray(m.legacyAccountNames));
+  o.Set("debitCount", Num(m.debitCount));
+  JsonValue& debits = o.Set("debits", JsonValue::Array());
+  for (int i = 0; i < Clamp(m.debitCount, kDebitSlots); ++i) {
+    const ScheduledDebit& debit = m.debits[static_cast<size_t>(i)];
+    JsonValue& d = debits.Append(JsonValue::Object());
+    d.Set("引落日", Num(debit.引落日));
+    d.Set("大項目", Text(debit.大項目));
+    d.Set("中項目", Text(debit.中項目));
+    d.Set("小項目", Text(debit.小項目));
+    d.Set("金額", Num(debit.金額));
+    d.Set("引落先", Text(debit.引落先));
+    d.Set("回数", Num(debit.回数));
+  }
+  o.Set("前回起動年", Num(m.前回起動年));
+  o.Set("前回起動月", Num(m.前回起動月));
+  o.Set("前回起動日", Num(m.前回起動日));
+  o.Set("cardCount", Num(m.cardCount));
+  JsonValue& legacy_cards = o.Set("legacyCards", JsonValue::Array());
+  for (const CardDefinition& card : m.legacyCards) legacy_cards.Append(CardDefinitionJson(card));
+  o.Set("incomeFlags", TextArray(m.incomeFlags));
+  o.Set("Windows_Top", Num(m.Windows_Top));
+  o.Set("Windows_Left", Num(m.Windows_Left));
+  o.Set("メモフォーム表示有無", Num(m.メモフォーム表示有無));
+  o.Set("Memo_Top", Num(m.Memo_Top));
+  o.Set("Memo_Left", Num(m.Memo_Left));
+  o.Set("Memo_Width", Num(m.Memo_Width));
+  o.Set("Memo_Height", Num(m.Memo_Height));
+  o.Set("Dentaku_Top", Num(m.Dentaku_Top));
+  o.Set("Dentaku_Left", Num(m.Dentaku_Left));
+  o.Set("初期表示画面", Num(m.初期表示画面));
+  o.Set("円グラフデータ表示タイプ", Num(m.円グラフデータ表示タイプ));
+  o.Set("棒グラフデータ表示タイプ", Num(m.棒グラフデータ表示タイプ));
+  o.Set("予算データ実装MAX", Num(m.予算データ実装MAX));
+  o.Set("今日は何の日実装MAX", NumberArray(m.今日は何の日実装MAX));
+  o.Set("表示有無", Num(m.表示有無));
+  o.Set("Version", Num(m.Version));
+  o.Set("Clip_Top", Num(m.Clip_Top));
+  o.Set("Clip_Left", Num(m.Clip_Left));
+  o.Set("cardDebitMonths", NumberArray(m.cardDebitMonths));
+  o.Set("複数月指定（開始年）", Num(m.複数月指定_開始年_));
+  o.Set("複数月指定（終了年）", Num(m.複数月指定_終了年_));
+  o.Set("複数月指定（開始月）", Num(m.複数月指定_開始月_));
+  o.Set("複数月指定（終了月）", Num(m.複数月指定_終了月_));
+  o.Set("グラフ目盛り", Num(m.グラフ目盛り));
+  o.Set("Icon", Num(m.Icon));
+  o.Set("graphSettingsTop", Num(m.graphSettingsTop));
+  o.Set("graphSettingsLeft", Num(m.graphSettingsLeft));
+  o.Set("calculatorEntry", Num(m.calculatorEntry));
+  JsonValue& budget = o.Set("budgetRows", JsonValue::Array());
+  for (int i = 0; i < Clamp(m.予算データ実装MAX, kBudgetRows); ++i) {
+    const BudgetRow& row = m.budgetRows[static_cast<size_t>(i)];
+    JsonValue& r = budget.Append(JsonValue::Object());
+    r.Set("予算_大項目", Text(row.予算_大項目));
+    r.Set("予算_金額", Num(row.予算_金額));
+  }
+  JsonValue& by_day = o.Set("dayAnniversaries", JsonValue::Array());
+  for (int i = 0; i < Clamp(m.今日は何の日実装MAX[0], kAnniversarySlots); ++i) {
+    const DayAnniversary& a = m.dayAnniversaries[static_cast<size_t>(i)];
+    JsonValue& e = by_day.Append(JsonValue::Object());
+    e.Set("日", Num(a.日));
+    e.Set("日_Data", Text(a.日_Data));
+  }
+  JsonValue& by_month_day = o.Set("monthDayAnniversaries", JsonValue::Array());
+  for (int i = 0; i < Clamp(m.今日は何の日実装MAX[1], kAnniversarySlots); ++i) {
+    const MonthDayAnniversary& a = m.monthDayAnniversaries[static_cast<size_t>(i)];
+    JsonValue& e = by_month_day.Append(JsonValue::Object());
+    e.Set("月日", Text(a.月日));
+    e.Set("月日_Data", Text(a.月日_Data));
+  }
+  JsonValue& by_weekday = o.Set("weekdayAnniversaries", JsonValue::Array());
+  for (int i = 0; i < Clamp(m.今日は何の日実装MAX[2], kAnniversarySlots); ++i) {
+    const WeekdayAnniversary& a = m.weekdayAnniversaries[static_cast<size_t>(i)];
+    JsonValue& e = by_weekday.Append(JsonValue::Object());
+    e.Set("曜日", Text(a.曜日));
+    e.Set("曜日_Data", Text(a.曜日_Data));
+  }
+  o.Set("予算_表示有無", NumberArray(m.予算_表示有無));
+  JsonValue& cards = o.Set("cards", JsonValue::Array());
+  for (const CardDefinition& card : m.cards) cards.Append(CardDefinitionJson(card));
+  o.Set("accountNames", TextArray(m.accountNames));
+  o.Set("大項目の割合（複数月）表示対象有無", TextArray(m.大項目の割合_複数月_表示対象有無));
+  o.Set("consumptionTaxRate", JsonValue::Number(m.consumptionTaxRate));
+  return o;
+}
+
+bool StartsWith(const std::string& text, std::string_view prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Names of the data files in `dir` that begin with `prefix`, sorted.
+Status MonthlyFiles(const std::filesystem::path& dir, std::string_view prefix,
+                    std::vector<std::string>* names) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name != kMasterFileName && StartsWith(name, prefix) && IsDataFileName(name)) {
+      names->push_back(name);
+    }
+  }
+  if (ec) return Status::IoError(dir.string() + ": " + ec.message());
+  std::sort(names->begin(), names->end());
+  return Status::Ok();
+}
+
+// Bytes [offset, offset + size) of `bytes`, NUL-filled beyond its end.
+std::vector<uint8_t> Slot(const std::vector<uint8_t>& bytes, size_t offset, size_t size) {
+  std::vector<uint8_t> slot(size, 0);
+  if (offset < bytes.size()) {
+    std::copy_n(bytes.begin() + static_cast<ptrdiff_t>(offset),
+                std::min(size, bytes.size() - offset), slot.begin());
+  }
+  return slot;
+}
+
+Status CashJson(const std::filesystem::path& dir, JsonValue* cash) {
+  std::vector<std::string> names;
+  if (Status s = MonthlyFiles(dir, "mirubo.", &names); !s.ok()) return s;
+  for (const std::string& name : names) {
+    std::vector<uint8_t> bytes;
+    if (Status s = ReadWholeFile(dir / name, &bytes); !s.ok()) return s;
+    JsonValue days = JsonValue::Object();
+    for (int d = 1; d <= kMonthFileSlots; ++d) {
+      const size_t offset = static_cast<size_t>(d - 1) * kDayRecordSize;
+      if (offset >= bytes.size()) break;
+      const DayRecord day = DecodeDayRecord(Slot(bytes, offset, kDayRecordSize).data());
+      if (day.entryCount <= 0) continue;
+      JsonValue& entries = days.Set(std::to_string(d), JsonValue::Array());
+      for (int i = 0; i < day.entryCount; ++i) {
+        entries.Append(CashEntryJson(day.entries[static_cast<size_t>(i)]));
+      }
+    }
+    cash->Set(name, std::move(days));
+  }
+  return Status::Ok();
+}
+
+Status MemosJson(const std::filesystem::path& dir, JsonValue* memos) {
+  std::vector<std::string> names;
+  if (Status s = MonthlyFiles(dir, "memo.", &names); !s.ok()) return s;
+  for (const std::string& name : names) {
+    std::vector<uint8_t> bytes;
+    if (Status s = ReadWholeFile(dir / name, &bytes); !s.ok()) return s;
+    JsonValue days = JsonValue::Object();
+    for (int d = 1; d <= kMonthFileSlots; ++d) {
+      const size_t offset = static_cast<size_t>(d - 1) * kMemoSlotSize;
+      if (offset >= bytes.size()) break;
+      const std::string text =
+          DecodeTextField(Slot(bytes, offset, kMemoSlotSize).data(), kMemoSlotSize);
+      if (!text.empty()) days.Set(std::to_string(d), Text(text));
+    }
+    memos->Set(name, std::move(days));
+  }
+  return Status::Ok();
+}
+
+bool FileExists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+Status AccountsJson(const std::filesystem::path& dir, JsonValue* accounts) {
+  for (int n = 1; n <= kAccountCount; ++n) {
+    JsonValue& account = accounts->Append(JsonValue::Object());
+    account.Set("number", Num(n));
+    account.Set("file", Text(AccountFileName(n)));
+    const bool exists = FileExists(dir / AccountFileName(n));
+    account.Set("exists", JsonValue::Bool(exists));
+    SlotScan scan;
+    AccountLedger ledger;
+    if (exists) {
+      if (Status s = ScanAccountCount(dir, n, &scan); !s.ok()) return s;
+      if (Status s = LoadAccountLedger(dir, n, scan.count, &ledger); !s.ok()) return s;
+    }
+    account.Set("count", Num(scan.count));
+    account.Set("endMarker", JsonValue::Bool(scan.markerFound));
+    JsonValue& entries = account.Set("entries", JsonValue::Array());
+    for (const AccountRecord& r : ledger) {
+      JsonValue& e = entries.Append(JsonValue::Object());
+      e.Set("date", Text(r.date));
+      e.Set("majorItem", Text(r.majorItem));
+      e.Set("middleItem", Text(r.middleItem));
+      e.Set("minorItem", Text(r.minorItem));
+      e.Set("income", Num(r.income));
+      e.Set("expense", Num(r.expense));
+      e.Set("balance", Num(r.balance));
+    }
+  }
+  return Status::Ok();
+}
+
+Status CardFilesJson(const std::filesystem::path& dir, JsonValue* cards) {
+  for (int n = 1; n <= kCardCount; ++n) {
+    JsonValue& card = cards->Append(JsonValue::Object());
+    card.Set("number", Num(n));
+    card.Set("file", Text(CardFileName(n)));
+    const bool exists = FileExists(dir / CardFileName(n));
+    card.Set("exists", JsonValue::Bool(exists));
+    SlotScan scan;
+    CardPurchases purchases;
+    if (exists) {
+      if (Status s = ScanCardCount(dir, n, &scan); !s.ok()) return s;
+      if (Status s = LoadCardPurchases(dir, n, scan.count, &purchases); !s.ok()) return s;
+    }
+    card.Set("count", Num(scan.count));
+    card.Set("endMarker", JsonValue::Bool(scan.markerFound));
+    JsonValue& entries = card.Set("entries", JsonValue::Array());
+    for (const CardRecord& r : purchases) {
+      JsonValue& e = entries.Append(JsonValue::Object());
+      e.Set("purchaseDate", Text(r.purchaseDate));
+      e.Set("majorItem", Text(r.majorItem));
+      e.Set("middleItem", Text(r.middleItem));
+      e.Set("minorItem", Text(r.minorItem));
+      e.Set("amount", Num(r.amount));
+      e.Set("debitDate", Text(r.debitDate));
+    }
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+std::string ToJson(const JsonValue& value) {
+  std::string out;
+  WriteValue(value, 0, &out);
+  out.push_back('\n');
+  return out;
+}
+
+Status DumpDataDir(const std::filesystem::path& dir, JsonValue* dump) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    return Status::NotFound("データフォルダ " + dir.string() + " がありません");
+  }
+  MasterRecord master;
+  if (Status s = LoadMasterRecord(dir, &master); !s.ok()) return s;
+  LastAmounts last_amounts;
+  if (Status s = LoadLastAmounts(dir, &last_amounts); !s.ok()) return s;
+  ClipboardRecord clipboard;
+  if (Status s = LoadClipboard(dir, &clipboard); !s.ok()) return s;
+
+  JsonValue result = JsonValue::Object();
+  result.Set("master", MasterJson(master));
+  JsonValue& amounts = result.Set("lastAmounts", JsonValue::Array());
+  for (int i = 0; i < kCategorySlots; ++i) {
+    JsonValue& of_major = amounts.Append(JsonValue::Array());
+    for (int j = 0; j < kCategorySlots; ++j) of_major.Append(Num(last_amounts.at(i, j)));
+  }
+  JsonValue& clips = result.Set("clipboard", JsonValue::Array());
+  for (int i = 0; i < Clamp(clipboard.clipCount, kClipboardCapacity); ++i) {
+    clips.Append(CashEntryJson(clipboard.clipEntries[static_cast<size_t>(i)]));
+  }
+  if (Status s = CashJson(dir, &result.Set("cash", JsonValue::Object())); !s.ok()) return s;
+  if (Status s = AccountsJson(dir, &result.Set("accounts", JsonValue::Array())); !s.ok()) return s;
+  if (Status s = CardFilesJson(dir, &result.Set("cardFiles", JsonValue::Array())); !s.ok()) {
+    return s;
+  }
+  if (Status s = MemosJson(dir, &result.Set("memos", JsonValue::Object())); !s.ok()) return s;
+  *dump = std::move(result);
+  return Status::Ok();
+}
+
+}  // namespace mirubo

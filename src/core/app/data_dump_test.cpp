@@ -1,0 +1,207 @@
+#include "app/data_dump.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "accounts/account_file.h"
+#include "storage/byte_coding.h"
+#include "storage/master_file.h"
+#include "storage/slot_file.h"
+#include "storage/temp_dir_for_test.h"
+#include "storage/text_field.h"
+#include "tools/memo_file.h"
+
+namespace mirubo {
+namespace {
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  ASSERT_TRUE(ReplaceFile(path, bytes).ok());
+}
+
+TEST(ToJsonTest, EscapesStrings) {
+  struct Case {
+    std::string text;
+    std::string json;
+  };
+  const Case cases[] = {
+      {"plain", "\"plain\""},
+      {"say \"hi\" \\ bye", R"("say \"hi\" \\ bye")"},
+      {"a\nb\r\tc\b\f", R"("a\nb\r\tc\b\f")"},
+      {std::string("\x01\x1f", 2), R"("\u0001\u001f")"},
+      {std::string("nul\0end", 7), R"("nul\u0000end")"},
+      {"食費／１２", "\"食費／１２\""},
+      {"bad \xff byte", "\"bad \xEF\xBF\xBD byte\""},                // not UTF-8: U+FFFD
+      {"cut \xE9\xA3", "\"cut \xEF\xBF\xBD\xEF\xBF\xBD\""},          // truncated sequence
+      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    EXPECT_EQ(ToJson(JsonValue::String(c.text)), c.json + "\n");
+  }
+}
+
+TEST(ToJsonTest, LaysOutNestedValues) {
+  JsonValue root = JsonValue::Object();
+  root.Set("rate", JsonValue::Number(10.0f));
+  root.Set("half", JsonValue::Number(5.5));
+  root.Set("broken", JsonValue::Number(std::nan("")));
+  JsonValue& row = root.Set("row", JsonValue::Array());
+  row.Append(JsonValue::Int(-3));
+  row.Append(JsonValue::Bool(true));
+  row.Append(JsonValue());
+  JsonValue& list = root.Set("list", JsonValue::Array());
+  list.Append(JsonValue::Object()).Set("k", JsonValue::String("v"));
+  root.Set("none", JsonValue::Array());
+  EXPECT_EQ(ToJson(root),
+            "{\n"
+            "  \"rate\": 10,\n"
+            "  \"half\": 5.5,\n"
+            "  \"broken\": null,\n"
+            "  \"row\": [-3, true, null],\n"
+            "  \"list\": [\n"
+            "    {\n"
+            "      \"k\": \"v\"\n"
+            "    }\n"
+            "  ],\n"
+            "  \"none\": []\n"
+            "}\n");
+}
+
+// A tiny data directory made by hand: a master record, last amounts, one cash month with one
+// line, one account with one entry, a memo month.
+class DataDumpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path dir = temp_.path();
+    MasterRecord m;
+    m.月度締切日 = 25;
+    m.majorNames[2] = "住居費";
+    m.middleNames[2][3] = "家賃";
+    m.debitCount = 1;
+    m.debits[0].引落日 = 27;
+    m.debits[0].引落先 = "ミルボ";
+    m.debits[1].大項目 = "beyond the count";
+    m.今日は何の日実装MAX = {0, 1, 0, 0, 0};
+    m.monthDayAnniversaries[0].月日 = "0505";
+    m.monthDayAnniversaries[0].月日_Data = "こどもの日";
+    m.複数月指定_開始年_ = 2023;
+    m.accountNames[0] = "普通預金";
+    m.consumptionTaxRate = 8.0f;
+    m.Version = 1080;
+    WriteBytes(dir / kMasterFileName, EncodeMasterRecord(m));
+
+    std::vector<uint8_t> amounts(1600, 0);
+    EncodeI32LE(&amounts[4 * (2 + 20 * 3)], 4321);
+    WriteBytes(dir / "money.dat", amounts);
+
+    // mirubo.703: day 5 holds 食費/外食/lunch 850; day 6 has stale text but no count; day 7 a
+    // count no day can hold.
+    std::vector<uint8_t> month(31 * 1802, 0);
+    uint8_t* day5 = &month[4 * 1802];
+    day5[0] = 1;
+    const uint8_t entry[] = {0x90, 0x48, 0x94, 0xEF, ' ', ' ', ' ', ' ', ' ',  ' ',  ' ', ' ',
+                             0x8A, 0x4F, 0x90, 0x48, ' ', ' ', ' ', ' ', ' ',  ' ',  ' ', ' ',
+                             ' ',  ' ',  ' ',  ' ',  ' ', ' ', ' ', ' ', 'l',  'u',  'n', 'c',
+                             'h',  ' ',  ' ',  ' ',  ' ', ' ', ' ', ' ', ' ',  ' ',  ' ', ' ',
+                             ' ',  ' ',  ' ',  ' ',  0,   0,   0,   0,   0x52, 0x03, 0,   0};
+    static_assert(sizeof entry == 60);
+    std::copy(std::begin(entry), std::end(entry), day5 + 2);
+    std::copy(std::begin(entry), std::end(entry), &month[5 * 1802 + 2]);
+    month[6 * 1802] = 40;
+    WriteBytes(dir / "mirubo.703", month);
+
+    std::vector<uint8_t> account(2 * kAccountSlotSize, 0);
+    AccountRecord record;
+    record.date = "1997年3月5日";
+    record.majorItem = "資金移動";
+    record.middleItem = "現金から";
+    record.income = 10000;
+    record.balance = 10000;
+    EncodeAccountRecord(record, &account[0]);
+    EncodeAccountRecord(EndMarkerRecord(), &account[kAccountSlotSize]);
+    WriteBytes(dir / AccountFileName(1), account);
+
+    std::vector<uint8_t> memo(31 * kMemoSlotSize, ' ');
+    EncodeTextField(&memo[1 * kMemoSlotSize], kMemoSlotSize, "買い物\r\nメモ");
+    WriteBytes(dir / "memo.703", memo);
+    WriteBytes(dir / "notes.txt", {'x'});
+  }
+
+  TempDir temp_;
+};
+
+TEST_F(DataDumpTest, HoldsEveryPartOfTheDirectory) {
+  JsonValue dump;
+  ASSERT_TRUE(DumpDataDir(temp_.path(), &dump).ok());
+
+  const JsonValue& master = dump["master"];
+  EXPECT_EQ(master["月度締切日"].AsInt(), 25);
+  EXPECT_EQ(master["複数月指定（開始年）"].AsInt(), 2023);
+  EXPECT_TRUE(master.Has("大項目の割合（複数月）表示対象有無"));
+  EXPECT_EQ(master["middleNames"][2][3].AsString(), "家賃");
+  EXPECT_EQ(master["majorNames"].size(), 20u);
+  EXPECT_EQ(master["debits"].size(), 1u);  // 1..debitCount only
+  EXPECT_EQ(master["debits"][0]["引落先"].AsString(), "ミルボ");
+  EXPECT_EQ(master["dayAnniversaries"].size(), 0u);
+  ASSERT_EQ(master["monthDayAnniversaries"].size(), 1u);
+  EXPECT_EQ(master["monthDayAnniversaries"][0]["月日_Data"].AsString(), "こどもの日");
+  EXPECT_EQ(master["budgetRows"].size(), 0u);
+  EXPECT_EQ(master["cards"].size(), 15u);
+  EXPECT_EQ(master["accountNames"][0].AsString(), "普通預金");
+  EXPECT_EQ(master["accountNames"][1].AsString(), "");
+  EXPECT_DOUBLE_EQ(master["consumptionTaxRate"].AsNumber(), 8.0);
+
+  EXPECT_EQ(dump["lastAmounts"][2][3].AsInt(), 4321);
+  EXPECT_EQ(dump["lastAmounts"][3][2].AsInt(), 0);
+  EXPECT_EQ(dump["clipboard"].size(), 0u);  // no clicp.dat: an empty clipboard
+
+  const JsonValue& month = dump["cash"]["mirubo.703"];
+  EXPECT_EQ(month.keys(), std::vector<std::string>{"5"});
+  const JsonValue& line = month["5"][0];
+  EXPECT_EQ(line["majorItem"].AsString(), "食費");
+  EXPECT_EQ(line["middleItem"].AsString(), "外食");
+  EXPECT_EQ(line["minorItem"].AsString(), "lunch");
+  EXPECT_EQ(line["income"].AsInt(), 0);
+  EXPECT_EQ(line["expense"].AsInt(), 850);
+
+  ASSERT_EQ(dump["accounts"].size(), 15u);
+  const JsonValue& account = dump["accounts"][0];
+  EXPECT_EQ(account["file"].AsString(), "kouza1.dat");
+  EXPECT_EQ(account["count"].AsInt(), 1);
+  EXPECT_TRUE(account["endMarker"].AsBool());
+  EXPECT_EQ(account["entries"][0]["date"].AsString(), "1997年3月5日");
+  EXPECT_EQ(account["entries"][0]["income"].AsInt(), 10000);
+  EXPECT_FALSE(dump["accounts"][1]["exists"].AsBool());
+  EXPECT_FALSE(dump["cardFiles"][2]["exists"].AsBool());
+
+  EXPECT_EQ(dump["memos"]["memo.703"].keys(), std::vector<std::string>{"2"});
+  EXPECT_EQ(dump["memos"]["memo.703"]["2"].AsString(), "買い物\r\nメモ");
+
+  const std::string json = ToJson(dump);
+  EXPECT_NE(json.find("\"複数月指定（終了月）\": 0"), std::string::npos);
+  EXPECT_NE(json.find("\"2\": \"買い物\\r\\nメモ\""), std::string::npos);
+}
+
+TEST_F(DataDumpTest, RefusesWhatCannotBeDumpedAndNeverWrites) {
+  JsonValue dump;
+  EXPECT_EQ(DumpDataDir(temp_.path() / "missing", &dump).code(), Status::Code::kNotFound);
+  EXPECT_FALSE(std::filesystem::exists(temp_.path() / "missing"));
+
+  const auto before = std::filesystem::file_size(temp_.path() / "mirubo.703");
+  ASSERT_TRUE(DumpDataDir(temp_.path(), &dump).ok());
+  EXPECT_FALSE(std::filesystem::exists(temp_.path() / "clicp.dat"));
+  EXPECT_EQ(std::filesystem::file_size(temp_.path() / "mirubo.703"), before);
+  EXPECT_FALSE(std::filesystem::exists(temp_.path() / "kouza2.dat"));
+
+  std::filesystem::remove(temp_.path() / kMasterFileName);
+  const Status s = DumpDataDir(temp_.path(), &dump);
+  EXPECT_EQ(s.code(), Status::Code::kNotFound);
+  EXPECT_NE(s.message().find("mirubo.dat"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mirubo

@@ -1,0 +1,145 @@
+#include "app/main_window_model.h"
+
+#include <algorithm>
+
+#include "session/session.h"
+
+namespace mirubo {
+
+const std::vector<CommandInfo>& AllCommands() {
+  static const std::vector<CommandInfo> commands = {
+      {Command::kCashEdit, "現金データの編集", "mnu_genkin_hensyu", kCashEditorScreen},
+      {Command::kAccountEdit, "口座データの編集", "mnu_kouza_hensyu", kAccountEditorScreen},
+      {Command::kBalance, "残高表示", "mnu_zandaka_hyouji", kBalanceScreen},
+      {Command::kCashView, "現金データの表示", "mnu_genkin_hyouji", kCashViewerScreen},
+      {Command::kGraph, "ミルボグラフ表示", "mnu_graph_hyouji", kGraphScreen},
+      {Command::kAnniversaryView, "今日は何の日の表示", "mnu_today_hyouji", kNoScreen},
+      {Command::kMajorItems, "大項目の設定", "mnu_daikmk_setutei", kNoScreen},
+      {Command::kMiddleItems, "中項目の設定", "mnu_tyukmk_setutei", kNoScreen},
+      {Command::kClosingDay, "月度締切日の設定", "mnu_simebi_setutei", kNoScreen},
+      {Command::kAccountNames, "口座名の設定", "mnu_kouza_setutei", kNoScreen},
+      {Command::kCardNames, "クレジットカード名の設定", "mnu_card_setutei", kNoScreen},
+      {Command::kCardDebits, "クレジットカード引落の設定", "mnu_card_hikiotosi", kCardDebitScreen},
+      {Command::kAutoDebits, "自動引落の設定", "mnu_jidou_hikiotosi", kDebitScreen},
+      {Command::kInitialScreen, "初期表示画面の設定", "mnu_syoki_setutei", kNoScreen},
+      {Command::kAnniversarySettings, "今日は何の日の設定", "mnu_today_setutei", kNoScreen},
+      {Command::kIconAtStartup, "起動時アイコン状態にする", "mnu_icon", kNoScreen},
+      {Command::kCalculatorSettings, "電卓の設定", "mnu_dentaku_setutei", kNoScreen},
+      {Command::kMenuHelp, "ミルボメニューヘルプ", "mnu_help_menu", kNoScreen},
+      {Command::kVersion, "バージョン情報", "mnu_version", kNoScreen},
+      {Command::kExit, "終了(&X)", "mnu_end", kNoScreen},
+  };
+  return commands;
+}
+
+const CommandInfo& InfoOf(Command command) {
+  const auto& commands = AllCommands();
+  return *std::find_if(commands.begin(), commands.end(),
+                       [command](const CommandInfo& info) { return info.command == command; });
+}
+
+std::optional<Command> CommandByCaption(std::string_view caption) {
+  for (const CommandInfo& info : AllCommands()) {
+    if (caption == info.caption) return info.command;
+  }
+  return std::nullopt;
+}
+
+const std::vector<MenuInfo>& MainMenus() {
+  using C = Command;
+  static const std::vector<MenuInfo> menus = {
+      {"編集(&E)", "mnu_edit", {C::kCashEdit, C::kAccountEdit}, std::nullopt},
+      {"表示(&V)",
+       "mnu_view",
+       {C::kBalance, C::kCashView, C::kGraph, C::kAnniversaryView},
+       std::nullopt},
+      {"設定(&S)",
+       "mnu_setting",
+       {C::kMajorItems, C::kMiddleItems, C::kClosingDay, C::kAccountNames, C::kCardNames,
+        C::kCardDebits, C::kAutoDebits, C::kInitialScreen, C::kAnniversarySettings,
+        C::kIconAtStartup, C::kCalculatorSettings},
+       std::nullopt},
+      {"ﾍﾙﾌﾟ(&H)", "mnu_help", {C::kMenuHelp, std::nullopt, C::kVersion}, std::nullopt},
+      {"終了(&X)", "mnu_end", {}, C::kExit},
+  };
+  return menus;
+}
+
+const std::vector<ToolbarButtonInfo>& ToolbarButtons() {
+  using C = Command;
+  static const std::vector<ToolbarButtonInfo> buttons = {
+      {0, C::kCashEdit, true, 0},           {1, C::kAccountEdit, true, 450},
+      {7, C::kBalance, true, 1080},         {2, C::kCashView, true, 1485},
+      {3, C::kGraph, true, 1935},           {4, C::kAnniversaryView, false, 2385},
+      {5, C::kMajorItems, false, 2925},     {6, C::kMiddleItems, false, 3360},
+      {8, C::kAccountNames, false, 3825},   {9, C::kCardNames, false, 4275},
+      {10, C::kCardDebits, true, 4725},     {11, C::kAutoDebits, true, 5175},
+      {12, C::kInitialScreen, false, 5625}, {13, C::kAnniversarySettings, false, 6075},
+  };
+  return buttons;
+}
+
+const std::vector<MenuScreenTab>& MenuScreenTabs() {
+  using C = Command;
+  static const std::vector<MenuScreenTab> tabs = {
+      {"データ編集", {{{"現金データの編集", C::kCashEdit}, {"口座データの編集", C::kAccountEdit}}}},
+      {"データ表示",
+       {{{"残高表示", C::kBalance},
+         {"現金データの表示", C::kCashView},
+         {"ミルボｸﾞﾗﾌ表示", C::kGraph},
+         {"今日は何の日表示", C::kAnniversaryView}}}},
+      {"設定",
+       {{{"大項目の設定", C::kMajorItems},
+         {"中項目の設定", C::kMiddleItems},
+         {"月度締切日の設定", C::kClosingDay},
+         {"口座名の設定", C::kAccountNames},
+         {"ｸﾚｼﾞｯﾄｶｰﾄﾞ名の設定", C::kCardNames}},
+        {{"ｸﾚｼﾞｯﾄｶｰﾄﾞ引落の設定", C::kCardDebits},
+         {"自動引落の設定", C::kAutoDebits},
+         {"初期表示画面の設定", C::kInitialScreen},
+         {"今日は何の日の設定", C::kAnniversarySettings}}}},
+  };
+  return tabs;
+}
+
+MainWindowModel::MainWindowModel(Session& session) : session_(session) {}
+
+void MainWindowModel::ToggleIconAtStartup() {
+  session_.master.Icon = session_.master.Icon != 0 ? 0 : 1;
+}
+
+bool MainWindowModel::IconAtStartup() const { return session_.master.Icon != 0; }
+
+int MainWindowModel::InitialScreen() const {
+  switch (session_.master.初期表示画面) {
+    case 1:
+      return kCashEditorScreen;
+    case 2:
+      return kCashViewerScreen;
+    default:
+      return kNoScreen;
+  }
+}
+
+bool MainWindowModel::ShouldOpen(int screen) {
+  if (screen != session_.CurrentScreen) return true;
+  // Opening the cash editor over itself closes, in effect, the viewer it came from.
+  if (screen == kCashEditorScreen) session_.OpenedFromViewer = false;
+  return false;
+}
+
+void MainWindowModel::ScreenOpened(int screen) { session_.CurrentScreen = screen; }
+
+int MainWindowModel::ScreenClosed(CloseWay way) {
+  const int closed = session_.CurrentScreen;
+  session_.CurrentScreen = kNoScreen;
+  if (closed == kCashEditorScreen && session_.OpenedFromViewer) {
+    // Back to the viewer: the flag stays set so that the viewer lists the month of the day the
+    // editor showed; the viewer clears it when it opens.
+    if (way == CloseWay::kBackToMenu) return kCashViewerScreen;
+    session_.OpenedFromViewer = false;
+  }
+  return kNoScreen;
+}
+
+}  // namespace mirubo

@@ -1,0 +1,238 @@
+#include "app/new_installation.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+#include <system_error>
+#include <vector>
+
+#include "accounts/account_file.h"
+#include "app/startup.h"
+#include "cards/card_file.h"
+#include "session/clock.h"
+#include "storage/master_file.h"
+
+namespace mirubo {
+namespace {
+
+struct ShippedCategory {
+  const char* major;
+  bool income;
+  std::initializer_list<const char*> middles;
+};
+
+// The categories a household starts with. Expense items come first: the entry sequence of the
+// ledgers starts on the first major item, and most lines are expenses.
+const ShippedCategory kShippedCategories[kMajorCount] = {
+    {"食費",
+     false,
+     {"主食", "副食", "外食", "飲料", "酒類", "菓子", "調味料", "弁当・惣菜", "給食費"}},
+    {"日用品",
+     false,
+     {"消耗品", "洗剤", "台所用品", "化粧品", "医薬部外品", "家具", "家電", "寝具", "雑貨"}},
+    {"住居費", false, {"家賃", "住宅ローン", "管理費", "修繕積立金", "修繕費", "駐車場代"}},
+    {"水道光熱費", false, {"電気代", "ガス代", "水道代", "灯油代"}},
+    {"通信費", false, {"固定電話", "携帯電話", "ネット回線", "郵便", "新聞", "受信料"}},
+    {"交通費", false, {"電車", "バス", "タクシー", "定期券", "航空券", "高速バス"}},
+    {"医療費", false, {"診察代", "薬代", "歯科", "健康診断", "整骨院", "眼鏡"}},
+    {"教育費", false, {"授業料", "教材費", "学用品", "塾", "習い事", "参考書", "仕送り"}},
+    {"教養娯楽費",
+     false,
+     {"書籍", "雑誌", "映画", "旅行", "レジャー", "音楽", "ゲーム", "玩具", "受講料"}},
+    {"衣服費", false, {"衣類", "下着", "靴", "鞄", "装飾品", "クリーニング"}},
+    {"交際費", false, {"贈答品", "お祝い", "冠婚葬祭", "飲み会", "会費", "お土産"}},
+    {"保険料", false, {"生命保険", "医療保険", "学資保険", "火災保険", "自動車保険", "年金保険"}},
+    {"税金",
+     false,
+     {"所得税", "住民税", "固定資産税", "自動車税", "国民健康保険", "国民年金", "介護保険"}},
+    {"車両費", false, {"ガソリン", "駐車場", "車検", "整備", "高速料金", "自動車ローン"}},
+    {"趣味", false, {"スポーツ", "園芸", "手芸", "写真", "釣り", "道具"}},
+    {"雑費", false, {"小遣い", "理美容", "ペット", "手数料", "寄付", "使途不明金"}},
+    {"給料", true, {"本人", "配偶者", "パート", "アルバイト", "手当"}},
+    {"賞与", true, {"夏期", "冬期", "決算"}},
+    {"その他収入",
+     true,
+     {"利息", "配当", "年金", "児童手当", "還付金", "臨時収入", "売却", "お祝い"}},
+};
+
+Status WriteError(const std::filesystem::path& path) {
+  return Status::IoError(path.filename().string() + " を作成できません: " + std::strerror(errno));
+}
+
+Status CreateEmptyFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return errno == EEXIST ? Status::Ok() : WriteError(path);  // never replaced
+  if (::close(fd) != 0) return WriteError(path);
+  return Status::Ok();
+}
+
+// Writes the master file whole under a temporary name, then links it into place: link() never
+// replaces an existing file, and the master file never exists half written.
+Status CreateMasterFile(const std::filesystem::path& dir, const MasterRecord& master) {
+  const std::filesystem::path path = dir / kMasterFileName;
+  const std::filesystem::path temp = dir / (std::string(kMasterFileName) + ".new");
+  const std::vector<uint8_t> bytes = EncodeMasterRecord(master);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return WriteError(temp);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      Status s = WriteError(temp);
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return s;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    Status s = WriteError(temp);
+    ::unlink(temp.c_str());
+    return s;
+  }
+  Status s = Status::Ok();
+  if (::link(temp.c_str(), path.c_str()) != 0) {
+    s = errno == EEXIST ? Status::Refused(std::string(kMasterFileName) + " は既にあります")
+                        : WriteError(path);
+  }
+  ::unlink(temp.c_str());
+  return s;
+}
+
+bool IsNumberIn(const std::string& text, int low, int high) {
+  if (text.empty() || text.size() > 2 || text[0] == '0') return false;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return value >= low && value <= high;
+}
+
+// "kouza7.dat" and the like: prefix, a number 1..15 without leading zero, ".dat".
+bool IsNumberedFileName(const std::string& name, const std::string& prefix) {
+  const std::string suffix = ".dat";
+  if (name.size() <= prefix.size() + suffix.size()) return false;
+  if (name.compare(0, prefix.size(), prefix) != 0) return false;
+  if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+  return IsNumberIn(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()), 1, 15);
+}
+
+// "mirubo.703" and the like: prefix, one digit of the year, a month 01..12.
+bool IsMonthlyFileName(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + 3 || name.compare(0, prefix.size(), prefix) != 0) {
+    return false;
+  }
+  const char year = name[prefix.size()];
+  const char tens = name[prefix.size() + 1];
+  const char ones = name[prefix.size() + 2];
+  if (year < '0' || year > '9' || tens < '0' || tens > '1' || ones < '0' || ones > '9') {
+    return false;
+  }
+  const int month = (tens - '0') * 10 + (ones - '0');
+  return month >= 1 && month <= 12;
+}
+
+}  // namespace
+
+MasterRecord NewInstallationMaster(const Date& today) {
+  MasterRecord m;
+  for (int i = 0; i < kMajorCount; ++i) {
+    const ShippedCategory& category = kShippedCategories[i];
+    m.majorNames[i] = category.major;
+    m.incomeFlags[i] = category.income ? "1" : "0";
+    int j = 0;
+    for (const char* middle : category.middles) m.middleNames[i][j++] = middle;
+    m.大項目の割合_複数月_表示対象有無[i] = "1";
+  }
+  m.月度締切日 = 31;
+  m.debitCount = 0;
+  m.前回起動年 = 1996;
+  m.前回起動月 = 2;
+  m.前回起動日 = 1;
+  m.cardCount = 0;
+  m.Windows_Top = 0;
+  m.Windows_Left = 0;
+  m.メモフォーム表示有無 = 0;
+  m.Memo_Top = 4695;
+  m.Memo_Left = 120;
+  m.Memo_Width = 9300;
+  m.Memo_Height = 1275;
+  m.Dentaku_Top = 1305;
+  m.Dentaku_Left = 3435;
+  m.初期表示画面 = 0;
+  m.円グラフデータ表示タイプ = 0;
+  m.棒グラフデータ表示タイプ = 1;
+  m.予算データ実装MAX = 0;
+  m.表示有無 = 0;
+  m.Version = 1080;
+  m.Clip_Top = 1200;
+  m.Clip_Left = 5400;
+  m.cardDebitMonths.fill(1);
+  m.複数月指定_開始年_ = static_cast<int16_t>(today.year);
+  m.複数月指定_終了年_ = static_cast<int16_t>(today.year);
+  m.複数月指定_開始月_ = 1;
+  m.複数月指定_終了月_ = 12;
+  m.グラフ目盛り = 3;
+  m.Icon = 0;
+  m.graphSettingsTop = 960;
+  m.graphSettingsLeft = 1800;
+  m.calculatorEntry = 1;
+  m.accountNames[0] = "普通預金";
+  m.accountNames[1] = "定期預金";
+  m.consumptionTaxRate = 10.0f;
+  return m;
+}
+
+bool IsDataFileName(const std::string& name) {
+  return name == kMasterFileName || name == "money.dat" || name == "clicp.dat" ||
+         IsNumberedFileName(name, "kouza") || IsNumberedFileName(name, "ginkou") ||
+         IsNumberedFileName(name, "card") || IsMonthlyFileName(name, "mirubo.") ||
+         IsMonthlyFileName(name, "memo.");
+}
+
+bool IsNewInstallation(const std::filesystem::path& dir) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(dir, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return true;
+  if (ec || !std::filesystem::is_directory(status)) return false;
+  // Empty ledger files are what an interrupted installation leaves behind; any file with content,
+  // or a master file at all, is data that must not be installed over.
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsDataFileName(name)) continue;
+    if (name == kMasterFileName) return false;
+    std::error_code size_ec;
+    const auto size = std::filesystem::file_size(it->path(), size_ec);
+    if (size_ec || size > 0) return false;
+  }
+  return !ec;
+}
+
+Status CreateNewInstallation(const std::filesystem::path& dir, const Date& today) {
+  if (!IsNewInstallation(dir)) {
+    return Status::Refused(dir.string() + " には既にミルボのデータがあります");
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return Status::IoError(dir.string() + " を作成できません: " + ec.message());
+  for (int n = 1; n <= kAccountCount; ++n) {
+    Status s = CreateEmptyFile(dir / AccountFileName(n));
+    if (!s.ok()) return s;
+  }
+  for (int n = 1; n <= kCardCount; ++n) {
+    Status s = CreateEmptyFile(dir / CardFileName(n));
+    if (!s.ok()) return s;
+  }
+  return CreateMasterFile(dir, NewInstallationMaster(today));
+}
+
+Status CreateNewInstallation(const std::filesystem::path& dir) {
+  return CreateNewInstallation(dir, SystemClock().Today());
+}
+
+}  // namespace mirubo

@@ -1,0 +1,197 @@
+#include "app/startup.h"
+
+#include "session/dialogs.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "accounts/account_file.h"
+#include "app/backup.h"
+#include "app/data_dir_lock.h"
+#include "app/data_dir_open.h"
+#include "app/master_upgrade.h"
+#include "cards/card_file.h"
+#include "session/dialogs.h"
+#include "storage/calendar.h"
+#include "storage/last_amounts_file.h"
+#include "storage/ledger_date.h"
+#include "storage/master_file.h"
+#include "tools/clipboard_file.h"
+
+namespace mirubo {
+namespace {
+
+std::optional<std::string> NonEmptyEnv(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string(value);
+}
+
+std::filesystem::path HomeDir() {
+  if (auto home = NonEmptyEnv("HOME")) return *home;
+  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && *entry->pw_dir) {
+    return entry->pw_dir;
+  }
+  return ".";
+}
+
+// A ledger file start-up must be able to open for reading.
+Status CheckLedgerFile(const std::filesystem::path& dir, const std::string& name) {
+  const std::filesystem::path path = dir / name;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    return Status::NotFound("データファイル " + name + " がありません (" + dir.string() + ")");
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Status::IoError("データファイル " + name + " を開けません");
+  ::close(fd);
+  return Status::Ok();
+}
+
+}  // namespace
+
+std::filesystem::path ResolveDataDir(const std::optional<std::string>& commandLineDir) {
+  if (commandLineDir && !commandLineDir->empty()) return *commandLineDir;
+  if (auto dir = NonEmptyEnv("MIRUBO_DATA_DIR")) return *dir;
+  // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
+  if (auto xdg = NonEmptyEnv("XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute()) {
+    return std::filesystem::path(*xdg) / "mirubo";
+  }
+  return HomeDir() / ".local" / "share" / "mirubo";
+}
+
+Status CheckRequiredFiles(const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    return Status::NotFound("データフォルダ " + dir.string() + " がありません");
+  }
+  Status s = CheckLedgerFile(dir, kMasterFileName);
+  if (!s.ok()) return s;
+  const auto size = std::filesystem::file_size(dir / kMasterFileName, ec);
+  if (ec || size < kMasterRecordSize) {
+    return Status::Corrupt(std::string("データファイル ") + kMasterFileName + " が短すぎます (" +
+                           std::to_string(ec ? 0 : size) + " バイト)");
+  }
+  for (int n = 1; n <= kAccountCount; ++n) {
+    s = CheckLedgerFile(dir, AccountFileName(n));
+    if (!s.ok()) return s;
+  }
+  for (int n = 1; n <= kCardCount; ++n) {
+    s = CheckLedgerFile(dir, CardFileName(n));
+    if (!s.ok()) return s;
+  }
+  return Status::Ok();
+}
+
+std::string EarlyLastStartQuestion(const Date& lastStart, const Date& today) {
+  return "前回の起動日が " + PlainDateText(lastStart) +
+         " になっています。\nこの日から今日 (" + PlainDateText(today) +
+         ") までの引落を記帳しますか？\n「キャンセル」を選ぶと何も記帳せず、今日から始めます。";
+}
+
+Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session* session,
+                   const StartUpOptions& options) {
+  // Everything start-up must open is checked first, so a refusal leaves the directory untouched.
+  Status s = CheckRequiredFiles(dir);
+  if (!s.ok()) return s;
+  // The day's first start keeps a copy of the whole data set before anything is written.
+  if (s = BackUpDataDir(dir, clock.Today()); !s.ok()) return s;
+
+  Session loaded;
+  loaded.dataDir = dir;
+  if (s = LoadMasterRecord(dir, &loaded.master); !s.ok()) return s;
+  if (s = LoadClipboard(dir, &loaded.clipboard); !s.ok()) return s;
+  if (s = LoadLastAmounts(dir, &loaded.lastAmounts); !s.ok()) return s;
+  if (s = UpgradeMasterRecord(dir, &loaded.master); !s.ok()) return s;
+
+  for (int n = 1; n <= kAccountCount; ++n) {
+    SlotScan scan;
+    if (s = ScanAccountCount(dir, n, &scan); !s.ok()) return s;
+    loaded.accountCounts[n - 1] = static_cast<int16_t>(scan.count);
+  }
+  for (int n = 1; n <= kCardCount; ++n) {
+    SlotScan scan;
+    if (s = ScanCardCount(dir, n, &scan); !s.ok()) return s;
+    loaded.cardCounts[n - 1] = static_cast<int16_t>(scan.count);
+  }
+
+  loaded.TodayDate = clock.Today();
+  const Date& today = loaded.TodayDate;
+  if (today.year < 1 || today.year > 9999 || today.month < 1 || today.month > 12 ||
+      today.day < 1 || today.day > DaysInMonth(today.year, today.month)) {
+    return Status::InvalidArgument("今日の日付 " + std::to_string(today.year) + "/" +
+                                   std::to_string(today.month) + "/" + std::to_string(today.day) +
+                                   " は暦の範囲の外です");
+  }
+
+  EarlyLastStartChoice early = options.early;
+  if (const std::optional<Date> last = EarlyLastStart(loaded.master); last && options.dialogs) {
+    early = options.dialogs->Message(EarlyLastStartQuestion(*last, today), "",
+                                     Dialogs::Buttons::kOkCancel, Dialogs::Icon::kQuestion) ==
+                    Dialogs::Answer::kOk
+                ? EarlyLastStartChoice::kPostFromIt
+                : EarlyLastStartChoice::kStartFromToday;
+  }
+
+  // The postings and the new last-start date and remaining counts reach the files together or
+  // not at all: a start that is killed or fails part-way never posts a day twice.
+  FileChange change(dir);
+  bool master_changed = false;
+  Status posted = PostDueDebits(&loaded, &change, &master_changed, early);
+  // A posting a full account refused does not stop the start; the others are all made.
+  if (!posted.ok() && posted.code() != Status::Code::kRefused) return posted;
+  PosixFileWriter disk;
+  if (s = CommitFileChange(change, options.writer ? *options.writer : disk); !s.ok()) {
+    return s.Prefixed("引落の記帳を書き込めませんでした。");
+  }
+
+  loaded.DisplayDate = loaded.TodayDate;
+  RepairWindowSettings(&loaded.master);
+  *session = std::move(loaded);
+  return posted;
+}
+
+Status SaveAllData(const Session& session) {
+  FileChange change(session.dataDir);
+  change.WriteAt(kMasterFileName, 0, EncodeMasterRecord(session.master));
+  // A count that makes no sense leaves its file alone; the rest is still saved, and that file
+  // reported.
+  const Status markers = WriteEndMarkers(session, &change);
+  change.WriteAt(kClipboardFileName, 0, EncodeClipboardRecord(session.clipboard));
+  change.WriteAt(kLastAmountsFileName, 0, EncodeLastAmounts(session.lastAmounts));
+  PosixFileWriter disk;
+  if (Status s = CommitFileChange(change, disk); !s.ok()) return s;
+  return markers;
+}
+
+bool SaveAllOrStay(const Session& session, Dialogs& dialogs) {
+  for (;;) {
+    const Status status = SaveAllData(session);
+    if (status.ok()) return true;
+    const Dialogs::Answer answer = dialogs.Message(std::string(kSaveAllFailedMessage) + "\n" +
+                                                       status.message() + "\n\n" +
+                                                       kSaveAllRetryQuestion,
+                                                   "", Dialogs::Buttons::kOkCancel,
+                                                   Dialogs::Icon::kCritical);
+    if (answer != Dialogs::Answer::kOk) return false;
+  }
+}
+
+Status CatchUpDataDir(const std::filesystem::path& dir, const Clock& clock,
+                      const StartUpOptions& options) {
+  DataDirLock lock;
+  if (Status s = OpenDataDir(dir, clock.Today(), &lock); !s.ok()) return s;
+  Session session;
+  const Status started = StartUpData(dir, clock, &session, options);
+  if (session.dataDir.empty()) return started;  // start-up did not finish
+  if (Status s = SaveAllData(session); !s.ok()) return s;
+  return started;
+}
+
+}  // namespace mirubo

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "debits/debit_posting.h"
+#include "session/clock.h"
+#include "session/session.h"
+#include "storage/journal.h"
+#include "storage/status.h"
+
+namespace mirubo {
+
+class Dialogs;
+
+inline constexpr const char* kVersionText = "Version 1.08";
+inline constexpr const char* kProgramTitle = "ミルボ for win95";
+
+// The data directory: `--data-dir DIR`, else MIRUBO_DATA_DIR, else ~/.local/share/mirubo
+// (XDG_DATA_HOME when set).
+std::filesystem::path ResolveDataDir(const std::optional<std::string>& commandLineDir);
+
+// True when `dir` is missing, or holds no master file and no data file with content (empty
+// account and card files are what an interrupted installation leaves): start-up makes a new
+// installation there. A directory with ledger data but no master file is not new.
+bool IsNewInstallation(const std::filesystem::path& dir);
+
+// Writes a new installation into `dir` (created when missing): the master record with the
+// shipped categories, 15 empty account files and 15 empty card files.
+Status CreateNewInstallation(const std::filesystem::path& dir);
+
+// Checks that every file start-up must open is there, before anything is written. NotFound names
+// the missing file.
+Status CheckRequiredFiles(const std::filesystem::path& dir);
+
+// How start-up settles what it cannot decide alone.
+struct StartUpOptions {
+  // A last start before 1980: with `dialogs` the user is asked; without, `early` decides.
+  Dialogs* dialogs = nullptr;
+  EarlyLastStartChoice early = EarlyLastStartChoice::kRefuse;
+  // The file-system calls of the posting's write; the disk when not set.
+  FileWriter* writer = nullptr;
+};
+
+// The question asked about a last start before 1980; OK posts from it, Cancel starts from today.
+std::string EarlyLastStartQuestion(const Date& lastStart, const Date& today);
+
+// The data steps of start-up, in order: the day's backup (BackUpDataDir); load the master record, the clipboard and the last
+// amounts; upgrade; count the account and card files; read today from `clock`; post what fell
+// due together with the new master record, all or nothing (CommitFileChange); set the display
+// date; repair the window settings. A failure leaves the ledger files as they were found and
+// *session untouched. Refused means start-up finished and *session is filled and usable, but
+// postings to a full account were skipped, or today lies before the last start and nothing was
+// posted: the message is for the user. A today that is no date of the calendar (years 1 to
+// 9999) is InvalidArgument.
+Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session* session,
+                   const StartUpOptions& options = {});
+
+// The data steps of shut-down: master record, end markers, clipboard, last amounts, written
+// together all or nothing; what did not change is not written.
+Status SaveAllData(const Session& session);
+
+inline constexpr const char* kSaveAllFailedMessage = "データを保存できませんでした。";
+inline constexpr const char* kSaveAllRetryQuestion =
+    "OKでもう一度保存します。キャンセルで終了せずに戻ります。";
+
+// Shut-down's save: SaveAllData until it succeeds (true) or the user, told of each failure,
+// chooses to stay in the program rather than try again (false): the changes that wait for
+// shut-down are then still in memory, never lost by quitting.
+bool SaveAllOrStay(const Session& session, Dialogs& dialogs);
+
+// Start-up and shut-down without a window (`mirubo-data catch-up`): OpenDataDir, StartUpData,
+// SaveAllData, the lock held throughout. Refused from StartUpData still saves and is passed on.
+Status CatchUpDataDir(const std::filesystem::path& dir, const Clock& clock,
+                      const StartUpOptions& options = {});
+
+}  // namespace mirubo

@@ -1,0 +1,179 @@
+// Start-up posting under faults: every write call of a multi-year catch-up is made to fail, or to
+// stop the process, in turn; the next normal start must leave the files exactly as one start
+// without the fault does.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "accounts/account_file.h"
+#include "app/data_dir_lock.h"
+#include "app/data_dir_open.h"
+#include "app/new_installation.h"
+#include "app/startup.h"
+#include "cards/card_file.h"
+#include "storage/journal.h"
+#include "storage/master_file.h"
+#include "storage/temp_dir_for_test.h"
+
+namespace mirubo {
+namespace {
+
+namespace fs = std::filesystem;
+using Snapshot = std::map<std::string, std::vector<uint8_t>>;
+
+constexpr Date kToday{1998, 1, 5};
+
+// Thrown where the process would have been killed.
+struct Killed {};
+
+// Passes every write to the disk but the `stopAt`-th (1-based; 0 never), which fails or, like a
+// kill, stops after writing half of its bytes.
+class FaultyWriter : public FileWriter {
+ public:
+  enum class Fault { kFail, kKill };
+  FaultyWriter(int stopAt, Fault fault) : stop_at_(stopAt), fault_(fault) {}
+  int calls() const { return calls_; }
+
+  Status WriteAt(const fs::path& path, uint64_t offset, std::span<const uint8_t> bytes) override {
+    if (Hit()) {
+      if (fault_ == Fault::kFail) return Status::IoError("no space left on device");
+      static_cast<void>(disk_.WriteAt(path, offset, bytes.first(bytes.size() / 2)));
+      throw Killed{};
+    }
+    return disk_.WriteAt(path, offset, bytes);
+  }
+  Status Resize(const fs::path& path, uint64_t size) override {
+    return Hit() ? Stop() : disk_.Resize(path, size);
+  }
+  Status Remove(const fs::path& path) override { return Hit() ? Stop() : disk_.Remove(path); }
+  // No power is lost in these tests, so flushing is counted but skipped: it only costs time.
+  Status Sync(const fs::path&) override { return Hit() ? Stop() : Status::Ok(); }
+
+ private:
+  bool Hit() { return ++calls_ == stop_at_; }
+  Status Stop() {
+    if (fault_ == Fault::kKill) throw Killed{};
+    return Status::IoError("input/output error");
+  }
+
+  int stop_at_;
+  Fault fault_;
+  int calls_ = 0;
+  PosixFileWriter disk_;
+};
+
+ScheduledDebit Debit(int day, const char* target, int count, int32_t amount) {
+  ScheduledDebit debit;
+  debit.引落日 = static_cast<int16_t>(day);
+  debit.大項目 = "住居";
+  debit.中項目 = "家賃";
+  debit.金額 = amount;
+  debit.引落先 = target;
+  debit.回数 = static_cast<int16_t>(count);
+  return debit;
+}
+
+CardRecord Purchase(int32_t amount, const char* debitDate) {
+  CardRecord record;
+  record.purchaseDate = "1996年11月3日";
+  record.majorItem = "食費";
+  record.middleItem = "外食";
+  record.amount = amount;
+  record.debitDate = debitDate;
+  return record;
+}
+
+// Last started 1996-12-20 with cash, account and card debits due over three calendar years.
+void Install(const fs::path& dir) {
+  ASSERT_TRUE(CreateNewInstallation(dir, Date{1996, 12, 1}).ok());
+  MasterRecord master;
+  ASSERT_TRUE(LoadMasterRecord(dir, &master).ok());
+  master.前回起動年 = 1996;
+  master.前回起動月 = 12;
+  master.前回起動日 = 20;
+  master.accountNames[2] = "みずほ";
+  master.cards[0] = {"VISA", 10, "みずほ"};
+  master.debitCount = 3;
+  master.debits[0] = Debit(25, "ミルボ", 99, 1200);
+  master.debits[1] = Debit(27, "みずほ", 6, 80000);
+  master.debits[2] = Debit(31, "ミルボ", 99, 300);
+  ASSERT_TRUE(SaveMasterRecord(dir, master).ok());
+  ASSERT_TRUE(SaveCardPurchases(dir, 1,
+                                {Purchase(4000, "1997年1月10日"), Purchase(900, "1997年6月10日"),
+                                 Purchase(2500, "1997年12月10日"), Purchase(70, "1998年2月10日")})
+                  .ok());
+}
+
+// A start as the program makes it, with the disk or a faulty writer under the posting.
+Status Start(const fs::path& dir, FileWriter* writer = nullptr) {
+  DataDirLock lock;
+  if (Status s = OpenDataDir(dir, kToday, &lock); !s.ok()) return s;
+  Session session;
+  StartUpOptions options;
+  options.writer = writer;
+  return StartUpData(dir, FixedClock(kToday), &session, options);
+}
+
+// The data files: every regular file but the lock, which only a start creates.
+Snapshot DataFiles(const fs::path& dir) {
+  Snapshot files = DirectoryFiles(dir);
+  files.erase(kLockFileName);
+  return files;
+}
+
+void CopyDir(const fs::path& from, const fs::path& to) {
+  for (const auto& entry : fs::directory_iterator(from)) {
+    fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+  }
+}
+
+class StartUpFaultTest : public ::testing::TestWithParam<FaultyWriter::Fault> {};
+
+TEST_P(StartUpFaultTest, EveryInterruptedCatchUpEndsAsOneUninterruptedStart) {
+  TempDir original;
+  Install(original.path());
+  const Snapshot installed = DataFiles(original.path());
+
+  TempDir reference;
+  CopyDir(original.path(), reference.path());
+  FaultyWriter counting(0, GetParam());
+  ASSERT_TRUE(Start(reference.path(), &counting).ok());
+  const Snapshot expected = DataFiles(reference.path());
+  ASSERT_NE(expected, installed);
+  ASSERT_GT(counting.calls(), 40);
+  RecordProperty("calls", counting.calls());
+
+  for (int n = 1; n <= counting.calls(); ++n) {
+    SCOPED_TRACE(n);
+    TempDir dir;
+    CopyDir(original.path(), dir.path());
+    FaultyWriter faulty(n, GetParam());
+    if (GetParam() == FaultyWriter::Fault::kFail) {
+      const Status s = Start(dir.path(), &faulty);
+      // A failed write puts every file back; only a failure after the last data file was flushed
+      // leaves the finished change.
+      if (!s.ok()) {
+        const Snapshot now = DataFiles(dir.path());
+        EXPECT_TRUE(now == installed || now == expected) << s.message();
+      }
+    } else {
+      EXPECT_THROW(static_cast<void>(Start(dir.path(), &faulty)), Killed);
+    }
+    FaultyWriter never(0, GetParam());
+    ASSERT_TRUE(Start(dir.path(), &never).ok());
+    EXPECT_EQ(DataFiles(dir.path()), expected);
+    EXPECT_FALSE(fs::exists(dir / kJournalFileName));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StartUpFaultTest,
+                         ::testing::Values(FaultyWriter::Fault::kFail, FaultyWriter::Fault::kKill),
+                         [](const auto& info) {
+                           return info.param == FaultyWriter::Fault::kFail ? "WriteFails"
+                                                                           : "ProcessKilled";
+                         });
+
+}  // namespace
+}  // namespace mirubo

@@ -1,0 +1,185 @@
+#include "session/ledger_editor_model.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "storage/text_helpers.h"
+
+namespace mirubo {
+
+LedgerEditorModel::LedgerEditorModel(Session& session, Dialogs& dialogs,
+                                     const LedgerEditorShape& shape)
+    : session_(session),
+      dialogs_(dialogs),
+      cursor_(shape.gridRows, shape.gridColumns),
+      sequence_(session),
+      shape_(shape) {}
+
+// ---- the grid ----
+
+void LedgerEditorModel::MoveCurrentCell(int row, int column) { cursor_.MoveTo(row, column); }
+
+void LedgerEditorModel::SelectRows(int firstRow, int lastRow) { cursor_.Select(firstRow, lastRow); }
+
+void LedgerEditorModel::GridMouseDown(bool rightButton) {
+  lastButtonRight_ = rightButton;
+  if (rightButton) GridRightButton();
+}
+
+void LedgerEditorModel::EditCell(int row, int column) {
+  if (lastButtonRight_ || row < 1) return;
+  if (row <= EntryCount()) sequence_.End();
+  HidePickers();
+  CellStep(row, column);
+}
+
+void LedgerEditorModel::GridEnter(int row, int column) {
+  GridOtherKey();
+  HidePickers();
+  CellStep(row, column);
+}
+
+void LedgerEditorModel::GridOtherKey() {
+  lists_.HideAll();
+  minorBoxVisible_ = false;
+  sequence_.End();
+}
+
+void LedgerEditorModel::HidePickers() {
+  lists_.HideAll();
+  minorBoxVisible_ = false;
+}
+
+void LedgerEditorModel::EndSequence() {
+  HidePickers();
+  sequence_.End();
+  focus_.Request(kFocusGrid);
+}
+
+void LedgerEditorModel::TransferRows(int firstRow, int lastRow) {
+  static_cast<void>(firstRow);
+  static_cast<void>(lastRow);
+}
+
+void LedgerEditorModel::RowsPromptStep() {
+  const int first = cursor_.SelectionFirstRow();
+  const int last = std::min(cursor_.SelectionLastRow(), EntryCount());
+  focus_.Request(kFocusGrid);
+  if (first <= last) {
+    cursor_.SelectWholeRows(first, last);
+    Redraw();
+    switch (AskRowsAction(shape_.rowsPrompt, dialogs_)) {
+      case RowsAction::kDelete:
+        DeleteRows(first, last);
+        break;
+      case RowsAction::kTransfer:
+        TransferRows(first, last);
+        break;
+      case RowsAction::kCancel:
+        break;
+    }
+  }
+  cursor_.MoveTo(1, 0);
+  cursor_.SelectCurrentCell();
+}
+
+std::optional<int32_t> LedgerEditorModel::AmountStep(AmountTarget target, bool income,
+                                                     int32_t cellAmount, AmountStart start) {
+  AmountRequest request;
+  request.target = static_cast<int>(target);
+  request.row = cursor_.Row();
+  request.incomeColumn = income;
+  return sequence_.AmountStep(request, cellAmount, start, dialogs_, *this, [this] { Redraw(); });
+}
+
+// ---- the pick lists ----
+
+void LedgerEditorModel::FillMiddleList(int majorIndex) {
+  middleListMajor_ = majorIndex;
+  lists_.FillMiddle(session_.master, majorIndex, shape_.transferChoices);
+}
+
+void LedgerEditorModel::FocusList(CashList list) {
+  ListFocused(list);
+  focus_.Request(ListFocusTarget(list));
+}
+
+void LedgerEditorModel::OpenMajorList(std::string_view rowMajorItem) {
+  const PickList& majors = lists_.major;
+  int index = majors.items.empty() ? -1 : 0;
+  if (!sequence_.Active()) {
+    index = -1;
+    for (int i = 0; i < static_cast<int>(majors.items.size()) && index < 0; ++i) {
+      if (SameName(majors.items[i], rowMajorItem, kItemNameWidth)) index = i;
+    }
+  }
+  lists_.major.visible = true;
+  lists_.major.highlighted = -1;
+  if (index >= 0) {
+    lists_.major.highlighted = index;
+    lists_.account.visible = false;
+    FillMiddleList(lists_.MajorSlot(index));
+    lists_.middle.visible = true;
+    lists_.middle.highlighted = 0;
+  }
+  FocusList(CashList::kMajor);
+}
+
+void LedgerEditorModel::OpenMinorBox(std::string text) {
+  minorBoxVisible_ = true;
+  minorText_ = std::move(text);
+  focus_.Request(kFocusMinorText);
+}
+
+void LedgerEditorModel::ListClicked(CashList list, int index) {
+  ListHighlighted(list, index);
+  ListKeyPressed(list, ListKey::kEnter);
+}
+
+void LedgerEditorModel::ListKeyPressed(CashList list, ListKey key) {
+  switch (key) {
+    case ListKey::kEnter:
+    case ListKey::kRight:
+      if (list == CashList::kMajor) ChooseMajor();
+      if (list == CashList::kMiddle) ChooseMiddle();
+      if (list == CashList::kAccount) ChooseAccount();
+      return;
+    case ListKey::kUp:
+    case ListKey::kDown:
+      ListHighlighted(list, lists_.StepIndex(list, key));
+      return;
+    case ListKey::kEscape:
+      EndSequence();
+      return;
+    case ListKey::kLeft:
+      if (std::optional<CashList> back = lists_.StepBack(list)) FocusList(*back);
+      return;
+  }
+}
+
+void LedgerEditorModel::ListHighlighted(CashList list, int index) {
+  if (!lists_.IsNewHighlight(list, index)) return;
+  lists_[list].highlighted = index;
+  if (list == CashList::kMajor && lists_.middle.visible) {
+    lists_.account.visible = false;
+    FillMiddleList(lists_.MajorSlot(index));
+    lists_.middle.highlighted = 0;
+  }
+}
+
+void LedgerEditorModel::ListFocused(CashList list) {
+  const PickList& pick = lists_[list];
+  if (pick.highlighted < 0 && !pick.items.empty()) ListHighlighted(list, 0);
+}
+
+void LedgerEditorModel::ChooseMajor() {
+  const int major = lists_.major.highlighted;
+  if (!lists_.major.visible || major < 0) return;
+  lists_.account.visible = false;
+  FillMiddleList(lists_.MajorSlot(major));
+  lists_.middle.visible = true;
+  lists_.middle.highlighted = 0;
+  FocusList(CashList::kMiddle);
+}
+
+}  // namespace mirubo

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "session/amount_request.h"
+#include "session/entry_sequence.h"
+#include "session/focus_request.h"
+#include "session/grid_cursor.h"
+#include "session/grid_model.h"
+#include "session/pick_list.h"
+#include "session/rows_prompt.h"
+#include "session/session.h"
+
+// The machinery of the ledger editors (the cash and account editors, and every grid screen that
+// enters lines through the pick lists): the grid cursor, the pick lists `List1` to `List3`, the
+// minor-item box, the entry sequence with its amount step, the number column's prompt and the
+// focus requests. An editor describes its grid and what a click does in each of its columns
+// (CellStep); where editors differ on purpose, the difference is a field of LedgerEditorShape.
+namespace mirubo {
+
+class Dialogs;
+
+struct LedgerEditorShape {
+  int gridRows = 1;     // data rows of Grid1 (an editor whose ledger grows sets them anew)
+  int gridColumns = 1;  // the number column included
+  // List2's choices for "資金移動", the last item of List1.
+  std::span<const char* const> transferChoices;
+  // What a click in the number column asks over the selected rows.
+  RowsPrompt rowsPrompt = RowsPrompt::kDelete;
+};
+
+class LedgerEditorModel : public GridModel, public AmountReceiver {
+ public:
+  LedgerEditorModel(Session& session, Dialogs& dialogs, const LedgerEditorShape& shape);
+
+  // ---- the grid ----
+  const GridCursor& Cursor() const override { return cursor_; }
+  void MoveCurrentCell(int row, int column) override;
+  void SelectRows(int firstRow, int lastRow) override;
+  void GridMouseDown(bool rightButton) override;
+  // Ignored after a right-button press; acting on an existing line ends a sequence left running,
+  // so that the line is edited as it stands. Hides the pickers, then CellStep.
+  void EditCell(int row, int column) override;
+  void GridEnter(int row, int column) override;
+  // Hides the lists and the minor-item box and ends the entry sequence.
+  void GridOtherKey() override;
+  std::optional<FocusTarget> TakeFocusRequest() override { return focus_.Take(); }
+
+  // ---- the pick lists: Enter, Right and a click accept the highlighted item (ChooseMajor,
+  // ChooseMiddle, ChooseAccount); Up and Down move the highlight; Esc ends the sequence; Left steps
+  // back one list. A list that gets the focus with nothing highlighted highlights its first item
+  // without accepting it. ----
+  const PickList& List(CashList list) const { return lists_[list]; }
+  void ListClicked(CashList list, int index);
+  void ListKeyPressed(CashList list, ListKey key);
+  // While List2 is shown it holds the middle items of the item highlighted in List1, with the
+  // first one highlighted, so that a middle item picked from it goes with its own major item.
+  void ListHighlighted(CashList list, int index);
+  void ListFocused(CashList list);
+  // List1 accepted: List3 hides; List2 shows the middle items of the accepted major item (or the
+  // transfer choices) with its first item highlighted and takes the focus.
+  void ChooseMajor();
+  // List2 and List3 accepted: the editor writes its line.
+  virtual void ChooseMiddle() = 0;
+  virtual void ChooseAccount() = 0;
+
+  // ---- the minor-item box ----
+  bool MinorBoxVisible() const { return minorBoxVisible_; }
+  const std::string& MinorText() const { return minorText_; }
+  virtual void AcceptMinorItem(const std::string& text) = 0;
+  // Esc in the box: ends the sequence.
+  void MinorItemEscape() { EndSequence(); }
+
+  bool EntrySequenceActive() const { return sequence_.Active(); }
+
+ protected:
+  // Entries 1..EntryCount() are lines; rows below them are blank.
+  virtual int EntryCount() const = 0;
+  // The action on cell (row, column) of the grid, the pickers already hidden.
+  virtual void CellStep(int row, int column) = 0;
+  // Hides the lists and the minor-item box; an editor with more boxes hides them too.
+  virtual void HidePickers();
+  // The prompt's actions on rows first..last (1 <= first <= last <= EntryCount()).
+  virtual void DeleteRows(int firstRow, int lastRow) = 0;
+  virtual void TransferRows(int firstRow, int lastRow);
+  // Shows what the model now holds, before a modal step.
+  virtual void Redraw() = 0;
+  // The right button went down on the grid.
+  virtual void GridRightButton() {}
+
+  // Hides the pickers, ends the sequence and gives the grid the focus.
+  void EndSequence();
+  void FocusList(CashList list);
+  // Shows List1 with the focus: while the sequence runs its first item is highlighted, else the
+  // item whose name reads as `rowMajorItem` (none when no item does); List2 shows the middle
+  // items of the highlighted one.
+  void OpenMajorList(std::string_view rowMajorItem);
+  void FillMiddleList(int majorIndex);
+  // The major item whose middle items List2 holds (kTransferListIndex for the transfer choices),
+  // -1 before it is first filled.
+  int MiddleListMajor() const { return middleListMajor_; }
+  void OpenMinorBox(std::string text);
+  // The number column: the selection, limited to the entries, becomes whole rows and the prompt
+  // asks what to do with them; afterwards the cursor returns to row 1, column 0.
+  void RowsPromptStep();
+  // The amount step of the current row on the income or expense side.
+  std::optional<int32_t> AmountStep(AmountTarget target, bool income, int32_t cellAmount,
+                                    AmountStart start);
+
+  Session& session_;
+  Dialogs& dialogs_;
+  GridCursor cursor_;
+  PickLists lists_;
+  FocusRequest focus_;
+  EntrySequence sequence_;
+  bool minorBoxVisible_ = false;
+  std::string minorText_;
+
+ private:
+  LedgerEditorShape shape_;
+  int middleListMajor_ = -1;
+  bool lastButtonRight_ = false;
+};
+
+}  // namespace mirubo

@@ -1,0 +1,90 @@
+#include "storage/ledger_date.h"
+
+#include <cstdio>
+
+#include "storage/calendar.h"
+#include "storage/text_helpers.h"
+
+namespace mirubo {
+namespace {
+
+constexpr std::string_view kYearMark = "年";
+constexpr std::string_view kMonthMark = "月";
+constexpr std::string_view kDayMark = "日";
+
+// A decimal number with blanks anywhere around or between its digits ignored, as the padded form
+// writes " 3". Nothing when there is no digit, another character, or more digits than a date part
+// can hold.
+std::optional<int> ReadNumber(std::string_view text) {
+  int value = 0;
+  int digits = 0;
+  for (const char c : text) {
+    if (c == ' ') continue;
+    if (c < '0' || c > '9') return std::nullopt;
+    if (++digits > 4) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (digits == 0) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<Date> ParseLedgerDate(std::string_view text) {
+  const size_t year_end = text.find(kYearMark);
+  if (year_end == std::string_view::npos) return std::nullopt;
+  const size_t month_begin = year_end + kYearMark.size();
+  const size_t month_end = text.find(kMonthMark, month_begin);
+  if (month_end == std::string_view::npos) return std::nullopt;
+  const size_t day_begin = month_end + kMonthMark.size();
+  const size_t day_end = text.find(kDayMark, day_begin);
+  if (day_end == std::string_view::npos) return std::nullopt;
+
+  const std::optional<int> year = ReadNumber(text.substr(0, year_end));
+  const std::optional<int> month = ReadNumber(text.substr(month_begin, month_end - month_begin));
+  const std::optional<int> day = ReadNumber(text.substr(day_begin, day_end - day_begin));
+  if (!year || !month || !day) return std::nullopt;
+  // A month or day number no calendar has cannot be a ledger date; keeping it out keeps DateKey
+  // unambiguous. A day the month lacks (a debit day 30 in February) is kept: it simply never
+  // comes.
+  if (*month < 1 || *month > 12 || *day < 1 || *day > 31) return std::nullopt;
+  return Date{*year, *month, *day};
+}
+
+int32_t DateKey(const Date& date) { return date.year * 10000 + date.month * 100 + date.day; }
+
+Date DateFromKey(int32_t key) { return Date{key / 10000, key / 100 % 100, key % 100}; }
+
+std::optional<Date> ParseDateBoxText(std::string_view text) {
+  const std::string digits = Trim(text);
+  if (digits.empty() || digits.size() > 8) return std::nullopt;
+  int32_t number = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  // A day of at most 31 keeps the month and year parts below one half, so the divisions are
+  // exact whole parts.
+  const Date date{number / 10000, number % 10000 / 100, number % 100};
+  if (date.month < 1 || date.month > 12) return std::nullopt;
+  if (date.day < 1 || date.day > DaysInMonth(date.year, date.month)) return std::nullopt;
+  return date;
+}
+
+std::string PlainDateText(const Date& date) {
+  return std::to_string(date.year) + std::string(kYearMark) + std::to_string(date.month) +
+         std::string(kMonthMark) + std::to_string(date.day) + std::string(kDayMark);
+}
+
+std::string PaddedDateText(const Date& date) {
+  char year[16];
+  char month[8];
+  char day[8];
+  std::snprintf(year, sizeof year, "%4d", date.year);
+  std::snprintf(month, sizeof month, "%2d", date.month);
+  std::snprintf(day, sizeof day, "%2d", date.day);
+  return std::string(year) + std::string(kYearMark) + month + std::string(kMonthMark) + day +
+         std::string(kDayMark);
+}
+
+}  // namespace mirubo

@@ -1,0 +1,137 @@
+#include "app/application.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QScreen>
+#include <QTimer>
+#include <QTranslator>
+
+#include "app/data_dir_open.h"
+#include "app/main_window.h"
+#include "app/splash_screen.h"
+#include "app/startup.h"
+#include "session/clock.h"
+#include "session/dialogs.h"
+#include "session/window_placement.h"
+#include "session/window_position.h"
+#include "storage/master_file.h"
+
+namespace mirubo {
+
+namespace {
+
+// Start-up places the splash screen this far from the saved main-window position.
+constexpr int kSplashDownTwips = 960;
+constexpr int kSplashRightTwips = 900;
+
+
+// Checks the saved position against the size of the screen the program starts on.
+void CheckAgainstScreen(MasterRecord* record) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const double dpi = screen->logicalDotsPerInch();
+  CheckSavedWindowPosition(PixelsToTwips(screen->geometry().width(), dpi),
+                           PixelsToTwips(screen->geometry().height(), dpi), record);
+}
+
+}  // namespace
+
+Application::Application(Dialogs& dialogs, const ScreenRegistry& registry, const Clock& clock,
+                         QObject* parent)
+    : QObject(parent), dialogs_(dialogs), clock_(clock) {
+  window_ = new MainWindow(session_, dialogs_, registry);
+  connect(window_, &MainWindow::Ended, this, &Application::Ended);
+}
+
+Application::~Application() {
+  delete splash_;
+  delete window_;
+}
+
+bool Application::StartUp(const std::filesystem::path& dataDir, int splashMilliseconds) {
+  Status status = OpenDataDir(dataDir, clock_.Today(), &lock_);
+  if (!status.ok()) {
+    Refuse(status.message());
+    return false;
+  }
+
+  splash_ = new SplashScreen;
+  connect(splash_->Timer(), &QTimer::timeout, this, &Application::ShowMainWindow);
+  // The splash stands where the main window will, so the saved position is checked first.
+  MasterRecord saved;
+  if (LoadMasterRecord(dataDir, &saved).ok()) {
+    CheckAgainstScreen(&saved);
+    MoveToTwips(splash_, saved.Windows_Top + kSplashDownTwips,
+                saved.Windows_Left + kSplashRightTwips);
+  }
+  splash_->show();
+  QCoreApplication::processEvents();
+
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  StartUpOptions options;
+  options.dialogs = &dialogs_;
+  status = StartUpData(dataDir, clock_, &session_, options);
+  QApplication::restoreOverrideCursor();
+  if (status.code() == Status::Code::kRefused) {
+    // Postings a full ledger refused were skipped, or the clock stands before the last start;
+    // the rest of start-up finished and the session is usable, so the user is told and the
+    // program goes on.
+    dialogs_.Message(status.message(), "", Dialogs::Buttons::kOk,
+                     Dialogs::Icon::kExclamation);
+    status = Status::Ok();
+  }
+  if (!status.ok()) {
+    delete splash_;
+    splash_ = nullptr;
+    lock_.Release();
+    Refuse(status.message());
+    return false;
+  }
+  // The main window follows only once the session is complete, however long the data steps took.
+  splash_->Timer()->start(splashMilliseconds);
+  CheckAgainstScreen(&session_.master);
+  return true;
+}
+
+void Application::ShowMainWindow() {
+  splash_->Timer()->stop();
+  window_->PlaceAtStartUp();
+  splash_->close();
+  splash_->deleteLater();
+  splash_ = nullptr;
+  window_->ShowAtStartUp();
+}
+
+void Application::Refuse(const std::string& message) {
+  dialogs_.Message("ミルボを起動できません。\n" + message, "", Dialogs::Buttons::kOk,
+                   Dialogs::Icon::kCritical);
+}
+
+void UseJapaneseFont() {
+  const QStringList families = QFontDatabase::families();
+  for (const char* family : {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP", "VL PGothic"}) {
+    if (families.contains(family)) {
+      QFont font(family);
+      font.setPointSize(10);
+      QApplication::setFont(font);
+      return;
+    }
+  }
+}
+
+bool UseJapaneseTranslation(QCoreApplication& app) {
+  const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+  QLocale::setDefault(japanese);
+  auto* translator = new QTranslator(&app);
+  if (!translator->load(japanese, "qtbase", "_",
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
+
+}  // namespace mirubo

@@ -1,0 +1,183 @@
+// Start-up through the real windows: the refusals, the splash, then the main window.
+#include "app/application.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <map>
+
+#include "accounts/account_file.h"
+#include "app/data_dir_open.h"
+#include "app/main_window.h"
+#include "app/menu_screen.h"
+#include "app/screen_registry.h"
+#include "app/splash_screen.h"
+#include "session/clock.h"
+#include "session/recording_screen.h"
+#include "session/scripted_dialogs.h"
+#include "storage/master_file.h"
+#include "storage/slot_file.h"
+#include "storage/temp_dir_for_test.h"
+
+namespace mirubo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The data files of a directory; the lock file is not data.
+std::map<std::string, std::vector<uint8_t>> DataFiles(const fs::path& dir) {
+  std::map<std::string, std::vector<uint8_t>> files = DirectoryFiles(dir);
+  files.erase(kLockFileName);
+  return files;
+}
+
+// Saves a picture of `widget` beside the test program, for a look at the real windows.
+void SaveScreenshot(QWidget* widget, const QString& name) {
+  const QString dir = QCoreApplication::applicationDirPath() + "/screenshots";
+  QDir().mkpath(dir);
+  widget->grab().save(dir + "/" + name + ".png");
+}
+
+class ApplicationTest : public ::testing::Test {
+ protected:
+  ApplicationTest() : clock_(Date{2024, 5, 10}) {
+    RegisterBuiltScreens(registry_);
+    // A recording stand-in for the cash editor, so that the test sees when it opens and closes.
+    registry_.RegisterScreen(kCashEditorScreen, [this](ScreenContext&, QWidget* parent) {
+      return new RecordingScreen(kCashEditorScreen, &log_, parent);
+    });
+    registry_.RegisterStartUpAnniversary([this](ScreenContext&) { log_.push_back("today"); });
+  }
+
+  void MakeInstallation() {
+    DataDirLock lock;
+    ASSERT_TRUE(OpenDataDir(dir_.path(), clock_.Today(), &lock).ok());
+  }
+
+  TempDir dir_;
+  FixedClock clock_;
+  ScriptedDialogs dialogs_;
+  ScreenRegistry registry_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(ApplicationTest, AMissingCardFileIsNamedAndNothingIsWritten) {
+  MakeInstallation();
+  fs::remove(dir_.path() / "card3.dat");
+  const auto before = DataFiles(dir_.path());
+
+  Application program(dialogs_, registry_, clock_);
+  EXPECT_FALSE(program.StartUp(dir_.path(), 10));
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_NE(dialogs_.messages[0].text.find("card3.dat"), std::string::npos);
+  EXPECT_EQ(program.Splash(), nullptr);
+  EXPECT_FALSE(program.Window()->isVisible());
+  EXPECT_EQ(DataFiles(dir_.path()), before);
+}
+
+TEST_F(ApplicationTest, ASecondProgramOnTheSameDirectoryIsRefused) {
+  MakeInstallation();
+  DataDirLock first;
+  ASSERT_TRUE(first.Acquire(dir_.path()).ok());
+  Application program(dialogs_, registry_, clock_);
+  EXPECT_FALSE(program.StartUp(dir_.path(), 10));
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].icon, Dialogs::Icon::kCritical);
+}
+
+TEST_F(ApplicationTest, ADebitToAFullAccountIsToldAndTheProgramCarriesOn) {
+  MakeInstallation();
+  MasterRecord master;
+  ASSERT_TRUE(LoadMasterRecord(dir_.path(), &master).ok());
+  master.前回起動年 = 2024;
+  master.前回起動月 = 5;
+  master.前回起動日 = 8;
+  master.debitCount = 1;
+  master.debits[0].引落日 = 9;
+  master.debits[0].大項目 = "住居費";
+  master.debits[0].中項目 = "家賃";
+  master.debits[0].金額 = 80000;
+  master.debits[0].引落先 = master.accountNames[0];
+  master.debits[0].回数 = 3;
+  ASSERT_TRUE(SaveMasterRecord(dir_.path(), master).ok());
+  // The account already holds 999 entries and its end marker.
+  std::vector<uint8_t> bytes(1000 * kAccountSlotSize, 0);
+  AccountRecord entry;
+  entry.date = "2024年5月1日";
+  entry.majorItem = "食費";
+  for (int i = 0; i < 999; ++i) EncodeAccountRecord(entry, &bytes[i * kAccountSlotSize]);
+  EncodeAccountRecord(EndMarkerRecord(), &bytes[999 * kAccountSlotSize]);
+  ASSERT_TRUE(ReplaceFile(dir_.path() / AccountFileName(1), bytes).ok());
+
+  Application program(dialogs_, registry_, clock_);
+  ASSERT_TRUE(program.StartUp(dir_.path(), 10));
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_NE(dialogs_.messages[0].text.find(AccountFileName(1)), std::string::npos)
+      << dialogs_.messages[0].text;
+  EXPECT_EQ(dialogs_.messages[0].icon, Dialogs::Icon::kExclamation);
+  EXPECT_EQ(program.session().accountCounts[0], 999);
+  EXPECT_EQ(program.session().DisplayDate, (Date{2024, 5, 10}));
+  EXPECT_EQ(program.session().master.debits[0].回数, 3) << "a skipped posting is not counted";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.Window()->isVisible(); }, 5000));
+  EXPECT_EQ(program.Splash(), nullptr);
+}
+
+TEST_F(ApplicationTest, SplashFirstThenTheMainWindowWithTheMenuScreen) {
+  UseJapaneseFont();
+  Application program(dialogs_, registry_, clock_);
+  ASSERT_TRUE(program.StartUp(dir_.path() / "new", 200));
+
+  SplashScreen* splash = program.Splash();
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(splash->isVisible());
+  EXPECT_EQ(splash->findChild<QLabel*>("lbl_ver")->text(), "Version 1.08");
+  EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_FALSE(program.Window()->isVisible());
+  SaveScreenshot(splash, "Form15");
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.Window()->isVisible(); }, 5000));
+  EXPECT_EQ(program.Splash(), nullptr);
+  EXPECT_EQ(program.Window()->windowTitle(), "ミルボ for win95");
+  EXPECT_EQ(program.Window()->centralWidget()->findChild<MenuScreen*>()->isVisible(), true);
+  EXPECT_EQ(program.session().TodayDate, (Date{2024, 5, 10}));
+  EXPECT_TRUE(log_.empty()) << "a new installation opens the menu screen only";
+  EXPECT_TRUE(dialogs_.messages.empty());
+  SaveScreenshot(program.Window(), "MDIForm1");
+  program.Window()->findChild<QTabWidget*>("SSTab1")->setCurrentIndex(2);
+  SaveScreenshot(program.Window(), "MDIForm1_settings");
+}
+
+TEST_F(ApplicationTest, TheAnniversaryComesBeforeTheInitialScreen) {
+  MakeInstallation();
+  MasterRecord master;
+  ASSERT_TRUE(LoadMasterRecord(dir_.path(), &master).ok());
+  master.初期表示画面 = 1;
+  master.表示有無 = 1;
+  master.Windows_Top = 900000;  // below any screen
+  master.Windows_Left = 60;
+  ASSERT_TRUE(SaveMasterRecord(dir_.path(), master).ok());
+
+  Application program(dialogs_, registry_, clock_);
+  ASSERT_TRUE(program.StartUp(dir_.path(), 10));
+  EXPECT_EQ(program.session().master.Windows_Top, 0);
+  EXPECT_EQ(program.session().master.Windows_Left, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.Window()->isVisible(); }, 5000));
+  EXPECT_EQ(log_, (std::vector<std::string>{"today", "open 1"}));
+  EXPECT_EQ(program.session().CurrentScreen, kCashEditorScreen);
+
+  bool ended = false;
+  QObject::connect(&program, &Application::Ended, [&] { ended = true; });
+  program.Window()->close();
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(log_.back(), "finish 1");
+}
+
+}  // namespace
+}  // namespace mirubo

@@ -1,0 +1,205 @@
+// The help screens, each opened from its menu in the running program, and the reminder window
+// at start-up.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/application.h"
+#include "app/data_dir_lock.h"
+#include "app/data_dir_open.h"
+#include "app/main_window.h"
+#include "app/main_window_model.h"
+#include "app/qt_dialogs.h"
+#include "app/screen_registry.h"
+#include "session/clock.h"
+#include "session/ledger_screen.h"
+#include "session/session.h"
+#include "storage/master_file.h"
+#include "storage/temp_dir_for_test.h"
+#include "tools/help_pages.h"
+
+namespace mirubo {
+namespace {
+
+const Date kToday{2024, 5, 10};
+
+// What a modal window looked like when it appeared.
+struct SeenModal {
+  QString name;
+  QString title;
+  QPoint topLeft;
+  int buttons = 0;
+  int enabledButtons = 0;
+  bool ledgerScreenOpen = false;
+};
+
+class HelpScreensTest : public ::testing::Test {
+ protected:
+  void StartUp(const std::function<void(MasterRecord&)>& settings = {}) {
+    {
+      DataDirLock lock;
+      ASSERT_TRUE(OpenDataDir(dir_.path(), kToday, &lock).ok());
+      MasterRecord master;
+      ASSERT_TRUE(LoadMasterRecord(dir_.path(), &master).ok());
+      master.表示有無 = 0;
+      master.初期表示画面 = 0;
+      if (settings) settings(master);
+      ASSERT_TRUE(SaveMasterRecord(dir_.path(), master).ok());
+    }
+    RegisterBuiltScreens(registry_);
+    program_ = std::make_unique<Application>(dialogs_, registry_, clock_);
+    dialogs_.SetContext(&program_->Window()->Context());
+    // Every modal window that appears is looked at and closed as its close box would.
+    catcher_.setInterval(20);
+    QObject::connect(&catcher_, &QTimer::timeout, [this] { Catch(); });
+    catcher_.start();
+    ASSERT_TRUE(program_->StartUp(dir_.path(), 10));
+    window_ = program_->Window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->isVisible(); }, 5000));
+  }
+
+  void Catch() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    SeenModal seen{modal->objectName(), modal->windowTitle(), modal->frameGeometry().topLeft()};
+    for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+      ++seen.buttons;
+      if (button->isEnabled()) ++seen.enabledButtons;
+    }
+    seen.ledgerScreenOpen = window_ != nullptr && window_->OpenScreen() != nullptr;
+    seen_.push_back(seen);
+    modal->close();
+  }
+
+  QAction* MenuItem(const char* name) {
+    auto* action = window_->ShownMenuBar()->findChild<QAction*>(name);
+    if (action == nullptr) {
+      for (QAction* top : window_->ShownMenuBar()->actions()) {
+        if (top->objectName() == name) action = top;
+      }
+    }
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+  }
+
+  // Triggers `item` and returns the one modal window it opened.
+  SeenModal Open(QAction* item) {
+    seen_.clear();
+    EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+    item->trigger();
+    EXPECT_EQ(seen_.size(), 1u) << item->text().toStdString();
+    return seen_.empty() ? SeenModal{} : seen_.front();
+  }
+
+  void ExpectHelp(const SeenModal& seen, HelpScreen screen) {
+    const HelpPage& page = HelpPageOf(screen);
+    SCOPED_TRACE(page.name);
+    EXPECT_EQ(seen.name, page.name);
+    EXPECT_EQ(seen.title, page.caption);
+    EXPECT_EQ(seen.topLeft, window_->frameGeometry().topLeft());
+    int buttons = 0;
+    for (const HelpSection& section : page.sections) buttons += section.buttons.size();
+    EXPECT_EQ(seen.buttons, buttons);
+    EXPECT_EQ(seen.enabledButtons, 0) << "the buttons shown do nothing";
+  }
+
+  TempDir dir_;
+  QtDialogs dialogs_;
+  ScreenRegistry registry_;
+  FixedClock clock_{kToday};
+  std::unique_ptr<Application> program_;
+  MainWindow* window_ = nullptr;
+  QTimer catcher_;
+  std::vector<SeenModal> seen_;
+};
+
+TEST_F(HelpScreensTest, MenuHelpFromTheMainWindowFollowsItWhenMoved) {
+  StartUp();
+  window_->move(window_->pos() + QPoint(40, 30));
+  QTest::qWait(20);
+  ExpectHelp(Open(window_->Action(Command::kMenuHelp)), HelpScreen::kMenu);
+}
+
+TEST_F(HelpScreensTest, CashEditorHelps) {
+  StartUp();
+  window_->RunCommand(Command::kCashEdit);
+  ASSERT_NE(window_->OpenScreen(), nullptr);
+  ExpectHelp(Open(MenuItem("mnu_help_1")), HelpScreen::kCashEditor);
+}
+
+TEST_F(HelpScreensTest, MemoHelp) {
+  StartUp();
+  window_->RunCommand(Command::kCashEdit);
+  ExpectHelp(Open(MenuItem("mnu_help_memo")), HelpScreen::kMemo);
+}
+
+TEST_F(HelpScreensTest, ClipboardHelp) {
+  StartUp();
+  window_->RunCommand(Command::kCashEdit);
+  ExpectHelp(Open(MenuItem("mnu_help_clicp")), HelpScreen::kClipboard);
+}
+
+TEST_F(HelpScreensTest, AccountEditorHelp) {
+  StartUp();
+  window_->RunCommand(Command::kAccountEdit);
+  ExpectHelp(Open(MenuItem("mnu_help_8")), HelpScreen::kAccountEditor);
+}
+
+TEST_F(HelpScreensTest, CashViewerHelp) {
+  StartUp();
+  window_->RunCommand(Command::kCashView);
+  ExpectHelp(Open(MenuItem("mnu_help")), HelpScreen::kCashViewer);
+}
+
+// The automatic-debit and card screens run their helps by name, as their help menus do.
+TEST_F(HelpScreensTest, AutoDebitAndCardHelpsByName) {
+  StartUp();
+  for (HelpScreen screen : {HelpScreen::kAutoDebits, HelpScreen::kCardDebits}) {
+    seen_.clear();
+    window_->Context().runCommand(HelpPageOf(screen).name);
+    ASSERT_EQ(seen_.size(), 1u);
+    ExpectHelp(seen_.front(), screen);
+  }
+}
+
+TEST_F(HelpScreensTest, MenuHelpShowsEveryToolbarButton) {
+  std::vector<std::string> pictures;
+  for (const HelpSection& section : HelpPageOf(HelpScreen::kMenu).sections) {
+    for (const HelpButton& button : section.buttons) pictures.push_back(button.text);
+  }
+  std::vector<std::string> toolbar;
+  for (const ToolbarButtonInfo& button : ToolbarButtons()) {
+    toolbar.push_back(InfoOf(button.command).caption);
+  }
+  EXPECT_EQ(pictures, toolbar);
+}
+
+TEST_F(HelpScreensTest, ReminderWindowComesBeforeTheInitialScreen) {
+  StartUp([](MasterRecord& master) {
+    master.表示有無 = 1;
+    master.初期表示画面 = 1;
+  });
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_EQ(seen_[0].name, "today");
+  EXPECT_FALSE(seen_[0].ledgerScreenOpen);
+  ASSERT_NE(window_->OpenScreen(), nullptr);
+  EXPECT_EQ(window_->OpenScreen()->objectName(), "Form1");
+}
+
+TEST_F(HelpScreensTest, EveryCommandHasItsScreen) {
+  StartUp();
+  for (const CommandInfo& info : AllCommands()) {
+    EXPECT_TRUE(window_->Action(info.command)->isEnabled()) << info.caption;
+  }
+}
+
+}  // namespace
+}  // namespace mirubo

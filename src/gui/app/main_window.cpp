@@ -1,0 +1,333 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+
+#include "app/menu_screen.h"
+#include "app/pictures.h"
+#include "app/screen_registry.h"
+#include "app/startup.h"
+#include "session/dialogs.h"
+#include "session/ledger_screen.h"
+#include "session/session.h"
+#include "session/window_placement.h"
+#include "session/window_position.h"
+
+namespace mirubo {
+
+namespace {
+// Room left below and right of a ledger screen's lowest and rightmost control.
+constexpr int kScreenMarginPixels = 8;
+}  // namespace
+
+MainWindow::MainWindow(Session& session, Dialogs& dialogs, const ScreenRegistry& registry,
+                       QWidget* parent)
+    : QMainWindow(parent),
+      session_(session),
+      dialogs_(dialogs),
+      registry_(registry),
+      model_(session),
+      context_{session, dialogs, this,
+               [this](const std::string& caption) { RunCommandByCaption(caption); }} {
+  setObjectName("MDIForm1");
+  setWindowTitle(kProgramTitle);
+  setWindowIcon(ProgramIcon());
+
+  CreateActions();
+  CreateMenus();
+  CreateToolbar();
+
+  menuScreen_ = new MenuScreen;
+  connect(menuScreen_, &MenuScreen::CommandClicked, this, &MainWindow::RunCommand);
+  screens_ = new QStackedWidget;
+  screens_->addWidget(menuScreen_);
+  setCentralWidget(screens_);
+
+  UpdateActions();
+  resize(TwipsSize(this, kMainWindowWidthTwips, kMainWindowHeightTwips));
+}
+
+void MainWindow::CreateActions() {
+  for (const CommandInfo& info : AllCommands()) {
+    auto* action = new QAction(info.caption, this);
+    action->setObjectName(info.name);
+    const Command command = info.command;
+    if (command == Command::kIconAtStartup) action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    actions_[command] = action;
+  }
+}
+
+void MainWindow::CreateMenus() {
+  mainMenuBar_ = new QMenuBar;
+  mainMenuBar_->setObjectName("MDIForm1_menu");
+  for (const MenuInfo& menuInfo : MainMenus()) {
+    if (menuInfo.command) {
+      // "終了(&X)" stands in the bar as a command of its own.
+      mainMenuBar_->addAction(actions_.at(*menuInfo.command));
+      continue;
+    }
+    QMenu* menu = mainMenuBar_->addMenu(menuInfo.caption);
+    menu->setObjectName(menuInfo.name);
+    for (const auto& item : menuInfo.items) {
+      if (item) {
+        menu->addAction(actions_.at(*item));
+      } else {
+        menu->addSeparator();
+      }
+    }
+  }
+  // A ledger screen's menu bar takes the frame's place while the screen is open; the stack keeps
+  // the frame's own bar alive underneath.
+  menuBars_ = new QStackedWidget;
+  menuBars_->addWidget(mainMenuBar_);
+  menuBars_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  setMenuWidget(menuBars_);
+}
+
+void MainWindow::CreateToolbar() {
+  auto* toolbar = new QToolBar;
+  toolbar->setObjectName("Toolbar1");
+  toolbar->setMovable(false);
+  toolbar->setFloatable(false);
+  toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+
+  // The buttons stand at fixed places in the strip, in groups as the commands belong together.
+  auto* strip = new QWidget;
+  const auto& buttons = ToolbarButtons();
+  const int height = TwipsToPixels(this, kToolbarHeightTwips);
+  const int buttonHeight = TwipsToPixels(this, kToolbarButtonHeightTwips);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const ToolbarButtonInfo& info = buttons[i];
+    const int left = TwipsToPixels(this, info.leftTwips);
+    int width = TwipsToPixels(this, kToolbarButtonWidthTwips);
+    if (i + 1 < buttons.size()) {
+      width = std::min(width, TwipsToPixels(this, buttons[i + 1].leftTwips) - left);
+    }
+    auto* button = new QToolButton(strip);
+    button->setObjectName(QString("Toolbar1_%1").arg(info.button));
+    button->setIcon(CommandIcon(info.command));
+    button->setIconSize(QSize(buttonHeight - 6, buttonHeight - 6));
+    button->setToolTip(InfoOf(info.command).caption);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(left, (height - buttonHeight) / 2, width, buttonHeight);
+    connect(button, &QToolButton::clicked, this, [this, info] { OnToolbarButton(info); });
+    toolbarButtons_[info.button] = button;
+  }
+  strip->setFixedSize(TwipsToPixels(this, buttons.back().leftTwips + kToolbarButtonWidthTwips),
+                      height);
+  toolbar->addWidget(strip);
+  addToolBar(Qt::TopToolBarArea, toolbar);
+}
+
+bool MainWindow::Available(Command command) const {
+  const CommandInfo& info = InfoOf(command);
+  if (info.screen != kNoScreen) return registry_.Screen(info.screen) != nullptr;
+  if (command == Command::kIconAtStartup || command == Command::kExit) return true;
+  return registry_.Dialog(info.caption) != nullptr;
+}
+
+void MainWindow::UpdateActions() {
+  for (const auto& [command, action] : actions_) {
+    action->setEnabled(Available(command));
+    menuScreen_->SetCommandEnabled(command, Available(command));
+  }
+  actions_.at(Command::kIconAtStartup)->setChecked(model_.IconAtStartup());
+  for (const ToolbarButtonInfo& info : ToolbarButtons()) {
+    toolbarButtons_.at(info.button)->setEnabled(Available(info.command));
+  }
+}
+
+QMenuBar* MainWindow::ShownMenuBar() const {
+  return static_cast<QMenuBar*>(menuBars_->currentWidget());
+}
+
+void MainWindow::PlaceAtStartUp() {
+  resize(TwipsSize(this, kMainWindowWidthTwips, kMainWindowHeightTwips));
+  MoveToTwips(this, session_.master.Windows_Top, session_.master.Windows_Left);
+}
+
+void MainWindow::ShowAtStartUp() {
+  UpdateActions();
+  screens_->setCurrentWidget(menuScreen_);
+  if (model_.IconAtStartup()) {
+    showMinimized();
+  } else {
+    show();
+    // The saved place is the frame's: once shown, the title bar is brought onto the screen.
+    PlaceFrameOnScreen(this, QPoint(TwipsToPixels(this, session_.master.Windows_Left),
+                                    TwipsToPixels(this, session_.master.Windows_Top)));
+  }
+  if (session_.master.表示有無 == 1) {
+    if (const auto* anniversary = registry_.StartUpAnniversary()) (*anniversary)(context_);
+  }
+  const int initial = model_.InitialScreen();
+  if (initial != kNoScreen) OpenLedgerScreen(initial);
+}
+
+void MainWindow::RunCommand(Command command) {
+  if (!Available(command)) return;
+  const CommandInfo& info = InfoOf(command);
+  if (info.screen != kNoScreen) {
+    OpenLedgerScreen(info.screen);
+    return;
+  }
+  switch (command) {
+    case Command::kIconAtStartup:
+      model_.ToggleIconAtStartup();
+      UpdateActions();
+      return;
+    case Command::kExit:
+      Exit();
+      return;
+    default:
+      break;
+  }
+  (*registry_.Dialog(info.caption))(context_);
+  if (screen_ == nullptr) return;
+  if (command == Command::kMajorItems || command == Command::kMiddleItems) {
+    screen_->CategoriesChanged();
+  } else if (command == Command::kAccountNames) {
+    screen_->AccountNamesChanged();
+  }
+}
+
+void MainWindow::RunCommandByCaption(const std::string& caption) {
+  if (auto command = CommandByCaption(caption)) {
+    RunCommand(*command);
+  } else if (const auto* dialog = registry_.Dialog(caption)) {
+    (*dialog)(context_);
+  }
+}
+
+void MainWindow::OnToolbarButton(const ToolbarButtonInfo& button) {
+  if (button.replaces) {
+    OpenLedgerScreen(InfoOf(button.command).screen);
+  } else {
+    RunCommand(button.command);
+  }
+}
+
+void MainWindow::OpenLedgerScreen(int screen) {
+  const ScreenRegistry::ScreenFactory* factory = registry_.Screen(screen);
+  if (factory == nullptr || ended_ || !model_.ShouldOpen(screen)) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (screen_ != nullptr) CloseLedgerScreen(CloseWay::kReplaced);
+
+  LedgerScreen* opened = (*factory)(context_, screens_);
+  if (opened == nullptr) {
+    QApplication::restoreOverrideCursor();
+    return;
+  }
+  model_.ScreenOpened(screen);
+  screen_ = opened;
+  screens_->addWidget(opened);
+  screens_->setCurrentWidget(opened);
+  screenMenuBar_ = opened->ScreenMenuBar();
+  if (screenMenuBar_ != nullptr) {
+    menuBars_->addWidget(screenMenuBar_);
+    menuBars_->setCurrentWidget(screenMenuBar_);
+  }
+  GrowToShow(opened);
+  connect(opened, &LedgerScreen::BackToMenuRequested, this, &MainWindow::BackToMenu);
+  connect(opened, &LedgerScreen::ExitRequested, this, &MainWindow::Exit);
+  connect(opened, &LedgerScreen::OpenScreenRequested, this, &MainWindow::OpenLedgerScreen);
+  opened->setFocus();
+  QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::GrowToShow(QWidget* screen) {
+  if (!isVisible() || isMaximized() || isMinimized() || isFullScreen()) return;
+  const QRect used = screen->childrenRect();
+  const int wider = std::max(0, used.right() + 1 + kScreenMarginPixels - screens_->width());
+  const int taller = std::max(0, used.bottom() + 1 + kScreenMarginPixels - screens_->height());
+  if (wider == 0 && taller == 0) return;
+  const QScreen* display = this->screen();
+  if (display == nullptr) return;
+  const QRect available = display->availableGeometry();
+  const QSize frame = frameGeometry().size() - size();
+  const QSize grown = QSize(width() + wider, height() + taller).boundedTo(available.size() - frame);
+  sizeBeforeGrowth_ = size();
+  resize(grown);
+  sizeGrown_ = size();
+  // Keep the grown frame on the screen.
+  QRect placed = frameGeometry();
+  placed.moveRight(std::min(placed.right(), available.right()));
+  placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+  placed.moveLeft(std::max(placed.left(), available.left()));
+  placed.moveTop(std::max(placed.top(), available.top()));
+  move(placed.topLeft());
+}
+
+int MainWindow::CloseLedgerScreen(CloseWay way) {
+  if (screen_ == nullptr) return kNoScreen;
+  LedgerScreen* closing = screen_;
+  screen_ = nullptr;
+  closing->FinishScreen();
+  if (screenMenuBar_ != nullptr) {
+    menuBars_->removeWidget(screenMenuBar_);
+    screenMenuBar_->setParent(closing);  // goes with its screen
+    screenMenuBar_ = nullptr;
+  }
+  menuBars_->setCurrentWidget(mainMenuBar_);
+  screens_->removeWidget(closing);
+  // A screen that made the frame grow gives the room back when it closes; a size the user chose
+  // while it was open stays.
+  if (sizeBeforeGrowth_.isValid() && size() == sizeGrown_ && !isMaximized() && !isMinimized() &&
+      !isFullScreen()) {
+    resize(sizeBeforeGrowth_);
+  }
+  sizeBeforeGrowth_ = QSize();
+  screens_->setCurrentWidget(menuScreen_);
+  closing->hide();
+  closing->disconnect(this);
+  // The screen may be closing from inside one of its own menu commands.
+  closing->deleteLater();
+  return model_.ScreenClosed(way);
+}
+
+void MainWindow::BackToMenu() {
+  const int next = CloseLedgerScreen(CloseWay::kBackToMenu);
+  if (next != kNoScreen) OpenLedgerScreen(next);
+}
+
+void MainWindow::Exit() {
+  if (ended_ || exiting_) return;
+  exiting_ = true;
+  CloseLedgerScreen(CloseWay::kExit);
+  const bool saved = SaveAll();
+  exiting_ = false;
+  if (!saved) return;
+  ended_ = true;
+  emit Ended();
+}
+
+bool MainWindow::SaveAll() {
+  if (!isMinimized()) {
+    const QPoint place = FramePositionTwips(this);
+    session_.master.Windows_Top = place.y();
+    session_.master.Windows_Left = place.x();
+  }
+  return SaveAllOrStay(session_, dialogs_);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  Exit();
+  // Until everything is written, or while the user is still asked, the window stays.
+  if (ended_) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+}  // namespace mirubo

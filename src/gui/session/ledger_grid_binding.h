@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "session/grid_model.h"
+#include "session/ledger_editor_model.h"
+
+class QEvent;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QObject;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+namespace mirubo {
+
+// The widest amount the ledger grids are to show whole: a hundred million yen less one, negative.
+inline constexpr const char* kWidestGridAmount = "-99,999,999";
+
+// The controls every grid screen shares, bound to its model: the grid `Grid1` (its keys, its
+// clicks and the right button, the current cell, the selection and the scroll position) and, for
+// a ledger editor, the pick lists `List1` to `List3` and the minor-item box `frm_syokmk`. The
+// screen creates them through the binding, hands their events to FilterEvent from its event
+// filter, and redraws them through the Show functions between BeginRedraw and EndRedraw;
+// EndRedraw gives the focus to the control the model asks for.
+class LedgerGridBinding {
+ public:
+  // `screen` parents the controls and filters their events; `redraw` redraws the whole screen.
+  // A grid screen without pick lists.
+  LedgerGridBinding(QWidget* screen, GridModel& model, std::function<void()> redraw);
+  // A ledger editor: the grid, the pick lists and the minor-item box.
+  LedgerGridBinding(QWidget* screen, LedgerEditorModel& model, std::function<void()> redraw);
+
+  // Grid1 with `rows` data rows under the model's header texts; column c is columnWidths[c]
+  // pixels wide, rows are at least rowHeight pixels high. Cells of the columns marked in
+  // numberColumns align right; the number column is shaded as a button. A column is widened
+  // where the grid's font needs more room for widestTexts[c], the longest text the column is to
+  // show whole (a date, the widest amount).
+  QTableWidget* CreateGrid(int rows, const std::vector<int>& columnWidths,
+                           const std::vector<bool>& numberColumns, int rowHeight,
+                           const std::vector<QString>& widestTexts = {});
+  // Places Grid1 with its top left corner at (left, top), `width` pixels wide plus what its
+  // columns were widened by, and `visibleRows` rows high inside its frame.
+  void PlaceGrid(int left, int top, int width, int visibleRows);
+  int RowHeight() const { return rowHeight_; }
+  int HeaderHeight() const;
+  // Pixels the columns were widened by altogether; a grid width set from the columns' nominal
+  // widths is to grow by as much.
+  int WidthGrowth() const { return widthGrowth_; }
+  // The left edge of `column` in the screen's coordinates, once the grid is placed.
+  int ColumnLeft(int column) const;
+
+  // List1 to List3, hidden, each `width` by `height` pixels at `top` with its left edge at
+  // lefts[i].
+  void CreatePickLists(const std::array<int, 3>& lefts, int top, int width, int height);
+  // The minor-item box over List3, `width` by `height` pixels: the line `txt_syokmk` taking
+  // `maxLength` characters and at most `fieldBytes` CP932 bytes (the minor-item field of the
+  // record it edits), and the default button `okName` captioned `okCaption`.
+  void CreateMinorItemBox(const QString& okCaption, const QString& okName, int maxLength, int width,
+                          int height, size_t fieldBytes = kMinorItemFieldBytes);
+
+  QTableWidget* Grid() const { return grid_; }
+  QListWidget* List(CashList list) const;
+  QLineEdit* MinorText() const { return minorText_; }
+
+  // Handles an event of the grid (keys, mouse buttons), the lists or the minor-item box. Returns
+  // what the screen's event filter is to return, or nothing when the event is none of these.
+  std::optional<bool> FilterEvent(QObject* watched, QEvent* event);
+  // Hands the grid's selected rows to the model: the first selected range, else `row` alone.
+  void TakeSelection(int row);
+
+  void BeginRedraw() { redrawing_ = true; }
+  // Applies the model's focus request, then ends the redraw.
+  void EndRedraw();
+  // Grid1 with `rows` data rows and the model's texts in them.
+  void ShowGridTexts(int rows);
+  // The current cell always; the selection only when the model changed it, so that a selection
+  // the user is making stays.
+  void ShowCurrentCellAndSelection();
+  // Scrolls to the model's first visible row when the model has scrolled since the last call.
+  void ShowScroll();
+  void ShowPickLists();
+  void ShowMinorItemBox();
+
+ private:
+  bool ListKey(CashList list, int key);
+  void AcceptMinorItem();
+  std::optional<bool> FilterGridMouse(QEvent* event);
+
+  QWidget* screen_;
+  GridModel& model_;
+  LedgerEditorModel* editor_ = nullptr;  // null for a grid screen without pick lists
+  std::function<void()> redraw_;
+  bool redrawing_ = false;
+
+  QTableWidget* grid_ = nullptr;
+  std::vector<bool> numberColumns_;
+  int rowHeight_ = 0;
+  int widthGrowth_ = 0;
+  std::array<QListWidget*, 3> lists_{};
+  QGroupBox* minorBox_ = nullptr;
+  QLineEdit* minorText_ = nullptr;
+  QPushButton* minorOk_ = nullptr;
+
+  std::tuple<int, int, int, bool> shownSelection_{-1, -1, -1, false};
+  int shownScroll_ = -1;
+  int pressRow_ = -1;  // the cell the left button went down on, 1-based row
+  int pressColumn_ = -1;
+};
+
+}  // namespace mirubo
