@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -64,7 +65,7 @@ class Data {
         for (int i = 0; i < kMaxDayEntries; ++i) {
           day.entries[i] = {kMajors[i % 5], kMiddles[i % 4], "品", 0, 100 + i};
         }
-        WriteDayRecord(dir(), {year, month, d}, day);
+        if (!WriteDayRecord(dir(), {year, month, d}, day).ok()) std::abort();
       }
     }
     for (int n = 1; n <= kAccountCount; ++n) {
@@ -76,7 +77,7 @@ class Data {
         ledger.push_back({PaddedDateText(date), kMajors[i % 5], kMiddles[i % 4], "", i % 7,
                           1000 + i, 0});
       }
-      SaveAccountLedger(dir(), n, ledger);
+      if (!SaveAccountLedger(dir(), n, ledger).ok()) std::abort();
       session_.accountCounts[n - 1] = kMaxLedgerEntries;
     }
   }
@@ -101,10 +102,10 @@ Data& Shared() {
 constexpr int kShownYear = 1996;
 constexpr int kShownMonth = 8;
 
-void ReadAccounts(const fs::path& dir) {
+void ReadAccounts(const fs::path& dir, benchmark::State& state) {
   for (int n = 1; n <= kAccountCount; ++n) {
     AccountLedger ledger;
-    LoadAccountLedger(dir, n, kMaxLedgerEntries, &ledger);
+    if (!LoadAccountLedger(dir, n, kMaxLedgerEntries, &ledger).ok()) state.SkipWithError("load");
     benchmark::DoNotOptimize(ledger);
   }
 }
@@ -114,10 +115,10 @@ void BM_ReadMonthFilesOnce(benchmark::State& state) {
   for (auto _ : state) {
     std::array<DayRecord, kMonthFileSlots> days;
     for (int month : {kShownMonth - 2, kShownMonth - 1, kShownMonth}) {
-      ReadMonthFile(data.dir(), kShownYear, month, &days);
+      if (!ReadMonthFile(data.dir(), kShownYear, month, &days).ok()) state.SkipWithError("read");
       benchmark::DoNotOptimize(days);
     }
-    ReadAccounts(data.dir());
+    ReadAccounts(data.dir(), state);
   }
 }
 BENCHMARK(BM_ReadMonthFilesOnce)->Unit(benchmark::kMillisecond);
@@ -148,10 +149,12 @@ void BM_ReadRangeFilesOnce(benchmark::State& state) {
     std::array<DayRecord, kMonthFileSlots> days;
     for (int k = -1; k < kMonths; ++k) {
       const int index = kFirstMonth - 1 + k + 12;
-      ReadMonthFile(data.dir(), kFirstYear - 1 + index / 12, index % 12 + 1, &days);
+      if (!ReadMonthFile(data.dir(), kFirstYear - 1 + index / 12, index % 12 + 1, &days).ok()) {
+        state.SkipWithError("read");
+      }
       benchmark::DoNotOptimize(days);
     }
-    ReadAccounts(data.dir());
+    ReadAccounts(data.dir(), state);
   }
 }
 BENCHMARK(BM_ReadRangeFilesOnce)->Unit(benchmark::kMillisecond);

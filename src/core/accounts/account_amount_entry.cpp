@@ -86,7 +86,8 @@ Status WriteAccountMirror(Session* session, int account, AccountLedger* ledger,
     session->accountCounts[account - 1] = static_cast<int16_t>(ledger->size());
     return Status::Ok();
   }
-  const Status status = AppendAccountRecord(session, other, std::move(mirror));
+  const Status status = AppendAccountRecord(
+      session->dataDir, other, &session->accountCounts[other - 1], std::move(mirror));
   if (status.code() == Status::Code::kRefused) return Status::Refused(fullMessage);
   return status;
 }

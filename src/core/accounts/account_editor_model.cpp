@@ -486,12 +486,14 @@ void AccountEditorModel::Export(int32_t start, int32_t end) {
   focus_.Request(kFocusGrid);
   const AccountReport report = Report(start, end);
   Redraw();
+  // Both steps show every failure to the user themselves; nothing is left to report here.
   if (destination_ == ExportDestination::kPrinter) {
-    PrintWithPdfFallback(dialogs_, kAccountEditorCaption,
-                         [&report](PrintJob& job) { return PrintAccountReport(job, report); });
+    static_cast<void>(
+        PrintWithPdfFallback(dialogs_, kAccountEditorCaption,
+                             [&report](PrintJob& job) { return PrintAccountReport(job, report); }));
     return;
   }
-  SaveTextExport(dialogs_, AccountExportFileLines(report));
+  static_cast<void>(SaveTextExport(dialogs_, AccountExportFileLines(report)));
 }
 
 void AccountEditorModel::ExportCsv(const LedgerRange& range) {
@@ -501,8 +503,9 @@ void AccountEditorModel::ExportCsv(const LedgerRange& range) {
   std::vector<LedgerLine> lines;
   CollectAccountLines(account_, name, ledger_, range, &lines);
   Redraw();
-  SaveCsvExport(dialogs_, LedgerCsvTable(std::move(lines)),
-                CsvFileName(AccountLedgerName(account_, name), range));
+  // SaveCsvExport shows a failed write to the user itself; nothing is left to report here.
+  static_cast<void>(SaveCsvExport(dialogs_, LedgerCsvTable(std::move(lines)),
+                                  CsvFileName(AccountLedgerName(account_, name), range)));
 }
 
 void AccountEditorModel::Redraw() {

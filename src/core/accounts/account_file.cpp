@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "cards/card_file.h"
 #include "storage/byte_coding.h"
 #include "storage/slot_file.h"
 #include "storage/text_field.h"
@@ -82,32 +81,6 @@ std::string AccountFileName(int n) { return "kouza" + std::to_string(n) + ".dat"
 
 std::string LegacyAccountFileName(int n) { return "ginkou" + std::to_string(n) + ".dat"; }
 
-Status ScanLedgerFile(const std::filesystem::path& path, size_t slotSize, size_t majorItemOffset,
-                      SlotScan* scan) {
-  std::vector<uint8_t> bytes;
-  size_t got = 0;
-  Status s = ReadAt(path, 0, slotSize * kScanSlotLimit, &bytes, &got);
-  if (!s.ok()) return s;
-  *scan = SlotScan{};
-  for (int k = 1; k <= kScanSlotLimit; ++k) {
-    const size_t begin = static_cast<size_t>(k - 1) * slotSize;
-    if (begin + slotSize > got) {
-      scan->count = k - 1;
-      return Status::Ok();
-    }
-    const uint8_t* major = bytes.data() + begin + majorItemOffset;
-    if (major[0] == 'E' && major[1] == 'O' && major[2] == 'F') {
-      scan->count = k - 1;
-      scan->markerFound = true;
-      return Status::Ok();
-    }
-  }
-  // 1000 whole slots and no marker: a full file as the old program left it, every slot an entry.
-  // markerFound stays false so that a data check can report the file.
-  scan->count = kScanSlotLimit;
-  return Status::Ok();
-}
-
 Status ScanAccountCount(const std::filesystem::path& dir, int n, SlotScan* scan) {
   if (!ValidAccount(n)) return Status::InvalidArgument("口座番号 " + std::to_string(n));
   return ScanLedgerFile(AccountPath(dir, n), kAccountSlotSize, kMajorOffset, scan);
@@ -143,21 +116,22 @@ Status SaveAccountLedger(const std::filesystem::path& dir, int n, const AccountL
                      EncodeLedgerSlots(ledger, RecomputeRunningBalances(ledger)));
 }
 
-Status AppendAccountRecord(Session* session, int n, AccountRecord record) {
-  FileChange change(session->dataDir);
-  const auto counts = session->accountCounts;
-  Status s = AppendAccountRecord(session, &change, n, std::move(record));
+Status AppendAccountRecord(const std::filesystem::path& dir, int n, int16_t* count,
+                           AccountRecord record) {
+  FileChange change(dir);
+  const int16_t before = *count;
+  Status s = AppendAccountRecord(&change, n, count, std::move(record));
   if (s.ok()) {
     const FileChange::Write& write = change.writes().front();
-    s = WriteAt(session->dataDir / write.name, write.offset, write.bytes);
+    s = WriteAt(dir / write.name, write.offset, write.bytes);
   }
-  if (!s.ok()) session->accountCounts = counts;
+  if (!s.ok()) *count = before;
   return s;
 }
 
-Status AppendAccountRecord(Session* session, FileChange* change, int n, AccountRecord record) {
+Status AppendAccountRecord(FileChange* change, int n, int16_t* entryCount, AccountRecord record) {
   if (!ValidAccount(n)) return Status::InvalidArgument("口座番号 " + std::to_string(n));
-  const int count = session->accountCounts[n - 1];
+  const int count = *entryCount;
   if (count < 0 || count > kScanSlotLimit) {
     return Status::Corrupt(AccountFileName(n) + ": 件数 " + std::to_string(count));
   }
@@ -170,7 +144,7 @@ Status AppendAccountRecord(Session* session, FileChange* change, int n, AccountR
   EncodeAccountRecord(EndMarkerRecord(), bytes.data() + kAccountSlotSize);
   change->WriteAt(AccountFileName(n), static_cast<uint64_t>(count) * kAccountSlotSize,
                   std::move(bytes));
-  session->accountCounts[n - 1] = static_cast<int16_t>(count + 1);
+  *entryCount = static_cast<int16_t>(count + 1);
   return Status::Ok();
 }
 
@@ -182,38 +156,20 @@ int FindAccountNamed(const MasterRecord& master, std::string_view name) {
   return 0;
 }
 
-Status WriteEndMarkers(const Session& session, FileChange* change) {
+Status WriteAccountEndMarkers(const std::array<int16_t, kAccountCount>& counts,
+                              FileChange* change) {
   Status first;
-  auto note = [&first](Status s) {
-    if (first.ok() && !s.ok()) first = std::move(s);
-  };
-
-  std::vector<uint8_t> account_marker(kAccountSlotSize, 0);
-  EncodeAccountRecord(EndMarkerRecord(), account_marker.data());
-  std::vector<uint8_t> card_marker(kCardSlotSize, 0);
-  CardRecord card_end;
-  card_end.majorItem = "EOF";
-  EncodeCardRecord(card_end, card_marker.data());
-
+  std::vector<uint8_t> marker(kAccountSlotSize, 0);
+  EncodeAccountRecord(EndMarkerRecord(), marker.data());
   // A full file of 1000 entries has no slot for a marker: nothing is written over entry 1000.
   for (int n = 1; n <= kAccountCount; ++n) {
-    const int count = session.accountCounts[n - 1];
+    const int count = counts[n - 1];
     if (count == kScanSlotLimit) continue;
     if (count < 0 || count > kMaxLedgerEntries) {
-      note(Status::Corrupt(AccountFileName(n) + ": 件数 " + std::to_string(count)));
+      if (first.ok()) first = Status::Corrupt(AccountFileName(n) + ": 件数 " + std::to_string(count));
       continue;
     }
-    change->WriteAt(AccountFileName(n), static_cast<uint64_t>(count) * kAccountSlotSize,
-                    account_marker);
-  }
-  for (int n = 1; n <= kCardCount; ++n) {
-    const int count = session.cardCounts[n - 1];
-    if (count == kScanSlotLimit) continue;
-    if (count < 0 || count > kMaxLedgerEntries) {
-      note(Status::Corrupt(CardFileName(n) + ": 件数 " + std::to_string(count)));
-      continue;
-    }
-    change->WriteAt(CardFileName(n), static_cast<uint64_t>(count) * kCardSlotSize, card_marker);
+    change->WriteAt(AccountFileName(n), static_cast<uint64_t>(count) * kAccountSlotSize, marker);
   }
   return first;
 }

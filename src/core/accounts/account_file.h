@@ -1,12 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "session/session.h"
 #include "storage/file_change.h"
+#include "storage/ledger_slots.h"
 #include "storage/records.h"
 #include "storage/status.h"
 
@@ -22,7 +23,6 @@ namespace mirubo {
 
 inline constexpr size_t kAccountSlotSize = 148;
 inline constexpr size_t kAccountRecordSize = 80;
-inline constexpr int kScanSlotLimit = 1000;
 
 void EncodeAccountRecord(const AccountRecord& record, uint8_t* out);
 AccountRecord DecodeAccountRecord(const uint8_t* in, bool* text_ok = nullptr);
@@ -31,21 +31,6 @@ bool IsEndMarker(std::string_view majorItem);
 
 std::string AccountFileName(int n);        // "kouza" + n + ".dat"
 std::string LegacyAccountFileName(int n);  // "ginkou" + n + ".dat"
-
-// The outcome of counting a ledger file by its end marker.
-struct SlotScan {
-  int count = 0;
-  bool markerFound = false;  // false: the file ended, or 1000 slots held no marker
-};
-
-// Counts the entries of any ledger file (account or card) of `slotSize`-byte slots whose record
-// carries its major item at `majorItemOffset`: the slots before the first one that is not whole or
-// holds the end marker, at most 1000 slots examined. A missing file is NotFound.
-Status ScanLedgerFile(const std::filesystem::path& path, size_t slotSize, size_t majorItemOffset,
-                      SlotScan* scan);
-
-// An entry count as loaders use it: a count outside 0..1000 makes no sense and is taken as 0.
-inline int UsableEntryCount(int count) { return count >= 0 && count <= kScanSlotLimit ? count : 0; }
 
 // Counts the entries of account n (1..15). A file with 1000 whole slots and no marker (the old
 // program wrote such files) counts 1000 entries: the 1000th is kept and read, appends are refused
@@ -60,21 +45,24 @@ Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count,
 // Writes the ledger into slots 1..size with running balances, then the end marker after it.
 Status SaveAccountLedger(const std::filesystem::path& dir, int n, const AccountLedger& ledger);
 
-// Appends `record` (balance 0) to account n at slot count + 1, writes the end marker after it and
-// raises session->accountCounts. Refused, writing nothing, when the account already holds 999.
-Status AppendAccountRecord(Session* session, int n, AccountRecord record);
-// The same, gathered into `change` rather than written: the count is raised at once, so the
-// session must be thrown away when the change is not committed.
-Status AppendAccountRecord(Session* session, FileChange* change, int n, AccountRecord record);
+// Appends `record` (balance 0) to account n of `dir` at slot *count + 1, writes the end marker
+// after it and raises *count, the account's entry count. Refused, writing nothing, when the
+// account already holds 999.
+Status AppendAccountRecord(const std::filesystem::path& dir, int n, int16_t* count,
+                           AccountRecord record);
+// The same, gathered into `change` rather than written: *count is raised at once, so the counts
+// must be thrown away when the change is not committed.
+Status AppendAccountRecord(FileChange* change, int n, int16_t* count, AccountRecord record);
 
 // The first account (1..15) whose name equals `name` as a 12-byte name field (SameName); 0 when
 // none does. A blank name names no account, so a target left empty never reaches an unnamed one.
 int FindAccountNamed(const MasterRecord& master, std::string_view name);
 
-// Gathers into `change` the end marker after the last entry of every account file and every card
-// file. A count that makes no sense would put the marker over good entries: that file is left
-// alone and reported (Corrupt), the others are still gathered.
-Status WriteEndMarkers(const Session& session, FileChange* change);
+// Gathers into `change` the end marker after the last entry of every account file; counts[n - 1]
+// is account n's entry count. A count that makes no sense would put the marker over good entries:
+// that file is left alone and reported (Corrupt), the others are still gathered.
+Status WriteAccountEndMarkers(const std::array<int16_t, kAccountCount>& counts,
+                              FileChange* change);
 
 // Running balance after each entry; a step that would leave the 32-bit range is skipped.
 std::vector<int32_t> RecomputeRunningBalances(const AccountLedger& ledger);

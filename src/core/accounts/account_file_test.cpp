@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <limits>
 
-#include "cards/card_file.h"
 #include "storage/journal.h"
 #include "storage/temp_dir_for_test.h"
 
@@ -42,8 +42,6 @@ AccountRecord Entry(const char* date, int32_t income, int32_t expense) {
 
 class AccountFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { session_.dataDir = dir_.path(); }
-
   fs::path Account(int n) const { return dir_ / AccountFileName(n); }
 
   int Scan(int n, bool* marker = nullptr) {
@@ -54,16 +52,16 @@ class AccountFileTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  Session session_;
+  std::array<int16_t, kAccountCount> counts_{};  // account n at index n - 1
 };
 
 TEST_F(AccountFileTest, AppendedRecordLiesAtItsFieldOffsetsInA148ByteSlot) {
   WriteFileBytes(Account(1), Slots({Slot("X"), Slot("EOF")}));
-  session_.accountCounts[0] = 1;
+  counts_[0] = 1;
   AccountRecord record = Entry("1997年3月5日", 0x01020304, 5);
   record.balance = 777;  // appended entries carry no balance
-  ASSERT_TRUE(AppendAccountRecord(&session_, 1, record).ok());
-  EXPECT_EQ(session_.accountCounts[0], 2);
+  ASSERT_TRUE(AppendAccountRecord(dir_.path(), 1, &counts_[0], record).ok());
+  EXPECT_EQ(counts_[0], 2);
 
   const Bytes file = FileBytes(Account(1));
   ASSERT_EQ(file.size(), 3 * kAccountSlotSize);
@@ -148,10 +146,10 @@ TEST_F(AccountFileTest, AppendFillsSlot999ThenRefusesWithoutWriting) {
     file.insert(file.end(), slot.begin(), slot.end());
   }
   WriteFileBytes(Account(2), Slots({file, Slot("EOF")}));
-  session_.accountCounts[1] = 998;
+  counts_[1] = 998;
 
-  ASSERT_TRUE(AppendAccountRecord(&session_, 2, Entry("1997年3月5日", 0, 100)).ok());
-  EXPECT_EQ(session_.accountCounts[1], 999);
+  ASSERT_TRUE(AppendAccountRecord(dir_.path(), 2, &counts_[1], Entry("1997年3月5日", 0, 100)).ok());
+  EXPECT_EQ(counts_[1], 999);
   const Bytes full = FileBytes(Account(2));
   ASSERT_EQ(full.size(), 1000 * kAccountSlotSize);
   EXPECT_EQ(SliceBytes(full, 998 * kAccountSlotSize + 16, 4), RawBytes("\x90\x48\x94\xef"));
@@ -160,14 +158,15 @@ TEST_F(AccountFileTest, AppendFillsSlot999ThenRefusesWithoutWriting) {
   EXPECT_EQ(Scan(2, &marker), 999);
   EXPECT_TRUE(marker);
 
-  const Status refused = AppendAccountRecord(&session_, 2, Entry("1997年3月6日", 0, 100));
+  const Status refused =
+      AppendAccountRecord(dir_.path(), 2, &counts_[1], Entry("1997年3月6日", 0, 100));
   EXPECT_EQ(refused.code(), Status::Code::kRefused);
-  EXPECT_EQ(session_.accountCounts[1], 999);
+  EXPECT_EQ(counts_[1], 999);
   EXPECT_EQ(FileBytes(Account(2)), full);
 
   // Shut-down puts the marker into slot 1000 as well; the next scan still counts 999.
   FileChange change(dir_.path());
-  ASSERT_TRUE(WriteEndMarkers(session_, &change).ok());
+  ASSERT_TRUE(WriteAccountEndMarkers(counts_, &change).ok());
   ASSERT_TRUE(CommitFileChange(change).ok());
   EXPECT_EQ(Scan(2), 999);
 }
@@ -206,18 +205,19 @@ TEST_F(AccountFileTest, AFileOf1000EntriesWithoutMarkerKeepsItsLastEntry) {
     full.insert(full.end(), slot.begin(), slot.end());
   }
   WriteFileBytes(Account(4), full);
-  session_.accountCounts[3] = static_cast<int16_t>(Scan(4));
+  counts_[3] = static_cast<int16_t>(Scan(4));
 
   AccountLedger ledger;
-  ASSERT_TRUE(LoadAccountLedger(dir_.path(), 4, session_.accountCounts[3], &ledger).ok());
+  ASSERT_TRUE(LoadAccountLedger(dir_.path(), 4, counts_[3], &ledger).ok());
   ASSERT_EQ(ledger.size(), 1000u);
   EXPECT_EQ(ledger.back().income, 1000);
 
-  const Status refused = AppendAccountRecord(&session_, 4, Entry("1997年3月6日", 0, 100));
+  const Status refused =
+      AppendAccountRecord(dir_.path(), 4, &counts_[3], Entry("1997年3月6日", 0, 100));
   EXPECT_EQ(refused.code(), Status::Code::kRefused);
   EXPECT_NE(refused.message().find("999件"), std::string::npos);
   FileChange change(dir_.path());
-  ASSERT_TRUE(WriteEndMarkers(session_, &change).ok());
+  ASSERT_TRUE(WriteAccountEndMarkers(counts_, &change).ok());
   ASSERT_TRUE(CommitFileChange(change).ok());
   EXPECT_EQ(FileBytes(Account(4)), full);
 }
@@ -241,8 +241,8 @@ TEST_F(AccountFileTest, CountsThatMakeNoSenseReadNothing) {
     EXPECT_EQ(balance, 0);
   }
   // Appending with such a count would overwrite entries: it writes nothing.
-  session_.accountCounts[6] = -3;
-  EXPECT_FALSE(AppendAccountRecord(&session_, 7, Entry("1997年3月5日", 0, 1)).ok());
+  counts_[6] = -3;
+  EXPECT_FALSE(AppendAccountRecord(dir_.path(), 7, &counts_[6], Entry("1997年3月5日", 0, 1)).ok());
   EXPECT_EQ(FileBytes(Account(7)), Slots({Slot("X"), Slot("EOF")}));
 }
 
@@ -270,25 +270,18 @@ TEST_F(AccountFileTest, BalanceSumsBeyondThe32BitRange) {
 TEST_F(AccountFileTest, EndMarkersFollowEveryCountAndSkipCountsThatMakeNoSense) {
   WriteFileBytes(Account(1), Slots({Slot("A"), Slot("B"), Slot("C"), Slot("D")}));
   WriteFileBytes(Account(2), Slots({Slot("A"), Slot("B")}));
-  WriteFileBytes(dir_ / CardFileName(3), Bytes(3 * kCardSlotSize, 'X'));
-  session_.accountCounts[0] = 2;
-  session_.accountCounts[1] = -4;
-  session_.cardCounts[2] = 1;
+  counts_[0] = 2;
+  counts_[1] = -4;
 
   FileChange change(dir_.path());
-  EXPECT_EQ(WriteEndMarkers(session_, &change).code(), Status::Code::kCorrupt);
+  EXPECT_EQ(WriteAccountEndMarkers(counts_, &change).code(), Status::Code::kCorrupt);
   ASSERT_TRUE(CommitFileChange(change).ok());
   EXPECT_EQ(Scan(1), 2);
   EXPECT_EQ(FileBytes(Account(2)), Slots({Slot("A"), Slot("B")}));
-  const Bytes card = FileBytes(dir_ / CardFileName(3));
-  EXPECT_EQ(SliceBytes(card, kCardSlotSize + 16, 3), RawBytes("EOF"));
-  SlotScan scan;
-  ASSERT_TRUE(ScanCardCount(dir_.path(), 3, &scan).ok());
-  EXPECT_EQ(scan.count, 1);
-  // Files of accounts and cards with count 0 now hold a marker in slot 1.
-  ASSERT_TRUE(ScanCardCount(dir_.path(), 15, &scan).ok());
-  EXPECT_EQ(scan.count, 0);
-  EXPECT_TRUE(scan.markerFound);
+  // Files of accounts with count 0 now hold a marker in slot 1.
+  bool marker = false;
+  EXPECT_EQ(Scan(15, &marker), 0);
+  EXPECT_TRUE(marker);
 }
 
 TEST(FindAccountNamedTest, MatchesTheFirstNameAndNeverABlankOne) {

@@ -55,7 +55,8 @@ Status WriteCashTransferMirror(Session* session, const Date& date, const CashEnt
     mirror.middleItem = kFromCashItem;
     mirror.income = amount;
   }
-  return AppendAccountRecord(session, account, std::move(mirror));
+  return AppendAccountRecord(session->dataDir, account, &session->accountCounts[account - 1],
+                             std::move(mirror));
 }
 
 }  // namespace mirubo

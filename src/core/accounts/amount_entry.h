@@ -10,25 +10,14 @@
 #include "storage/date.h"
 #include "storage/records.h"
 #include "storage/status.h"
+#include "storage/transfer_items.h"
 
-// The transfer vocabulary and the cash ledger's branch of the amount entry (shell/amount_request.h):
-// the amount goes into a line of the day the cash editor holds, and a transfer line writes its
+// The cash ledger's branch of the amount entry (session/amount_request.h): the amount goes into a
+// line of the day the cash editor holds, and a transfer line (storage/transfer_items.h) writes its
 // mirror onto the end of the named account at once.
 namespace mirubo {
 
 class Dialogs;
-
-// The major item of a transfer between cash and an account, or between two accounts.
-inline constexpr const char* kTransferItem = "資金移動";
-// The middle-item choices of a cash transfer line before the account is picked.
-inline constexpr const char* kToAccountChoice = "他の口座へ";
-inline constexpr const char* kFromAccountChoice = "他の口座から";
-// The endings of a cash transfer line's middle item: the account's name, then the direction.
-inline constexpr const char* kToMarker = "へ";
-inline constexpr const char* kFromMarker = "から";
-// The middle items of an account's mirror of a cash transfer.
-inline constexpr const char* kFromCashItem = "現金から";
-inline constexpr const char* kToCashItem = "現金へ";
 
 // Whether a cash transfer line takes an amount on the given side: income when its middle item
 // (trailing blanks removed) ends with "から", expense when it ends with "へ".

@@ -162,12 +162,13 @@ Status SaveAllData(const Session& session) {
   change.WriteAt(kMasterFileName, 0, EncodeMasterRecord(session.master));
   // A count that makes no sense leaves its file alone; the rest is still saved, and that file
   // reported.
-  const Status markers = WriteEndMarkers(session, &change);
+  const Status accountMarkers = WriteAccountEndMarkers(session.accountCounts, &change);
+  const Status cardMarkers = WriteCardEndMarkers(session.cardCounts, &change);
   change.WriteAt(kClipboardFileName, 0, EncodeClipboardRecord(session.clipboard));
   change.WriteAt(kLastAmountsFileName, 0, EncodeLastAmounts(session.lastAmounts));
   PosixFileWriter disk;
   if (Status s = CommitFileChange(change, disk); !s.ok()) return s;
-  return markers;
+  return accountMarkers.ok() ? cardMarkers : accountMarkers;
 }
 
 bool SaveAllOrStay(const Session& session, Dialogs& dialogs) {

@@ -4,10 +4,8 @@
 
 #include "storage/byte_coding.h"
 #include "storage/calendar.h"
-#include "storage/ledger_date.h"
 #include "storage/slot_file.h"
 #include "storage/text_field.h"
-#include "storage/text_helpers.h"
 
 namespace mirubo {
 namespace {
@@ -109,6 +107,25 @@ Status WriteCardRecord(const std::filesystem::path& dir, int n, int slot,
   return WriteAt(CardPath(dir, n), static_cast<uint64_t>(slot - 1) * kCardSlotSize, bytes);
 }
 
+Status WriteCardEndMarkers(const std::array<int16_t, kCardCount>& counts, FileChange* change) {
+  Status first;
+  CardRecord end;
+  end.majorItem = "EOF";
+  std::vector<uint8_t> marker(kCardSlotSize, 0);
+  EncodeCardRecord(end, marker.data());
+  // A full file of 1000 purchases has no slot for a marker: nothing is written over purchase 1000.
+  for (int n = 1; n <= kCardCount; ++n) {
+    const int count = counts[n - 1];
+    if (count == kScanSlotLimit) continue;
+    if (count < 0 || count > kMaxLedgerEntries) {
+      if (first.ok()) first = Status::Corrupt(CardFileName(n) + ": 件数 " + std::to_string(count));
+      continue;
+    }
+    change->WriteAt(CardFileName(n), static_cast<uint64_t>(count) * kCardSlotSize, marker);
+  }
+  return first;
+}
+
 Date ComputeDebitDate(const Date& purchase, const MasterRecord& master, int cardIndex) {
   if (cardIndex < 0 || cardIndex >= kCardCount) return Date{};
   const int months = master.cardDebitMonths[cardIndex] == 1 ? 1 : 2;
@@ -121,52 +138,6 @@ Date ComputeDebitDate(const Date& purchase, const MasterRecord& master, int card
   const int last = DaysInMonth(year, month);
   const int day = std::clamp<int>(master.cards[cardIndex].引落日, 1, last);
   return Date{year, month, day};
-}
-
-std::string CardDebitMinorItem(std::string_view cardName) {
-  std::string head = FirstChars(cardName.substr(0, cardName.find('\0')), 6);
-  const size_t length = CharCount(head);
-  if (length < 6) head.append(6 - length, ' ');
-  return head + "引落";
-}
-
-Status PostCardPurchase(Session* session, FileChange* change, int n, const CardRecord& purchase,
-                        const Date& date) {
-  if (!ValidCard(n)) return BadCard(n);
-  const CardDefinition& card = session->master.cards[n - 1];
-  const int account = FindAccountNamed(session->master, card.口座名);
-  if (account == 0) return Status::Ok();
-  AccountRecord entry;
-  entry.date = PlainDateText(date);
-  entry.majorItem = purchase.majorItem;
-  entry.middleItem = purchase.middleItem;
-  entry.minorItem = CardDebitMinorItem(card.カード名);
-  entry.income = 0;
-  entry.expense = purchase.amount;
-  return AppendAccountRecord(session, change, account, entry);
-}
-
-Status PostCardDebits(Session* session, FileChange* change, const Date& date) {
-  Status refused;
-  for (int n = 1; n <= kCardCount; ++n) {
-    const int count = UsableEntryCount(session->cardCounts[n - 1]);
-    if (count == 0) continue;
-    CardPurchases purchases;
-    Status s = LoadCardPurchases(session->dataDir, n, count, &purchases);
-    if (!s.ok()) return s;
-    for (const CardRecord& purchase : purchases) {
-      const std::optional<Date> due = ParseLedgerDate(purchase.debitDate);
-      if (!due || *due != date) continue;
-      s = PostCardPurchase(session, change, n, purchase, date);
-      // A full account refuses this purchase; the others are still posted.
-      if (s.code() == Status::Code::kRefused) {
-        if (refused.ok()) refused = s;
-        continue;
-      }
-      if (!s.ok()) return s;
-    }
-  }
-  return refused;
 }
 
 }  // namespace mirubo

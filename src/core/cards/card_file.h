@@ -1,13 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 
-#include "accounts/account_file.h"
-#include "session/session.h"
 #include "storage/date.h"
+#include "storage/file_change.h"
+#include "storage/ledger_slots.h"
 #include "storage/records.h"
 #include "storage/status.h"
 
@@ -35,21 +35,12 @@ Status SaveCardPurchases(const std::filesystem::path& dir, int n, const CardPurc
 // Writes one purchase into slot `slot` (1-based) whole.
 Status WriteCardRecord(const std::filesystem::path& dir, int n, int slot, const CardRecord& record);
 
+// Gathers into `change` the end marker after the last purchase of every card file; counts[n - 1]
+// is card n's purchase count. A count that makes no sense would put the marker over good
+// purchases: that file is left alone and reported (Corrupt), the others are still gathered.
+Status WriteCardEndMarkers(const std::array<int16_t, kCardCount>& counts, FileChange* change);
+
 // The debit date of a purchase on card `cardIndex` (0..14) of the master record.
 Date ComputeDebitDate(const Date& purchase, const MasterRecord& master, int cardIndex);
-
-// The minor item of a card debit entry: the card name blank-filled to 12 characters, its first
-// six characters, then "引落" ("VISA  引落").
-std::string CardDebitMinorItem(std::string_view cardName);
-
-// Posts one purchase of card n (1..15) as an expense entry dated `date` to the account named by
-// the card's 口座名. Nothing is posted, and Ok returned, when no account has that name; Refused
-// when that account is full.
-// The entry is gathered into `change` (AppendAccountRecord).
-Status PostCardPurchase(Session* session, FileChange* change, int n, const CardRecord& purchase,
-                        const Date& date);
-
-// Posts the card purchases whose debit date is `date` to the paying accounts, into `change`.
-Status PostCardDebits(Session* session, FileChange* change, const Date& date);
 
 }  // namespace mirubo

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "storage/journal.h"
 #include "storage/ledger_date.h"
 #include "storage/temp_dir_for_test.h"
@@ -26,25 +28,17 @@ CardRecord Purchase(const char* major, const char* middle, int32_t amount, const
 
 class CardFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { session_.dataDir = dir_.path(); }
-
   fs::path Card(int n) const { return dir_ / CardFileName(n); }
 
   void SaveCard(int n, const CardPurchases& purchases) {
     ASSERT_TRUE(SaveCardPurchases(dir_.path(), n, purchases).ok());
     SlotScan scan;
     ASSERT_TRUE(ScanCardCount(dir_.path(), n, &scan).ok());
-    session_.cardCounts[n - 1] = static_cast<int16_t>(scan.count);
-  }
-
-  AccountLedger Ledger(int n) {
-    AccountLedger ledger;
-    EXPECT_TRUE(LoadAccountLedger(dir_.path(), n, session_.accountCounts[n - 1], &ledger).ok());
-    return ledger;
+    counts_[n - 1] = static_cast<int16_t>(scan.count);
   }
 
   TempDir dir_;
-  Session session_;
+  std::array<int16_t, kCardCount> counts_{};  // card n at index n - 1
 };
 
 TEST_F(CardFileTest, PurchaseLiesAtItsFieldOffsetsInA72ByteSlot) {
@@ -121,74 +115,30 @@ TEST(ComputeDebitDateTest, MonthsAheadOnTheCardsDebitDay) {
   }
 }
 
-TEST(CardDebitMinorItemTest, FirstSixCharactersOfTheBlankFilledName) {
-  EXPECT_EQ(CardDebitMinorItem("VISA"), "VISA  引落");
-  EXPECT_EQ(CardDebitMinorItem(""), "      引落");
-  EXPECT_EQ(CardDebitMinorItem("ＤＣカード会員"), "ＤＣカード会引落");
-}
-
-TEST_F(CardFileTest, PostsEveryPurchaseDueThatDayToThePayingAccount) {
-  session_.master.accountNames[2] = "みずほ";
-  session_.master.cards[0] = {"VISA", 27, "みずほ"};
-  session_.master.cards[1] = {"JCB", 27, "閉じた口座"};
-  session_.master.cards[3] = {"ＤＣカード会員", 27, "みずほ"};
-  SaveCard(1, {Purchase("食費", "外食", 1200, "1997年4月27日"),
-               Purchase("教養", "書籍", 3400, "1997年5月27日"),
-               Purchase("衣料", "靴", 5600, "1997年4月27日")});
-  SaveCard(2, {Purchase("食費", "外食", 999, "1997年4月27日")});
-  SaveCard(4, {Purchase("教養", "映画", 1800, "1997年 4月27日")});
-  ASSERT_TRUE(SaveAccountLedger(dir_.path(), 3, {}).ok());
+TEST_F(CardFileTest, EndMarkersFollowEveryCountAndSkipCountsThatMakeNoSense) {
+  WriteFileBytes(Card(3), Bytes(3 * kCardSlotSize, 'X'));
+  WriteFileBytes(Card(4), Bytes(2 * kCardSlotSize, 'X'));
+  const Bytes full(kScanSlotLimit * kCardSlotSize, 'X');
+  WriteFileBytes(Card(5), full);
+  counts_[2] = 1;
+  counts_[3] = 1001;
+  counts_[4] = kScanSlotLimit;
+  counts_[5] = kMaxLedgerEntries;
 
   FileChange change(dir_.path());
-  ASSERT_TRUE(PostCardDebits(&session_, &change, Date{1997, 4, 27}).ok());
+  EXPECT_EQ(WriteCardEndMarkers(counts_, &change).code(), Status::Code::kCorrupt);
   ASSERT_TRUE(CommitFileChange(change).ok());
-
-  const AccountLedger ledger = Ledger(3);
-  ASSERT_EQ(ledger.size(), 3u);
-  const struct {
-    const char* major;
-    const char* middle;
-    const char* minor;
-    int32_t expense;
-  } expected[] = {{"食費", "外食", "VISA  引落", 1200},
-                  {"衣料", "靴", "VISA  引落", 5600},
-                  {"教養", "映画", "ＤＣカード会引落", 1800}};
-  for (size_t i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(ledger[i].date, "1997年4月27日");
-    EXPECT_EQ(ledger[i].majorItem, expected[i].major);
-    EXPECT_EQ(ledger[i].middleItem, expected[i].middle);
-    EXPECT_EQ(ledger[i].minorItem, expected[i].minor);
-    EXPECT_EQ(ledger[i].income, 0);
-    EXPECT_EQ(ledger[i].expense, expected[i].expense);
-    EXPECT_EQ(ledger[i].balance, 0);
-  }
-  // The card whose account name matches no account posted nothing anywhere.
-  for (int n = 1; n <= kAccountCount; ++n) {
-    if (n != 3) {
-      EXPECT_EQ(session_.accountCounts[n - 1], 0) << n;
-    }
-  }
-  // Purchases stay in the card file.
-  EXPECT_EQ(session_.cardCounts[0], 3);
-}
-
-TEST_F(CardFileTest, FullPayingAccountRefusesButOtherCardsStillPost) {
-  session_.master.accountNames[0] = "満杯";
-  session_.master.accountNames[1] = "普通";
-  session_.master.cards[0] = {"VISA", 27, "満杯"};
-  session_.master.cards[1] = {"JCB", 27, "普通"};
-  SaveCard(1, {Purchase("食費", "外食", 100, "1997年4月27日")});
-  SaveCard(2, {Purchase("食費", "外食", 200, "1997年4月27日")});
-  session_.accountCounts[0] = kMaxLedgerEntries;
-
-  FileChange change(dir_.path());
-  EXPECT_EQ(PostCardDebits(&session_, &change, Date{1997, 4, 27}).code(), Status::Code::kRefused);
-  ASSERT_TRUE(CommitFileChange(change).ok());
-  EXPECT_FALSE(fs::exists(dir_ / AccountFileName(1)));
-  EXPECT_EQ(session_.accountCounts[0], kMaxLedgerEntries);
-  ASSERT_EQ(session_.accountCounts[1], 1);
-  EXPECT_EQ(Ledger(2)[0].expense, 200);
+  SlotScan scan;
+  ASSERT_TRUE(ScanCardCount(dir_.path(), 3, &scan).ok());
+  EXPECT_EQ(scan.count, 1);
+  EXPECT_EQ(FileBytes(Card(4)), Bytes(2 * kCardSlotSize, 'X'));
+  // A file of 1000 purchases has no slot for a marker; one of 999 takes it in slot 1000.
+  EXPECT_EQ(FileBytes(Card(5)), full);
+  EXPECT_EQ(FileBytes(Card(6)).size(), kScanSlotLimit * kCardSlotSize);
+  // Files of cards with count 0 now hold a marker in slot 1.
+  ASSERT_TRUE(ScanCardCount(dir_.path(), 15, &scan).ok());
+  EXPECT_EQ(scan.count, 0);
+  EXPECT_TRUE(scan.markerFound);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "accounts/amount_entry.h"
+#include "session/amount_request.h"
 #include "session/session.h"
 #include "storage/date.h"
 #include "storage/records.h"

@@ -11,6 +11,7 @@
 #include "storage/ledger_date.h"
 #include "storage/master_file.h"
 #include "storage/month_file.h"
+#include "storage/text_helpers.h"
 
 namespace mirubo {
 namespace {
@@ -66,7 +67,25 @@ Status PostToAccount(Session* session, FileChange* change, const ScheduledDebit&
   entry.middleItem = debit.中項目;
   entry.income = 0;
   entry.expense = debit.金額;
-  return AppendAccountRecord(session, change, account, entry);
+  return AppendAccountRecord(change, account, &session->accountCounts[account - 1], entry);
+}
+
+// Posts one purchase of card n (1..15) as an expense entry dated `date` to the account named by
+// the card's 口座名, gathered into `change`. Nothing is posted, and Ok returned, when no account
+// has that name; Refused when that account is full.
+Status PostCardPurchase(Session* session, FileChange* change, int n, const CardRecord& purchase,
+                        const Date& date) {
+  const CardDefinition& card = session->master.cards[n - 1];
+  const int account = FindAccountNamed(session->master, card.口座名);
+  if (account == 0) return Status::Ok();
+  AccountRecord entry;
+  entry.date = PlainDateText(date);
+  entry.majorItem = purchase.majorItem;
+  entry.middleItem = purchase.middleItem;
+  entry.minorItem = CardDebitMinorItem(card.カード名);
+  entry.income = 0;
+  entry.expense = purchase.amount;
+  return AppendAccountRecord(change, account, &session->accountCounts[account - 1], entry);
 }
 
 std::array<int16_t, kDebitSlots> RemainingCounts(const MasterRecord& master) {
@@ -115,6 +134,13 @@ Status IndexDuePurchases(const Session& session, const Date& first, const Date& 
 }
 
 }  // namespace
+
+std::string CardDebitMinorItem(std::string_view cardName) {
+  std::string head = FirstChars(cardName.substr(0, cardName.find('\0')), 6);
+  const size_t length = CharCount(head);
+  if (length < 6) head.append(6 - length, ' ');
+  return head + "引落";
+}
 
 Status PostScheduledDebits(Session* session, FileChange* change, const Date& date) {
   MasterRecord& master = session->master;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "session/session.h"
 #include "storage/date.h"
@@ -12,6 +14,10 @@ namespace mirubo {
 // No data set was kept before this year: a last start before it is damage or a clock that was
 // wrong, and catching up from it would post decades of debits.
 inline constexpr int kFirstLedgerYear = 1980;
+
+// The minor item of a card debit entry: the card name blank-filled to 12 characters, its first
+// six characters, then "引落" ("VISA  引落").
+std::string CardDebitMinorItem(std::string_view cardName);
 
 // Posts the automatic debits due on `date` (cash lines or account entries) into `change` and
 // counts down their remaining postings. A posting a full account refuses is skipped and not

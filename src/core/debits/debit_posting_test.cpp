@@ -34,11 +34,13 @@ ScheduledDebit Debit(int day, const char* target, int count, int32_t amount = 80
   return debit;
 }
 
-CardRecord Purchase(int32_t amount, const char* debitDate) {
+CardRecord Purchase(int32_t amount, const char* debitDate, const char* major = "食費",
+                    const char* middle = "外食") {
   CardRecord record;
   record.purchaseDate = "1996年11月3日";
-  record.majorItem = "食費";
-  record.middleItem = "外食";
+  record.majorItem = major;
+  record.middleItem = middle;
+  record.minorItem = "本";
   record.amount = amount;
   record.debitDate = debitDate;
   return record;
@@ -306,8 +308,8 @@ TEST_F(DebitPostingTest, DebitCountsThatMakeNoSenseAreClamped) {
   }
 }
 
-// The catch-up reads the card files once and posts from an index; it must post exactly what the
-// day-by-day rule posts, in the same order.
+// The catch-up reads the card files once and posts from an index; it must post exactly what one
+// start a day posts, in the same order.
 TEST_F(DebitPostingTest, CatchUpMatchesPostingDayByDay) {
   auto prepare = [this] {
     session_.master.accountNames[0] = "ゆうちょ";
@@ -334,12 +336,10 @@ TEST_F(DebitPostingTest, CatchUpMatchesPostingDayByDay) {
 
   Reset();
   prepare();
-  FileChange change(session_.dataDir);
   for (Date day{1997, 1, 1}; day <= Date{1997, 3, 31}; day = NextDay(day)) {
-    ASSERT_TRUE(PostScheduledDebits(&session_, &change, day).ok());
-    ASSERT_TRUE(PostCardDebits(&session_, &change, day).ok());
+    SetDates(PreviousDay(day), day);
+    ASSERT_TRUE(Run(&changed).ok());
   }
-  ASSERT_TRUE(CommitFileChange(change).ok());
 
   EXPECT_EQ(caught_up.accountCounts, session_.accountCounts);
   EXPECT_EQ(caught_up.master.debits, session_.master.debits);
@@ -354,6 +354,77 @@ TEST_F(DebitPostingTest, CatchUpMatchesPostingDayByDay) {
             FileBytes(session_.dataDir / MonthFileName(1997, 1)));
   EXPECT_EQ(FileBytes(caught_up.dataDir / MonthFileName(1997, 3)),
             FileBytes(session_.dataDir / MonthFileName(1997, 3)));
+}
+
+TEST(CardDebitMinorItemTest, FirstSixCharactersOfTheBlankFilledName) {
+  EXPECT_EQ(CardDebitMinorItem("VISA"), "VISA  引落");
+  EXPECT_EQ(CardDebitMinorItem(""), "      引落");
+  EXPECT_EQ(CardDebitMinorItem("ＤＣカード会員"), "ＤＣカード会引落");
+}
+
+TEST_F(DebitPostingTest, CardPurchasesDueThatDayGoToThePayingAccountAndStayOnTheCard) {
+  session_.master.cards[0] = {"VISA", 27, "みずほ"};
+  session_.master.cards[1] = {"JCB", 27, "閉じた口座"};
+  session_.master.cards[3] = {"ＤＣカード会員", 27, "みずほ"};
+  SaveCard(1, {Purchase(1200, "1997年4月27日", "食費", "外食"),
+               Purchase(3400, "1997年5月27日", "教養", "書籍"),
+               Purchase(5600, "1997年4月27日", "衣料", "靴")});
+  SaveCard(2, {Purchase(999, "1997年4月27日")});
+  SaveCard(4, {Purchase(1800, "1997年 4月27日", "教養", "映画")});
+  SetDates({1997, 4, 26}, {1997, 4, 27});
+
+  bool changed = false;
+  ASSERT_TRUE(Run(&changed).ok());
+
+  const AccountLedger ledger = Ledger(3);
+  ASSERT_EQ(ledger.size(), 3u);
+  const struct {
+    const char* major;
+    const char* middle;
+    const char* minor;
+    int32_t expense;
+  } expected[] = {{"食費", "外食", "VISA  引落", 1200},
+                  {"衣料", "靴", "VISA  引落", 5600},
+                  {"教養", "映画", "ＤＣカード会引落", 1800}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ledger[i].date, "1997年4月27日");
+    EXPECT_EQ(ledger[i].majorItem, expected[i].major);
+    EXPECT_EQ(ledger[i].middleItem, expected[i].middle);
+    EXPECT_EQ(ledger[i].minorItem, expected[i].minor);
+    EXPECT_EQ(ledger[i].income, 0);
+    EXPECT_EQ(ledger[i].expense, expected[i].expense);
+    EXPECT_EQ(ledger[i].balance, 0);
+  }
+  // The card whose account name matches no account posted nothing anywhere.
+  for (int n = 1; n <= kAccountCount; ++n) {
+    if (n != 3) {
+      EXPECT_EQ(session_.accountCounts[n - 1], 0) << n;
+    }
+  }
+  // Purchases stay in the card file.
+  SlotScan scan;
+  ASSERT_TRUE(ScanCardCount(session_.dataDir, 1, &scan).ok());
+  EXPECT_EQ(scan.count, 3);
+  EXPECT_EQ(session_.cardCounts[0], 3);
+}
+
+TEST_F(DebitPostingTest, FullPayingAccountRefusesItsCardPurchaseButOtherCardsStillPost) {
+  session_.master.accountNames[0] = "満杯";
+  session_.master.accountNames[1] = "普通";
+  session_.master.cards[0] = {"VISA", 27, "満杯"};
+  session_.master.cards[1] = {"JCB", 27, "普通"};
+  SaveCard(1, {Purchase(100, "1997年4月27日")});
+  SaveCard(2, {Purchase(200, "1997年4月27日")});
+  session_.accountCounts[0] = kMaxLedgerEntries;
+  SetDates({1997, 4, 26}, {1997, 4, 27});
+
+  bool changed = false;
+  EXPECT_EQ(Run(&changed).code(), Status::Code::kRefused);
+  EXPECT_EQ(FileBytes(session_.dataDir / AccountFileName(1)), Bytes{});
+  EXPECT_EQ(session_.accountCounts[0], kMaxLedgerEntries);
+  ASSERT_EQ(session_.accountCounts[1], 1);
+  EXPECT_EQ(Ledger(2)[0].expense, 200);
 }
 
 }  // namespace

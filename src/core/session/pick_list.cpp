@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "accounts/amount_entry.h"
 #include "storage/text_helpers.h"
+#include "storage/transfer_items.h"
 
 namespace mirubo {
 

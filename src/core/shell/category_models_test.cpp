@@ -97,7 +97,7 @@ TEST_F(MiddleItemsModelTest, OpensOnMajor0WithTheMajorNamesListed) {
 
 TEST_F(MiddleItemsModelTest, SwitchingAfterTypingWritesTheShownMajorFirst) {
   MiddleItemsModel model(session_, dialogs_);
-  model.SelectMajor(3);
+  ASSERT_TRUE(model.SelectMajor(3).ok());
   ASSERT_FALSE(MasterFileWritten());
   model.SetName(2, "電車代");
   ASSERT_TRUE(model.SelectMajor(5).ok());
@@ -111,23 +111,23 @@ TEST_F(MiddleItemsModelTest, SwitchingAfterTypingWritesTheShownMajorFirst) {
 
 TEST_F(MiddleItemsModelTest, SwitchingWithoutTypingWritesNothing) {
   MiddleItemsModel model(session_, dialogs_);
-  model.SelectMajor(3);
-  model.SelectMajor(5);
-  model.SelectMajor(3);
+  ASSERT_TRUE(model.SelectMajor(3).ok());
+  ASSERT_TRUE(model.SelectMajor(5).ok());
+  ASSERT_TRUE(model.SelectMajor(3).ok());
   EXPECT_FALSE(MasterFileWritten());
 }
 
 TEST_F(MiddleItemsModelTest, OkAlwaysWritesTheShownMajor) {
   {
     MiddleItemsModel model(session_, dialogs_);
-    model.SelectMajor(7);
+    ASSERT_TRUE(model.SelectMajor(7).ok());
     ASSERT_TRUE(model.Ok().ok());
   }
   ASSERT_TRUE(MasterFileWritten());
   fs::remove(dir_.path() / kMasterFileName);
 
   MiddleItemsModel model(session_, dialogs_);
-  model.SelectMajor(7);
+  ASSERT_TRUE(model.SelectMajor(7).ok());
   model.SetName(18, "雑費");
   ASSERT_TRUE(model.Ok().ok());
   EXPECT_EQ(OnDisk().middleNames[7][18], "雑費");

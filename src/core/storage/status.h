@@ -7,7 +7,7 @@ namespace mirubo {
 
 // The outcome of a file or data operation. Core reports failures as values; screens and the
 // command-line tool turn them into their own messages.
-class Status {
+class [[nodiscard]] Status {
  public:
   enum class Code { kOk, kNotFound, kCorrupt, kIoError, kRefused, kInvalidArgument };
 

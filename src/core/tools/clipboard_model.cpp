@@ -130,8 +130,10 @@ ClipboardModel::ClickResult ClipboardModel::ClickCell(DayRecord* day, Dialogs& d
     DeleteClipEntries();
     result = ClickResult::kDeleted;
   } else if (answer == 1) {
-    TransferClipEntries(day, dialogs);
-    result = ClickResult::kTransferred;
+    // A day that fills up was shown to the user and still took the entries before it; without a
+    // cash day open nothing moved.
+    const Status status = TransferClipEntries(day, dialogs);
+    if (status.code() != Status::Code::kInvalidArgument) result = ClickResult::kTransferred;
   }
   SelectCell(1, 0);
   return result;

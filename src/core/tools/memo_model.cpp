@@ -22,6 +22,7 @@ constexpr int kMinimumMemoWidth = 1500;
 constexpr int kMinimumMemoHeight = 600;
 
 constexpr const char* kMemoSaveFailed = "メモを保存できませんでした。";
+constexpr const char* kMemoReadFailed = "メモを読み込めませんでした。";
 
 // "\r\n" and a lone "\r" (a CR LF pair cut at the 500th byte) become "\n".
 std::string FromFileText(std::string_view stored) {
@@ -78,6 +79,10 @@ Status MemoModel::OpenDayMemo() {
   std::string stored;
   Status status = mirubo::OpenDayMemo(session_.dataDir, date, &stored);
   text_ = status.ok() ? stored : std::string();
+  if (!status.ok()) {
+    dialogs_.Message(std::string(kMemoReadFailed) + "\n" + status.message(), "",
+                     Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+  }
   return status;
 }
 

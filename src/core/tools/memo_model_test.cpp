@@ -165,5 +165,15 @@ TEST_F(MemoModelTest, WriteFailureIsShownAndTheWindowStillCloses) {
   EXPECT_EQ(session_.master.Memo_Top, 1);
 }
 
+TEST_F(MemoModelTest, ReadFailureIsShownAndTheMemoOpensEmpty) {
+  std::filesystem::create_directories(dir_ / "memo.703");  // a directory where the file belongs
+  MemoModel model(session_, dialogs_);
+  EXPECT_CALL(dialogs_, Message(::testing::StartsWith("メモを読み込めませんでした。\n"), _,
+                                Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation));
+  EXPECT_FALSE(model.OpenDayMemo().ok());
+  EXPECT_TRUE(model.isOpen());
+  EXPECT_EQ(model.text(), "");
+}
+
 }  // namespace
 }  // namespace mirubo

@@ -77,7 +77,9 @@ ClosingDayDialog::ClosingDayDialog(ScreenContext& context, QWidget* parent)
     Refresh();
   });
   connect(ok, &QPushButton::clicked, this, [this] {
-    model_.Ok();
+    // WriteMasterNow has shown a failed write; the settings stay in the session and are written
+    // again at shut-down.
+    static_cast<void>(model_.Ok());
     accept();
   });
 

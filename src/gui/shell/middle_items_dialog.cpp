@@ -64,11 +64,15 @@ MiddleItemsDialog::MiddleItemsDialog(ScreenContext& context, QWidget* parent)
 
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row < 0) return;
-    model_.SelectMajor(row);
+    // WriteMasterNow has shown a failed write; the settings stay in the session and are written
+    // again at shut-down.
+    static_cast<void>(model_.SelectMajor(row));
     ShowNames();
   });
   connect(ok, &QPushButton::clicked, this, [this] {
-    model_.Ok();
+    // WriteMasterNow has shown a failed write; the settings stay in the session and are written
+    // again at shut-down.
+    static_cast<void>(model_.Ok());
     accept();
   });
 

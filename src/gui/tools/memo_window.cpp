@@ -88,7 +88,8 @@ void MemoWindow::KeepWithinSlot() {
 void MemoWindow::OpenDayMemo() {
   const bool wasOpen = model_.isOpen();
   const Date shownDate = model_.memoDate();
-  model_.OpenDayMemo();
+  // The model has shown a memo it could not read or save.
+  static_cast<void>(model_.OpenDayMemo());
   if (!wasOpen || shownDate != model_.memoDate()) {
     loading_ = true;
     text1_->setPlainText(QString::fromStdString(model_.text()));
@@ -111,8 +112,10 @@ void MemoWindow::SaveDayMemo() {
   // opened again stands where it stood.
   const double dpi = LogicalDpi(this);
   const QPoint inside = InsidePosition(this);
-  model_.SaveDayMemo({PixelsToTwips(inside.y(), dpi), PixelsToTwips(inside.x(), dpi),
-                      PixelsToTwips(width(), dpi), PixelsToTwips(height(), dpi)});
+  // The model has shown a memo it could not save.
+  static_cast<void>(model_.SaveDayMemo({PixelsToTwips(inside.y(), dpi),
+                                        PixelsToTwips(inside.x(), dpi), PixelsToTwips(width(), dpi),
+                                        PixelsToTwips(height(), dpi)}));
   hide();
   emit closed();
 }

@@ -169,10 +169,13 @@ void CashViewerScreen::BuildMenus() {
   output->setObjectName("mnu_out_main");
   QAction* to_file = output->addAction("ﾌｧｲﾙ出力");
   to_file->setObjectName("mnu_out(1)");
-  connect(to_file, &QAction::triggered, this, [this] { model_.ExportToFile(); });
+  // The file and printer exports show every failure to the user themselves.
+  connect(to_file, &QAction::triggered, this,
+          [this] { static_cast<void>(model_.ExportToFile()); });
   QAction* to_printer = output->addAction("ﾌﾟﾘﾝﾀ出力");
   to_printer->setObjectName("mnu_out(2)");
-  connect(to_printer, &QAction::triggered, this, [this] { model_.ExportToPrinter(); });
+  connect(to_printer, &QAction::triggered, this,
+          [this] { static_cast<void>(model_.ExportToPrinter()); });
   QAction* to_csv = output->addAction("CSV出力");
   to_csv->setObjectName("mnu_out(3)");
   connect(to_csv, &QAction::triggered, this, [this] {
@@ -221,8 +224,13 @@ void CashViewerScreen::BuildCsvBox() {
 }
 
 void CashViewerScreen::CsvButton(int index) {
-  if (index == 0) model_.CsvExportAll();
-  if (index == 1) model_.CsvExportRange(csvStart_->text().toStdString(), csvEnd_->text().toStdString());
+  // The model shows every failure (a bad date, an unreadable ledger, a failed write) itself; the
+  // redraw below shows where it left the range box and the focus.
+  if (index == 0) static_cast<void>(model_.CsvExportAll());
+  if (index == 1) {
+    static_cast<void>(model_.CsvExportRange(csvStart_->text().toStdString(),
+                                            csvEnd_->text().toStdString()));
+  }
   if (index == 2) model_.CancelCsvExport();
   Redraw();
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+
+#include "storage/records.h"
+#include "storage/status.h"
+
+// What the account files and the card files have in common: fixed-size slots, the entries first,
+// then an end marker whose major item is "EOF".
+namespace mirubo {
+
+inline constexpr int kScanSlotLimit = 1000;
+
+// The outcome of counting a ledger file by its end marker.
+struct SlotScan {
+  int count = 0;
+  bool markerFound = false;  // false: the file ended, or 1000 slots held no marker
+};
+
+// Counts the entries of any ledger file (account or card) of `slotSize`-byte slots whose record
+// carries its major item at `majorItemOffset`: the slots before the first one that is not whole or
+// holds the end marker, at most 1000 slots examined. A missing file is NotFound.
+Status ScanLedgerFile(const std::filesystem::path& path, size_t slotSize, size_t majorItemOffset,
+                      SlotScan* scan);
+
+// An entry count as loaders use it: a count outside 0..1000 makes no sense and is taken as 0.
+inline int UsableEntryCount(int count) { return count >= 0 && count <= kScanSlotLimit ? count : 0; }
+
+}  // namespace mirubo

@@ -1,0 +1,72 @@
+# Fails when a source file includes a header of a folder above its own, so that the folders of
+# src/core and src/gui depend on each other one way only:
+#
+#   storage  <  session  <  the subsystems  <  app
+#
+# A subsystem includes another subsystem only along a pair listed in ALLOWED_PAIRS.
+# Run by ctest: cmake -DSOURCE_DIR=<checkout> -P tests/include_layers.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+set(LAYER_storage 0)
+set(LAYER_session 1)
+set(SUBSYSTEMS shell cash accounts cards graphs viewer debits tools)
+foreach(sub IN LISTS SUBSYSTEMS)
+  set(LAYER_${sub} 2)
+endforeach()
+set(LAYER_app 3)
+
+# "from>to": files of `from` may include headers of `to`.
+set(ALLOWED_PAIRS
+  cash>accounts    # a cash transfer line writes its mirror entry into the account
+  cash>tools       # the cash editor pastes from the clipboard and opens the memo
+  debits>accounts  # postings append entries to the accounts
+  debits>cards     # card purchases are debited from their paying accounts
+  graphs>accounts  # the charts total the account entries
+  viewer>accounts  # the viewer's CSV export writes the table of every ledger
+)
+
+# A pair and its reverse together would be a cycle.
+foreach(pair IN LISTS ALLOWED_PAIRS)
+  string(REPLACE ">" ";" ends "${pair}")
+  list(GET ends 0 from)
+  list(GET ends 1 to)
+  if("${to}>${from}" IN_LIST ALLOWED_PAIRS)
+    message(FATAL_ERROR "allowed pairs ${from}>${to} and ${to}>${from} make a cycle")
+  endif()
+endforeach()
+
+set(violations)
+foreach(layer core gui)
+  file(GLOB_RECURSE files
+       "${SOURCE_DIR}/src/${layer}/*.h" "${SOURCE_DIR}/src/${layer}/*.cpp")
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH rel "${SOURCE_DIR}/src/${layer}" "${file}")
+    string(REGEX MATCH "^[^/]+" from "${rel}")
+    if(NOT DEFINED LAYER_${from})
+      list(APPEND violations "src/${layer}/${rel}: folder '${from}' has no layer")
+      continue()
+    endif()
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^/\"]+/")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^/\"]+)/.*" "\\1" to "${line}")
+      if(to STREQUAL from OR NOT DEFINED LAYER_${to})
+        continue()
+      endif()
+      if(LAYER_${to} LESS LAYER_${from})
+        continue()
+      endif()
+      if(LAYER_${to} EQUAL LAYER_${from} AND LAYER_${from} EQUAL 2
+         AND "${from}>${to}" IN_LIST ALLOWED_PAIRS)
+        continue()
+      endif()
+      string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*" "\\1" header "${line}")
+      list(APPEND violations "src/${layer}/${rel}: ${from} must not include ${header}")
+    endforeach()
+  endforeach()
+endforeach()
+
+if(violations)
+  list(JOIN violations "\n" text)
+  message(FATAL_ERROR "Includes against the layer order:\n${text}")
+endif()
