@@ -130,11 +130,11 @@ void BM_MonthTotalsAndChart(benchmark::State& state) {
     LedgerSource source(data.session());
     const MonthExpenseTotals totals =
         ComputeMonthTotals(source, data.session().master, kShownYear, kShownMonth);
-    const ChartSpec spec =
+    const ChartSpec chartSpec =
         BuildMonthChart(kind, {data.session().master, totals, {1997, 1, 1}, kShownYear,
                                kShownMonth, 0},
                         source);
-    benchmark::DoNotOptimize(spec);
+    benchmark::DoNotOptimize(chartSpec);
   }
 }
 BENCHMARK(BM_MonthTotalsAndChart)
@@ -164,8 +164,8 @@ void BM_RangeChart(benchmark::State& state) {
   const int kind = static_cast<int>(state.range(0));
   for (auto _ : state) {
     LedgerSource source(data.session());
-    const ChartSpec spec = BuildRangeChart(kind, data.session().master, source);
-    benchmark::DoNotOptimize(spec);
+    const ChartSpec chartSpec = BuildRangeChart(kind, data.session().master, source);
+    benchmark::DoNotOptimize(chartSpec);
   }
 }
 BENCHMARK(BM_RangeChart)

@@ -120,16 +120,16 @@ void GraphWindowModel::RedrawGraph() {
 
 void GraphWindowModel::Draw(LedgerSource& source) {
   const size_t reported = source.Failures().size();
-  ChartSpec spec;
+  ChartSpec chartSpec;
   if (kind_ >= kIncomeExpenseGraph && kind_ <= kBudgetGraph) {
-    spec = BuildMonthChart(kind_, {session_.master, totals_, session_.TodayDate, year_, month_,
+    chartSpec = BuildMonthChart(kind_, {session_.master, totals_, session_.TodayDate, year_, month_,
                                    major_},
                            source);
   } else {
-    spec = BuildRangeChart(kind_, session_.master, source);
+    chartSpec = BuildRangeChart(kind_, session_.master, source);
   }
   ReportFailures(source, reported);
-  Show(std::move(spec));
+  Show(std::move(chartSpec));
   ClearChecks();
 }
 
@@ -149,10 +149,10 @@ void GraphWindowModel::ReportBitmapFailure(const std::string& path) {
                    Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
 }
 
-void GraphWindowModel::Show(ChartSpec spec) {
-  const std::string message = spec.message;
-  if (spec.instruction != ChartInstruction::kKeep) {
-    chart_ = std::move(spec);
+void GraphWindowModel::Show(ChartSpec chartSpec) {
+  const std::string message = chartSpec.message;
+  if (chartSpec.instruction != ChartInstruction::kKeep) {
+    chart_ = std::move(chartSpec);
     ++chartRevision_;
   }
   if (!message.empty()) {

@@ -84,7 +84,7 @@ class GraphWindowModel {
 
  private:
   void Draw(LedgerSource& source);
-  void Show(ChartSpec spec);
+  void Show(ChartSpec chartSpec);
   // Tells the user of the files `source` could not read, from failure `from` on.
   void ReportFailures(const LedgerSource& source, size_t from);
   void ClearChecks();

@@ -26,13 +26,13 @@ std::string PeriodText(const LedgerMonth& month) {
 }
 
 ChartSpec Refusal(const ChartTitles& titles) {
-  ChartSpec spec;
-  spec.instruction = ChartInstruction::kClear;
-  spec.message = kTooFewItemsMessage;
-  spec.title = titles.title;
-  spec.bottomTitle = titles.bottomTitle;
-  spec.caption = titles.title;
-  return spec;
+  ChartSpec chartSpec;
+  chartSpec.instruction = ChartInstruction::kClear;
+  chartSpec.message = kTooFewItemsMessage;
+  chartSpec.title = titles.title;
+  chartSpec.bottomTitle = titles.bottomTitle;
+  chartSpec.caption = titles.title;
+  return chartSpec;
 }
 
 std::vector<double> Zeros(size_t count) { return std::vector<double>(count, 0.0); }
@@ -42,11 +42,11 @@ ChartSpec IncomeExpenseChart(const MonthChartInput& in, LedgerSource& source) {
   const int closing_day = in.master.月度締切日;
   const std::vector<Date> days =
       LedgerMonthDays(ShownLedgerMonth(in.master, in.year, in.month), closing_day);
-  ChartSpec spec;
-  spec.chartKind = ChartKind::kLine;
-  spec.pointCount = static_cast<int>(days.size());
-  spec.seriesCount = 2;
-  spec.values = {Zeros(days.size()), Zeros(days.size())};
+  ChartSpec chartSpec;
+  chartSpec.chartKind = ChartKind::kLine;
+  chartSpec.pointCount = static_cast<int>(days.size());
+  chartSpec.seriesCount = 2;
+  chartSpec.values = {Zeros(days.size()), Zeros(days.size())};
   std::array<int64_t, 2> cash{};
   for (size_t p = 0; p < days.size(); ++p) {
     const DayRecord& day = source.Day(days[p]);
@@ -58,14 +58,14 @@ ChartSpec IncomeExpenseChart(const MonthChartInput& in, LedgerSource& source) {
       cash[1] += entry.expense;
     }
     const auto& account = in.totals.accountRunning[days[p].day];
-    spec.values[0][p] = static_cast<double>(cash[0] + account[0]);
-    spec.values[1][p] = static_cast<double>(cash[1] + account[1]);
-    spec.pointLabels.push_back(N(days[p].day));
+    chartSpec.values[0][p] = static_cast<double>(cash[0] + account[0]);
+    chartSpec.values[1][p] = static_cast<double>(cash[1] + account[1]);
+    chartSpec.pointLabels.push_back(N(days[p].day));
   }
-  spec.legends = {{"収入", 2}, {"支出", 2}};
-  spec.thickLines = true;
-  spec.labelsShown = true;
-  return spec;
+  chartSpec.legends = {{"収入", 2}, {"支出", 2}};
+  chartSpec.thickLines = true;
+  chartSpec.labelsShown = true;
+  return chartSpec;
 }
 
 struct Item {
@@ -90,28 +90,28 @@ ChartSpec ShareChart(const std::vector<Item>& all, bool namesAsLabels, const Cha
     total += item.parts[0] + item.parts[1];
   }
   if (items.size() < 2) return Refusal(titles);
-  ChartSpec spec;
-  spec.chartKind = ChartKind::kPie;
-  spec.pointCount = static_cast<int>(items.size());
-  spec.seriesCount = 1;
-  spec.values = {Zeros(items.size())};
+  ChartSpec chartSpec;
+  chartSpec.chartKind = ChartKind::kPie;
+  chartSpec.pointCount = static_cast<int>(items.size());
+  chartSpec.seriesCount = 1;
+  chartSpec.values = {Zeros(items.size())};
   std::vector<std::string> texts;
   for (size_t p = 0; p < items.size(); ++p) {
     const int64_t value = items[p]->parts[0] + items[p]->parts[1];
-    spec.values[0][p] = static_cast<double>(value);
+    chartSpec.values[0][p] = static_cast<double>(value);
     const int64_t tenths = total == 0 ? 0 : RoundHalfEven(value * 1000, total);
     texts.push_back(items[p]->name + " " + AmountText(value) + "円 (" +
                     HundredthsText(tenths * 10) + "%)");
   }
   if (namesAsLabels) {
-    spec.pointLabels = texts;
-    spec.labelsShown = true;
+    chartSpec.pointLabels = texts;
+    chartSpec.labelsShown = true;
   } else {
-    for (std::string& text : texts) spec.legends.push_back({std::move(text), 0});
+    for (std::string& text : texts) chartSpec.legends.push_back({std::move(text), 0});
   }
-  spec.title = titles.title;
-  spec.bottomTitle = titles.bottomTitle;
-  return spec;
+  chartSpec.title = titles.title;
+  chartSpec.bottomTitle = titles.bottomTitle;
+  return chartSpec;
 }
 
 // Kinds 4 and 5: previous month (cash + account) against the shown month, per item.
@@ -122,23 +122,23 @@ ChartSpec ComparisonChart(const std::vector<Item>& all, int barType, const Chart
     if (TakesPart(item)) items.push_back(&item);
   }
   if (items.size() < 2) return Refusal(titles);
-  ChartSpec spec;
-  spec.chartKind = ChartKind::kBar;
-  spec.barArrangement = barType == 0 ? BarArrangement::kBehind : BarArrangement::kSideBySide;
-  spec.pointCount = static_cast<int>(items.size());
-  spec.seriesCount = 2;
-  spec.values = {Zeros(items.size()), Zeros(items.size())};
+  ChartSpec chartSpec;
+  chartSpec.chartKind = ChartKind::kBar;
+  chartSpec.barArrangement = barType == 0 ? BarArrangement::kBehind : BarArrangement::kSideBySide;
+  chartSpec.pointCount = static_cast<int>(items.size());
+  chartSpec.seriesCount = 2;
+  chartSpec.values = {Zeros(items.size()), Zeros(items.size())};
   for (size_t p = 0; p < items.size(); ++p) {
     const auto& parts = items[p]->parts;
-    spec.values[0][p] = static_cast<double>(parts[1] + parts[3]);
-    spec.values[1][p] = static_cast<double>(parts[0] + parts[2]);
-    spec.pointLabels.push_back(items[p]->name);
+    chartSpec.values[0][p] = static_cast<double>(parts[1] + parts[3]);
+    chartSpec.values[1][p] = static_cast<double>(parts[0] + parts[2]);
+    chartSpec.pointLabels.push_back(items[p]->name);
   }
-  spec.legends = {{"前月度", 2}, {"今月度", 2}};
-  spec.labelsShown = true;
-  spec.title = titles.title;
-  spec.bottomTitle = titles.bottomTitle;
-  return spec;
+  chartSpec.legends = {{"前月度", 2}, {"今月度", 2}};
+  chartSpec.labelsShown = true;
+  chartSpec.title = titles.title;
+  chartSpec.bottomTitle = titles.bottomTitle;
+  return chartSpec;
 }
 
 // Kind 6.
@@ -169,9 +169,9 @@ ChartSpec BudgetChart(const MonthChartInput& in, LedgerSource& source) {
     if (r >= 0) daily[r][e.day] += e.record.expense;
   }
 
-  ChartSpec spec;
-  spec.chartKind = ChartKind::kLine;
-  spec.pointCount = static_cast<int>(days.size());
+  ChartSpec chartSpec;
+  chartSpec.chartKind = ChartKind::kLine;
+  chartSpec.pointCount = static_cast<int>(days.size());
   const LedgerMonth today_month = LedgerMonthOf(in.today, closing_day);
   const bool today_shown = today_month.labelYear() == shown.labelYear() &&
                            today_month.labelMonth() == shown.labelMonth();
@@ -180,10 +180,10 @@ ChartSpec BudgetChart(const MonthChartInput& in, LedgerSource& source) {
   for (size_t p = 0; p < days.size(); ++p) {
     marker[p] = today_shown && days[p] <= in.today ? 0 : 1000;
     pace[p] = 3.33 * static_cast<double>(p + 1);
-    spec.pointLabels.push_back(N(days[p].day));
+    chartSpec.pointLabels.push_back(N(days[p].day));
   }
-  spec.values = {marker, pace};
-  spec.legends = {{"当日", 0}, {"予算", 0}};
+  chartSpec.values = {marker, pace};
+  chartSpec.legends = {{"当日", 0}, {"予算", 0}};
   for (int k = 0; k < rows; ++k) {
     const int r = FindBudgetRow(master, master.budgetRows[k].予算_大項目);
     if (r < 0 || master.予算_表示有無[r] != 0) continue;
@@ -196,14 +196,14 @@ ChartSpec BudgetChart(const MonthChartInput& in, LedgerSource& source) {
         line[p] = static_cast<double>(running) / static_cast<double>(budget) * 100;
       }
     }
-    spec.values.push_back(std::move(line));
-    spec.legends.push_back({ChartName(master.budgetRows[k].予算_大項目, 12), 2});
+    chartSpec.values.push_back(std::move(line));
+    chartSpec.legends.push_back({ChartName(master.budgetRows[k].予算_大項目, 12), 2});
   }
-  spec.seriesCount = static_cast<int>(spec.values.size());
-  spec.thickLines = true;
-  spec.labelsShown = true;
-  spec.yAxis = {true, 0, 100, 10};
-  return spec;
+  chartSpec.seriesCount = static_cast<int>(chartSpec.values.size());
+  chartSpec.thickLines = true;
+  chartSpec.labelsShown = true;
+  chartSpec.yAxis = {true, 0, 100, 10};
+  return chartSpec;
 }
 
 }  // namespace
@@ -235,10 +235,10 @@ ChartSpec BuildMonthChart(int kind, const MonthChartInput& in, LedgerSource& sou
   const MonthExpenseTotals& t = in.totals;
   const ChartTitles titles = ChartTitle(kind, master, in.year, in.month, in.major);
   const int j = in.major >= 0 && in.major < kMajorCount ? in.major : 0;
-  ChartSpec spec;
+  ChartSpec chartSpec;
   switch (kind) {
     case kIncomeExpenseGraph:
-      spec = IncomeExpenseChart(in, source);
+      chartSpec = IncomeExpenseChart(in, source);
       break;
     case kMajorShareGraph:
     case kMajorComparisonGraph: {
@@ -252,7 +252,7 @@ ChartSpec BuildMonthChart(int kind, const MonthChartInput& in, LedgerSource& sou
                                                          t.accountExpense[m],
                                                          t.prevAccountExpense[m]};
       }
-      spec = shares ? ShareChart(items, as_labels, titles)
+      chartSpec = shares ? ShareChart(items, as_labels, titles)
                     : ComparisonChart(items, master.棒グラフデータ表示タイプ, titles);
       break;
     }
@@ -270,21 +270,21 @@ ChartSpec BuildMonthChart(int kind, const MonthChartInput& in, LedgerSource& sou
                                             t.accountExpenseByMiddle[j][k],
                                             t.prevAccountExpenseByMiddle[j][k]};
       }
-      spec = shares ? ShareChart(items, master.円グラフデータ表示タイプ == 0, titles)
+      chartSpec = shares ? ShareChart(items, master.円グラフデータ表示タイプ == 0, titles)
                     : ComparisonChart(items, master.棒グラフデータ表示タイプ, titles);
       break;
     }
     case kBudgetGraph:
-      spec = BudgetChart(in, source);
+      chartSpec = BudgetChart(in, source);
       break;
     default:
-      spec.instruction = ChartInstruction::kKeep;
-      return spec;
+      chartSpec.instruction = ChartInstruction::kKeep;
+      return chartSpec;
   }
-  spec.title = titles.title;
-  spec.bottomTitle = titles.bottomTitle;
-  if (spec.instruction == ChartInstruction::kDraw) spec.gridLines = master.グラフ目盛り;
-  return spec;
+  chartSpec.title = titles.title;
+  chartSpec.bottomTitle = titles.bottomTitle;
+  if (chartSpec.instruction == ChartInstruction::kDraw) chartSpec.gridLines = master.グラフ目盛り;
+  return chartSpec;
 }
 
 }  // namespace mirubo

@@ -51,14 +51,14 @@ TEST_F(MonthChartTest, DailyChartsWalkTheAccountingMonthAcrossClosingDaysAndYear
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     session_.master.月度締切日 = static_cast<int16_t>(c.closingDay);
-    const ChartSpec spec = Build(kIncomeExpenseGraph, c.year, c.month);
-    EXPECT_EQ(spec.instruction, ChartInstruction::kDraw);
-    EXPECT_EQ(spec.chartKind, ChartKind::kLine);
-    EXPECT_EQ(spec.pointCount, c.points);
-    ASSERT_EQ(spec.pointLabels.size(), static_cast<size_t>(c.points));
-    EXPECT_EQ(spec.pointLabels.front(), c.firstLabel);
-    EXPECT_EQ(spec.pointLabels.back(), c.lastLabel);
-    EXPECT_EQ(spec.title, c.title);
+    const ChartSpec chartSpec = Build(kIncomeExpenseGraph, c.year, c.month);
+    EXPECT_EQ(chartSpec.instruction, ChartInstruction::kDraw);
+    EXPECT_EQ(chartSpec.chartKind, ChartKind::kLine);
+    EXPECT_EQ(chartSpec.pointCount, c.points);
+    ASSERT_EQ(chartSpec.pointLabels.size(), static_cast<size_t>(c.points));
+    EXPECT_EQ(chartSpec.pointLabels.front(), c.firstLabel);
+    EXPECT_EQ(chartSpec.pointLabels.back(), c.lastLabel);
+    EXPECT_EQ(chartSpec.title, c.title);
   }
 }
 
@@ -100,44 +100,44 @@ TEST_F(MonthChartTest, IncomeAndExpenseRunOverTheDaysWithoutTransfers) {
   Cash({1997, 3, 4}, "給料", "", 200000, 0);
   Cash({1997, 3, 5}, "給料", "", -500, 0);  // a correction of the income
   Account(1, {1997, 3, 1}, "食費", "外食", 0, 300);
-  const ChartSpec spec = Build(kIncomeExpenseGraph, 1997, 3);
-  ASSERT_EQ(spec.seriesCount, 2);
-  EXPECT_EQ(spec.values[1][0], 300);  // the account entry on day 1 counts from day 1 on
-  EXPECT_EQ(spec.values[1][1], 1300);
-  EXPECT_EQ(spec.values[1][2], 1300);
-  EXPECT_EQ(spec.values[0][3], 200000);
-  EXPECT_EQ(spec.values[0][4], 199500);
-  EXPECT_EQ(spec.values[0][30], 199500);
-  EXPECT_EQ(spec.legends, (std::vector<LegendEntry>{{"収入", 2}, {"支出", 2}}));
-  EXPECT_TRUE(spec.thickLines);
-  EXPECT_FALSE(spec.yAxis.fixed);
+  const ChartSpec chartSpec = Build(kIncomeExpenseGraph, 1997, 3);
+  ASSERT_EQ(chartSpec.seriesCount, 2);
+  EXPECT_EQ(chartSpec.values[1][0], 300);  // the account entry on day 1 counts from day 1 on
+  EXPECT_EQ(chartSpec.values[1][1], 1300);
+  EXPECT_EQ(chartSpec.values[1][2], 1300);
+  EXPECT_EQ(chartSpec.values[0][3], 200000);
+  EXPECT_EQ(chartSpec.values[0][4], 199500);
+  EXPECT_EQ(chartSpec.values[0][30], 199500);
+  EXPECT_EQ(chartSpec.legends, (std::vector<LegendEntry>{{"収入", 2}, {"支出", 2}}));
+  EXPECT_TRUE(chartSpec.thickLines);
+  EXPECT_FALSE(chartSpec.yAxis.fixed);
 }
 
 TEST_F(MonthChartTest, SharesRoundHalfToEvenTenthsAndNeedTwoSlices) {
   Cash({1997, 3, 1}, "食費", "外食", 0, 1500);
   Account(1, {1997, 3, 2}, "住居費", "", 0, 2500);
   session_.master.グラフ目盛り = 3;
-  ChartSpec spec = Build(kMajorShareGraph, 1997, 3);
-  ASSERT_EQ(spec.instruction, ChartInstruction::kDraw);
-  EXPECT_EQ(spec.chartKind, ChartKind::kPie);
-  EXPECT_EQ(spec.pointLabels,
+  ChartSpec chartSpec = Build(kMajorShareGraph, 1997, 3);
+  ASSERT_EQ(chartSpec.instruction, ChartInstruction::kDraw);
+  EXPECT_EQ(chartSpec.chartKind, ChartKind::kPie);
+  EXPECT_EQ(chartSpec.pointLabels,
             (std::vector<std::string>{"食費 1,500円 (37.5%)", "住居費 2,500円 (62.5%)"}));
-  EXPECT_TRUE(spec.labelsShown);
-  EXPECT_TRUE(spec.legends.empty());
-  EXPECT_EQ(spec.gridLines, 3);
-  EXPECT_EQ(spec.title, "1997年　3月度(2月25日～3月24日)　大項目の割合");
+  EXPECT_TRUE(chartSpec.labelsShown);
+  EXPECT_TRUE(chartSpec.legends.empty());
+  EXPECT_EQ(chartSpec.gridLines, 3);
+  EXPECT_EQ(chartSpec.title, "1997年　3月度(2月25日～3月24日)　大項目の割合");
 
   // One yen of a million is 0%; texts go into the legend, names cut at 11 characters.
   session_.master.円グラフデータ表示タイプ = 1;
   session_.master.majorNames[1] = "ABCDEFGHIJKL";
   Account(1, {1997, 3, 3}, "ABCDEFGHIJKL", "", 0, 999999);
   Cash({1997, 3, 1}, "食費", "外食", 0, -1499);  // the meal's spending is now 1 yen
-  spec = Build(kMajorShareGraph, 1997, 3);
-  ASSERT_EQ(spec.legends.size(), 2u);
-  EXPECT_EQ(spec.legends[0].text, "食費 1円 (0%)");
-  EXPECT_EQ(spec.legends[1].text, "ABCDEFGHIJK 999,999円 (100%)");
-  EXPECT_FALSE(spec.labelsShown);
-  EXPECT_TRUE(spec.pointLabels.empty());
+  chartSpec = Build(kMajorShareGraph, 1997, 3);
+  ASSERT_EQ(chartSpec.legends.size(), 2u);
+  EXPECT_EQ(chartSpec.legends[0].text, "食費 1円 (0%)");
+  EXPECT_EQ(chartSpec.legends[1].text, "ABCDEFGHIJK 999,999円 (100%)");
+  EXPECT_FALSE(chartSpec.labelsShown);
+  EXPECT_TRUE(chartSpec.pointLabels.empty());
 }
 
 TEST_F(MonthChartTest, ChartsWithOneItemAreRefusedWithTheTitleAsCaption) {
@@ -145,11 +145,11 @@ TEST_F(MonthChartTest, ChartsWithOneItemAreRefusedWithTheTitleAsCaption) {
   for (int kind : {kMajorShareGraph, kMiddleShareGraph, kMajorComparisonGraph,
                    kMiddleComparisonGraph}) {
     SCOPED_TRACE(kind);
-    const ChartSpec spec = Build(kind, 1997, 3, 0);
-    EXPECT_EQ(spec.instruction, ChartInstruction::kClear);
-    EXPECT_EQ(spec.message, "項目数が少なすぎてグラフ表示できません！！");
-    EXPECT_EQ(spec.caption, spec.title);
-    EXPECT_FALSE(spec.caption.empty());
+    const ChartSpec chartSpec = Build(kind, 1997, 3, 0);
+    EXPECT_EQ(chartSpec.instruction, ChartInstruction::kClear);
+    EXPECT_EQ(chartSpec.message, "項目数が少なすぎてグラフ表示できません！！");
+    EXPECT_EQ(chartSpec.caption, chartSpec.title);
+    EXPECT_FALSE(chartSpec.caption.empty());
   }
   EXPECT_EQ(ChartTitle(kMiddleShareGraph, session_.master, 1997, 3, 0).title,
             "1997年　3月度(2月25日～3月24日)  食費の割合");
@@ -161,19 +161,19 @@ TEST_F(MonthChartTest, ComparisonSetsThePreviousMonthBesideTheShownOne) {
   Cash({1997, 2, 1}, "食費", "外食", 0, 400);   // previous month (25 Jan to 24 Feb)
   Cash({1997, 3, 1}, "食費", "食材", 0, 600);
   Account(1, {1997, 3, 1}, "趣味", "", 0, 50);
-  ChartSpec spec = Build(kMajorComparisonGraph, 1997, 3);
-  ASSERT_EQ(spec.instruction, ChartInstruction::kDraw);
-  EXPECT_EQ(spec.chartKind, ChartKind::kBar);
-  EXPECT_EQ(spec.barArrangement, BarArrangement::kBehind);
-  EXPECT_EQ(spec.pointLabels, (std::vector<std::string>{"食費", "趣味"}));
-  EXPECT_EQ(spec.values, (std::vector<std::vector<double>>{{400, 0}, {600, 50}}));
-  EXPECT_EQ(spec.legends, (std::vector<LegendEntry>{{"前月度", 2}, {"今月度", 2}}));
+  ChartSpec chartSpec = Build(kMajorComparisonGraph, 1997, 3);
+  ASSERT_EQ(chartSpec.instruction, ChartInstruction::kDraw);
+  EXPECT_EQ(chartSpec.chartKind, ChartKind::kBar);
+  EXPECT_EQ(chartSpec.barArrangement, BarArrangement::kBehind);
+  EXPECT_EQ(chartSpec.pointLabels, (std::vector<std::string>{"食費", "趣味"}));
+  EXPECT_EQ(chartSpec.values, (std::vector<std::vector<double>>{{400, 0}, {600, 50}}));
+  EXPECT_EQ(chartSpec.legends, (std::vector<LegendEntry>{{"前月度", 2}, {"今月度", 2}}));
 
   session_.master.棒グラフデータ表示タイプ = 1;
-  spec = Build(kMiddleComparisonGraph, 1997, 3, 0);
-  EXPECT_EQ(spec.barArrangement, BarArrangement::kSideBySide);
-  EXPECT_EQ(spec.pointLabels, (std::vector<std::string>{"外食", "食材"}));
-  EXPECT_EQ(spec.values, (std::vector<std::vector<double>>{{400, 0}, {0, 600}}));
+  chartSpec = Build(kMiddleComparisonGraph, 1997, 3, 0);
+  EXPECT_EQ(chartSpec.barArrangement, BarArrangement::kSideBySide);
+  EXPECT_EQ(chartSpec.pointLabels, (std::vector<std::string>{"外食", "食材"}));
+  EXPECT_EQ(chartSpec.values, (std::vector<std::vector<double>>{{400, 0}, {0, 600}}));
 }
 
 TEST_F(MonthChartTest, BudgetChartHasTheTodayMarkerThePaceAndTheShownRows) {
@@ -189,34 +189,34 @@ TEST_F(MonthChartTest, BudgetChartHasTheTodayMarkerThePaceAndTheShownRows) {
   Cash({1997, 3, 3}, "趣味", "", 0, 700);
 
   session_.TodayDate = {1997, 3, 10};
-  ChartSpec spec = Build(kBudgetGraph, 1997, 3);
-  ASSERT_EQ(spec.pointCount, 31);
-  ASSERT_EQ(spec.seriesCount, 4);
-  EXPECT_EQ(spec.values[0][9], 0);      // today
-  EXPECT_EQ(spec.values[0][10], 1000);  // tomorrow
-  EXPECT_NEAR(spec.values[1][30], 103.23, 1e-9);
-  EXPECT_EQ(spec.values[2][0], 5);
-  EXPECT_EQ(spec.values[2][1], 15);
-  EXPECT_EQ(spec.values[2][30], 15);
-  EXPECT_EQ(spec.values[3][30], 0);  // no budget: a flat line
-  EXPECT_EQ(spec.legends, (std::vector<LegendEntry>{
+  ChartSpec chartSpec = Build(kBudgetGraph, 1997, 3);
+  ASSERT_EQ(chartSpec.pointCount, 31);
+  ASSERT_EQ(chartSpec.seriesCount, 4);
+  EXPECT_EQ(chartSpec.values[0][9], 0);      // today
+  EXPECT_EQ(chartSpec.values[0][10], 1000);  // tomorrow
+  EXPECT_NEAR(chartSpec.values[1][30], 103.23, 1e-9);
+  EXPECT_EQ(chartSpec.values[2][0], 5);
+  EXPECT_EQ(chartSpec.values[2][1], 15);
+  EXPECT_EQ(chartSpec.values[2][30], 15);
+  EXPECT_EQ(chartSpec.values[3][30], 0);  // no budget: a flat line
+  EXPECT_EQ(chartSpec.legends, (std::vector<LegendEntry>{
                               {"当日", 0}, {"予算", 0}, {"食費", 2}, {"住居費", 2}}));
-  EXPECT_EQ(spec.yAxis, (YAxis{true, 0, 100, 10}));
-  EXPECT_EQ(spec.title, "");
-  EXPECT_EQ(spec.bottomTitle, "1997年　3月度(3月1日～3月31日)  予算と実績");
+  EXPECT_EQ(chartSpec.yAxis, (YAxis{true, 0, 100, 10}));
+  EXPECT_EQ(chartSpec.title, "");
+  EXPECT_EQ(chartSpec.bottomTitle, "1997年　3月度(3月1日～3月31日)  予算と実績");
 
   // Another month: the marker stands at 1000 throughout; 28 days end the pace at 93.24.
-  spec = Build(kBudgetGraph, 1997, 2);
-  ASSERT_EQ(spec.pointCount, 28);
-  for (double v : spec.values[0]) EXPECT_EQ(v, 1000);
-  EXPECT_NEAR(spec.values[1][27], 93.24, 1e-9);
+  chartSpec = Build(kBudgetGraph, 1997, 2);
+  ASSERT_EQ(chartSpec.pointCount, 28);
+  for (double v : chartSpec.values[0]) EXPECT_EQ(v, 1000);
+  EXPECT_NEAR(chartSpec.values[1][27], 93.24, 1e-9);
 
   // Today the last day of the start calendar month: the whole end calendar month is ahead.
   session_.master.月度締切日 = 24;
   session_.TodayDate = {1997, 2, 28};
-  spec = Build(kBudgetGraph, 1997, 3);
-  EXPECT_EQ(spec.values[0][3], 0);      // 28 February
-  EXPECT_EQ(spec.values[0][4], 1000);   // 1 March
+  chartSpec = Build(kBudgetGraph, 1997, 3);
+  EXPECT_EQ(chartSpec.values[0][3], 0);      // 28 February
+  EXPECT_EQ(chartSpec.values[0][4], 1000);   // 1 March
 }
 
 TEST_F(MonthChartTest, ReadingForAChartCreatesNoFileAndReportsWhatCouldNotBeRead) {

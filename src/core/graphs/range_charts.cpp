@@ -71,7 +71,7 @@ struct RangePeriods {
 }  // namespace
 
 ChartSpec BuildRangeChart(int kind, const MasterRecord& master, LedgerSource& source) {
-  ChartSpec spec;
+  ChartSpec chartSpec;
   std::vector<int> selected;
   if (kind != kRangeIncomeExpenseGraph) {
     for (int m = 0; m < kMajorCount; ++m) {
@@ -80,9 +80,9 @@ ChartSpec BuildRangeChart(int kind, const MasterRecord& master, LedgerSource& so
       }
     }
     if (selected.empty()) {
-      spec.instruction = ChartInstruction::kKeep;
-      if (kind == kRangeStackedGraph) spec.message = kTooFewItemsMessage;
-      return spec;
+      chartSpec.instruction = ChartInstruction::kKeep;
+      if (kind == kRangeStackedGraph) chartSpec.message = kTooFewItemsMessage;
+      return chartSpec;
     }
   }
 
@@ -128,34 +128,34 @@ ChartSpec BuildRangeChart(int kind, const MasterRecord& master, LedgerSource& so
     }
   }
 
-  spec.pointCount = static_cast<int>(points);
-  for (const RangeMonth& month : range) spec.pointLabels.push_back(RangeMonthLabel(month));
+  chartSpec.pointCount = static_cast<int>(points);
+  for (const RangeMonth& month : range) chartSpec.pointLabels.push_back(RangeMonthLabel(month));
   if (kind == kRangeIncomeExpenseGraph) {
-    spec.chartKind = ChartKind::kLine;
+    chartSpec.chartKind = ChartKind::kLine;
     for (size_t series = 0; series < 2; ++series) {
       std::vector<double> line;
       line.reserve(points);
       for (const auto& month : income_expense) line.push_back(static_cast<double>(month[series]));
-      spec.values.push_back(std::move(line));
+      chartSpec.values.push_back(std::move(line));
     }
-    spec.legends = {{"収入", 2}, {"支出", 2}};
+    chartSpec.legends = {{"収入", 2}, {"支出", 2}};
   } else {
-    spec.chartKind = kind == kRangeStackedGraph ? ChartKind::kBar : ChartKind::kLine;
-    spec.barArrangement = BarArrangement::kStacked;
+    chartSpec.chartKind = kind == kRangeStackedGraph ? ChartKind::kBar : ChartKind::kLine;
+    chartSpec.barArrangement = BarArrangement::kStacked;
     for (int m : selected) {
       std::vector<double> line(points, 0.0);
       for (size_t k = 0; k < points; ++k) line[k] = static_cast<double>(by_major[k][m]);
-      spec.values.push_back(std::move(line));
-      spec.legends.push_back({ChartName(master.majorNames[m], 12), 2});
+      chartSpec.values.push_back(std::move(line));
+      chartSpec.legends.push_back({ChartName(master.majorNames[m], 12), 2});
     }
   }
-  spec.seriesCount = static_cast<int>(spec.values.size());
-  spec.thickLines = true;
-  spec.labelsShown = true;
-  spec.gridLines = master.グラフ目盛り;
-  spec.title = RangeChartTitle(kind, master);
-  if (cut) spec.bottomTitle = kRangeCutNote;
-  return spec;
+  chartSpec.seriesCount = static_cast<int>(chartSpec.values.size());
+  chartSpec.thickLines = true;
+  chartSpec.labelsShown = true;
+  chartSpec.gridLines = master.グラフ目盛り;
+  chartSpec.title = RangeChartTitle(kind, master);
+  if (cut) chartSpec.bottomTitle = kRangeCutNote;
+  return chartSpec;
 }
 
 }  // namespace mirubo

@@ -65,15 +65,15 @@ TEST_F(RangeChartTest, IncomeAndExpensePerAccountingMonthLeaveTransfersOut) {
   Account(1, {1997, 3, 2}, "資金移動", "現金から", 5000, 0);
   Account(2, {1996, 11, 1}, "給料", "", 300, 0);  // the first point
 
-  const ChartSpec spec = Build(kRangeIncomeExpenseGraph);
-  ASSERT_EQ(spec.pointCount, 5);
-  EXPECT_EQ(spec.pointLabels.front(), "1996年11月  ");
-  EXPECT_EQ(spec.pointLabels.back(), "1997年3月   ");
-  EXPECT_EQ(spec.values[0], (std::vector<double>{300, 0, 0, 0, 1000}));
-  EXPECT_EQ(spec.values[1], (std::vector<double>{0, 0, 0, 1, 110}));
-  EXPECT_EQ(spec.title, "1996年11月度～1997年3月度　収入・支出");
-  EXPECT_EQ(spec.legends, (std::vector<LegendEntry>{{"収入", 2}, {"支出", 2}}));
-  EXPECT_TRUE(spec.bottomTitle.empty());
+  const ChartSpec chartSpec = Build(kRangeIncomeExpenseGraph);
+  ASSERT_EQ(chartSpec.pointCount, 5);
+  EXPECT_EQ(chartSpec.pointLabels.front(), "1996年11月  ");
+  EXPECT_EQ(chartSpec.pointLabels.back(), "1997年3月   ");
+  EXPECT_EQ(chartSpec.values[0], (std::vector<double>{300, 0, 0, 0, 1000}));
+  EXPECT_EQ(chartSpec.values[1], (std::vector<double>{0, 0, 0, 1, 110}));
+  EXPECT_EQ(chartSpec.title, "1996年11月度～1997年3月度　収入・支出");
+  EXPECT_EQ(chartSpec.legends, (std::vector<LegendEntry>{{"収入", 2}, {"支出", 2}}));
+  EXPECT_TRUE(chartSpec.bottomTitle.empty());
 }
 
 TEST_F(RangeChartTest, ExpensePerSelectedMajorItemAsLinesOrStackedBars) {
@@ -86,32 +86,32 @@ TEST_F(RangeChartTest, ExpensePerSelectedMajorItemAsLinesOrStackedBars) {
   Account(1, {1997, 2, 1}, "趣味", "", 0, 20);
   Account(1, {1997, 3, 2}, "給料", "", 0, 9);
 
-  ChartSpec spec = Build(kRangeExpenseGraph);
-  EXPECT_EQ(spec.instruction, ChartInstruction::kDraw);
-  EXPECT_EQ(spec.chartKind, ChartKind::kLine);
-  EXPECT_EQ(spec.values, (std::vector<std::vector<double>>{{0, 300}, {20, 0}}));
-  EXPECT_EQ(spec.legends, (std::vector<LegendEntry>{{"食費", 2}, {"趣味", 2}}));
-  EXPECT_EQ(spec.title, "1997年2月度～3月度　支出");
+  ChartSpec chartSpec = Build(kRangeExpenseGraph);
+  EXPECT_EQ(chartSpec.instruction, ChartInstruction::kDraw);
+  EXPECT_EQ(chartSpec.chartKind, ChartKind::kLine);
+  EXPECT_EQ(chartSpec.values, (std::vector<std::vector<double>>{{0, 300}, {20, 0}}));
+  EXPECT_EQ(chartSpec.legends, (std::vector<LegendEntry>{{"食費", 2}, {"趣味", 2}}));
+  EXPECT_EQ(chartSpec.title, "1997年2月度～3月度　支出");
 
-  spec = Build(kRangeStackedGraph);
-  EXPECT_EQ(spec.chartKind, ChartKind::kBar);
-  EXPECT_EQ(spec.barArrangement, BarArrangement::kStacked);
+  chartSpec = Build(kRangeStackedGraph);
+  EXPECT_EQ(chartSpec.chartKind, ChartKind::kBar);
+  EXPECT_EQ(chartSpec.barArrangement, BarArrangement::kStacked);
 
   m.大項目の割合_複数月_表示対象有無.fill("0");
-  spec = Build(kRangeStackedGraph);
-  EXPECT_EQ(spec.instruction, ChartInstruction::kKeep);
-  EXPECT_EQ(spec.message, "項目数が少なすぎてグラフ表示できません！！");
-  spec = Build(kRangeExpenseGraph);
-  EXPECT_EQ(spec.instruction, ChartInstruction::kKeep);
-  EXPECT_TRUE(spec.message.empty());
+  chartSpec = Build(kRangeStackedGraph);
+  EXPECT_EQ(chartSpec.instruction, ChartInstruction::kKeep);
+  EXPECT_EQ(chartSpec.message, "項目数が少なすぎてグラフ表示できません！！");
+  chartSpec = Build(kRangeExpenseGraph);
+  EXPECT_EQ(chartSpec.instruction, ChartInstruction::kKeep);
+  EXPECT_TRUE(chartSpec.message.empty());
 }
 
 TEST_F(RangeChartTest, ALongRangeIsCutAndSaysSoWithoutCreatingFiles) {
   Range(2030, 1, 2040, 12);
-  const ChartSpec spec = Build(kRangeIncomeExpenseGraph);
-  EXPECT_EQ(spec.pointCount, 41);
-  EXPECT_EQ(spec.bottomTitle, kRangeCutNote);
-  EXPECT_EQ(spec.title, "2030年1月度～2040年12月度　収入・支出");
+  const ChartSpec chartSpec = Build(kRangeIncomeExpenseGraph);
+  EXPECT_EQ(chartSpec.pointCount, 41);
+  EXPECT_EQ(chartSpec.bottomTitle, kRangeCutNote);
+  EXPECT_EQ(chartSpec.title, "2030年1月度～2040年12月度　収入・支出");
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
 }
 

@@ -48,50 +48,50 @@ void ShowLegendOf(QChart* chart, QAbstractSeries* series, bool shown) {
 }
 
 // Axes along the points and for the values, shared by lines and bars.
-void AddAxes(QChart* chart, const ChartSpec& spec, const QList<QAbstractSeries*>& series) {
+void AddAxes(QChart* chart, const ChartSpec& chartSpec, const QList<QAbstractSeries*>& series) {
   auto* x = new QBarCategoryAxis;
   QStringList labels;
   int longest = 0;
-  for (int p = 0; p < spec.pointCount; ++p) {
+  for (int p = 0; p < chartSpec.pointCount; ++p) {
     // Labels padded to a fixed width for a fixed-pitch layout need no padding on an axis.
-    labels << (p < static_cast<int>(spec.pointLabels.size()) ? Q(spec.pointLabels[p]).trimmed()
+    labels << (p < static_cast<int>(chartSpec.pointLabels.size()) ? Q(chartSpec.pointLabels[p]).trimmed()
                                                              : QString::number(p + 1));
     longest = std::max(longest, static_cast<int>(labels.back().size()));
   }
   x->append(labels);
-  x->setLabelsVisible(spec.labelsShown);
+  x->setLabelsVisible(chartSpec.labelsShown);
   // The days of a month stand small beside each other; longer labels of many points upright.
-  x->setLabelsFont(ChartFont(spec.pointCount > 16 ? 7 : 8));
-  if (spec.pointCount > 8 && longest > 3) x->setLabelsAngle(-90);
-  x->setTitleText(Q(spec.bottomTitle));
+  x->setLabelsFont(ChartFont(chartSpec.pointCount > 16 ? 7 : 8));
+  if (chartSpec.pointCount > 8 && longest > 3) x->setLabelsAngle(-90);
+  x->setTitleText(Q(chartSpec.bottomTitle));
   x->setTitleFont(ChartFont(10, true));
   auto* y = new QValueAxis;
   y->setLabelsFont(ChartFont(8));
   y->setLabelFormat("%.0f");
-  if (spec.yAxis.fixed) {
-    y->setRange(spec.yAxis.minimum, spec.yAxis.maximum);
-    y->setTickCount(spec.yAxis.tickIntervals + 1);
+  if (chartSpec.yAxis.fixed) {
+    y->setRange(chartSpec.yAxis.minimum, chartSpec.yAxis.maximum);
+    y->setTickCount(chartSpec.yAxis.tickIntervals + 1);
   } else {
     double low = 0;
     double high = 0;
-    for (const auto& values : spec.values) {
+    for (const auto& values : chartSpec.values) {
       for (double v : values) {
         low = std::min(low, v);
         high = std::max(high, v);
       }
     }
-    if (spec.chartKind == ChartKind::kBar && spec.barArrangement == BarArrangement::kStacked) {
+    if (chartSpec.chartKind == ChartKind::kBar && chartSpec.barArrangement == BarArrangement::kStacked) {
       // A stack reaches as high as the sum of its series.
-      for (int p = 0; p < spec.pointCount; ++p) {
+      for (int p = 0; p < chartSpec.pointCount; ++p) {
         double sum = 0;
-        for (const auto& values : spec.values) sum += std::max(0.0, values[p]);
+        for (const auto& values : chartSpec.values) sum += std::max(0.0, values[p]);
         high = std::max(high, sum);
       }
     }
     y->setRange(low, high > low ? high : low + 1);
     y->applyNiceNumbers();
   }
-  const bool grid = spec.gridLines != 0;
+  const bool grid = chartSpec.gridLines != 0;
   x->setGridLineVisible(grid);
   y->setGridLineVisible(grid);
   chart->addAxis(x, Qt::AlignBottom);
@@ -102,74 +102,74 @@ void AddAxes(QChart* chart, const ChartSpec& spec, const QList<QAbstractSeries*>
   }
 }
 
-void AddPie(QChart* chart, const ChartSpec& spec) {
+void AddPie(QChart* chart, const ChartSpec& chartSpec) {
   auto* pie = new QPieSeries;
   pie->setPieSize(0.7);
-  for (int p = 0; p < spec.pointCount; ++p) {
+  for (int p = 0; p < chartSpec.pointCount; ++p) {
     QString text;
-    if (spec.labelsShown && p < static_cast<int>(spec.pointLabels.size())) {
-      text = Q(spec.pointLabels[p]);
-    } else if (p < static_cast<int>(spec.legends.size())) {
-      text = Q(spec.legends[p].text);
+    if (chartSpec.labelsShown && p < static_cast<int>(chartSpec.pointLabels.size())) {
+      text = Q(chartSpec.pointLabels[p]);
+    } else if (p < static_cast<int>(chartSpec.legends.size())) {
+      text = Q(chartSpec.legends[p].text);
     }
-    QPieSlice* slice = pie->append(text, spec.values.empty() ? 0 : spec.values[0][p]);
-    slice->setLabelVisible(spec.labelsShown);
+    QPieSlice* slice = pie->append(text, chartSpec.values.empty() ? 0 : chartSpec.values[0][p]);
+    slice->setLabelVisible(chartSpec.labelsShown);
     slice->setLabelFont(ChartFont(9));
     slice->setLabelArmLengthFactor(0.1);
   }
   chart->addSeries(pie);
-  chart->legend()->setVisible(!spec.labelsShown && !spec.legends.empty());
+  chart->legend()->setVisible(!chartSpec.labelsShown && !chartSpec.legends.empty());
 }
 
-QString LegendText(const ChartSpec& spec, int series) {
-  return series < static_cast<int>(spec.legends.size()) ? Q(spec.legends[series].text) : QString();
+QString LegendText(const ChartSpec& chartSpec, int series) {
+  return series < static_cast<int>(chartSpec.legends.size()) ? Q(chartSpec.legends[series].text) : QString();
 }
 
-void AddBars(QChart* chart, const ChartSpec& spec) {
+void AddBars(QChart* chart, const ChartSpec& chartSpec) {
   QList<QAbstractSeries*> all;
   const auto make_set = [&](int s) {
-    auto* set = new QBarSet(LegendText(spec, s));
-    for (int p = 0; p < spec.pointCount; ++p) set->append(spec.values[s][p]);
+    auto* set = new QBarSet(LegendText(chartSpec, s));
+    for (int p = 0; p < chartSpec.pointCount; ++p) set->append(chartSpec.values[s][p]);
     return set;
   };
-  if (spec.barArrangement == BarArrangement::kBehind) {
+  if (chartSpec.barArrangement == BarArrangement::kBehind) {
     // One series per set, each narrower than the one behind it, the first at the back.
-    for (int s = 0; s < spec.seriesCount; ++s) {
+    for (int s = 0; s < chartSpec.seriesCount; ++s) {
       auto* series = new QBarSeries;
       series->append(make_set(s));
-      series->setBarWidth(0.8 - 0.3 * s / std::max(1, spec.seriesCount - 1));
+      series->setBarWidth(0.8 - 0.3 * s / std::max(1, chartSpec.seriesCount - 1));
       chart->addSeries(series);
       all << series;
     }
   } else {
-    QAbstractBarSeries* series = spec.barArrangement == BarArrangement::kStacked
+    QAbstractBarSeries* series = chartSpec.barArrangement == BarArrangement::kStacked
                                      ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)
                                      : static_cast<QAbstractBarSeries*>(new QBarSeries);
-    for (int s = 0; s < spec.seriesCount; ++s) series->append(make_set(s));
+    for (int s = 0; s < chartSpec.seriesCount; ++s) series->append(make_set(s));
     chart->addSeries(series);
     all << series;
   }
-  AddAxes(chart, spec, all);
-  chart->legend()->setVisible(!spec.legends.empty());
+  AddAxes(chart, chartSpec, all);
+  chart->legend()->setVisible(!chartSpec.legends.empty());
 }
 
-void AddLines(QChart* chart, const ChartSpec& spec) {
+void AddLines(QChart* chart, const ChartSpec& chartSpec) {
   QList<QAbstractSeries*> all;
-  for (int s = 0; s < spec.seriesCount; ++s) {
+  for (int s = 0; s < chartSpec.seriesCount; ++s) {
     auto* line = new QLineSeries;
-    for (int p = 0; p < spec.pointCount; ++p) line->append(p, spec.values[s][p]);
-    line->setName(LegendText(spec, s));
+    for (int p = 0; p < chartSpec.pointCount; ++p) line->append(p, chartSpec.values[s][p]);
+    line->setName(LegendText(chartSpec, s));
     chart->addSeries(line);
     QPen pen = line->pen();
-    pen.setWidth(spec.thickLines ? 3 : 1);
-    const bool dashed = s < static_cast<int>(spec.legends.size()) && spec.legends[s].pattern == 0;
+    pen.setWidth(chartSpec.thickLines ? 3 : 1);
+    const bool dashed = s < static_cast<int>(chartSpec.legends.size()) && chartSpec.legends[s].pattern == 0;
     pen.setStyle(dashed ? Qt::DashLine : Qt::SolidLine);
     line->setPen(pen);
-    ShowLegendOf(chart, line, s < static_cast<int>(spec.legends.size()));
+    ShowLegendOf(chart, line, s < static_cast<int>(chartSpec.legends.size()));
     all << line;
   }
-  AddAxes(chart, spec, all);
-  chart->legend()->setVisible(!spec.legends.empty());
+  AddAxes(chart, chartSpec, all);
+  chart->legend()->setVisible(!chartSpec.legends.empty());
 }
 
 }  // namespace
@@ -194,17 +194,17 @@ void ChartView::Replace(QChart* chart) {
   delete old;
 }
 
-void ChartView::Draw(const ChartSpec& spec) {
-  QChart* chart = NewChart(Q(spec.title));
-  switch (spec.chartKind) {
+void ChartView::Draw(const ChartSpec& chartSpec) {
+  QChart* chart = NewChart(Q(chartSpec.title));
+  switch (chartSpec.chartKind) {
     case ChartKind::kPie:
-      AddPie(chart, spec);
+      AddPie(chart, chartSpec);
       break;
     case ChartKind::kBar:
-      AddBars(chart, spec);
+      AddBars(chart, chartSpec);
       break;
     case ChartKind::kLine:
-      AddLines(chart, spec);
+      AddLines(chart, chartSpec);
       break;
   }
   Replace(chart);

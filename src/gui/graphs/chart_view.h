@@ -21,7 +21,7 @@ class ChartView : public QWidget {
   explicit ChartView(QWidget* parent = nullptr);
 
   // Shows the chart described, replacing everything shown before.
-  void Draw(const ChartSpec& spec);
+  void Draw(const ChartSpec& chartSpec);
   // Removes the chart and shows only `caption`.
   void Clear(const QString& caption);
 

@@ -35,26 +35,26 @@ namespace mirubo {
 namespace {
 
 ChartSpec TwoSeries(ChartKind kind) {
-  ChartSpec spec;
-  spec.chartKind = kind;
-  spec.pointCount = 3;
-  spec.seriesCount = 2;
-  spec.values = {{1, 2, 3}, {4, 5, 6}};
-  spec.pointLabels = {"食費", "住居費", "趣味"};
-  spec.labelsShown = true;
-  spec.legends = {{"当日", 0}, {"予算", 2}};
-  spec.title = "タイトル";
-  spec.bottomTitle = "下の題";
-  spec.thickLines = true;
-  spec.gridLines = 3;
-  return spec;
+  ChartSpec chartSpec;
+  chartSpec.chartKind = kind;
+  chartSpec.pointCount = 3;
+  chartSpec.seriesCount = 2;
+  chartSpec.values = {{1, 2, 3}, {4, 5, 6}};
+  chartSpec.pointLabels = {"食費", "住居費", "趣味"};
+  chartSpec.labelsShown = true;
+  chartSpec.legends = {{"当日", 0}, {"予算", 2}};
+  chartSpec.title = "タイトル";
+  chartSpec.bottomTitle = "下の題";
+  chartSpec.thickLines = true;
+  chartSpec.gridLines = 3;
+  return chartSpec;
 }
 
 TEST(ChartViewTest, LinesCarryPatternsThicknessAndAFixedAxis) {
   ChartView view;
-  ChartSpec spec = TwoSeries(ChartKind::kLine);
-  spec.yAxis = {true, 0, 100, 10};
-  view.Draw(spec);
+  ChartSpec chartSpec = TwoSeries(ChartKind::kLine);
+  chartSpec.yAxis = {true, 0, 100, 10};
+  view.Draw(chartSpec);
   QChart* chart = view.Chart();
   EXPECT_EQ(chart->title(), "タイトル");
   ASSERT_EQ(chart->series().size(), 2);
@@ -81,39 +81,39 @@ TEST(ChartViewTest, LinesCarryPatternsThicknessAndAFixedAxis) {
 
 TEST(ChartViewTest, BarsStandSideBySideBehindOrStacked) {
   ChartView view;
-  ChartSpec spec = TwoSeries(ChartKind::kBar);
-  spec.gridLines = 0;
-  view.Draw(spec);
+  ChartSpec chartSpec = TwoSeries(ChartKind::kBar);
+  chartSpec.gridLines = 0;
+  view.Draw(chartSpec);
   ASSERT_EQ(view.Chart()->series().size(), 1);
   auto* side = qobject_cast<QBarSeries*>(view.Chart()->series()[0]);
   ASSERT_NE(side, nullptr);
   EXPECT_EQ(side->count(), 2);
   EXPECT_FALSE(view.Chart()->axes(Qt::Vertical).value(0)->isGridLineVisible());
 
-  spec.barArrangement = BarArrangement::kBehind;
-  view.Draw(spec);
+  chartSpec.barArrangement = BarArrangement::kBehind;
+  view.Draw(chartSpec);
   ASSERT_EQ(view.Chart()->series().size(), 2);
   auto* back = qobject_cast<QBarSeries*>(view.Chart()->series()[0]);
   auto* front = qobject_cast<QBarSeries*>(view.Chart()->series()[1]);
   ASSERT_TRUE(back && front);
   EXPECT_GT(back->barWidth(), front->barWidth());
 
-  spec.barArrangement = BarArrangement::kStacked;
-  view.Draw(spec);
+  chartSpec.barArrangement = BarArrangement::kStacked;
+  view.Draw(chartSpec);
   ASSERT_EQ(view.Chart()->series().size(), 1);
   EXPECT_NE(qobject_cast<QStackedBarSeries*>(view.Chart()->series()[0]), nullptr);
 }
 
 TEST(ChartViewTest, PiesShowTheirTextsBesideTheSlicesOrInTheLegend) {
   ChartView view;
-  ChartSpec spec;
-  spec.chartKind = ChartKind::kPie;
-  spec.pointCount = 2;
-  spec.seriesCount = 1;
-  spec.values = {{1500, 2500}};
-  spec.pointLabels = {"食費 1,500円 (37.5%)", "住居費 2,500円 (62.5%)"};
-  spec.labelsShown = true;
-  view.Draw(spec);
+  ChartSpec chartSpec;
+  chartSpec.chartKind = ChartKind::kPie;
+  chartSpec.pointCount = 2;
+  chartSpec.seriesCount = 1;
+  chartSpec.values = {{1500, 2500}};
+  chartSpec.pointLabels = {"食費 1,500円 (37.5%)", "住居費 2,500円 (62.5%)"};
+  chartSpec.labelsShown = true;
+  view.Draw(chartSpec);
   auto* pie = qobject_cast<QPieSeries*>(view.Chart()->series().value(0));
   ASSERT_NE(pie, nullptr);
   ASSERT_EQ(pie->count(), 2);
@@ -121,10 +121,10 @@ TEST(ChartViewTest, PiesShowTheirTextsBesideTheSlicesOrInTheLegend) {
   EXPECT_TRUE(pie->slices()[0]->isLabelVisible());
   EXPECT_FALSE(view.Chart()->legend()->isVisible());
 
-  spec.labelsShown = false;
-  spec.legends = {{"食費 1,500円 (37.5%)", 0}, {"住居費 2,500円 (62.5%)", 0}};
-  spec.pointLabels.clear();
-  view.Draw(spec);
+  chartSpec.labelsShown = false;
+  chartSpec.legends = {{"食費 1,500円 (37.5%)", 0}, {"住居費 2,500円 (62.5%)", 0}};
+  chartSpec.pointLabels.clear();
+  view.Draw(chartSpec);
   pie = qobject_cast<QPieSeries*>(view.Chart()->series().value(0));
   ASSERT_NE(pie, nullptr);
   EXPECT_FALSE(pie->slices()[1]->isLabelVisible());
