@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont                   # Japanese fonts for the screens, printouts and charts
   xvfb xauth                      # a virtual display where there is none
-  clang                           # the reader fuzzer: libFuzzer with its sanitizers (scripts/fuzz.sh)
+  clang libclang-rt-14-dev        # the reader fuzzer: libFuzzer and its sanitizer runtimes (scripts/fuzz.sh)
 )
 missing=()
 for p in "${packages[@]}"; do
