@@ -80,9 +80,9 @@ Session MakeSession(const fs::path& dir) {
   Session session;
   session.dataDir = dir;
   session.TodayDate = kToday;
-  session.master.前回起動年 = static_cast<int16_t>(kLastStart.year);
-  session.master.前回起動月 = static_cast<int16_t>(kLastStart.month);
-  session.master.前回起動日 = static_cast<int16_t>(kLastStart.day);
+  session.master.lastStartYear = static_cast<int16_t>(kLastStart.year);
+  session.master.lastStartMonth = static_cast<int16_t>(kLastStart.month);
+  session.master.lastStartDay = static_cast<int16_t>(kLastStart.day);
   for (int n = 1; n <= kAccountCount; ++n) {
     session.master.accountNames[n - 1] = "口座" + std::to_string(n);
     session.master.cards[n - 1] = {"カード" + std::to_string(n), static_cast<int16_t>(1 + n * 2),
@@ -93,13 +93,13 @@ Session MakeSession(const fs::path& dir) {
   session.master.debitCount = kDebitSlots;
   for (int i = 0; i < kDebitSlots; ++i) {
     ScheduledDebit& debit = session.master.debits[i];
-    debit.引落日 = static_cast<int16_t>(1 + i * 3 % 31);
-    debit.大項目 = "住居";
-    debit.中項目 = "家賃";
-    debit.小項目 = "自動";
-    debit.金額 = 50000 + i;
-    debit.引落先 = i < 8 ? std::string("ミルボ") : "口座" + std::to_string(i - 7);
-    debit.回数 = static_cast<int16_t>(i % 4 == 3 ? 24 : 99);
+    debit.debitDay = static_cast<int16_t>(1 + i * 3 % 31);
+    debit.majorItem = "住居";
+    debit.middleItem = "家賃";
+    debit.minorItem = "自動";
+    debit.amount = 50000 + i;
+    debit.destination = i < 8 ? std::string("ミルボ") : "口座" + std::to_string(i - 7);
+    debit.remainingCount = static_cast<int16_t>(i % 4 == 3 ? 24 : 99);
   }
   return session;
 }

@@ -39,21 +39,21 @@ class Data {
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     session_.dataDir = pattern;
     MasterRecord& m = session_.master;
-    m.月度締切日 = kClosingDay;
+    m.closingDay = kClosingDay;
     for (int i = 0; i < kMajorCount; ++i) {
       m.majorNames[i] = i < 5 ? kMajors[i] : "項目" + std::to_string(i);
       m.incomeFlags[i] = "0";
-      m.大項目の割合_複数月_表示対象有無[i] = "1";
+      m.rangeShareShown[i] = "1";
       for (int k = 0; k < kMiddleCount; ++k) {
         m.middleNames[i][k] = k < 4 ? kMiddles[k] : "中" + std::to_string(k);
       }
     }
-    m.予算データ実装MAX = 4;
+    m.budgetRowCount = 4;
     for (int i = 0; i < 4; ++i) m.budgetRows[i] = {kMajors[i], 50000};
-    m.複数月指定_開始年_ = kFirstYear;
-    m.複数月指定_開始月_ = kFirstMonth;
-    m.複数月指定_終了年_ = kFirstYear + (kFirstMonth - 1 + kMonths - 1) / 12;
-    m.複数月指定_終了月_ = (kFirstMonth - 1 + kMonths - 1) % 12 + 1;
+    m.rangeStartYear = kFirstYear;
+    m.rangeStartMonth = kFirstMonth;
+    m.rangeEndYear = kFirstYear + (kFirstMonth - 1 + kMonths - 1) / 12;
+    m.rangeEndMonth = (kFirstMonth - 1 + kMonths - 1) % 12 + 1;
     // Every day of the range's calendar months (one more before it) holds 30 lines.
     for (int k = -1; k < kMonths; ++k) {
       const int index = kFirstMonth - 1 + k + 12;
@@ -74,8 +74,8 @@ class Data {
         const int day_index = i * (kMonths * 30) / kMaxLedgerEntries;
         const int index = kFirstMonth - 1 + day_index / 30;
         const Date date{kFirstYear + index / 12, index % 12 + 1, 1 + day_index % 28};
-        ledger.push_back({PaddedDateText(date), kMajors[i % 5], kMiddles[i % 4], "", i % 7,
-                          1000 + i, 0});
+        ledger.push_back(
+            {PaddedDateText(date), kMajors[i % 5], kMiddles[i % 4], "", i % 7, 1000 + i, 0});
       }
       if (!SaveAccountLedger(dir(), n, ledger).ok()) std::abort();
       session_.accountCounts[n - 1] = kMaxLedgerEntries;
@@ -130,10 +130,8 @@ void BM_MonthTotalsAndChart(benchmark::State& state) {
     LedgerSource source(data.session());
     const MonthExpenseTotals totals =
         ComputeMonthTotals(source, data.session().master, kShownYear, kShownMonth);
-    const ChartSpec chartSpec =
-        BuildMonthChart(kind, {data.session().master, totals, {1997, 1, 1}, kShownYear,
-                               kShownMonth, 0},
-                        source);
+    const ChartSpec chartSpec = BuildMonthChart(
+        kind, {data.session().master, totals, {1997, 1, 1}, kShownYear, kShownMonth, 0}, source);
     benchmark::DoNotOptimize(chartSpec);
   }
 }

@@ -29,7 +29,7 @@ void BalanceOverviewModel::OpenBalanceOverview() {
   std::string unreadable;
 
   // The cash lines of the accounting month containing today, each month file read once.
-  const int closingDay = session_.master.月度締切日;
+  const int closingDay = session_.master.closingDay;
   const LedgerMonth month = LedgerMonthOf(today, closingDay);
   cash_ = 0;
   // Viewing reads only: a month without a file counts as empty and gets none.

@@ -56,7 +56,7 @@ TEST_F(BalanceOverviewModelTest, TheCashBalanceCoversTheAccountingMonthOfToday) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.today.day);
-    session_.master.月度締切日 = static_cast<int16_t>(c.closingDay);
+    session_.master.closingDay = static_cast<int16_t>(c.closingDay);
     session_.TodayDate = c.today;
     BalanceOverviewModel model(session_, dialogs_);
     model.OpenBalanceOverview();

@@ -101,20 +101,19 @@ class Checker {
     bool text_ok = true;
     const MasterRecord m = DecodeMasterRecord(bytes.data(), &text_ok);
     if (!text_ok) Report(file, "holds text that is not valid Shift-JIS");
-    CheckRange(file, "the closing day (月度締切日)", m.月度締切日, 1, 31);
+    CheckRange(file, "the closing day (月度締切日)", m.closingDay, 1, 31);
     CheckRange(file, "debitCount", m.debitCount, 0, kDebitSlots);
     CheckRange(file, "cardCount", m.cardCount, 0, kCardCount);
-    CheckRange(file, "the budget row count (予算データ実装MAX)", m.予算データ実装MAX, 0,
-               kBudgetRows);
+    CheckRange(file, "the budget row count (予算データ実装MAX)", m.budgetRowCount, 0, kBudgetRows);
     for (int k = 0; k < 3; ++k) {
       CheckRange(file, "anniversary count " + std::to_string(k) + " (今日は何の日実装MAX)",
-                 m.今日は何の日実装MAX[static_cast<size_t>(k)], 0, kAnniversarySlots);
+                 m.anniversaryCounts[static_cast<size_t>(k)], 0, kAnniversarySlots);
     }
-    const bool new_installation = m.前回起動年 == 1996 && m.前回起動月 == 2;
-    if (!new_installation && (m.前回起動月 < 1 || m.前回起動月 > 12 || m.前回起動日 < 1 ||
-                              m.前回起動日 > DaysInMonth(m.前回起動年, m.前回起動月))) {
-      Report(file, "the last start date " + std::to_string(m.前回起動年) + "-" +
-                       std::to_string(m.前回起動月) + "-" + std::to_string(m.前回起動日) +
+    const bool new_installation = m.lastStartYear == 1996 && m.lastStartMonth == 2;
+    if (!new_installation && (m.lastStartMonth < 1 || m.lastStartMonth > 12 || m.lastStartDay < 1 ||
+                              m.lastStartDay > DaysInMonth(m.lastStartYear, m.lastStartMonth))) {
+      Report(file, "the last start date " + std::to_string(m.lastStartYear) + "-" +
+                       std::to_string(m.lastStartMonth) + "-" + std::to_string(m.lastStartDay) +
                        " is not a calendar date");
     }
     // Entries are looked at only under a sound count: a wild count is the one fault to report.
@@ -122,13 +121,13 @@ class Checker {
     for (int i = 0; i < debit_count; ++i) {
       const ScheduledDebit& debit = m.debits[static_cast<size_t>(i)];
       const std::string which = "automatic debit " + std::to_string(i + 1);
-      CheckRange(file, which + " debit day", debit.引落日, 1, 31);
-      if (debit.回数 < 0) Report(file, which + " has a negative remaining count");
+      CheckRange(file, which + " debit day", debit.debitDay, 1, 31);
+      if (debit.remainingCount < 0) Report(file, which + " has a negative remaining count");
     }
     const int card_count = m.cardCount >= 0 && m.cardCount <= kCardCount ? m.cardCount : 0;
     for (int i = 0; i < card_count; ++i) {
       const std::string which = "card " + std::to_string(i + 1);
-      CheckRange(file, which + " debit day", m.cards[static_cast<size_t>(i)].引落日, 1, 31);
+      CheckRange(file, which + " debit day", m.cards[static_cast<size_t>(i)].debitDay, 1, 31);
       CheckRange(file, which + " months until debit (cardDebitMonths)",
                  m.cardDebitMonths[static_cast<size_t>(i)], 1, 2);
     }

@@ -267,9 +267,9 @@ int Clamp(int count, int high) { return std::clamp(count, 0, high); }
 
 JsonValue CardDefinitionJson(const CardDefinition& card) {
   JsonValue object = JsonValue::Object();
-  object.Set("カード名", Text(card.カード名));
-  object.Set("引落日", Num(card.引落日));
-  object.Set("口座名", Text(card.口座名));
+  object.Set("カード名", Text(card.name));
+  object.Set("引落日", Num(card.debitDay));
+  object.Set("口座名", Text(card.accountName));
   return object;
 }
 
@@ -288,89 +288,89 @@ JsonValue MasterJson(const MasterRecord& m) {
   o.Set("majorNames", TextArray(m.majorNames));
   JsonValue& middles = o.Set("middleNames", JsonValue::Array());
   for (const auto& of_major : m.middleNames) middles.Append(TextArray(of_major));
-  o.Set("月度締切日", Num(m.月度締切日));
+  o.Set("月度締切日", Num(m.closingDay));
   o.Set("legacyAccountNames", TextArray(m.legacyAccountNames));
   o.Set("debitCount", Num(m.debitCount));
   JsonValue& debits = o.Set("debits", JsonValue::Array());
   for (int i = 0; i < Clamp(m.debitCount, kDebitSlots); ++i) {
     const ScheduledDebit& debit = m.debits[static_cast<size_t>(i)];
     JsonValue& d = debits.Append(JsonValue::Object());
-    d.Set("引落日", Num(debit.引落日));
-    d.Set("大項目", Text(debit.大項目));
-    d.Set("中項目", Text(debit.中項目));
-    d.Set("小項目", Text(debit.小項目));
-    d.Set("金額", Num(debit.金額));
-    d.Set("引落先", Text(debit.引落先));
-    d.Set("回数", Num(debit.回数));
+    d.Set("引落日", Num(debit.debitDay));
+    d.Set("大項目", Text(debit.majorItem));
+    d.Set("中項目", Text(debit.middleItem));
+    d.Set("小項目", Text(debit.minorItem));
+    d.Set("金額", Num(debit.amount));
+    d.Set("引落先", Text(debit.destination));
+    d.Set("回数", Num(debit.remainingCount));
   }
-  o.Set("前回起動年", Num(m.前回起動年));
-  o.Set("前回起動月", Num(m.前回起動月));
-  o.Set("前回起動日", Num(m.前回起動日));
+  o.Set("前回起動年", Num(m.lastStartYear));
+  o.Set("前回起動月", Num(m.lastStartMonth));
+  o.Set("前回起動日", Num(m.lastStartDay));
   o.Set("cardCount", Num(m.cardCount));
   JsonValue& legacy_cards = o.Set("legacyCards", JsonValue::Array());
   for (const CardDefinition& card : m.legacyCards) legacy_cards.Append(CardDefinitionJson(card));
   o.Set("incomeFlags", TextArray(m.incomeFlags));
-  o.Set("Windows_Top", Num(m.Windows_Top));
-  o.Set("Windows_Left", Num(m.Windows_Left));
-  o.Set("メモフォーム表示有無", Num(m.メモフォーム表示有無));
-  o.Set("Memo_Top", Num(m.Memo_Top));
-  o.Set("Memo_Left", Num(m.Memo_Left));
-  o.Set("Memo_Width", Num(m.Memo_Width));
-  o.Set("Memo_Height", Num(m.Memo_Height));
-  o.Set("Dentaku_Top", Num(m.Dentaku_Top));
-  o.Set("Dentaku_Left", Num(m.Dentaku_Left));
-  o.Set("初期表示画面", Num(m.初期表示画面));
-  o.Set("円グラフデータ表示タイプ", Num(m.円グラフデータ表示タイプ));
-  o.Set("棒グラフデータ表示タイプ", Num(m.棒グラフデータ表示タイプ));
-  o.Set("予算データ実装MAX", Num(m.予算データ実装MAX));
-  o.Set("今日は何の日実装MAX", NumberArray(m.今日は何の日実装MAX));
-  o.Set("表示有無", Num(m.表示有無));
-  o.Set("Version", Num(m.Version));
-  o.Set("Clip_Top", Num(m.Clip_Top));
-  o.Set("Clip_Left", Num(m.Clip_Left));
+  o.Set("Windows_Top", Num(m.windowTop));
+  o.Set("Windows_Left", Num(m.windowLeft));
+  o.Set("メモフォーム表示有無", Num(m.memoShown));
+  o.Set("Memo_Top", Num(m.memoTop));
+  o.Set("Memo_Left", Num(m.memoLeft));
+  o.Set("Memo_Width", Num(m.memoWidth));
+  o.Set("Memo_Height", Num(m.memoHeight));
+  o.Set("Dentaku_Top", Num(m.calculatorTop));
+  o.Set("Dentaku_Left", Num(m.calculatorLeft));
+  o.Set("初期表示画面", Num(m.initialScreen));
+  o.Set("円グラフデータ表示タイプ", Num(m.pieDataStyle));
+  o.Set("棒グラフデータ表示タイプ", Num(m.barDataStyle));
+  o.Set("予算データ実装MAX", Num(m.budgetRowCount));
+  o.Set("今日は何の日実装MAX", NumberArray(m.anniversaryCounts));
+  o.Set("表示有無", Num(m.showAnniversaries));
+  o.Set("Version", Num(m.version));
+  o.Set("Clip_Top", Num(m.clipboardTop));
+  o.Set("Clip_Left", Num(m.clipboardLeft));
   o.Set("cardDebitMonths", NumberArray(m.cardDebitMonths));
-  o.Set("複数月指定（開始年）", Num(m.複数月指定_開始年_));
-  o.Set("複数月指定（終了年）", Num(m.複数月指定_終了年_));
-  o.Set("複数月指定（開始月）", Num(m.複数月指定_開始月_));
-  o.Set("複数月指定（終了月）", Num(m.複数月指定_終了月_));
-  o.Set("グラフ目盛り", Num(m.グラフ目盛り));
-  o.Set("Icon", Num(m.Icon));
+  o.Set("複数月指定（開始年）", Num(m.rangeStartYear));
+  o.Set("複数月指定（終了年）", Num(m.rangeEndYear));
+  o.Set("複数月指定（開始月）", Num(m.rangeStartMonth));
+  o.Set("複数月指定（終了月）", Num(m.rangeEndMonth));
+  o.Set("グラフ目盛り", Num(m.graphScale));
+  o.Set("Icon", Num(m.startMinimised));
   o.Set("graphSettingsTop", Num(m.graphSettingsTop));
   o.Set("graphSettingsLeft", Num(m.graphSettingsLeft));
   o.Set("calculatorEntry", Num(m.calculatorEntry));
   JsonValue& budget = o.Set("budgetRows", JsonValue::Array());
-  for (int i = 0; i < Clamp(m.予算データ実装MAX, kBudgetRows); ++i) {
+  for (int i = 0; i < Clamp(m.budgetRowCount, kBudgetRows); ++i) {
     const BudgetRow& row = m.budgetRows[static_cast<size_t>(i)];
     JsonValue& r = budget.Append(JsonValue::Object());
-    r.Set("予算_大項目", Text(row.予算_大項目));
-    r.Set("予算_金額", Num(row.予算_金額));
+    r.Set("予算_大項目", Text(row.majorItem));
+    r.Set("予算_金額", Num(row.amount));
   }
   JsonValue& by_day = o.Set("dayAnniversaries", JsonValue::Array());
-  for (int i = 0; i < Clamp(m.今日は何の日実装MAX[0], kAnniversarySlots); ++i) {
+  for (int i = 0; i < Clamp(m.anniversaryCounts[0], kAnniversarySlots); ++i) {
     const DayAnniversary& a = m.dayAnniversaries[static_cast<size_t>(i)];
     JsonValue& e = by_day.Append(JsonValue::Object());
-    e.Set("日", Num(a.日));
-    e.Set("日_Data", Text(a.日_Data));
+    e.Set("日", Num(a.day));
+    e.Set("日_Data", Text(a.text));
   }
   JsonValue& by_month_day = o.Set("monthDayAnniversaries", JsonValue::Array());
-  for (int i = 0; i < Clamp(m.今日は何の日実装MAX[1], kAnniversarySlots); ++i) {
+  for (int i = 0; i < Clamp(m.anniversaryCounts[1], kAnniversarySlots); ++i) {
     const MonthDayAnniversary& a = m.monthDayAnniversaries[static_cast<size_t>(i)];
     JsonValue& e = by_month_day.Append(JsonValue::Object());
-    e.Set("月日", Text(a.月日));
-    e.Set("月日_Data", Text(a.月日_Data));
+    e.Set("月日", Text(a.monthDay));
+    e.Set("月日_Data", Text(a.text));
   }
   JsonValue& by_weekday = o.Set("weekdayAnniversaries", JsonValue::Array());
-  for (int i = 0; i < Clamp(m.今日は何の日実装MAX[2], kAnniversarySlots); ++i) {
+  for (int i = 0; i < Clamp(m.anniversaryCounts[2], kAnniversarySlots); ++i) {
     const WeekdayAnniversary& a = m.weekdayAnniversaries[static_cast<size_t>(i)];
     JsonValue& e = by_weekday.Append(JsonValue::Object());
-    e.Set("曜日", Text(a.曜日));
-    e.Set("曜日_Data", Text(a.曜日_Data));
+    e.Set("曜日", Text(a.weekday));
+    e.Set("曜日_Data", Text(a.text));
   }
-  o.Set("予算_表示有無", NumberArray(m.予算_表示有無));
+  o.Set("予算_表示有無", NumberArray(m.budgetHidden));
   JsonValue& cards = o.Set("cards", JsonValue::Array());
   for (const CardDefinition& card : m.cards) cards.Append(CardDefinitionJson(card));
   o.Set("accountNames", TextArray(m.accountNames));
-  o.Set("大項目の割合（複数月）表示対象有無", TextArray(m.大項目の割合_複数月_表示対象有無));
+  o.Set("大項目の割合（複数月）表示対象有無", TextArray(m.rangeShareShown));
   o.Set("consumptionTaxRate", JsonValue::Number(m.consumptionTaxRate));
   return o;
 }

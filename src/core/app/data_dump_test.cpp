@@ -78,20 +78,20 @@ class DataDumpTest : public ::testing::Test {
   void SetUp() override {
     const std::filesystem::path dir = temp_.path();
     MasterRecord m;
-    m.月度締切日 = 25;
+    m.closingDay = 25;
     m.majorNames[2] = "住居費";
     m.middleNames[2][3] = "家賃";
     m.debitCount = 1;
-    m.debits[0].引落日 = 27;
-    m.debits[0].引落先 = "ミルボ";
-    m.debits[1].大項目 = "beyond the count";
-    m.今日は何の日実装MAX = {0, 1, 0, 0, 0};
-    m.monthDayAnniversaries[0].月日 = "0505";
-    m.monthDayAnniversaries[0].月日_Data = "こどもの日";
-    m.複数月指定_開始年_ = 2023;
+    m.debits[0].debitDay = 27;
+    m.debits[0].destination = "ミルボ";
+    m.debits[1].majorItem = "beyond the count";
+    m.anniversaryCounts = {0, 1, 0, 0, 0};
+    m.monthDayAnniversaries[0].monthDay = "0505";
+    m.monthDayAnniversaries[0].text = "こどもの日";
+    m.rangeStartYear = 2023;
     m.accountNames[0] = "普通預金";
     m.consumptionTaxRate = 8.0f;
-    m.Version = 1080;
+    m.version = 1080;
     WriteBytes(dir / kMasterFileName, EncodeMasterRecord(m));
 
     std::vector<uint8_t> amounts(1600, 0);

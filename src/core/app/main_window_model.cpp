@@ -105,13 +105,13 @@ const std::vector<MenuScreenTab>& MenuScreenTabs() {
 MainWindowModel::MainWindowModel(Session& session) : session_(session) {}
 
 void MainWindowModel::ToggleIconAtStartup() {
-  session_.master.Icon = session_.master.Icon != 0 ? 0 : 1;
+  session_.master.startMinimised = session_.master.startMinimised != 0 ? 0 : 1;
 }
 
-bool MainWindowModel::IconAtStartup() const { return session_.master.Icon != 0; }
+bool MainWindowModel::IconAtStartup() const { return session_.master.startMinimised != 0; }
 
 int MainWindowModel::InitialScreen() const {
-  switch (session_.master.初期表示画面) {
+  switch (session_.master.initialScreen) {
     case 1:
       return kCashEditorScreen;
     case 2:

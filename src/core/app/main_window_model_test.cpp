@@ -14,16 +14,16 @@ TEST(MainWindowModelTest, TogglingIconTwiceLeavesItOff) {
   Session session;
   MainWindowModel model(session);
   model.ToggleIconAtStartup();
-  EXPECT_EQ(session.master.Icon, 1);
+  EXPECT_EQ(session.master.startMinimised, 1);
   EXPECT_TRUE(model.IconAtStartup());
   model.ToggleIconAtStartup();
-  EXPECT_EQ(session.master.Icon, 0);
+  EXPECT_EQ(session.master.startMinimised, 0);
   EXPECT_FALSE(model.IconAtStartup());
 
-  session.master.Icon = -1;  // any non-zero value counts as on, and toggles off
+  session.master.startMinimised = -1;  // any non-zero value counts as on, and toggles off
   EXPECT_TRUE(model.IconAtStartup());
   model.ToggleIconAtStartup();
-  EXPECT_EQ(session.master.Icon, 0);
+  EXPECT_EQ(session.master.startMinimised, 0);
 }
 
 TEST(MainWindowModelTest, InitialScreenBySetting) {
@@ -35,7 +35,7 @@ TEST(MainWindowModelTest, InitialScreenBySetting) {
   for (const auto& [setting, screen] : cases) {
     SCOPED_TRACE(setting);
     Session session;
-    session.master.初期表示画面 = static_cast<int16_t>(setting);
+    session.master.initialScreen = static_cast<int16_t>(setting);
     EXPECT_EQ(MainWindowModel(session).InitialScreen(), screen);
   }
 }

@@ -9,8 +9,8 @@ constexpr int16_t kCurrentVersion = 1080;
 
 // Raises the version to `threshold` when it is below it; true when the step applies.
 bool Below(MasterRecord& m, int16_t threshold) {
-  if (m.Version >= threshold) return false;
-  m.Version = threshold;
+  if (m.version >= threshold) return false;
+  m.version = threshold;
   return true;
 }
 
@@ -20,7 +20,7 @@ bool Below(MasterRecord& m, int16_t threshold) {
 // the caller's record only when every step, the legacy file conversion included, has succeeded;
 // both file steps can run again without harm, so a failed start-up can simply be repeated.
 Status UpgradeMasterRecord(const std::filesystem::path& dir, MasterRecord* record) {
-  if (record->Version >= kCurrentVersion) return Status::Ok();
+  if (record->version >= kCurrentVersion) return Status::Ok();
   MasterRecord m = *record;
 
   if (Below(m, 33)) {
@@ -37,23 +37,23 @@ Status UpgradeMasterRecord(const std::filesystem::path& dir, MasterRecord* recor
   if (Below(m, 310)) m.unusedAfterCalculatorEntry.fill(0);
   if (Below(m, 320)) m.cardDebitMonths.fill(2);
   if (Below(m, 330)) {
-    m.複数月指定_開始年_ = 1995;
-    m.複数月指定_終了年_ = 1995;
-    m.複数月指定_開始月_ = 1;
-    m.複数月指定_終了月_ = 2;
-    for (int i = 0; i < kMajorCount; ++i) m.大項目の割合_複数月_表示対象有無[i].assign(1, '1');
-    m.グラフ目盛り = 0;
+    m.rangeStartYear = 1995;
+    m.rangeEndYear = 1995;
+    m.rangeStartMonth = 1;
+    m.rangeEndMonth = 2;
+    for (int i = 0; i < kMajorCount; ++i) m.rangeShareShown[i].assign(1, '1');
+    m.graphScale = 0;
   }
   Below(m, 331);
   Below(m, 332);
-  if (Below(m, 333)) m.Icon = 0;
+  if (Below(m, 333)) m.startMinimised = 0;
   if (Below(m, 900)) {
     if (Status s = CopyLegacyAccountFiles(dir); !s.ok()) return s;
   }
   if (Below(m, 1000)) {
     // The main window position is I4; the graph settings window keeps its low 16 bits.
-    m.graphSettingsTop = static_cast<int16_t>(m.Windows_Top);
-    m.graphSettingsLeft = static_cast<int16_t>(m.Windows_Left);
+    m.graphSettingsTop = static_cast<int16_t>(m.windowTop);
+    m.graphSettingsLeft = static_cast<int16_t>(m.windowLeft);
   }
   Below(m, 1010);
   Below(m, 1020);
@@ -70,14 +70,14 @@ Status UpgradeMasterRecord(const std::filesystem::path& dir, MasterRecord* recor
 
 void RepairWindowSettings(MasterRecord* record) {
   // Old records hold the text bytes 0x82 0x73 0x82 0x78 where the memo window's place now is.
-  if (record->Memo_Top != 29570 || record->Memo_Left != 30850) return;
-  record->メモフォーム表示有無 = 0;
-  record->Memo_Top = 4695;
-  record->Memo_Left = 120;
-  record->Memo_Width = 9300;
-  record->Memo_Height = 1275;
-  record->Dentaku_Top = 1305;
-  record->Dentaku_Left = 3435;
+  if (record->memoTop != 29570 || record->memoLeft != 30850) return;
+  record->memoShown = 0;
+  record->memoTop = 4695;
+  record->memoLeft = 120;
+  record->memoWidth = 9300;
+  record->memoHeight = 1275;
+  record->calculatorTop = 1305;
+  record->calculatorLeft = 3435;
 }
 
 }  // namespace mirubo

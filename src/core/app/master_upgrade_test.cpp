@@ -15,7 +15,7 @@ namespace {
 // A record with something in every field the upgrade may touch.
 MasterRecord OldRecord(int16_t version) {
   MasterRecord m;
-  m.Version = version;
+  m.version = version;
   for (int i = 0; i < 5; ++i) {
     m.legacyCards[i] = {"OLDCARD" + std::to_string(i), static_cast<int16_t>(10 + i),
                         "OLDBANK" + std::to_string(i)};
@@ -27,15 +27,15 @@ MasterRecord OldRecord(int16_t version) {
     m.cardDebitMonths[i] = 1;
   }
   m.unusedAfterCalculatorEntry.fill(7);
-  m.複数月指定_開始年_ = 2000;
-  m.複数月指定_終了年_ = 2001;
-  m.複数月指定_開始月_ = 5;
-  m.複数月指定_終了月_ = 6;
-  m.大項目の割合_複数月_表示対象有無.fill("0");
-  m.グラフ目盛り = 9;
-  m.Icon = 1;
-  m.Windows_Top = 70000;  // 0x11170: the low 16 bits are 0x1170 = 4464
-  m.Windows_Left = 1500;
+  m.rangeStartYear = 2000;
+  m.rangeEndYear = 2001;
+  m.rangeStartMonth = 5;
+  m.rangeEndMonth = 6;
+  m.rangeShareShown.fill("0");
+  m.graphScale = 9;
+  m.startMinimised = 1;
+  m.windowTop = 70000;  // 0x11170: the low 16 bits are 0x1170 = 4464
+  m.windowLeft = 1500;
   m.graphSettingsTop = 11;
   m.graphSettingsLeft = 12;
   m.calculatorEntry = 0;
@@ -48,23 +48,23 @@ TEST(MasterUpgradeTest, VersionZeroRunsTheWholeChain) {
   MasterRecord m = OldRecord(0);
   ASSERT_TRUE(UpgradeMasterRecord(dir.path(), &m).ok());
 
-  EXPECT_EQ(m.Version, 1080);
+  EXPECT_EQ(m.version, 1080);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(m.cards[i], m.legacyCards[i]);
     EXPECT_EQ(m.accountNames[i], m.legacyAccountNames[i]);
   }
-  EXPECT_EQ(m.cards[5].カード名, "CARD5");
+  EXPECT_EQ(m.cards[5].name, "CARD5");
   EXPECT_EQ(m.accountNames[14], "BANK14");
   for (int16_t months : m.cardDebitMonths) EXPECT_EQ(months, 2);
   for (int16_t v : m.unusedAfterCalculatorEntry) EXPECT_EQ(v, 0);
-  EXPECT_EQ(m.複数月指定_開始年_, 1995);
-  EXPECT_EQ(m.複数月指定_終了年_, 1995);
-  EXPECT_EQ(m.複数月指定_開始月_, 1);
-  EXPECT_EQ(m.複数月指定_終了月_, 2);
-  for (int i = 0; i < 19; ++i) EXPECT_EQ(m.大項目の割合_複数月_表示対象有無[i], "1");
-  EXPECT_EQ(m.大項目の割合_複数月_表示対象有無[19], "0");
-  EXPECT_EQ(m.グラフ目盛り, 0);
-  EXPECT_EQ(m.Icon, 0);
+  EXPECT_EQ(m.rangeStartYear, 1995);
+  EXPECT_EQ(m.rangeEndYear, 1995);
+  EXPECT_EQ(m.rangeStartMonth, 1);
+  EXPECT_EQ(m.rangeEndMonth, 2);
+  for (int i = 0; i < 19; ++i) EXPECT_EQ(m.rangeShareShown[i], "1");
+  EXPECT_EQ(m.rangeShareShown[19], "0");
+  EXPECT_EQ(m.graphScale, 0);
+  EXPECT_EQ(m.startMinimised, 0);
   EXPECT_EQ(m.graphSettingsTop, 4464);
   EXPECT_EQ(m.graphSettingsLeft, 1500);
   EXPECT_EQ(m.calculatorEntry, 1);
@@ -96,14 +96,14 @@ TEST(MasterUpgradeTest, LegacyLedgerGetsPaddedDatesAndIsCopied) {
   EXPECT_EQ(DecodeI32LE(&account[68]), 2500);
   EXPECT_EQ(BytesAt(account, 148 + 16, 3), "EOF");
   // Steps below 300 did not run: the card and account names stay.
-  EXPECT_EQ(m.cards[0].カード名, "CARD0");
+  EXPECT_EQ(m.cards[0].name, "CARD0");
 }
 
 TEST(MasterUpgradeTest, Version1000OnlySetsCalculatorAndTax) {
   TempDir dir;
   MasterRecord m = OldRecord(1000);
   MasterRecord expected = m;
-  expected.Version = 1080;
+  expected.version = 1080;
   expected.calculatorEntry = 1;
   expected.consumptionTaxRate = 3.0f;
   ASSERT_TRUE(UpgradeMasterRecord(dir.path(), &m).ok());
@@ -145,28 +145,28 @@ TEST(MasterUpgradeTest, RepairWindowSettingsOnlyForTheOldTextBytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.top) + "," + std::to_string(c.left));
     MasterRecord m;
-    m.メモフォーム表示有無 = 1;
-    m.Memo_Top = c.top;
-    m.Memo_Left = c.left;
-    m.Memo_Width = 1;
-    m.Memo_Height = 2;
-    m.Dentaku_Top = 3;
-    m.Dentaku_Left = 4;
+    m.memoShown = 1;
+    m.memoTop = c.top;
+    m.memoLeft = c.left;
+    m.memoWidth = 1;
+    m.memoHeight = 2;
+    m.calculatorTop = 3;
+    m.calculatorLeft = 4;
     RepairWindowSettings(&m);
     if (c.repaired) {
-      EXPECT_EQ(m.メモフォーム表示有無, 0);
-      EXPECT_EQ(m.Memo_Top, 4695);
-      EXPECT_EQ(m.Memo_Left, 120);
-      EXPECT_EQ(m.Memo_Width, 9300);
-      EXPECT_EQ(m.Memo_Height, 1275);
-      EXPECT_EQ(m.Dentaku_Top, 1305);
-      EXPECT_EQ(m.Dentaku_Left, 3435);
+      EXPECT_EQ(m.memoShown, 0);
+      EXPECT_EQ(m.memoTop, 4695);
+      EXPECT_EQ(m.memoLeft, 120);
+      EXPECT_EQ(m.memoWidth, 9300);
+      EXPECT_EQ(m.memoHeight, 1275);
+      EXPECT_EQ(m.calculatorTop, 1305);
+      EXPECT_EQ(m.calculatorLeft, 3435);
     } else {
-      EXPECT_EQ(m.メモフォーム表示有無, 1);
-      EXPECT_EQ(m.Memo_Top, c.top);
-      EXPECT_EQ(m.Memo_Left, c.left);
-      EXPECT_EQ(m.Memo_Width, 1);
-      EXPECT_EQ(m.Dentaku_Left, 4);
+      EXPECT_EQ(m.memoShown, 1);
+      EXPECT_EQ(m.memoTop, c.top);
+      EXPECT_EQ(m.memoLeft, c.left);
+      EXPECT_EQ(m.memoWidth, 1);
+      EXPECT_EQ(m.calculatorLeft, 4);
     }
   }
   // The two I2 as an old record holds them: the bytes 0x82 0x73 0x82 0x78.
@@ -174,7 +174,7 @@ TEST(MasterUpgradeTest, RepairWindowSettingsOnlyForTheOldTextBytes) {
   PutBytes(bytes, 6412, "\x82\x73\x82\x78");
   MasterRecord m = DecodeMasterRecord(bytes.data());
   RepairWindowSettings(&m);
-  EXPECT_EQ(m.Memo_Top, 4695);
+  EXPECT_EQ(m.memoTop, 4695);
 }
 
 }  // namespace

@@ -35,22 +35,22 @@ std::set<std::string> FileNames(const std::filesystem::path& dir) {
 
 TEST(NewInstallationMasterTest, ShipsCurrentVersionAndNoPostingOnFirstStart) {
   const MasterRecord m = NewInstallationMaster(kToday);
-  EXPECT_EQ(m.Version, 1080);
-  EXPECT_EQ(m.前回起動年, 1996);
-  EXPECT_EQ(m.前回起動月, 2);
-  EXPECT_EQ(m.月度締切日, 31);
+  EXPECT_EQ(m.version, 1080);
+  EXPECT_EQ(m.lastStartYear, 1996);
+  EXPECT_EQ(m.lastStartMonth, 2);
+  EXPECT_EQ(m.closingDay, 31);
   EXPECT_EQ(m.calculatorEntry, 1);
   EXPECT_FLOAT_EQ(m.consumptionTaxRate, 10.0f);
-  EXPECT_EQ(m.初期表示画面, 0);
+  EXPECT_EQ(m.initialScreen, 0);
   EXPECT_EQ(m.debitCount, 0);
   EXPECT_EQ(m.cardCount, 0);
   // The multi-month range is valid for the graph settings: start month before end month.
-  EXPECT_EQ(m.複数月指定_開始年_, 2024);
-  EXPECT_EQ(m.複数月指定_終了年_, 2024);
-  EXPECT_LT(m.複数月指定_開始月_, m.複数月指定_終了月_);
+  EXPECT_EQ(m.rangeStartYear, 2024);
+  EXPECT_EQ(m.rangeEndYear, 2024);
+  EXPECT_LT(m.rangeStartMonth, m.rangeEndMonth);
   for (int16_t months : m.cardDebitMonths) EXPECT_TRUE(months == 1 || months == 2);
   // Memo_Top/Memo_Left must not look like the text bytes that RepairWindowSettings replaces.
-  EXPECT_NE(m.Memo_Top, 29570);
+  EXPECT_NE(m.memoTop, 29570);
 }
 
 TEST(NewInstallationMasterTest, CategoriesAreCompleteAndFitTheirFields) {
@@ -62,7 +62,7 @@ TEST(NewInstallationMasterTest, CategoriesAreCompleteAndFitTheirFields) {
     EXPECT_FALSE(m.majorNames[i].empty());
     EXPECT_TRUE(seen.insert(m.majorNames[i]).second) << "duplicate major item";
     EXPECT_EQ(m.incomeFlags[i], income.count(m.majorNames[i]) ? "1" : "0");
-    EXPECT_EQ(m.大項目の割合_複数月_表示対象有無[i], "1");
+    EXPECT_EQ(m.rangeShareShown[i], "1");
     EXPECT_FALSE(m.middleNames[i][0].empty()) << "every major item has middle items";
   }
   EXPECT_EQ(seen.size(), 19u);

@@ -66,12 +66,12 @@ class FaultyWriter : public FileWriter {
 
 ScheduledDebit Debit(int day, const char* target, int count, int32_t amount) {
   ScheduledDebit debit;
-  debit.引落日 = static_cast<int16_t>(day);
-  debit.大項目 = "住居";
-  debit.中項目 = "家賃";
-  debit.金額 = amount;
-  debit.引落先 = target;
-  debit.回数 = static_cast<int16_t>(count);
+  debit.debitDay = static_cast<int16_t>(day);
+  debit.majorItem = "住居";
+  debit.middleItem = "家賃";
+  debit.amount = amount;
+  debit.destination = target;
+  debit.remainingCount = static_cast<int16_t>(count);
   return debit;
 }
 
@@ -90,9 +90,9 @@ void Install(const fs::path& dir) {
   ASSERT_TRUE(CreateNewInstallation(dir, Date{1996, 12, 1}).ok());
   MasterRecord master;
   ASSERT_TRUE(LoadMasterRecord(dir, &master).ok());
-  master.前回起動年 = 1996;
-  master.前回起動月 = 12;
-  master.前回起動日 = 20;
+  master.lastStartYear = 1996;
+  master.lastStartMonth = 12;
+  master.lastStartDay = 20;
   master.accountNames[2] = "みずほ";
   master.cards[0] = {"VISA", 10, "みずほ"};
   master.debitCount = 3;

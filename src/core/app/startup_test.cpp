@@ -35,12 +35,12 @@ MasterRecord LoadMaster(const std::filesystem::path& dir) {
 ScheduledDebit Debit(int day, const char* major, const char* middle, int32_t amount,
                      const char* target, int count) {
   ScheduledDebit debit;
-  debit.引落日 = static_cast<int16_t>(day);
-  debit.大項目 = major;
-  debit.中項目 = middle;
-  debit.金額 = amount;
-  debit.引落先 = target;
-  debit.回数 = static_cast<int16_t>(count);
+  debit.debitDay = static_cast<int16_t>(day);
+  debit.majorItem = major;
+  debit.middleItem = middle;
+  debit.amount = amount;
+  debit.destination = target;
+  debit.remainingCount = static_cast<int16_t>(count);
   return debit;
 }
 
@@ -49,9 +49,9 @@ ScheduledDebit Debit(int day, const char* major, const char* middle, int32_t amo
 void InstallWithDueDebits(const std::filesystem::path& dir) {
   ASSERT_TRUE(CreateNewInstallation(dir, Date{1997, 3, 1}).ok());
   MasterRecord master = LoadMaster(dir);
-  master.前回起動年 = 1997;
-  master.前回起動月 = 3;
-  master.前回起動日 = 28;
+  master.lastStartYear = 1997;
+  master.lastStartMonth = 3;
+  master.lastStartDay = 28;
   master.debitCount = 2;
   master.debits[0] = Debit(31, "食費", "外食", 1200, "ミルボ", 99);
   master.debits[1] = Debit(1, "住居費", "家賃", 80000, "普通預金", 2);
@@ -81,7 +81,7 @@ TEST(StartUpDataTest, NewInstallationPostsNothingAndCreatesNothing) {
   EXPECT_EQ(session.dataDir, dir);
   EXPECT_EQ(session.TodayDate, today);
   EXPECT_EQ(session.DisplayDate, today);
-  EXPECT_EQ(session.master.debits[0].回数, 99);
+  EXPECT_EQ(session.master.debits[0].remainingCount, 99);
   for (int16_t count : session.accountCounts) EXPECT_EQ(count, 0);
   for (int16_t count : session.cardCounts) EXPECT_EQ(count, 0);
 
@@ -93,7 +93,7 @@ TEST(StartUpDataTest, NewInstallationPostsNothingAndCreatesNothing) {
   before_rest.erase(kMasterFileName);
   EXPECT_EQ(after, before_rest);
   const MasterRecord stored = LoadMaster(dir);
-  EXPECT_EQ(Date(stored.前回起動年, stored.前回起動月, stored.前回起動日), today);
+  EXPECT_EQ(Date(stored.lastStartYear, stored.lastStartMonth, stored.lastStartDay), today);
 
   ASSERT_TRUE(SaveAllData(session).ok());
   EXPECT_EQ(std::filesystem::file_size(dir / kLastAmountsFileName), kLastAmountsSize);
@@ -107,10 +107,10 @@ TEST(StartUpDataTest, LoadsUpgradesAndRepairsInOrder) {
   const Date today{2024, 5, 10};
   ASSERT_TRUE(CreateNewInstallation(dir, today).ok());
   MasterRecord master = LoadMaster(dir);
-  master.Version = 1000;  // the upgrade turns the calculator on and sets the old tax rate
+  master.version = 1000;  // the upgrade turns the calculator on and sets the old tax rate
   master.calculatorEntry = 0;
-  master.Memo_Top = 29570;  // window settings an old record holds as text bytes
-  master.Memo_Left = 30850;
+  master.memoTop = 29570;  // window settings an old record holds as text bytes
+  master.memoLeft = 30850;
   ASSERT_TRUE(SaveMasterRecord(dir, master).ok());
   LastAmounts amounts;
   amounts.at(2, 3) = 777;
@@ -122,11 +122,11 @@ TEST(StartUpDataTest, LoadsUpgradesAndRepairsInOrder) {
 
   Session session;
   ASSERT_TRUE(StartUpData(dir, FixedClock(today), &session).ok());
-  EXPECT_EQ(session.master.Version, 1080);
+  EXPECT_EQ(session.master.version, 1080);
   EXPECT_EQ(session.master.calculatorEntry, 1);
   EXPECT_FLOAT_EQ(session.master.consumptionTaxRate, 3.0f);
-  EXPECT_EQ(session.master.Memo_Top, 4695);
-  EXPECT_EQ(session.master.Memo_Left, 120);
+  EXPECT_EQ(session.master.memoTop, 4695);
+  EXPECT_EQ(session.master.memoLeft, 120);
   EXPECT_EQ(session.lastAmounts.at(2, 3), 777);
   EXPECT_EQ(session.clipboard.clipCount, 1);
   EXPECT_EQ(session.clipboard.clipEntries[0].majorItem, "食費");
@@ -158,9 +158,9 @@ TEST(StartUpDataTest, ALastStartBefore1980IsPutToTheUser) {
     const std::filesystem::path dir = temp.path();
     InstallWithDueDebits(dir);
     MasterRecord master = LoadMaster(dir);
-    master.前回起動年 = 1979;
-    master.前回起動月 = 12;
-    master.前回起動日 = 30;
+    master.lastStartYear = 1979;
+    master.lastStartMonth = 12;
+    master.lastStartDay = 30;
     ASSERT_TRUE(SaveMasterRecord(dir, master).ok());
 
     // Without anyone to ask, nothing is written.
@@ -180,7 +180,8 @@ TEST(StartUpDataTest, ALastStartBefore1980IsPutToTheUser) {
     EXPECT_EQ(dialogs.messages[0].buttons, Dialogs::Buttons::kOkCancel);
     EXPECT_EQ(CashLines(dir, Date{1979, 12, 31}), answer == Dialogs::Answer::kOk ? 1 : 0);
     const MasterRecord stored = LoadMaster(dir);
-    EXPECT_EQ(Date(stored.前回起動年, stored.前回起動月, stored.前回起動日), Date(1980, 1, 2));
+    EXPECT_EQ(Date(stored.lastStartYear, stored.lastStartMonth, stored.lastStartDay),
+              Date(1980, 1, 2));
   }
 }
 
@@ -197,8 +198,9 @@ TEST(StartUpDataTest, StartingTwiceWithoutShutDownPostsEachDayOnce) {
     EXPECT_EQ(CashLines(dir, Date{1997, 3, 31}), 1);
     EXPECT_EQ(session.accountCounts[0], 1);
     const MasterRecord stored = LoadMaster(dir);
-    EXPECT_EQ(Date(stored.前回起動年, stored.前回起動月, stored.前回起動日), Date(1997, 4, 2));
-    EXPECT_EQ(stored.debits[1].回数, 1);
+    EXPECT_EQ(Date(stored.lastStartYear, stored.lastStartMonth, stored.lastStartDay),
+              Date(1997, 4, 2));
+    EXPECT_EQ(stored.debits[1].remainingCount, 1);
   }
   AccountLedger ledger;
   ASSERT_TRUE(LoadAccountLedger(dir, 1, 1, &ledger).ok());
@@ -265,7 +267,7 @@ TEST(StartUpDataTest, FullAccountDoesNotStopTheStart) {
   EXPECT_EQ(session.accountCounts[0], 999);
   EXPECT_EQ(CashLines(dir, Date{1997, 3, 31}), 1);  // the other posting was made
   const MasterRecord stored = LoadMaster(dir);
-  EXPECT_EQ(stored.前回起動月, 4);
+  EXPECT_EQ(stored.lastStartMonth, 4);
 }
 
 TEST(SaveAllOrStayTest, AFailedSaveAsksToTryAgainOrToStayInsteadOfQuitting) {
@@ -297,7 +299,8 @@ TEST(CatchUpDataDirTest, InstallsStartsAndShutsDownUnderTheLock) {
   const FixedClock clock(Date{2024, 5, 10});
   ASSERT_TRUE(CatchUpDataDir(dir, clock).ok());
   const MasterRecord stored = LoadMaster(dir);
-  EXPECT_EQ(Date(stored.前回起動年, stored.前回起動月, stored.前回起動日), Date(2024, 5, 10));
+  EXPECT_EQ(Date(stored.lastStartYear, stored.lastStartMonth, stored.lastStartDay),
+            Date(2024, 5, 10));
   EXPECT_TRUE(std::filesystem::exists(dir / kLastAmountsFileName));
   EXPECT_TRUE(std::filesystem::exists(dir / kClipboardFileName));
 

@@ -60,7 +60,8 @@ CardDrafts LoadCardDrafts(const MasterRecord& master) {
   const int count = ClampedCardCount(master);
   for (int i = 0; i < count; ++i) {
     const CardDefinition& card = master.cards[i];
-    drafts.push_back({i + 1, card.カード名, card.引落日, card.口座名, master.cardDebitMonths[i]});
+    drafts.push_back(
+        {i + 1, card.name, card.debitDay, card.accountName, master.cardDebitMonths[i]});
   }
   return drafts;
 }
@@ -111,9 +112,9 @@ Status StoreCardDefinitions(Session* session, const CardDrafts& drafts) {
   for (int r = 1; r <= newCount; ++r) {
     const CardDraft& draft = drafts[r - 1];
     CardDefinition& card = master.cards[r - 1];
-    card.カード名 = CutToCp932Width(draft.name, kCardNameBytes);
-    if (draft.debitDay) card.引落日 = static_cast<int16_t>(*draft.debitDay);
-    card.口座名 = CutToCp932Width(draft.account, kCardNameBytes);
+    card.name = CutToCp932Width(draft.name, kCardNameBytes);
+    if (draft.debitDay) card.debitDay = static_cast<int16_t>(*draft.debitDay);
+    card.accountName = CutToCp932Width(draft.account, kCardNameBytes);
     master.cardDebitMonths[r - 1] =
         static_cast<int16_t>(draft.debitMonths.value_or(kDefaultDebitMonths));
   }

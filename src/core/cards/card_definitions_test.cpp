@@ -79,14 +79,14 @@ TEST_F(CardDefinitionsTest, OkStoresRowsAndWritesTheMasterFile) {
   ASSERT_TRUE(StoreCardDefinitions(&session_, drafts).ok());
 
   EXPECT_EQ(session_.master.cardCount, 4);
-  EXPECT_EQ(session_.master.cards[0].引落日, 10);
-  EXPECT_EQ(session_.master.cards[3].カード名, "ダイナースク");  // cut to its 12 bytes
-  EXPECT_EQ(session_.master.cards[3].引落日, 31);
+  EXPECT_EQ(session_.master.cards[0].debitDay, 10);
+  EXPECT_EQ(session_.master.cards[3].name, "ダイナースク");  // cut to its 12 bytes
+  EXPECT_EQ(session_.master.cards[3].debitDay, 31);
   EXPECT_EQ(session_.master.cardDebitMonths[3], kDefaultDebitMonths);
   MasterRecord onDisk;
   ASSERT_TRUE(LoadMasterRecord(dir_.path(), &onDisk).ok());
   EXPECT_EQ(onDisk.cardCount, 4);
-  EXPECT_EQ(onDisk.cards[3].口座名, "郵便局");
+  EXPECT_EQ(onDisk.cards[3].accountName, "郵便局");
   EXPECT_EQ(Load(1).size(), 1u);
 }
 
@@ -98,9 +98,9 @@ TEST_F(CardDefinitionsTest, ACardDeletedFromTheMiddleKeepsEachCardsPurchasesWith
   ASSERT_TRUE(StoreCardDefinitions(&session_, drafts).ok());
 
   EXPECT_EQ(session_.master.cardCount, 2);
-  EXPECT_EQ(session_.master.cards[0].カード名, "VISA");
-  EXPECT_EQ(session_.master.cards[1].カード名, "AMEX");
-  EXPECT_EQ(session_.master.cards[1].引落日, 30);
+  EXPECT_EQ(session_.master.cards[0].name, "VISA");
+  EXPECT_EQ(session_.master.cards[1].name, "AMEX");
+  EXPECT_EQ(session_.master.cards[1].debitDay, 30);
   EXPECT_EQ(session_.master.cardDebitMonths[1], 1);
   // AMEX's three purchases are now card 2's; card 3 holds nothing and JCB's purchases are gone.
   EXPECT_EQ(session_.cardCounts[1], 3);
@@ -118,7 +118,7 @@ TEST_F(CardDefinitionsTest, ACardAddedAfterADeletedLastCardStartsWithoutItsPurch
   DeleteCardDrafts(&drafts, 3, 15);
   drafts.push_back({0, "DC", 5, "銀行", 1});
   ASSERT_TRUE(StoreCardDefinitions(&session_, drafts).ok());
-  EXPECT_EQ(session_.master.cards[2].カード名, "DC");
+  EXPECT_EQ(session_.master.cards[2].name, "DC");
   EXPECT_EQ(session_.cardCounts[2], 0);
   EXPECT_FALSE(fs::exists(dir_ / "card3.dat"));
   EXPECT_EQ(Load(2).size(), 2u);
@@ -139,7 +139,7 @@ TEST_F(CardDefinitionsTest, AFailedWriteUndoesTheRenamesAndStoresNothing) {
     SCOPED_TRACE(n);
     const CardPurchases purchases = Load(n);
     ASSERT_EQ(purchases.size(), static_cast<size_t>(n));
-    EXPECT_EQ(purchases[0].minorItem, before.cards[n - 1].カード名);
+    EXPECT_EQ(purchases[0].minorItem, before.cards[n - 1].name);
   }
   EXPECT_FALSE(fs::exists(dir_ / "card1.dat.deleted"));
 }

@@ -136,7 +136,7 @@ Date ComputeDebitDate(const Date& purchase, const MasterRecord& master, int card
   // A debit day the debit month does not have (29, 30 or 31) falls on that month's last day, so
   // the purchase is always debited; a day below 1 is taken as the 1st.
   const int last = DaysInMonth(year, month);
-  const int day = std::clamp<int>(master.cards[cardIndex].引落日, 1, last);
+  const int day = std::clamp<int>(master.cards[cardIndex].debitDay, 1, last);
   return Date{year, month, day};
 }
 

@@ -109,7 +109,7 @@ TEST(ComputeDebitDateTest, MonthsAheadOnTheCardsDebitDay) {
     SCOPED_TRACE(PlainDateText(c.purchase) + " day " + std::to_string(c.debitDay) + " +" +
                  std::to_string(c.months));
     MasterRecord master;
-    master.cards[4].引落日 = static_cast<int16_t>(c.debitDay);
+    master.cards[4].debitDay = static_cast<int16_t>(c.debitDay);
     master.cardDebitMonths[4] = static_cast<int16_t>(c.months);
     EXPECT_EQ(ComputeDebitDate(c.purchase, master, 4), c.debit);
   }

@@ -114,7 +114,7 @@ TEST_F(CardNamesModelTest, DeletingAsksAndMovesLaterCardsUp) {
   EXPECT_EQ(model.Cursor().Column(), 0);
   ASSERT_TRUE(model.Ok());
   EXPECT_EQ(session_.master.cardCount, 2);
-  EXPECT_EQ(session_.master.cards[1].カード名, "AMEX");
+  EXPECT_EQ(session_.master.cards[1].name, "AMEX");
 }
 
 TEST_F(CardNamesModelTest, AFailedWriteKeepsTheDialogAndItsRows) {

@@ -102,8 +102,8 @@ std::string PurchaseCellText(const CardPurchases& purchases, int row, int column
 std::string CardLabel(const MasterRecord& master, int card) {
   if (card < 1 || card > kCardCount) return {};
   const CardDefinition& definition = master.cards[card - 1];
-  return FirstChars(definition.カード名, kLabelNameChars) +
-         "(引落日:" + std::to_string(definition.引落日) + "日)";
+  return FirstChars(definition.name, kLabelNameChars) +
+         "(引落日:" + std::to_string(definition.debitDay) + "日)";
 }
 
 }  // namespace mirubo

@@ -92,7 +92,7 @@ void CardPurchasesModel::LoadShownCard() {
     }
   }
   label_ = CardLabel(session_.master, card_);
-  for (int i = 0; i < kCardCount; ++i) menu_[i] = session_.master.cards[i].カード名;
+  for (int i = 0; i < kCardCount; ++i) menu_[i] = session_.master.cards[i].name;
   SyncRows();
   cursor_.MoveTo(1, 1);
   cursor_.SelectCurrentCell();

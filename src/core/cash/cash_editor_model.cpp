@@ -19,7 +19,7 @@ constexpr const char* kTransferChoices[] = {kToAccountChoice, kFromAccountChoice
 constexpr int kLastGridRow = kCashGridRows - 1;
 
 constexpr LedgerEditorShape kCashShape{kLastGridRow, kCashGridColumns, kTransferChoices,
-                                      RowsPrompt::kDeleteOrTransfer};
+                                       RowsPrompt::kDeleteOrTransfer};
 
 bool IsIncomeItem(const MasterRecord& master, int major) {
   return TrimRight(master.incomeFlags[major]) == "1";
@@ -126,7 +126,7 @@ void CashEditorModel::RefreshCashGrid() {
 void CashEditorModel::ShowMonthTotals() {
   SaveReporting();
   const Date& shown = session_.DisplayDate;
-  const int closingDay = session_.master.月度締切日;
+  const int closingDay = session_.master.closingDay;
   const LedgerMonth month = LedgerMonthOf(shown, closingDay);
 
   int64_t income = 0;
@@ -409,10 +409,10 @@ void CashEditorModel::ShowClipboardWindow() {
 void CashEditorModel::ToggleAlwaysShowMemo() {
   if (AlwaysShowMemo()) {
     if (view_) view_->CloseDayMemo();
-    session_.master.メモフォーム表示有無 = 0;
+    session_.master.memoShown = 0;
   } else {
     if (view_) view_->ShowDayMemo();
-    session_.master.メモフォーム表示有無 = 1;
+    session_.master.memoShown = 1;
   }
 }
 

@@ -135,7 +135,7 @@ class CashEditorModel : public LedgerEditorModel {
   const std::string& DateLabel() const { return dateLabel_; }
   const std::string& BalanceCaption() const { return balanceCaption_; }
 
-  bool AlwaysShowMemo() const { return session_.master.メモフォーム表示有無 == 1; }
+  bool AlwaysShowMemo() const { return session_.master.memoShown == 1; }
   // Whether the displayed day could not be read (it is shown empty and not editable).
   bool DayUnreadable() const { return dayUnreadable_; }
 
@@ -148,9 +148,7 @@ class CashEditorModel : public LedgerEditorModel {
   int EntryCount() const override { return day_.entryCount; }
   void CellStep(int row, int column) override;
   void DeleteRows(int firstRow, int lastRow) override { DeleteLines(firstRow, lastRow); }
-  void TransferRows(int firstRow, int lastRow) override {
-    CopyLinesToClipboard(firstRow, lastRow);
-  }
+  void TransferRows(int firstRow, int lastRow) override { CopyLinesToClipboard(firstRow, lastRow); }
   void Redraw() override;
   void GridRightButton() override { ShowDayMemo(); }
 

@@ -41,7 +41,7 @@ class CashEditorModelTest : public ::testing::Test {
     session_.dataDir = dir_.path();
     session_.TodayDate = {1997, 3, 5};
     MasterRecord& m = session_.master;
-    m.月度締切日 = 31;
+    m.closingDay = 31;
     m.calculatorEntry = 1;
     m.majorNames[kFood] = "食費";
     m.middleNames[kFood][0] = "外食";
@@ -292,7 +292,7 @@ TEST_F(CashEditorModelTest, CopyingLinesToTheClipboardStopsAtAHundred) {
 }
 
 TEST_F(CashEditorModelTest, MonthTotalsCoverTheAccountingMonthAcrossItsClosingDay) {
-  session_.master.月度締切日 = 24;
+  session_.master.closingDay = 24;
   auto line = [](int32_t income, int32_t expense) {
     DayRecord day;
     day.entryCount = 1;
@@ -442,7 +442,7 @@ TEST_F(CashEditorModelTest, TheGridScrollsOnlyWithMoreThanTenLines) {
 }
 
 TEST_F(CashEditorModelTest, TheMemoFollowsTheDayAndTheSetting) {
-  session_.master.メモフォーム表示有無 = 1;
+  session_.master.memoShown = 1;
   WriteDay({1997, 3, 6}, DayOf(3));
   Open();
   EXPECT_THAT(view_.calls, ElementsAre("ShowDayMemo"));
@@ -455,7 +455,7 @@ TEST_F(CashEditorModelTest, TheMemoFollowsTheDayAndTheSetting) {
   EXPECT_THAT(view_.calls, ElementsAre("ShowDayMemo", "CloseDayMemo", "ShowDayMemo"));
 
   model_.ToggleAlwaysShowMemo();
-  EXPECT_EQ(session_.master.メモフォーム表示有無, 0);
+  EXPECT_EQ(session_.master.memoShown, 0);
   model_.ChangeDay(-1);
   EXPECT_EQ(view_.calls.back(), "CloseDayMemo");
 
@@ -580,7 +580,7 @@ TEST_F(CashEditorFailureTest, AFullDiskIsReportedAtEverySaveAndTheDayStaysInMemo
 }
 
 TEST_F(CashEditorFailureTest, TheMonthTotalsReportAnUnreadableMonthFileOnce) {
-  session_.master.月度締切日 = 20;  // the accounting month of 5 March runs from 21 February
+  session_.master.closingDay = 20;  // the accounting month of 5 March runs from 21 February
   WriteDay(today_, DayOf(1));
   std::filesystem::create_directory(dir_ / MonthFileName(1997, 2));
   Open();

@@ -95,7 +95,7 @@ TEST_F(DebitEditorModelTest, DebitsAreEnteredInARowFromTheKeyboardAndKeptInDayOr
   MasterRecord onDisk;
   ASSERT_TRUE(LoadMasterRecord(dir_.path(), &onDisk).ok());
   EXPECT_EQ(onDisk.debitCount, 3);
-  EXPECT_EQ(onDisk.debits[0].引落日, 10);
+  EXPECT_EQ(onDisk.debits[0].debitDay, 10);
 }
 
 TEST_F(DebitEditorModelTest, ChangingADayMovesTheDebitAndEditingOneFieldStaysThere) {
@@ -189,7 +189,7 @@ TEST_F(DebitEditorModelTest, AFailedWriteIsShownAndTheTableStaysForShutDown) {
   model.CloseDebitEditor();
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(session_.master.debitCount, 1);
-  EXPECT_EQ(session_.master.debits[0].引落日, 3);
+  EXPECT_EQ(session_.master.debits[0].debitDay, 3);
 }
 
 }  // namespace

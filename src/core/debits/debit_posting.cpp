@@ -30,7 +30,7 @@ bool IsNewInstallationMark(const Date& lastStart) {
 }
 
 Date StoredLastStart(const MasterRecord& master) {
-  return Date{master.前回起動年, master.前回起動月, master.前回起動日};
+  return Date{master.lastStartYear, master.lastStartMonth, master.lastStartDay};
 }
 
 // Adds the debit as an expense line after the last line of its day. A day that already holds 30
@@ -46,11 +46,11 @@ Status PostToCash(FileChange* change, const ScheduledDebit& debit, Date date) {
     if (day.entryCount < 0) day.entryCount = 0;
     if (day.entryCount >= kMaxDayEntries) continue;
     CashEntry& line = day.entries[static_cast<size_t>(day.entryCount)];
-    line.majorItem = debit.大項目;
-    line.middleItem = debit.中項目;
-    line.minorItem = debit.小項目;
+    line.majorItem = debit.majorItem;
+    line.middleItem = debit.middleItem;
+    line.minorItem = debit.minorItem;
     line.income = 0;
-    line.expense = debit.金額;
+    line.expense = debit.amount;
     ++day.entryCount;
     return WriteDayRecord(change, date, day);
   }
@@ -59,14 +59,14 @@ Status PostToCash(FileChange* change, const ScheduledDebit& debit, Date date) {
 
 Status PostToAccount(Session* session, FileChange* change, const ScheduledDebit& debit,
                      const Date& date) {
-  const int account = FindAccountNamed(session->master, debit.引落先);
+  const int account = FindAccountNamed(session->master, debit.destination);
   if (account == 0) return Status::Ok();  // no such account: nothing is posted
   AccountRecord entry;
   entry.date = PlainDateText(date);
-  entry.majorItem = debit.大項目;
-  entry.middleItem = debit.中項目;
+  entry.majorItem = debit.majorItem;
+  entry.middleItem = debit.middleItem;
   entry.income = 0;
-  entry.expense = debit.金額;
+  entry.expense = debit.amount;
   return AppendAccountRecord(change, account, &session->accountCounts[account - 1], entry);
 }
 
@@ -76,13 +76,13 @@ Status PostToAccount(Session* session, FileChange* change, const ScheduledDebit&
 Status PostCardPurchase(Session* session, FileChange* change, int n, const CardRecord& purchase,
                         const Date& date) {
   const CardDefinition& card = session->master.cards[n - 1];
-  const int account = FindAccountNamed(session->master, card.口座名);
+  const int account = FindAccountNamed(session->master, card.accountName);
   if (account == 0) return Status::Ok();
   AccountRecord entry;
   entry.date = PlainDateText(date);
   entry.majorItem = purchase.majorItem;
   entry.middleItem = purchase.middleItem;
-  entry.minorItem = CardDebitMinorItem(card.カード名);
+  entry.minorItem = CardDebitMinorItem(card.name);
   entry.income = 0;
   entry.expense = purchase.amount;
   return AppendAccountRecord(change, account, &session->accountCounts[account - 1], entry);
@@ -90,14 +90,14 @@ Status PostCardPurchase(Session* session, FileChange* change, int n, const CardR
 
 std::array<int16_t, kDebitSlots> RemainingCounts(const MasterRecord& master) {
   std::array<int16_t, kDebitSlots> counts{};
-  for (int i = 0; i < kDebitSlots; ++i) counts[i] = master.debits[i].回数;
+  for (int i = 0; i < kDebitSlots; ++i) counts[i] = master.debits[i].remainingCount;
   return counts;
 }
 
 void SetLastStart(MasterRecord* master, const Date& date) {
-  master->前回起動年 = static_cast<int16_t>(date.year);
-  master->前回起動月 = static_cast<int16_t>(date.month);
-  master->前回起動日 = static_cast<int16_t>(date.day);
+  master->lastStartYear = static_cast<int16_t>(date.year);
+  master->lastStartMonth = static_cast<int16_t>(date.month);
+  master->lastStartDay = static_cast<int16_t>(date.day);
 }
 
 // A card purchase due on a day of the catch-up.
@@ -148,16 +148,16 @@ Status PostScheduledDebits(Session* session, FileChange* change, const Date& dat
   Status refused;
   for (int i = 0; i < debit_count; ++i) {
     ScheduledDebit& debit = master.debits[i];
-    if (debit.引落日 != date.day || debit.回数 <= 0) continue;
-    Status s = IsCashTarget(debit.引落先) ? PostToCash(change, debit, date)
-                                          : PostToAccount(session, change, debit, date);
+    if (debit.debitDay != date.day || debit.remainingCount <= 0) continue;
+    Status s = IsCashTarget(debit.destination) ? PostToCash(change, debit, date)
+                                               : PostToAccount(session, change, debit, date);
     // A posting refused (a full account) is not counted down: it was not made.
     if (IsRefused(s)) {
       if (refused.ok()) refused = s;
       continue;
     }
     if (!s.ok()) return s;
-    if (debit.回数 != kUnlimitedPostings) --debit.回数;
+    if (debit.remainingCount != kUnlimitedPostings) --debit.remainingCount;
   }
   return refused;
 }

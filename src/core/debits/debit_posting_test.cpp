@@ -24,13 +24,13 @@ using Bytes = std::vector<uint8_t>;
 ScheduledDebit Debit(int day, const char* target, int count, int32_t amount = 80000,
                      const char* middle = "家賃") {
   ScheduledDebit debit;
-  debit.引落日 = static_cast<int16_t>(day);
-  debit.大項目 = "住居";
-  debit.中項目 = middle;
-  debit.小項目 = "自動";
-  debit.金額 = amount;
-  debit.引落先 = target;
-  debit.回数 = static_cast<int16_t>(count);
+  debit.debitDay = static_cast<int16_t>(day);
+  debit.majorItem = "住居";
+  debit.middleItem = middle;
+  debit.minorItem = "自動";
+  debit.amount = amount;
+  debit.destination = target;
+  debit.remainingCount = static_cast<int16_t>(count);
   return debit;
 }
 
@@ -68,14 +68,15 @@ class DebitPostingTest : public ::testing::Test {
   }
 
   void SetDates(Date lastStart, Date today) {
-    session_.master.前回起動年 = static_cast<int16_t>(lastStart.year);
-    session_.master.前回起動月 = static_cast<int16_t>(lastStart.month);
-    session_.master.前回起動日 = static_cast<int16_t>(lastStart.day);
+    session_.master.lastStartYear = static_cast<int16_t>(lastStart.year);
+    session_.master.lastStartMonth = static_cast<int16_t>(lastStart.month);
+    session_.master.lastStartDay = static_cast<int16_t>(lastStart.day);
     session_.TodayDate = today;
   }
 
   Date LastStart() const {
-    return {session_.master.前回起動年, session_.master.前回起動月, session_.master.前回起動日};
+    return {session_.master.lastStartYear, session_.master.lastStartMonth,
+            session_.master.lastStartDay};
   }
 
   void SaveCard(int n, const CardPurchases& purchases) {
@@ -134,17 +135,42 @@ TEST_F(DebitPostingTest, CatchUpProcessesEveryDayAfterTheLastStartUpToToday) {
       {"February has no 30th", {1997, 2, 20}, {1997, 3, 5}, 30, {}, true, kOk, {}},
       {"leap day", {2000, 2, 28}, {2000, 3, 1}, 29, {{2000, 2, 29}}, true, kOk, {}},
       {"year end", {1996, 12, 30}, {1997, 1, 2}, 1, {{1997, 1, 1}}, true, kOk, {}},
-      {"two months", {1997, 1, 10}, {1997, 3, 10}, 10, {{1997, 2, 10}, {1997, 3, 10}}, true, kOk, {}},
+      {"two months",
+       {1997, 1, 10},
+       {1997, 3, 10},
+       10,
+       {{1997, 2, 10}, {1997, 3, 10}},
+       true,
+       kOk,
+       {}},
       {"started again the same day", {1997, 3, 5}, {1997, 3, 5}, 5, {}, false, kOk, {}},
       {"new installation", {1996, 2, 10}, {1997, 3, 5}, 1, {}, true, kOk, {}},
       {"clock set back posts nothing and keeps the last start",
-       {1997, 3, 10}, {1997, 3, 5}, 7, {}, false, Status::Code::kRefused, Date{1997, 3, 10}},
+       {1997, 3, 10},
+       {1997, 3, 5},
+       7,
+       {},
+       false,
+       Status::Code::kRefused,
+       Date{1997, 3, 10}},
       {"day 0 moves on to day 1", {1997, 3, 0}, {1997, 3, 5}, 1, {{1997, 3, 1}}, true, kOk, {}},
       {"31 April moves on to 1 May", {1997, 4, 31}, {1997, 5, 3}, 1, {{1997, 5, 1}}, true, kOk, {}},
       {"month 0 moves on to January",
-       {1997, 0, 0}, {1997, 3, 5}, 1, {{1997, 1, 1}, {1997, 2, 1}, {1997, 3, 1}}, true, kOk, {}},
+       {1997, 0, 0},
+       {1997, 3, 5},
+       1,
+       {{1997, 1, 1}, {1997, 2, 1}, {1997, 3, 1}},
+       true,
+       kOk,
+       {}},
       {"last start before 1980 is refused, not skipped",
-       {5, 3, 1}, {1997, 3, 5}, 1, {}, false, Status::Code::kInvalidArgument, Date{5, 3, 1}},
+       {5, 3, 1},
+       {1997, 3, 5},
+       1,
+       {},
+       false,
+       Status::Code::kInvalidArgument,
+       Date{5, 3, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,11 +256,11 @@ TEST_F(DebitPostingTest, RemainingCountsGoDownExceptForUnlimitedOnes) {
   std::vector<int32_t> amounts;
   for (const AccountRecord& entry : Ledger(3)) amounts.push_back(entry.expense);
   EXPECT_EQ(amounts, (std::vector<int32_t>{100, 200, 200, 200}));
-  EXPECT_EQ(session_.master.debits[0].回数, 0);
-  EXPECT_EQ(session_.master.debits[1].回数, 99);
-  EXPECT_EQ(session_.master.debits[2].回数, 0);
+  EXPECT_EQ(session_.master.debits[0].remainingCount, 0);
+  EXPECT_EQ(session_.master.debits[1].remainingCount, 99);
+  EXPECT_EQ(session_.master.debits[2].remainingCount, 0);
   // A target no account has posts nothing, yet counts down.
-  EXPECT_EQ(session_.master.debits[3].回数, 0);
+  EXPECT_EQ(session_.master.debits[3].remainingCount, 0);
   for (int n = 1; n <= kAccountCount; ++n) {
     if (n != 3) {
       EXPECT_EQ(session_.accountCounts[n - 1], 0) << n;
@@ -258,7 +284,7 @@ TEST_F(DebitPostingTest, CashDebitOnAFullDayGoesToTheNextDayWithRoom) {
   const DayRecord april1 = CashDay({1997, 4, 1});
   ASSERT_EQ(april1.entryCount, 1);
   EXPECT_EQ(april1.entries[0].expense, 5000);
-  EXPECT_EQ(session_.master.debits[0].回数, 1);
+  EXPECT_EQ(session_.master.debits[0].remainingCount, 1);
 }
 
 TEST_F(DebitPostingTest, FullAccountRefusesItsPostingsButTheWalkFinishes) {
@@ -274,8 +300,8 @@ TEST_F(DebitPostingTest, FullAccountRefusesItsPostingsButTheWalkFinishes) {
   EXPECT_EQ(session_.accountCounts[0], kMaxLedgerEntries);
   EXPECT_EQ(FileBytes(session_.dataDir / AccountFileName(1)), Bytes{});
   // The refused debit was not made, so it keeps its count.
-  EXPECT_EQ(session_.master.debits[0].回数, 3);
-  EXPECT_EQ(session_.master.debits[1].回数, 1);
+  EXPECT_EQ(session_.master.debits[0].remainingCount, 3);
+  EXPECT_EQ(session_.master.debits[1].remainingCount, 1);
   EXPECT_EQ(Ledger(3).size(), 2u);
 }
 

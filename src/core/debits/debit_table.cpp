@@ -24,8 +24,8 @@ DebitRows LoadDebitRows(const MasterRecord& master) {
   const int count = ClampedDebitCount(master);
   for (int i = 0; i < count; ++i) {
     const ScheduledDebit& debit = master.debits[i];
-    rows.push_back({debit.引落日, debit.大項目, debit.中項目, debit.小項目, debit.金額,
-                    debit.引落先, debit.回数});
+    rows.push_back({debit.debitDay, debit.majorItem, debit.middleItem, debit.minorItem,
+                    debit.amount, debit.destination, debit.remainingCount});
   }
   return rows;
 }
@@ -94,13 +94,13 @@ void StoreDebitTable(const DebitRows& rows, MasterRecord* master) {
   for (size_t i = 0; i < count; ++i) {
     const DebitRow& row = rows[i];
     ScheduledDebit& debit = master->debits[i];
-    debit.引落日 = static_cast<int16_t>(row.day);
-    debit.大項目 = CutToCp932Width(row.majorItem, kItemBytes);
-    debit.中項目 = CutToCp932Width(row.middleItem, kItemBytes);
-    debit.小項目 = CutToCp932Width(row.minorItem, kItemBytes);
-    debit.金額 = row.amount;
-    debit.引落先 = CutToCp932Width(row.destination, kItemBytes);
-    debit.回数 = static_cast<int16_t>(row.count.value_or(0));
+    debit.debitDay = static_cast<int16_t>(row.day);
+    debit.majorItem = CutToCp932Width(row.majorItem, kItemBytes);
+    debit.middleItem = CutToCp932Width(row.middleItem, kItemBytes);
+    debit.minorItem = CutToCp932Width(row.minorItem, kItemBytes);
+    debit.amount = row.amount;
+    debit.destination = CutToCp932Width(row.destination, kItemBytes);
+    debit.remainingCount = static_cast<int16_t>(row.count.value_or(0));
   }
   master->debitCount = static_cast<int16_t>(count);
 }

@@ -63,15 +63,15 @@ TEST(DebitTableTest, DeletingRemovesTheSelectedRowsClippedToTheDebits) {
 TEST(DebitTableTest, ClosingRebuildsTheTableFromTheRows) {
   MasterRecord master;
   master.debitCount = 3;
-  master.debits[2].引落日 = 9;
+  master.debits[2].debitDay = 9;
   DebitRows rows = {{10, "住居費", "家賃", "ダイナースクラブカード", 12345, "ミルボ", 1},
                     {25, "通信費", "電話", "", 0, "銀行", {}}};
   StoreDebitTable(rows, &master);
   EXPECT_EQ(master.debitCount, 2);
-  EXPECT_EQ(master.debits[0].小項目, "ダイナースク");
-  EXPECT_EQ(master.debits[0].金額, 12345);
-  EXPECT_EQ(master.debits[1].回数, 0);
-  EXPECT_EQ(master.debits[1].引落先, "銀行");
+  EXPECT_EQ(master.debits[0].minorItem, "ダイナースク");
+  EXPECT_EQ(master.debits[0].amount, 12345);
+  EXPECT_EQ(master.debits[1].remainingCount, 0);
+  EXPECT_EQ(master.debits[1].destination, "銀行");
   EXPECT_EQ(LoadDebitRows(master).size(), 2u);
   EXPECT_EQ(LoadDebitRows(master)[0].count, 1);
 }

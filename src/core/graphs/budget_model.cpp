@@ -44,8 +44,10 @@ const std::array<int, BudgetModel::kGridColumns>& BudgetModel::ColumnWidths() {
 int BudgetModel::RowCount() const { return BudgetRowCount(session_.master); }
 
 void BudgetModel::Load() {
-  grid_[0] = {"No.",  "　  大項目", "　  予  算", " " + std::to_string(labelMonth_) + "月度   実  績",
-              "　  比率(%)", "　  予算残高", "ｸﾞﾗﾌ表示"};
+  grid_[0] = {"No.",         "　  大項目",
+              "　  予  算",  " " + std::to_string(labelMonth_) + "月度   実  績",
+              "　  比率(%)", "　  予算残高",
+              "ｸﾞﾗﾌ表示"};
   const MasterRecord& master = session_.master;
   listItems_.clear();
   for (int m = 0; m < kMajorCount; ++m) {
@@ -65,21 +67,21 @@ void BudgetModel::ShowBudgetTable() {
   const int n = RowCount();
   for (int i = 0; i < n; ++i) {
     const BudgetRow& row = master.budgetRows[i];
-    const BudgetActual actual = i < static_cast<int>(actuals_.size()) ? actuals_[i] : BudgetActual{};
+    const BudgetActual actual =
+        i < static_cast<int>(actuals_.size()) ? actuals_[i] : BudgetActual{};
     GridRow& cells = grid_[i + 1];
     cells[0] = PadLeft(std::to_string(i + 1), 3);
-    cells[1] = row.予算_大項目;
-    cells[2] = Cell13(row.予算_金額);
-    budget_total += row.予算_金額;
+    cells[1] = row.majorItem;
+    cells[2] = Cell13(row.amount);
+    budget_total += row.amount;
     cells[3] = Cell13(actual.actual);
     actual_total += actual.actual;
-    const int64_t percent =
-        row.予算_金額 == 0 ? 0 : RoundHalfEven(actual.actual * 10000, row.予算_金額);
+    const int64_t percent = row.amount == 0 ? 0 : RoundHalfEven(actual.actual * 10000, row.amount);
     cells[4] = PadLeft(HundredthsText(percent), 13);
-    const int64_t remaining = row.予算_金額 - actual.actual;
+    const int64_t remaining = row.amount - actual.actual;
     cells[5] = Cell13(remaining);
     remaining_total += remaining;
-    cells[6] = master.予算_表示有無[i] == 0 ? "する" : "しない";
+    cells[6] = master.budgetHidden[i] == 0 ? "する" : "しない";
   }
   GridRow& total = grid_[kTotalRow];
   total[0] = "";
@@ -95,8 +97,8 @@ void BudgetModel::ShowBudgetTable() {
 void BudgetModel::ReadBudgetGrid() {
   MasterRecord& master = session_.master;
   for (int i = 0; i < RowCount(); ++i) {
-    master.budgetRows[i].予算_大項目 = TrimRight(FirstChars(grid_[i + 1][1], 12));
-    master.budgetRows[i].予算_金額 = BudgetCellAmount(grid_[i + 1][2]);
+    master.budgetRows[i].majorItem = TrimRight(FirstChars(grid_[i + 1][1], 12));
+    master.budgetRows[i].amount = BudgetCellAmount(grid_[i + 1][2]);
   }
 }
 
@@ -142,7 +144,7 @@ void BudgetModel::CellAction(int row, int column, int selectionFirst, int select
       break;
     case 6:
       panelVisible_ = true;
-      panelFocus_ = session_.master.予算_表示有無[row - 1] != 0 ? 1 : 0;
+      panelFocus_ = session_.master.budgetHidden[row - 1] != 0 ? 1 : 0;
       break;
     default:
       break;
@@ -159,14 +161,14 @@ void BudgetModel::DeleteRows(int first, int last) {
   ReadBudgetGrid();
   for (int i = first - 1; i + removed < n; ++i) {
     master.budgetRows[i] = master.budgetRows[i + removed];
-    master.予算_表示有無[i] = master.予算_表示有無[i + removed];
+    master.budgetHidden[i] = master.budgetHidden[i + removed];
   }
   for (int i = n - removed; i < n; ++i) {
     master.budgetRows[i] = BudgetRow{};
-    master.予算_表示有無[i] = 0;
+    master.budgetHidden[i] = 0;
     grid_[i + 1] = GridRow{};
   }
-  master.予算データ実装MAX = static_cast<int16_t>(n - removed);
+  master.budgetRowCount = static_cast<int16_t>(n - removed);
   actuals_ = ComputeBudgetActuals(master, totals_);
   ShowBudgetTable();
 }
@@ -186,7 +188,7 @@ void BudgetModel::EnterAmount() {
 void BudgetModel::ReceiveAmount(const AmountRequest& request, int32_t amount) {
   if (request.row < 1 || request.row > RowCount()) return;
   grid_[request.row][2] = Cell13(amount);
-  session_.master.budgetRows[request.row - 1].予算_金額 = amount;
+  session_.master.budgetRows[request.row - 1].amount = amount;
 }
 
 void BudgetModel::ChooseListItem(int index) {
@@ -197,8 +199,8 @@ void BudgetModel::ChooseListItem(int index) {
   MasterRecord& master = session_.master;
   if (row > RowCount()) {
     const int n = RowCount() + 1;
-    master.予算データ実装MAX = static_cast<int16_t>(n);
-    master.予算_表示有無[n - 1] = 0;
+    master.budgetRowCount = static_cast<int16_t>(n);
+    master.budgetHidden[n - 1] = 0;
     grid_[row][0] = PadLeft(std::to_string(n), 3);
   }
   Refresh();
@@ -219,7 +221,7 @@ void BudgetModel::ListEscape() {
 void BudgetModel::ClickShowButton(int button) {
   const int row = currentRow_;
   if (row < 1 || row > RowCount()) return;
-  session_.master.予算_表示有無[row - 1] = static_cast<int16_t>(button == 0 ? 0 : 1);
+  session_.master.budgetHidden[row - 1] = static_cast<int16_t>(button == 0 ? 0 : 1);
   grid_[row][6] = button == 0 ? "する" : "しない";
   panelVisible_ = false;
   if (!session_.EntrySequenceActive) return;

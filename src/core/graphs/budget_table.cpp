@@ -8,7 +8,7 @@
 namespace mirubo {
 
 int BudgetRowCount(const MasterRecord& master) {
-  return std::clamp<int>(master.予算データ実装MAX, 0, kBudgetRows);
+  return std::clamp<int>(master.budgetRowCount, 0, kBudgetRows);
 }
 
 std::vector<BudgetActual> ComputeBudgetActuals(const MasterRecord& master,
@@ -17,11 +17,11 @@ std::vector<BudgetActual> ComputeBudgetActuals(const MasterRecord& master,
   for (size_t i = 0; i < actuals.size(); ++i) {
     const BudgetRow& row = master.budgetRows[i];
     for (int m = 0; m < kMajorCount; ++m) {
-      if (!SameName(row.予算_大項目, master.majorNames[m], 12)) continue;
+      if (!SameName(row.majorItem, master.majorNames[m], 12)) continue;
       actuals[i].actual = totals.cashExpense[m] + totals.accountExpense[m];
-      if (row.予算_金額 != 0) {
+      if (row.amount != 0) {
         actuals[i].ratio =
-            static_cast<double>(actuals[i].actual) / static_cast<double>(row.予算_金額) * 100;
+            static_cast<double>(actuals[i].actual) / static_cast<double>(row.amount) * 100;
       }
       break;
     }
@@ -34,7 +34,7 @@ int FindBudgetRow(const MasterRecord& master, std::string_view name) {
   const std::string wanted = TrimRight(FirstChars(name, 6));
   const int n = BudgetRowCount(master);
   for (int i = 0; i < n; ++i) {
-    if (TrimRight(FirstChars(master.budgetRows[i].予算_大項目, 6)) == wanted) return i;
+    if (TrimRight(FirstChars(master.budgetRows[i].majorItem, 6)) == wanted) return i;
   }
   return -1;
 }

@@ -20,7 +20,7 @@ class GraphFixture : public ::testing::Test {
   void SetUp() override {
     session_.dataDir = dir_.path();
     MasterRecord& m = session_.master;
-    m.月度締切日 = 24;
+    m.closingDay = 24;
     m.majorNames[0] = "食費";
     m.middleNames[0][0] = "外食";
     m.middleNames[0][1] = "食材";
@@ -37,8 +37,8 @@ class GraphFixture : public ::testing::Test {
   }
 
   // Adds a line to the cash day.
-  void Cash(const Date& date, const std::string& major, const std::string& middle,
-            int32_t income, int32_t expense) {
+  void Cash(const Date& date, const std::string& major, const std::string& middle, int32_t income,
+            int32_t expense) {
     DayRecord day;
     ASSERT_TRUE(ReadDayRecord(dir_.path(), date, &day).ok());
     day.entries[day.entryCount++] = {major, middle, "", income, expense};

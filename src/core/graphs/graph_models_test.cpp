@@ -34,7 +34,7 @@ TEST_F(GraphWindowModelTest, OpensOnTodaysAccountingMonthEvenAcrossTheYearEnd) {
 }
 
 TEST_F(GraphWindowModelTest, TheDisplayDateStaysARealDayOfTheShownMonth) {
-  session_.master.月度締切日 = 31;
+  session_.master.closingDay = 31;
   model_.Open();
   model_.ChooseYearMonth(5, 2);  // February 1997
   EXPECT_EQ(session_.DisplayDate, (Date{1997, 2, 28}));
@@ -43,7 +43,7 @@ TEST_F(GraphWindowModelTest, TheDisplayDateStaysARealDayOfTheShownMonth) {
 TEST_F(GraphWindowModelTest, SubmenusShowTheExpenseItemsWithSpendingAndCheckTheChosenOne) {
   Cash({1997, 3, 1}, "食費", "外食", 0, 100);
   Cash({1997, 3, 1}, "食費", "食材", 0, 300);
-  Cash({1997, 2, 1}, "趣味", "", 0, 50);  // previous month only
+  Cash({1997, 2, 1}, "趣味", "", 0, 50);       // previous month only
   Account(1, {1997, 3, 2}, "給料", "", 0, 1);  // an income item, even with an expense
   model_.Open();
   EXPECT_TRUE(model_.ShareItemsVisible()[0]);
@@ -78,7 +78,7 @@ TEST_F(GraphWindowModelTest, ARefusalClearsTheViewKeepsTheKindAndSaysWhy) {
 }
 
 TEST_F(GraphWindowModelTest, RangeChartsStayWhenTheMonthChangesButTheTotalsFollow) {
-  session_.master.大項目の割合_複数月_表示対象有無[0] = "1";
+  session_.master.rangeShareShown[0] = "1";
   Cash({1997, 1, 1}, "食費", "外食", 0, 100);
   model_.Open();
   model_.ChooseRangeGraph(2);
@@ -89,7 +89,7 @@ TEST_F(GraphWindowModelTest, RangeChartsStayWhenTheMonthChangesButTheTotalsFollo
   EXPECT_EQ(model_.CheckedMonth(), 1);
 
   // With no major item selected kind 12 keeps the chart and says why; kind 13 keeps it silently.
-  session_.master.大項目の割合_複数月_表示対象有無[0] = "0";
+  session_.master.rangeShareShown[0] = "0";
   model_.RedrawGraph();
   EXPECT_EQ(model_.ChartRevision(), revision);
   EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{kTooFewItemsMessage});
@@ -105,7 +105,7 @@ TEST_F(GraphWindowModelTest, ClosingTheBudgetScreenRedrawsOnlyTheBudgetChart) {
   EXPECT_EQ(model_.ChartRevision(), revision);
   model_.ChooseGraph(kBudgetGraph);
   revision = model_.ChartRevision();
-  session_.master.予算データ実装MAX = 1;
+  session_.master.budgetRowCount = 1;
   session_.master.budgetRows[0] = {"食費", 1000};
   model_.BudgetClosed();
   EXPECT_EQ(model_.ChartRevision(), revision + 1);
@@ -125,7 +125,7 @@ TEST_F(GraphWindowModelTest, BitmapOutputAsksWithTheBmpFilterPreselected) {
 class BudgetModelTest : public GraphFixture {
  protected:
   void Rows(std::vector<BudgetRow> rows) {
-    session_.master.予算データ実装MAX = static_cast<int16_t>(rows.size());
+    session_.master.budgetRowCount = static_cast<int16_t>(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) session_.master.budgetRows[i] = rows[i];
   }
   std::string Cell(int row, int column) { return Trim(model_.Grid()[row][column]); }
@@ -176,7 +176,7 @@ TEST_F(BudgetModelTest, RowsShowSpendingShareAndRemainder) {
 
 TEST_F(BudgetModelTest, DeletingRowTwoOfFourMovesTheRestUp) {
   Rows({{"食費", 1}, {"住居費", 2}, {"趣味", 3}, {"未使用5", 4}});
-  session_.master.予算_表示有無[2] = 1;
+  session_.master.budgetHidden[2] = 1;
   model_.Load();
   dialogs_.messageAnswers.push_back(Dialogs::Answer::kCancel);
   model_.ClickCell(2, 0, 2, 2);
@@ -185,9 +185,9 @@ TEST_F(BudgetModelTest, DeletingRowTwoOfFourMovesTheRestUp) {
   model_.ClickCell(2, 0, 2, 2);
   EXPECT_EQ(dialogs_.messages.back().title, "データの削除");
   EXPECT_EQ(model_.RowCount(), 3);
-  EXPECT_EQ(session_.master.budgetRows[1].予算_大項目, "趣味");
-  EXPECT_EQ(session_.master.budgetRows[1].予算_金額, 3);
-  EXPECT_EQ(session_.master.予算_表示有無[1], 1);
+  EXPECT_EQ(session_.master.budgetRows[1].majorItem, "趣味");
+  EXPECT_EQ(session_.master.budgetRows[1].amount, 3);
+  EXPECT_EQ(session_.master.budgetHidden[1], 1);
   EXPECT_EQ(Cell(2, 0), "2");
   EXPECT_EQ(Cell(3, 1), "未使用5");
   EXPECT_EQ(Cell(3, 6), "する");
@@ -213,13 +213,13 @@ TEST_F(BudgetModelTest, TheEntryChainWalksItemAmountAndShowFlagIntoTheNextRow) {
   ASSERT_EQ(dialogs_.amountCalls.size(), 1u);
   EXPECT_TRUE(dialogs_.amountCalls[0].fullCalculator);
   EXPECT_EQ(dialogs_.amountCalls[0].initialAmount, 0);
-  EXPECT_EQ(session_.master.budgetRows[0].予算_金額, 25000);
+  EXPECT_EQ(session_.master.budgetRows[0].amount, 25000);
   EXPECT_EQ(Cell(1, 2), "25,000");
   EXPECT_TRUE(model_.PanelVisible());
   EXPECT_EQ(model_.PanelFocus(), 0);
 
   model_.ClickShowButton(1);
-  EXPECT_EQ(session_.master.予算_表示有無[0], 1);
+  EXPECT_EQ(session_.master.budgetHidden[0], 1);
   EXPECT_EQ(Cell(1, 6), "しない");
   EXPECT_FALSE(model_.PanelVisible());
   EXPECT_EQ(model_.CurrentRow(), 2);
@@ -276,9 +276,9 @@ TEST(GraphRangeTest, ValidatesYearsMonthsAndTheirOrder) {
 
 TEST_F(GraphWindowModelTest, SettingsApplyOnlyWithAValidRangeAndStoreIncomeItemsAsZero) {
   MasterRecord& m = session_.master;
-  m.大項目の割合_複数月_表示対象有無[2] = "1";  // an income item
-  m.大項目の割合_複数月_表示対象有無[0] = "1";
-  m.グラフ目盛り = 3;
+  m.rangeShareShown[2] = "1";  // an income item
+  m.rangeShareShown[0] = "1";
+  m.graphScale = 3;
   GraphSettingsModel settings(session_, dialogs_);
   settings.Load();
   EXPECT_FALSE(settings.MajorEnabled()[2]);
@@ -293,16 +293,16 @@ TEST_F(GraphWindowModelTest, SettingsApplyOnlyWithAValidRangeAndStoreIncomeItems
   settings.endMonth = "3";
   EXPECT_FALSE(settings.ValidateAndApply());
   EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{"入力エラー！"});
-  EXPECT_EQ(m.円グラフデータ表示タイプ, 0);
+  EXPECT_EQ(m.pieDataStyle, 0);
 
   settings.endMonth = "4";
   settings.scaleOption = 1;
   EXPECT_TRUE(settings.ValidateAndApply());
-  EXPECT_EQ(m.円グラフデータ表示タイプ, 1);
-  EXPECT_EQ(m.グラフ目盛り, 0);
-  EXPECT_EQ(m.大項目の割合_複数月_表示対象有無[2], "0");
-  EXPECT_EQ(m.大項目の割合_複数月_表示対象有無[0], "1");
-  EXPECT_EQ(m.複数月指定_終了月_, 4);
+  EXPECT_EQ(m.pieDataStyle, 1);
+  EXPECT_EQ(m.graphScale, 0);
+  EXPECT_EQ(m.rangeShareShown[2], "0");
+  EXPECT_EQ(m.rangeShareShown[0], "1");
+  EXPECT_EQ(m.rangeEndMonth, 4);
 }
 
 }  // namespace

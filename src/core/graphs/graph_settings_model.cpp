@@ -43,18 +43,18 @@ GraphSettingsModel::GraphSettingsModel(Session& session, Dialogs& dialogs)
 
 void GraphSettingsModel::Load() {
   const MasterRecord& m = session_.master;
-  pieOption = m.円グラフデータ表示タイプ == 0 ? 0 : 1;
-  barOption = m.棒グラフデータ表示タイプ == 0 ? 0 : 1;
-  scaleOption = m.グラフ目盛り == 0 ? 1 : 0;
+  pieOption = m.pieDataStyle == 0 ? 0 : 1;
+  barOption = m.barDataStyle == 0 ? 0 : 1;
+  scaleOption = m.graphScale == 0 ? 1 : 0;
   for (int i = 0; i < kMajorCount; ++i) {
     captions_[i] = m.majorNames[i];
     enabled_[i] = m.incomeFlags[i] != "1";
-    ticked[i] = enabled_[i] && m.大項目の割合_複数月_表示対象有無[i] == "1";
+    ticked[i] = enabled_[i] && m.rangeShareShown[i] == "1";
   }
-  startYear = std::to_string(m.複数月指定_開始年_);
-  startMonth = std::to_string(m.複数月指定_開始月_);
-  endYear = std::to_string(m.複数月指定_終了年_);
-  endMonth = std::to_string(m.複数月指定_終了月_);
+  startYear = std::to_string(m.rangeStartYear);
+  startMonth = std::to_string(m.rangeStartMonth);
+  endYear = std::to_string(m.rangeEndYear);
+  endMonth = std::to_string(m.rangeEndMonth);
 }
 
 bool GraphSettingsModel::ValidateAndApply() {
@@ -68,16 +68,16 @@ bool GraphSettingsModel::ValidateAndApply() {
 
 void GraphSettingsModel::ApplyGraphSettings() {
   MasterRecord& m = session_.master;
-  m.円グラフデータ表示タイプ = static_cast<int16_t>(pieOption == 0 ? 0 : 1);
-  m.棒グラフデータ表示タイプ = static_cast<int16_t>(barOption == 0 ? 0 : 1);
-  m.グラフ目盛り = static_cast<int16_t>(scaleOption == 0 ? 3 : 0);
+  m.pieDataStyle = static_cast<int16_t>(pieOption == 0 ? 0 : 1);
+  m.barDataStyle = static_cast<int16_t>(barOption == 0 ? 0 : 1);
+  m.graphScale = static_cast<int16_t>(scaleOption == 0 ? 3 : 0);
   for (int i = 0; i < kMajorCount; ++i) {
-    m.大項目の割合_複数月_表示対象有無[i] = std::string(enabled_[i] && ticked[i] ? "1" : "0");
+    m.rangeShareShown[i] = std::string(enabled_[i] && ticked[i] ? "1" : "0");
   }
-  m.複数月指定_開始年_ = static_cast<int16_t>(*WholeNumber(startYear));
-  m.複数月指定_開始月_ = static_cast<int16_t>(*WholeNumber(startMonth));
-  m.複数月指定_終了年_ = static_cast<int16_t>(*WholeNumber(endYear));
-  m.複数月指定_終了月_ = static_cast<int16_t>(*WholeNumber(endMonth));
+  m.rangeStartYear = static_cast<int16_t>(*WholeNumber(startYear));
+  m.rangeStartMonth = static_cast<int16_t>(*WholeNumber(startMonth));
+  m.rangeEndYear = static_cast<int16_t>(*WholeNumber(endYear));
+  m.rangeEndMonth = static_cast<int16_t>(*WholeNumber(endMonth));
 }
 
 void GraphSettingsModel::StorePosition(int top, int left) {

@@ -25,16 +25,26 @@ std::string GraphWindowModel::MonthMenuCaption(int month) {
 
 std::string GraphWindowModel::GraphMenuCaption(int kind) {
   switch (kind) {
-    case kIncomeExpenseGraph: return "収入・支出（月単位）";
-    case kMajorShareGraph: return "大項目の割合（月単位）";
-    case kMiddleShareGraph: return "中項目の割合（月単位）";
-    case kMajorComparisonGraph: return "大項目前月度比較";
-    case kMiddleComparisonGraph: return "中項目前月度比較";
-    case kBudgetGraph: return "予算と実績";
-    case kRangeIncomeExpenseGraph: return "各月の収入・支出";
-    case kRangeExpenseGraph: return "各月の支出";
-    case kRangeStackedGraph: return "各月の支出(積み上げ)";
-    default: return "";
+    case kIncomeExpenseGraph:
+      return "収入・支出（月単位）";
+    case kMajorShareGraph:
+      return "大項目の割合（月単位）";
+    case kMiddleShareGraph:
+      return "中項目の割合（月単位）";
+    case kMajorComparisonGraph:
+      return "大項目前月度比較";
+    case kMiddleComparisonGraph:
+      return "中項目前月度比較";
+    case kBudgetGraph:
+      return "予算と実績";
+    case kRangeIncomeExpenseGraph:
+      return "各月の収入・支出";
+    case kRangeExpenseGraph:
+      return "各月の支出";
+    case kRangeStackedGraph:
+      return "各月の支出(積み上げ)";
+    default:
+      return "";
   }
 }
 
@@ -46,7 +56,7 @@ void GraphWindowModel::Open() {
   for (int m = 0; m < kMajorCount; ++m) majorCaptions_[m] = TrimRight(master.majorNames[m]);
   const int today_year = session_.TodayDate.year;
   for (int k = 0; k < kYearMenus; ++k) yearCaptions_[k] = std::to_string(today_year - 5 + k);
-  todaysMonth_ = LedgerMonthOf(session_.TodayDate, master.月度締切日);
+  todaysMonth_ = LedgerMonthOf(session_.TodayDate, master.closingDay);
   // Late December may already lie in the accounting month labelled January of the next year.
   year_ = todaysMonth_.labelMonth() == 1 ? todaysMonth_.labelYear() : today_year;
   ChooseMonth(todaysMonth_.labelMonth());
@@ -66,7 +76,8 @@ void GraphWindowModel::ChooseMonth(int month) {
   const MasterRecord& master = session_.master;
   // The day is the closing day, kept within the month, so that the date stays a real day of
   // the shown accounting month for the cash screens opened next.
-  session_.DisplayDate = {year_, month_, std::min<int>(master.月度締切日, DaysInMonth(year_, month_))};
+  session_.DisplayDate = {year_, month_,
+                          std::min<int>(master.closingDay, DaysInMonth(year_, month_))};
 
   LedgerSource source(session_);
   totals_ = ComputeMonthTotals(source, master, year_, month_);
@@ -77,9 +88,9 @@ void GraphWindowModel::ChooseMonth(int month) {
     const bool expense_item = master.incomeFlags[m] != "1";
     const MonthExpenseTotals& t = totals_;
     shareVisible_[m] = expense_item && (t.cashExpense[m] != 0 || t.accountExpense[m] != 0);
-    comparisonVisible_[m] = expense_item && (t.cashExpense[m] != 0 || t.prevCashExpense[m] != 0 ||
-                                             t.accountExpense[m] != 0 ||
-                                             t.prevAccountExpense[m] != 0);
+    comparisonVisible_[m] =
+        expense_item && (t.cashExpense[m] != 0 || t.prevCashExpense[m] != 0 ||
+                         t.accountExpense[m] != 0 || t.prevAccountExpense[m] != 0);
   }
   // The chart reads the month's files through the same source: each is read once.
   if (kind_ >= kIncomeExpenseGraph && kind_ <= kBudgetGraph) Draw(source);
@@ -122,9 +133,8 @@ void GraphWindowModel::Draw(LedgerSource& source) {
   const size_t reported = source.Failures().size();
   ChartSpec chartSpec;
   if (kind_ >= kIncomeExpenseGraph && kind_ <= kBudgetGraph) {
-    chartSpec = BuildMonthChart(kind_, {session_.master, totals_, session_.TodayDate, year_, month_,
-                                   major_},
-                           source);
+    chartSpec = BuildMonthChart(
+        kind_, {session_.master, totals_, session_.TodayDate, year_, month_, major_}, source);
   } else {
     chartSpec = BuildRangeChart(kind_, session_.master, source);
   }

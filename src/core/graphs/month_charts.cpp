@@ -39,7 +39,7 @@ std::vector<double> Zeros(size_t count) { return std::vector<double>(count, 0.0)
 
 // Kind 1.
 ChartSpec IncomeExpenseChart(const MonthChartInput& in, LedgerSource& source) {
-  const int closing_day = in.master.月度締切日;
+  const int closing_day = in.master.closingDay;
   const std::vector<Date> days =
       LedgerMonthDays(ShownLedgerMonth(in.master, in.year, in.month), closing_day);
   ChartSpec chartSpec;
@@ -144,7 +144,7 @@ ChartSpec ComparisonChart(const std::vector<Item>& all, int barType, const Chart
 // Kind 6.
 ChartSpec BudgetChart(const MonthChartInput& in, LedgerSource& source) {
   const MasterRecord& master = in.master;
-  const int closing_day = master.月度締切日;
+  const int closing_day = master.closingDay;
   const LedgerMonth shown = ShownLedgerMonth(master, in.year, in.month);
   const std::vector<Date> days = LedgerMonthDays(shown, closing_day);
   const int rows = BudgetRowCount(master);
@@ -185,9 +185,9 @@ ChartSpec BudgetChart(const MonthChartInput& in, LedgerSource& source) {
   chartSpec.values = {marker, pace};
   chartSpec.legends = {{"当日", 0}, {"予算", 0}};
   for (int k = 0; k < rows; ++k) {
-    const int r = FindBudgetRow(master, master.budgetRows[k].予算_大項目);
-    if (r < 0 || master.予算_表示有無[r] != 0) continue;
-    const int32_t budget = master.budgetRows[r].予算_金額;
+    const int r = FindBudgetRow(master, master.budgetRows[k].majorItem);
+    if (r < 0 || master.budgetHidden[r] != 0) continue;
+    const int32_t budget = master.budgetRows[r].amount;
     std::vector<double> line = Zeros(days.size());
     int64_t running = 0;
     for (size_t p = 0; p < days.size(); ++p) {
@@ -197,7 +197,7 @@ ChartSpec BudgetChart(const MonthChartInput& in, LedgerSource& source) {
       }
     }
     chartSpec.values.push_back(std::move(line));
-    chartSpec.legends.push_back({ChartName(master.budgetRows[k].予算_大項目, 12), 2});
+    chartSpec.legends.push_back({ChartName(master.budgetRows[k].majorItem, 12), 2});
   }
   chartSpec.seriesCount = static_cast<int>(chartSpec.values.size());
   chartSpec.thickLines = true;
@@ -243,17 +243,17 @@ ChartSpec BuildMonthChart(int kind, const MonthChartInput& in, LedgerSource& sou
     case kMajorShareGraph:
     case kMajorComparisonGraph: {
       const bool shares = kind == kMajorShareGraph;
-      const bool as_labels = master.円グラフデータ表示タイプ == 0;
+      const bool as_labels = master.pieDataStyle == 0;
       std::vector<Item> items(kMajorCount);
       for (int m = 0; m < kMajorCount; ++m) {
         items[m].name = ChartName(master.majorNames[m], shares && !as_labels ? 11 : 12);
-        items[m].parts = shares ? std::array<int64_t, 4>{t.cashExpense[m], t.accountExpense[m]}
-                                : std::array<int64_t, 4>{t.cashExpense[m], t.prevCashExpense[m],
-                                                         t.accountExpense[m],
-                                                         t.prevAccountExpense[m]};
+        items[m].parts = shares
+                             ? std::array<int64_t, 4>{t.cashExpense[m], t.accountExpense[m]}
+                             : std::array<int64_t, 4>{t.cashExpense[m], t.prevCashExpense[m],
+                                                      t.accountExpense[m], t.prevAccountExpense[m]};
       }
       chartSpec = shares ? ShareChart(items, as_labels, titles)
-                    : ComparisonChart(items, master.棒グラフデータ表示タイプ, titles);
+                         : ComparisonChart(items, master.barDataStyle, titles);
       break;
     }
     case kMiddleShareGraph:
@@ -262,16 +262,15 @@ ChartSpec BuildMonthChart(int kind, const MonthChartInput& in, LedgerSource& sou
       std::vector<Item> items(kMiddleCount);
       for (int k = 0; k < kMiddleCount; ++k) {
         items[k].name = ChartName(master.middleNames[j][k], 12);
-        items[k].parts =
-            shares ? std::array<int64_t, 4>{t.cashExpenseByMiddle[j][k],
-                                            t.accountExpenseByMiddle[j][k]}
-                   : std::array<int64_t, 4>{t.cashExpenseByMiddle[j][k],
-                                            t.prevCashExpenseByMiddle[j][k],
-                                            t.accountExpenseByMiddle[j][k],
-                                            t.prevAccountExpenseByMiddle[j][k]};
+        items[k].parts = shares ? std::array<int64_t, 4>{t.cashExpenseByMiddle[j][k],
+                                                         t.accountExpenseByMiddle[j][k]}
+                                : std::array<int64_t, 4>{t.cashExpenseByMiddle[j][k],
+                                                         t.prevCashExpenseByMiddle[j][k],
+                                                         t.accountExpenseByMiddle[j][k],
+                                                         t.prevAccountExpenseByMiddle[j][k]};
       }
-      chartSpec = shares ? ShareChart(items, master.円グラフデータ表示タイプ == 0, titles)
-                    : ComparisonChart(items, master.棒グラフデータ表示タイプ, titles);
+      chartSpec = shares ? ShareChart(items, master.pieDataStyle == 0, titles)
+                         : ComparisonChart(items, master.barDataStyle, titles);
       break;
     }
     case kBudgetGraph:
@@ -283,7 +282,7 @@ ChartSpec BuildMonthChart(int kind, const MonthChartInput& in, LedgerSource& sou
   }
   chartSpec.title = titles.title;
   chartSpec.bottomTitle = titles.bottomTitle;
-  if (chartSpec.instruction == ChartInstruction::kDraw) chartSpec.gridLines = master.グラフ目盛り;
+  if (chartSpec.instruction == ChartInstruction::kDraw) chartSpec.gridLines = master.graphScale;
   return chartSpec;
 }
 

@@ -50,7 +50,7 @@ TEST_F(MonthChartTest, DailyChartsWalkTheAccountingMonthAcrossClosingDaysAndYear
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    session_.master.月度締切日 = static_cast<int16_t>(c.closingDay);
+    session_.master.closingDay = static_cast<int16_t>(c.closingDay);
     const ChartSpec chartSpec = Build(kIncomeExpenseGraph, c.year, c.month);
     EXPECT_EQ(chartSpec.instruction, ChartInstruction::kDraw);
     EXPECT_EQ(chartSpec.chartKind, ChartKind::kLine);
@@ -94,7 +94,7 @@ TEST_F(MonthChartTest, TotalsCoverTheShownAndThePreviousMonthOfCashAndAccounts) 
 }
 
 TEST_F(MonthChartTest, IncomeAndExpenseRunOverTheDaysWithoutTransfers) {
-  session_.master.月度締切日 = 31;
+  session_.master.closingDay = 31;
   Cash({1997, 3, 2}, "食費", "外食", 0, 1000);
   Cash({1997, 3, 3}, "資金移動", "他の口座へ", 0, 50000);  // only a transfer that day
   Cash({1997, 3, 4}, "給料", "", 200000, 0);
@@ -116,7 +116,7 @@ TEST_F(MonthChartTest, IncomeAndExpenseRunOverTheDaysWithoutTransfers) {
 TEST_F(MonthChartTest, SharesRoundHalfToEvenTenthsAndNeedTwoSlices) {
   Cash({1997, 3, 1}, "食費", "外食", 0, 1500);
   Account(1, {1997, 3, 2}, "住居費", "", 0, 2500);
-  session_.master.グラフ目盛り = 3;
+  session_.master.graphScale = 3;
   ChartSpec chartSpec = Build(kMajorShareGraph, 1997, 3);
   ASSERT_EQ(chartSpec.instruction, ChartInstruction::kDraw);
   EXPECT_EQ(chartSpec.chartKind, ChartKind::kPie);
@@ -128,7 +128,7 @@ TEST_F(MonthChartTest, SharesRoundHalfToEvenTenthsAndNeedTwoSlices) {
   EXPECT_EQ(chartSpec.title, "1997年　3月度(2月25日～3月24日)　大項目の割合");
 
   // One yen of a million is 0%; texts go into the legend, names cut at 11 characters.
-  session_.master.円グラフデータ表示タイプ = 1;
+  session_.master.pieDataStyle = 1;
   session_.master.majorNames[1] = "ABCDEFGHIJKL";
   Account(1, {1997, 3, 3}, "ABCDEFGHIJKL", "", 0, 999999);
   Cash({1997, 3, 1}, "食費", "外食", 0, -1499);  // the meal's spending is now 1 yen
@@ -142,8 +142,8 @@ TEST_F(MonthChartTest, SharesRoundHalfToEvenTenthsAndNeedTwoSlices) {
 
 TEST_F(MonthChartTest, ChartsWithOneItemAreRefusedWithTheTitleAsCaption) {
   Cash({1997, 3, 1}, "食費", "外食", 0, 1500);
-  for (int kind : {kMajorShareGraph, kMiddleShareGraph, kMajorComparisonGraph,
-                   kMiddleComparisonGraph}) {
+  for (int kind :
+       {kMajorShareGraph, kMiddleShareGraph, kMajorComparisonGraph, kMiddleComparisonGraph}) {
     SCOPED_TRACE(kind);
     const ChartSpec chartSpec = Build(kind, 1997, 3, 0);
     EXPECT_EQ(chartSpec.instruction, ChartInstruction::kClear);
@@ -158,7 +158,7 @@ TEST_F(MonthChartTest, ChartsWithOneItemAreRefusedWithTheTitleAsCaption) {
 }
 
 TEST_F(MonthChartTest, ComparisonSetsThePreviousMonthBesideTheShownOne) {
-  Cash({1997, 2, 1}, "食費", "外食", 0, 400);   // previous month (25 Jan to 24 Feb)
+  Cash({1997, 2, 1}, "食費", "外食", 0, 400);  // previous month (25 Jan to 24 Feb)
   Cash({1997, 3, 1}, "食費", "食材", 0, 600);
   Account(1, {1997, 3, 1}, "趣味", "", 0, 50);
   ChartSpec chartSpec = Build(kMajorComparisonGraph, 1997, 3);
@@ -169,7 +169,7 @@ TEST_F(MonthChartTest, ComparisonSetsThePreviousMonthBesideTheShownOne) {
   EXPECT_EQ(chartSpec.values, (std::vector<std::vector<double>>{{400, 0}, {600, 50}}));
   EXPECT_EQ(chartSpec.legends, (std::vector<LegendEntry>{{"前月度", 2}, {"今月度", 2}}));
 
-  session_.master.棒グラフデータ表示タイプ = 1;
+  session_.master.barDataStyle = 1;
   chartSpec = Build(kMiddleComparisonGraph, 1997, 3, 0);
   EXPECT_EQ(chartSpec.barArrangement, BarArrangement::kSideBySide);
   EXPECT_EQ(chartSpec.pointLabels, (std::vector<std::string>{"外食", "食材"}));
@@ -177,13 +177,13 @@ TEST_F(MonthChartTest, ComparisonSetsThePreviousMonthBesideTheShownOne) {
 }
 
 TEST_F(MonthChartTest, BudgetChartHasTheTodayMarkerThePaceAndTheShownRows) {
-  session_.master.月度締切日 = 31;
+  session_.master.closingDay = 31;
   MasterRecord& m = session_.master;
-  m.予算データ実装MAX = 3;
+  m.budgetRowCount = 3;
   m.budgetRows[0] = {"食費", 10000};
   m.budgetRows[1] = {"住居費", 0};
   m.budgetRows[2] = {"趣味", 5000};
-  m.予算_表示有無[2] = 1;  // not drawn
+  m.budgetHidden[2] = 1;  // not drawn
   Cash({1997, 3, 2}, "食費", "外食", 0, 1000);
   Account(1, {1997, 3, 1}, "食費", "食材", 0, 500);
   Cash({1997, 3, 3}, "趣味", "", 0, 700);
@@ -199,8 +199,8 @@ TEST_F(MonthChartTest, BudgetChartHasTheTodayMarkerThePaceAndTheShownRows) {
   EXPECT_EQ(chartSpec.values[2][1], 15);
   EXPECT_EQ(chartSpec.values[2][30], 15);
   EXPECT_EQ(chartSpec.values[3][30], 0);  // no budget: a flat line
-  EXPECT_EQ(chartSpec.legends, (std::vector<LegendEntry>{
-                              {"当日", 0}, {"予算", 0}, {"食費", 2}, {"住居費", 2}}));
+  EXPECT_EQ(chartSpec.legends,
+            (std::vector<LegendEntry>{{"当日", 0}, {"予算", 0}, {"食費", 2}, {"住居費", 2}}));
   EXPECT_EQ(chartSpec.yAxis, (YAxis{true, 0, 100, 10}));
   EXPECT_EQ(chartSpec.title, "");
   EXPECT_EQ(chartSpec.bottomTitle, "1997年　3月度(3月1日～3月31日)  予算と実績");
@@ -212,11 +212,11 @@ TEST_F(MonthChartTest, BudgetChartHasTheTodayMarkerThePaceAndTheShownRows) {
   EXPECT_NEAR(chartSpec.values[1][27], 93.24, 1e-9);
 
   // Today the last day of the start calendar month: the whole end calendar month is ahead.
-  session_.master.月度締切日 = 24;
+  session_.master.closingDay = 24;
   session_.TodayDate = {1997, 2, 28};
   chartSpec = Build(kBudgetGraph, 1997, 3);
-  EXPECT_EQ(chartSpec.values[0][3], 0);      // 28 February
-  EXPECT_EQ(chartSpec.values[0][4], 1000);   // 1 March
+  EXPECT_EQ(chartSpec.values[0][3], 0);     // 28 February
+  EXPECT_EQ(chartSpec.values[0][4], 1000);  // 1 March
 }
 
 TEST_F(MonthChartTest, ReadingForAChartCreatesNoFileAndReportsWhatCouldNotBeRead) {
@@ -234,10 +234,14 @@ TEST(BudgetTableTest, PercentagesRoundHalfToEvenAndPrintShortest) {
     const char* text;
   };
   const Case cases[] = {
-      {45678 * 10000LL, 100000, 4568, "45.68"}, {1 * 10000, 3, 3333, "33.33"},
-      {35000 * 10000LL, 30000, 11667, "116.67"}, {5, 2, 2, "0.02"},
-      {7, 2, 4, "0.04"},                          {-5, 2, -2, "-0.02"},
-      {4560, 1, 4560, "45.6"},                    {10000, 1, 10000, "100"},
+      {45678 * 10000LL, 100000, 4568, "45.68"},
+      {1 * 10000, 3, 3333, "33.33"},
+      {35000 * 10000LL, 30000, 11667, "116.67"},
+      {5, 2, 2, "0.02"},
+      {7, 2, 4, "0.04"},
+      {-5, 2, -2, "-0.02"},
+      {4560, 1, 4560, "45.6"},
+      {10000, 1, 10000, "100"},
       {0, 7, 0, "0"},
   };
   for (const Case& c : cases) {
@@ -249,13 +253,13 @@ TEST(BudgetTableTest, PercentagesRoundHalfToEvenAndPrintShortest) {
 
 TEST(BudgetTableTest, RowsAreFoundByTheirFirstSixCharacters) {
   MasterRecord m;
-  m.予算データ実装MAX = 2;
+  m.budgetRowCount = 2;
   m.budgetRows[0] = {"食費", 1};
   m.budgetRows[1] = {"ＡＢＣＤＥＦ１", 1};
   EXPECT_EQ(FindBudgetRow(m, "食費"), 0);
   EXPECT_EQ(FindBudgetRow(m, "ＡＢＣＤＥＦ２"), 1);
   EXPECT_EQ(FindBudgetRow(m, "食費用"), -1);
-  m.予算データ実装MAX = 1;
+  m.budgetRowCount = 1;
   EXPECT_EQ(FindBudgetRow(m, "ＡＢＣＤＥＦ"), -1);
 }
 

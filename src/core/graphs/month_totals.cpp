@@ -36,12 +36,12 @@ int CategoryMatcher::MiddleOf(int major, std::string_view middleItem) const {
 }
 
 LedgerMonth ShownLedgerMonth(const MasterRecord& master, int year, int month) {
-  return LedgerMonthLabelled(year, month, master.月度締切日);
+  return LedgerMonthLabelled(year, month, master.closingDay);
 }
 
 LedgerMonth PreviousLedgerMonth(const MasterRecord& master, int year, int month) {
-  return month == 1 ? LedgerMonthLabelled(year - 1, 12, master.月度締切日)
-                    : LedgerMonthLabelled(year, month - 1, master.月度締切日);
+  return month == 1 ? LedgerMonthLabelled(year - 1, 12, master.closingDay)
+                    : LedgerMonthLabelled(year, month - 1, master.closingDay);
 }
 
 namespace {
@@ -72,12 +72,11 @@ MonthExpenseTotals ComputeMonthTotals(LedgerSource& source, const MasterRecord& 
                                       int month) {
   MonthExpenseTotals totals;
   const CategoryMatcher matcher(master);
-  const int closing_day = master.月度締切日;
+  const int closing_day = master.closingDay;
   const LedgerMonth shown = ShownLedgerMonth(master, year, month);
   const LedgerMonth previous = PreviousLedgerMonth(master, year, month);
 
-  AddCashMonth(source, matcher, shown, closing_day, totals.cashExpense,
-               totals.cashExpenseByMiddle);
+  AddCashMonth(source, matcher, shown, closing_day, totals.cashExpense, totals.cashExpenseByMiddle);
   AddCashMonth(source, matcher, previous, closing_day, totals.prevCashExpense,
                totals.prevCashExpenseByMiddle);
 

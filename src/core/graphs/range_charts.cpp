@@ -17,9 +17,9 @@ namespace mirubo {
 std::vector<RangeMonth> RangeMonths(const MasterRecord& master, bool* cut) {
   // The walk takes the first month, then stops once it is past the last one: the number of
   // months is the distance between the two, at least one.
-  const int first_year = master.複数月指定_開始年_;
-  const int first_month = std::clamp<int>(master.複数月指定_開始月_, 1, 12);
-  const int64_t distance = (int64_t{master.複数月指定_終了年_} * 12 + master.複数月指定_終了月_) -
+  const int first_year = master.rangeStartYear;
+  const int first_month = std::clamp<int>(master.rangeStartMonth, 1, 12);
+  const int64_t distance = (int64_t{master.rangeEndYear} * 12 + master.rangeEndMonth) -
                            (int64_t{first_year} * 12 + first_month);
   const int64_t wanted = std::max<int64_t>(distance + 1, 1);
   if (cut) *cut = wanted > kMaxRangeMonths;
@@ -40,12 +40,12 @@ std::string RangeMonthLabel(const RangeMonth& month) {
 }
 
 std::string RangeChartTitle(int kind, const MasterRecord& master) {
-  const std::string ys = std::to_string(master.複数月指定_開始年_);
-  const std::string ms = std::to_string(master.複数月指定_開始月_);
-  const std::string ye = std::to_string(master.複数月指定_終了年_);
-  const std::string me = std::to_string(master.複数月指定_終了月_);
+  const std::string ys = std::to_string(master.rangeStartYear);
+  const std::string ms = std::to_string(master.rangeStartMonth);
+  const std::string ye = std::to_string(master.rangeEndYear);
+  const std::string me = std::to_string(master.rangeEndMonth);
   std::string title = ys + "年" + ms + "月度～";
-  if (master.複数月指定_開始年_ != master.複数月指定_終了年_) title += ye + "年";
+  if (master.rangeStartYear != master.rangeEndYear) title += ye + "年";
   title += me + "月度";
   title += kind == kRangeIncomeExpenseGraph ? "　収入・支出" : "　支出";
   return title;
@@ -75,7 +75,7 @@ ChartSpec BuildRangeChart(int kind, const MasterRecord& master, LedgerSource& so
   std::vector<int> selected;
   if (kind != kRangeIncomeExpenseGraph) {
     for (int m = 0; m < kMajorCount; ++m) {
-      if (master.incomeFlags[m] != "1" && master.大項目の割合_複数月_表示対象有無[m] == "1") {
+      if (master.incomeFlags[m] != "1" && master.rangeShareShown[m] == "1") {
         selected.push_back(m);
       }
     }
@@ -88,7 +88,7 @@ ChartSpec BuildRangeChart(int kind, const MasterRecord& master, LedgerSource& so
 
   bool cut = false;
   const std::vector<RangeMonth> range = RangeMonths(master, &cut);
-  const int closing_day = master.月度締切日;
+  const int closing_day = master.closingDay;
   RangePeriods periods;
   for (const RangeMonth& month : range) {
     periods.months.push_back(LedgerMonthLabelled(month.year, month.month, closing_day));
@@ -152,7 +152,7 @@ ChartSpec BuildRangeChart(int kind, const MasterRecord& master, LedgerSource& so
   chartSpec.seriesCount = static_cast<int>(chartSpec.values.size());
   chartSpec.thickLines = true;
   chartSpec.labelsShown = true;
-  chartSpec.gridLines = master.グラフ目盛り;
+  chartSpec.gridLines = master.graphScale;
   chartSpec.title = RangeChartTitle(kind, master);
   if (cut) chartSpec.bottomTitle = kRangeCutNote;
   return chartSpec;

@@ -13,10 +13,10 @@ class RangeChartTest : public GraphFixture {
  protected:
   void Range(int ys, int ms, int ye, int me) {
     MasterRecord& m = session_.master;
-    m.複数月指定_開始年_ = static_cast<int16_t>(ys);
-    m.複数月指定_開始月_ = static_cast<int16_t>(ms);
-    m.複数月指定_終了年_ = static_cast<int16_t>(ye);
-    m.複数月指定_終了月_ = static_cast<int16_t>(me);
+    m.rangeStartYear = static_cast<int16_t>(ys);
+    m.rangeStartMonth = static_cast<int16_t>(ms);
+    m.rangeEndYear = static_cast<int16_t>(ye);
+    m.rangeEndMonth = static_cast<int16_t>(me);
   }
   ChartSpec Build(int kind) {
     LedgerSource source(session_);
@@ -55,10 +55,10 @@ TEST_F(RangeChartTest, TheWalkTakesTheFirstMonthAlwaysAndAtMost41) {
 TEST_F(RangeChartTest, IncomeAndExpensePerAccountingMonthLeaveTransfersOut) {
   Range(1996, 11, 1997, 3);
   // Closing day 24: the point 1997年3月 holds 25 February to 24 March.
-  Cash({1997, 2, 24}, "食費", "", 0, 1);         // February's point
+  Cash({1997, 2, 24}, "食費", "", 0, 1);  // February's point
   Cash({1997, 2, 25}, "食費", "", 0, 10);
   Cash({1997, 3, 24}, "給料", "", 1000, 0);
-  Cash({1997, 3, 25}, "食費", "", 0, 100000);    // April: outside the range
+  Cash({1997, 3, 25}, "食費", "", 0, 100000);  // April: outside the range
   Cash({1997, 3, 1}, "資金移動", "他の口座へ", 0, 5000);
   Cash({1997, 2, 26}, "資金移動", "他の口座から", 7000, 0);
   Account(1, {1997, 3, 24}, "食費", "", 0, 100);
@@ -79,9 +79,9 @@ TEST_F(RangeChartTest, IncomeAndExpensePerAccountingMonthLeaveTransfersOut) {
 TEST_F(RangeChartTest, ExpensePerSelectedMajorItemAsLinesOrStackedBars) {
   Range(1997, 2, 1997, 3);
   MasterRecord& m = session_.master;
-  m.大項目の割合_複数月_表示対象有無[0] = "1";
-  m.大項目の割合_複数月_表示対象有無[2] = "1";  // an income item: never drawn
-  m.大項目の割合_複数月_表示対象有無[4] = "1";
+  m.rangeShareShown[0] = "1";
+  m.rangeShareShown[2] = "1";  // an income item: never drawn
+  m.rangeShareShown[4] = "1";
   Cash({1997, 3, 1}, "食費", "", 0, 300);
   Account(1, {1997, 2, 1}, "趣味", "", 0, 20);
   Account(1, {1997, 3, 2}, "給料", "", 0, 9);
@@ -97,7 +97,7 @@ TEST_F(RangeChartTest, ExpensePerSelectedMajorItemAsLinesOrStackedBars) {
   EXPECT_EQ(chartSpec.chartKind, ChartKind::kBar);
   EXPECT_EQ(chartSpec.barArrangement, BarArrangement::kStacked);
 
-  m.大項目の割合_複数月_表示対象有無.fill("0");
+  m.rangeShareShown.fill("0");
   chartSpec = Build(kRangeStackedGraph);
   EXPECT_EQ(chartSpec.instruction, ChartInstruction::kKeep);
   EXPECT_EQ(chartSpec.message, "項目数が少なすぎてグラフ表示できません！！");

@@ -6,12 +6,12 @@ namespace mirubo {
 
 void CheckSavedWindowPosition(int screenWidthTwips, int screenHeightTwips, MasterRecord* record) {
   // Summed in 64 bits: a damaged record may hold any 32-bit position.
-  const int64_t top = record->Windows_Top;
-  const int64_t left = record->Windows_Left;
+  const int64_t top = record->windowTop;
+  const int64_t left = record->windowLeft;
   if (top < 0 || left < 0 || top + kPositionCheckHeightTwips > screenHeightTwips ||
       left + kPositionCheckWidthTwips > screenWidthTwips) {
-    record->Windows_Top = 0;
-    record->Windows_Left = 0;
+    record->windowTop = 0;
+    record->windowLeft = 0;
   }
 }
 

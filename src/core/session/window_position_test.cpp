@@ -25,11 +25,11 @@ TEST(CheckSavedWindowPositionTest, ResetsPositionsThatDoNotFitA12000By9000Screen
   for (const PositionCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "top " << c.top << " left " << c.left);
     MasterRecord record;
-    record.Windows_Top = c.top;
-    record.Windows_Left = c.left;
+    record.windowTop = c.top;
+    record.windowLeft = c.left;
     CheckSavedWindowPosition(12000, 9000, &record);
-    EXPECT_EQ(record.Windows_Top, c.expectedTop);
-    EXPECT_EQ(record.Windows_Left, c.expectedLeft);
+    EXPECT_EQ(record.windowTop, c.expectedTop);
+    EXPECT_EQ(record.windowLeft, c.expectedLeft);
   }
 }
 

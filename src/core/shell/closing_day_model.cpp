@@ -13,7 +13,7 @@ constexpr int kLastDay = 31;
 ClosingDayModel::ClosingDayModel(Session& session, Dialogs& dialogs)
     : session_(session),
       dialogs_(dialogs),
-      day_(session.master.月度締切日),
+      day_(session.master.closingDay),
       screenBefore_(session.CurrentScreen) {
   session_.CurrentScreen = kClosingDayScreen;
 }
@@ -23,7 +23,7 @@ void ClosingDayModel::SpinDown() { day_ = day_ <= kFirstDay ? kLastDay : day_ - 
 void ClosingDayModel::SpinUp() { day_ = day_ >= kLastDay ? kFirstDay : day_ + 1; }
 
 Status ClosingDayModel::Ok() {
-  session_.master.月度締切日 = static_cast<int16_t>(day_);
+  session_.master.closingDay = static_cast<int16_t>(day_);
   return WriteMasterNow(session_, dialogs_);
 }
 

@@ -3,14 +3,14 @@
 namespace mirubo {
 
 InitialScreenModel::InitialScreenModel(MasterRecord& record) : record_(record) {
-  if (record_.初期表示画面 < 0 || record_.初期表示画面 >= kOptionCount) record_.初期表示画面 = 0;
-  selected_ = record_.初期表示画面;
+  if (record_.initialScreen < 0 || record_.initialScreen >= kOptionCount) record_.initialScreen = 0;
+  selected_ = record_.initialScreen;
 }
 
 void InitialScreenModel::Select(int index) {
   if (index >= 0 && index < kOptionCount) selected_ = index;
 }
 
-void InitialScreenModel::Ok() { record_.初期表示画面 = static_cast<int16_t>(selected_); }
+void InitialScreenModel::Ok() { record_.initialScreen = static_cast<int16_t>(selected_); }
 
 }  // namespace mirubo

@@ -15,7 +15,7 @@ namespace {
 TEST(ClosingDayModelTest, SpinWrapsBetween1And31) {
   Session session;
   ScriptedDialogs dialogs;
-  session.master.月度締切日 = 1;
+  session.master.closingDay = 1;
   ClosingDayModel model(session, dialogs);
   model.SpinDown();
   EXPECT_EQ(model.Day(), 31);
@@ -26,7 +26,7 @@ TEST(ClosingDayModelTest, SpinWrapsBetween1And31) {
   model.SpinDown();
   model.SpinDown();
   EXPECT_EQ(model.Day(), 31);
-  EXPECT_EQ(session.master.月度締切日, 1) << "the spin alone changes nothing";
+  EXPECT_EQ(session.master.closingDay, 1) << "the spin alone changes nothing";
 }
 
 TEST(ClosingDayModelTest, OkWritesTheMasterFileAtOnce) {
@@ -34,16 +34,16 @@ TEST(ClosingDayModelTest, OkWritesTheMasterFileAtOnce) {
   Session session;
   ScriptedDialogs dialogs;
   session.dataDir = dir.path();
-  session.master.月度締切日 = 25;
+  session.master.closingDay = 25;
   ClosingDayModel model(session, dialogs);
   for (int i = 0; i < 6; ++i) model.SpinUp();  // 25 → 31
   ASSERT_TRUE(model.Ok().ok());
   model.Close();
 
-  EXPECT_EQ(session.master.月度締切日, 31);
+  EXPECT_EQ(session.master.closingDay, 31);
   MasterRecord onDisk;
   ASSERT_TRUE(LoadMasterRecord(dir.path(), &onDisk).ok());
-  EXPECT_EQ(onDisk.月度締切日, 31);
+  EXPECT_EQ(onDisk.closingDay, 31);
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -58,7 +58,7 @@ TEST(ClosingDayModelTest, CurrentScreenIs6WhileOpenAndComesBackOnClose) {
     model.Close();  // the close box
   }
   EXPECT_EQ(session.CurrentScreen, kCashEditorScreen);
-  EXPECT_EQ(session.master.月度締切日, 31);
+  EXPECT_EQ(session.master.closingDay, 31);
 }
 
 TEST(ClosingDayModelTest, AFailedWriteIsShownNotPassedOver) {
@@ -71,31 +71,31 @@ TEST(ClosingDayModelTest, AFailedWriteIsShownNotPassedOver) {
   EXPECT_FALSE(model.Ok().ok());
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].icon, Dialogs::Icon::kCritical);
-  EXPECT_EQ(session.master.月度締切日, 30) << "kept in memory for shut-down";
+  EXPECT_EQ(session.master.closingDay, 30) << "kept in memory for shut-down";
 }
 
 TEST(InitialScreenModelTest, OutOfRangeValuesOpenAndSaveAs0) {
   for (int stored : {-1, 3, 99}) {
     SCOPED_TRACE(stored);
     MasterRecord record;
-    record.初期表示画面 = static_cast<int16_t>(stored);
+    record.initialScreen = static_cast<int16_t>(stored);
     InitialScreenModel model(record);
     EXPECT_EQ(model.Selected(), 0);
     model.Ok();
-    EXPECT_EQ(record.初期表示画面, 0);
+    EXPECT_EQ(record.initialScreen, 0);
   }
 }
 
 TEST(InitialScreenModelTest, OkStoresTheSetOptionInMemory) {
   MasterRecord record;
-  record.初期表示画面 = 1;
+  record.initialScreen = 1;
   InitialScreenModel model(record);
   EXPECT_EQ(model.Selected(), 1);
   model.Select(2);
   model.Select(5);  // no such option
-  EXPECT_EQ(record.初期表示画面, 1) << "nothing changes before OK";
+  EXPECT_EQ(record.initialScreen, 1) << "nothing changes before OK";
   model.Ok();
-  EXPECT_EQ(record.初期表示画面, 2);
+  EXPECT_EQ(record.initialScreen, 2);
 }
 
 TEST(ThreeButtonPromptModelTest, AnswersTheButtonPressedElse2) {

@@ -16,15 +16,15 @@ namespace {
 constexpr size_t kNameWidth = 12;  // every item, account and card name is S12
 constexpr size_t kMajorNamesOffset = 0;
 constexpr size_t kMiddleNamesOffset = 240;  // element (i, j) at 240 + 12 * (i + 20 * j)
-constexpr size_t k月度締切日Offset = 5040;
+constexpr size_t kClosingDayOffset = 5040;
 constexpr size_t kUnused5042 = 5042;  // 5 x I2
 constexpr size_t kLegacyAccountNamesOffset = 5052;
 constexpr size_t kDebitCountOffset = 5112;
 constexpr size_t kDebitsOffset = 5114;
 constexpr size_t kScheduledDebitSize = 56;
-constexpr size_t k前回起動年Offset = 6234;
-constexpr size_t k前回起動月Offset = 6236;
-constexpr size_t k前回起動日Offset = 6238;
+constexpr size_t kLastStartYearOffset = 6234;
+constexpr size_t kLastStartMonthOffset = 6236;
+constexpr size_t kLastStartDayOffset = 6238;
 constexpr size_t kCardCountOffset = 6240;
 constexpr size_t kLegacyCardsOffset = 6242;
 constexpr size_t kCardDefinitionSize = 26;
@@ -32,7 +32,7 @@ constexpr size_t kUnused6372 = 6372;  // 10 bytes
 constexpr size_t kIncomeFlagsOffset = 6382;
 constexpr size_t kWindowsTopOffset = 6402;
 constexpr size_t kWindowsLeftOffset = 6406;
-constexpr size_t kメモフォーム表示有無Offset = 6410;
+constexpr size_t kMemoShownOffset = 6410;
 constexpr size_t kMemoTopOffset = 6412;
 constexpr size_t kMemoLeftOffset = 6414;
 constexpr size_t kMemoWidthOffset = 6416;
@@ -40,21 +40,21 @@ constexpr size_t kMemoHeightOffset = 6418;
 constexpr size_t kDentakuTopOffset = 6420;
 constexpr size_t kDentakuLeftOffset = 6422;
 constexpr size_t kUnused6424 = 6424;  // I2, then S20
-constexpr size_t k初期表示画面Offset = 6446;
-constexpr size_t k円グラフデータ表示タイプOffset = 6448;
-constexpr size_t k棒グラフデータ表示タイプOffset = 6450;
-constexpr size_t k予算データ実装MAXOffset = 6452;
-constexpr size_t k今日は何の日実装MAXOffset = 6454;
-constexpr size_t k表示有無Offset = 6464;
+constexpr size_t kInitialScreenOffset = 6446;
+constexpr size_t kPieDataStyleOffset = 6448;
+constexpr size_t kBarDataStyleOffset = 6450;
+constexpr size_t kBudgetRowCountOffset = 6452;
+constexpr size_t kAnniversaryCountsOffset = 6454;
+constexpr size_t kShowAnniversariesOffset = 6464;
 constexpr size_t kVersionOffset = 6466;
 constexpr size_t kClipTopOffset = 6468;
 constexpr size_t kClipLeftOffset = 6470;
 constexpr size_t kCardDebitMonthsOffset = 6472;
-constexpr size_t k複数月指定開始年Offset = 6502;
-constexpr size_t k複数月指定終了年Offset = 6504;
-constexpr size_t k複数月指定開始月Offset = 6506;
-constexpr size_t k複数月指定終了月Offset = 6508;
-constexpr size_t kグラフ目盛りOffset = 6510;
+constexpr size_t kRangeStartYearOffset = 6502;
+constexpr size_t kRangeEndYearOffset = 6504;
+constexpr size_t kRangeStartMonthOffset = 6506;
+constexpr size_t kRangeEndMonthOffset = 6508;
+constexpr size_t kGraphScaleOffset = 6510;
 constexpr size_t kIconOffset = 6512;
 constexpr size_t kUnused6514 = 6514;  // I2
 constexpr size_t kGraphSettingsTopOffset = 6516;
@@ -70,58 +70,58 @@ constexpr size_t kMonthDayAnniversarySize = 38;  // S8 month and day, S30 text
 constexpr size_t kWeekdayAnniversariesOffset = 14000;
 constexpr size_t kWeekdayAnniversarySize = 32;  // S2 weekday, S30 text
 constexpr size_t kAnniversaryTextWidth = 30;
-constexpr size_t k予算表示有無Offset = 17232;
+constexpr size_t kBudgetHiddenOffset = 17232;
 constexpr size_t kUnused17272 = 17272;  // 63 x S12
 constexpr size_t kCardsOffset = 18028;
 constexpr size_t kAccountNamesOffset = 18418;
-constexpr size_t k大項目の割合表示対象有無Offset = 18598;
+constexpr size_t kRangeShareShownOffset = 18598;
 constexpr size_t kUnused18618 = 18618;  // 48 bytes
 constexpr size_t kConsumptionTaxRateOffset = 18666;
 
 // ScheduledDebit, offsets within the element.
-constexpr size_t kDebit引落日 = 0;
-constexpr size_t kDebit大項目 = 2;
-constexpr size_t kDebit中項目 = 14;
-constexpr size_t kDebit小項目 = 26;
-constexpr size_t kDebit金額 = 38;
-constexpr size_t kDebit引落先 = 42;
-constexpr size_t kDebit回数 = 54;
+constexpr size_t kDebitDebitDay = 0;
+constexpr size_t kDebitMajorItem = 2;
+constexpr size_t kDebitMiddleItem = 14;
+constexpr size_t kDebitMinorItem = 26;
+constexpr size_t kDebitAmount = 38;
+constexpr size_t kDebitDestination = 42;
+constexpr size_t kDebitRemainingCount = 54;
 
 // CardDefinition, offsets within the element.
-constexpr size_t kCardカード名 = 0;
-constexpr size_t kCard引落日 = 12;
-constexpr size_t kCard口座名 = 14;
+constexpr size_t kCardName = 0;
+constexpr size_t kCardDebitDay = 12;
+constexpr size_t kCardAccountName = 14;
 
 // Each area ends where the next begins.
 static_assert(kMiddleNamesOffset == kMajorNamesOffset + kCategorySlots * kNameWidth);
-static_assert(k月度締切日Offset ==
+static_assert(kClosingDayOffset ==
               kMiddleNamesOffset + kCategorySlots * kCategorySlots * kNameWidth);
-static_assert(kUnused5042 == k月度締切日Offset + 2);
+static_assert(kUnused5042 == kClosingDayOffset + 2);
 static_assert(kLegacyAccountNamesOffset == kUnused5042 + 5 * 2);
 static_assert(kDebitCountOffset == kLegacyAccountNamesOffset + 5 * kNameWidth);
 static_assert(kDebitsOffset == kDebitCountOffset + 2);
-static_assert(k前回起動年Offset == kDebitsOffset + kDebitSlots * kScheduledDebitSize);
-static_assert(kDebit回数 + 2 == kScheduledDebitSize);
+static_assert(kLastStartYearOffset == kDebitsOffset + kDebitSlots * kScheduledDebitSize);
+static_assert(kDebitRemainingCount + 2 == kScheduledDebitSize);
 static_assert(kLegacyCardsOffset == kCardCountOffset + 2);
 static_assert(kUnused6372 == kLegacyCardsOffset + 5 * kCardDefinitionSize);
 static_assert(kIncomeFlagsOffset == kUnused6372 + 10);
 static_assert(kWindowsTopOffset == kIncomeFlagsOffset + kCategorySlots);
-static_assert(k初期表示画面Offset == kUnused6424 + 2 + 20);
-static_assert(k表示有無Offset == k今日は何の日実装MAXOffset + 5 * 2);
-static_assert(k複数月指定開始年Offset == kCardDebitMonthsOffset + kCardCount * 2);
+static_assert(kInitialScreenOffset == kUnused6424 + 2 + 20);
+static_assert(kShowAnniversariesOffset == kAnniversaryCountsOffset + 5 * 2);
+static_assert(kRangeStartYearOffset == kCardDebitMonthsOffset + kCardCount * 2);
 static_assert(kBudgetRowsOffset == kUnusedAfterCalculatorEntryOffset + 44 * 2);
 static_assert(kDayAnniversariesOffset == kBudgetRowsOffset + kBudgetRows * kBudgetRowSize);
 static_assert(kMonthDayAnniversariesOffset ==
               kDayAnniversariesOffset + kAnniversarySlots * kDayAnniversarySize);
 static_assert(kWeekdayAnniversariesOffset ==
               kMonthDayAnniversariesOffset + kAnniversarySlots * kMonthDayAnniversarySize);
-static_assert(k予算表示有無Offset ==
+static_assert(kBudgetHiddenOffset ==
               kWeekdayAnniversariesOffset + kAnniversarySlots * kWeekdayAnniversarySize);
-static_assert(kUnused17272 == k予算表示有無Offset + kBudgetRows * 2);
+static_assert(kUnused17272 == kBudgetHiddenOffset + kBudgetRows * 2);
 static_assert(kCardsOffset == kUnused17272 + 63 * kNameWidth);
 static_assert(kAccountNamesOffset == kCardsOffset + kCardCount * kCardDefinitionSize);
-static_assert(k大項目の割合表示対象有無Offset == kAccountNamesOffset + kAccountCount * kNameWidth);
-static_assert(kUnused18618 == k大項目の割合表示対象有無Offset + kCategorySlots);
+static_assert(kRangeShareShownOffset == kAccountNamesOffset + kAccountCount * kNameWidth);
+static_assert(kUnused18618 == kRangeShareShownOffset + kCategorySlots);
 static_assert(kConsumptionTaxRateOffset == kUnused18618 + 48);
 static_assert(kConsumptionTaxRateOffset + 4 == kMasterRecordSize);
 
@@ -166,38 +166,38 @@ class FieldWriter {
 
 ScheduledDebit ReadDebit(FieldReader& r, size_t at) {
   ScheduledDebit d;
-  d.引落日 = r.I16(at + kDebit引落日);
-  d.大項目 = r.Text(at + kDebit大項目, kNameWidth);
-  d.中項目 = r.Text(at + kDebit中項目, kNameWidth);
-  d.小項目 = r.Text(at + kDebit小項目, kNameWidth);
-  d.金額 = r.I32(at + kDebit金額);
-  d.引落先 = r.Text(at + kDebit引落先, kNameWidth);
-  d.回数 = r.I16(at + kDebit回数);
+  d.debitDay = r.I16(at + kDebitDebitDay);
+  d.majorItem = r.Text(at + kDebitMajorItem, kNameWidth);
+  d.middleItem = r.Text(at + kDebitMiddleItem, kNameWidth);
+  d.minorItem = r.Text(at + kDebitMinorItem, kNameWidth);
+  d.amount = r.I32(at + kDebitAmount);
+  d.destination = r.Text(at + kDebitDestination, kNameWidth);
+  d.remainingCount = r.I16(at + kDebitRemainingCount);
   return d;
 }
 
 void WriteDebit(FieldWriter& w, size_t at, const ScheduledDebit& d) {
-  w.I16(at + kDebit引落日, d.引落日);
-  w.Text(at + kDebit大項目, kNameWidth, d.大項目);
-  w.Text(at + kDebit中項目, kNameWidth, d.中項目);
-  w.Text(at + kDebit小項目, kNameWidth, d.小項目);
-  w.I32(at + kDebit金額, d.金額);
-  w.Text(at + kDebit引落先, kNameWidth, d.引落先);
-  w.I16(at + kDebit回数, d.回数);
+  w.I16(at + kDebitDebitDay, d.debitDay);
+  w.Text(at + kDebitMajorItem, kNameWidth, d.majorItem);
+  w.Text(at + kDebitMiddleItem, kNameWidth, d.middleItem);
+  w.Text(at + kDebitMinorItem, kNameWidth, d.minorItem);
+  w.I32(at + kDebitAmount, d.amount);
+  w.Text(at + kDebitDestination, kNameWidth, d.destination);
+  w.I16(at + kDebitRemainingCount, d.remainingCount);
 }
 
 CardDefinition ReadCard(FieldReader& r, size_t at) {
   CardDefinition c;
-  c.カード名 = r.Text(at + kCardカード名, kNameWidth);
-  c.引落日 = r.I16(at + kCard引落日);
-  c.口座名 = r.Text(at + kCard口座名, kNameWidth);
+  c.name = r.Text(at + kCardName, kNameWidth);
+  c.debitDay = r.I16(at + kCardDebitDay);
+  c.accountName = r.Text(at + kCardAccountName, kNameWidth);
   return c;
 }
 
 void WriteCard(FieldWriter& w, size_t at, const CardDefinition& c) {
-  w.Text(at + kCardカード名, kNameWidth, c.カード名);
-  w.I16(at + kCard引落日, c.引落日);
-  w.Text(at + kCard口座名, kNameWidth, c.口座名);
+  w.Text(at + kCardName, kNameWidth, c.name);
+  w.I16(at + kCardDebitDay, c.debitDay);
+  w.Text(at + kCardAccountName, kNameWidth, c.accountName);
 }
 
 int Clamp(int value, int limit) { return std::clamp(value, 0, limit); }
@@ -213,39 +213,39 @@ MasterRecord DecodeMasterRecord(const uint8_t* bytes, bool* text_ok) {
       m.middleNames[i][j] = r.Text(MiddleNameOffset(i, j), kNameWidth);
     }
     m.incomeFlags[i] = r.Text(kIncomeFlagsOffset + i, 1);
-    m.大項目の割合_複数月_表示対象有無[i] = r.Text(k大項目の割合表示対象有無Offset + i, 1);
+    m.rangeShareShown[i] = r.Text(kRangeShareShownOffset + i, 1);
   }
-  m.月度締切日 = r.I16(k月度締切日Offset);
+  m.closingDay = r.I16(kClosingDayOffset);
   for (int i = 0; i < 5; ++i) {
     m.legacyAccountNames[i] = r.Text(kLegacyAccountNamesOffset + i * kNameWidth, kNameWidth);
     m.legacyCards[i] = ReadCard(r, kLegacyCardsOffset + i * kCardDefinitionSize);
-    m.今日は何の日実装MAX[i] = r.I16(k今日は何の日実装MAXOffset + i * 2);
+    m.anniversaryCounts[i] = r.I16(kAnniversaryCountsOffset + i * 2);
   }
   m.debitCount = r.I16(kDebitCountOffset);
   for (int i = 0; i < kDebitSlots; ++i) {
     m.debits[i] = ReadDebit(r, kDebitsOffset + i * kScheduledDebitSize);
   }
-  m.前回起動年 = r.I16(k前回起動年Offset);
-  m.前回起動月 = r.I16(k前回起動月Offset);
-  m.前回起動日 = r.I16(k前回起動日Offset);
+  m.lastStartYear = r.I16(kLastStartYearOffset);
+  m.lastStartMonth = r.I16(kLastStartMonthOffset);
+  m.lastStartDay = r.I16(kLastStartDayOffset);
   m.cardCount = r.I16(kCardCountOffset);
-  m.Windows_Top = r.I32(kWindowsTopOffset);
-  m.Windows_Left = r.I32(kWindowsLeftOffset);
-  m.メモフォーム表示有無 = r.I16(kメモフォーム表示有無Offset);
-  m.Memo_Top = r.I16(kMemoTopOffset);
-  m.Memo_Left = r.I16(kMemoLeftOffset);
-  m.Memo_Width = r.I16(kMemoWidthOffset);
-  m.Memo_Height = r.I16(kMemoHeightOffset);
-  m.Dentaku_Top = r.I16(kDentakuTopOffset);
-  m.Dentaku_Left = r.I16(kDentakuLeftOffset);
-  m.初期表示画面 = r.I16(k初期表示画面Offset);
-  m.円グラフデータ表示タイプ = r.I16(k円グラフデータ表示タイプOffset);
-  m.棒グラフデータ表示タイプ = r.I16(k棒グラフデータ表示タイプOffset);
-  m.予算データ実装MAX = r.I16(k予算データ実装MAXOffset);
-  m.表示有無 = r.I16(k表示有無Offset);
-  m.Version = r.I16(kVersionOffset);
-  m.Clip_Top = r.I16(kClipTopOffset);
-  m.Clip_Left = r.I16(kClipLeftOffset);
+  m.windowTop = r.I32(kWindowsTopOffset);
+  m.windowLeft = r.I32(kWindowsLeftOffset);
+  m.memoShown = r.I16(kMemoShownOffset);
+  m.memoTop = r.I16(kMemoTopOffset);
+  m.memoLeft = r.I16(kMemoLeftOffset);
+  m.memoWidth = r.I16(kMemoWidthOffset);
+  m.memoHeight = r.I16(kMemoHeightOffset);
+  m.calculatorTop = r.I16(kDentakuTopOffset);
+  m.calculatorLeft = r.I16(kDentakuLeftOffset);
+  m.initialScreen = r.I16(kInitialScreenOffset);
+  m.pieDataStyle = r.I16(kPieDataStyleOffset);
+  m.barDataStyle = r.I16(kBarDataStyleOffset);
+  m.budgetRowCount = r.I16(kBudgetRowCountOffset);
+  m.showAnniversaries = r.I16(kShowAnniversariesOffset);
+  m.version = r.I16(kVersionOffset);
+  m.clipboardTop = r.I16(kClipTopOffset);
+  m.clipboardLeft = r.I16(kClipLeftOffset);
   for (int i = 0; i < kCardCount; ++i) {
     m.cardDebitMonths[i] = r.I16(kCardDebitMonthsOffset + i * 2);
     m.cards[i] = ReadCard(r, kCardsOffset + i * kCardDefinitionSize);
@@ -253,12 +253,12 @@ MasterRecord DecodeMasterRecord(const uint8_t* bytes, bool* text_ok) {
   for (int i = 0; i < kAccountCount; ++i) {
     m.accountNames[i] = r.Text(kAccountNamesOffset + i * kNameWidth, kNameWidth);
   }
-  m.複数月指定_開始年_ = r.I16(k複数月指定開始年Offset);
-  m.複数月指定_終了年_ = r.I16(k複数月指定終了年Offset);
-  m.複数月指定_開始月_ = r.I16(k複数月指定開始月Offset);
-  m.複数月指定_終了月_ = r.I16(k複数月指定終了月Offset);
-  m.グラフ目盛り = r.I16(kグラフ目盛りOffset);
-  m.Icon = r.I16(kIconOffset);
+  m.rangeStartYear = r.I16(kRangeStartYearOffset);
+  m.rangeEndYear = r.I16(kRangeEndYearOffset);
+  m.rangeStartMonth = r.I16(kRangeStartMonthOffset);
+  m.rangeEndMonth = r.I16(kRangeEndMonthOffset);
+  m.graphScale = r.I16(kGraphScaleOffset);
+  m.startMinimised = r.I16(kIconOffset);
   m.graphSettingsTop = r.I16(kGraphSettingsTopOffset);
   m.graphSettingsLeft = r.I16(kGraphSettingsLeftOffset);
   m.calculatorEntry = r.I16(kCalculatorEntryOffset);
@@ -267,20 +267,20 @@ MasterRecord DecodeMasterRecord(const uint8_t* bytes, bool* text_ok) {
   }
   for (int i = 0; i < kBudgetRows; ++i) {
     const size_t at = kBudgetRowsOffset + i * kBudgetRowSize;
-    m.budgetRows[i].予算_大項目 = r.Text(at, kNameWidth);
-    m.budgetRows[i].予算_金額 = r.I32(at + kNameWidth);
-    m.予算_表示有無[i] = r.I16(k予算表示有無Offset + i * 2);
+    m.budgetRows[i].majorItem = r.Text(at, kNameWidth);
+    m.budgetRows[i].amount = r.I32(at + kNameWidth);
+    m.budgetHidden[i] = r.I16(kBudgetHiddenOffset + i * 2);
   }
   for (int i = 0; i < kAnniversarySlots; ++i) {
     const size_t day_at = kDayAnniversariesOffset + i * kDayAnniversarySize;
-    m.dayAnniversaries[i].日 = r.I16(day_at);
-    m.dayAnniversaries[i].日_Data = r.Text(day_at + 2, kAnniversaryTextWidth);
+    m.dayAnniversaries[i].day = r.I16(day_at);
+    m.dayAnniversaries[i].text = r.Text(day_at + 2, kAnniversaryTextWidth);
     const size_t month_day_at = kMonthDayAnniversariesOffset + i * kMonthDayAnniversarySize;
-    m.monthDayAnniversaries[i].月日 = r.Text(month_day_at, 8);
-    m.monthDayAnniversaries[i].月日_Data = r.Text(month_day_at + 8, kAnniversaryTextWidth);
+    m.monthDayAnniversaries[i].monthDay = r.Text(month_day_at, 8);
+    m.monthDayAnniversaries[i].text = r.Text(month_day_at + 8, kAnniversaryTextWidth);
     const size_t weekday_at = kWeekdayAnniversariesOffset + i * kWeekdayAnniversarySize;
-    m.weekdayAnniversaries[i].曜日 = r.Text(weekday_at, 2);
-    m.weekdayAnniversaries[i].曜日_Data = r.Text(weekday_at + 2, kAnniversaryTextWidth);
+    m.weekdayAnniversaries[i].weekday = r.Text(weekday_at, 2);
+    m.weekdayAnniversaries[i].text = r.Text(weekday_at + 2, kAnniversaryTextWidth);
   }
   m.consumptionTaxRate = r.F32(kConsumptionTaxRateOffset);
   m.rawRecord.assign(bytes, bytes + kMasterRecordSize);
@@ -298,39 +298,39 @@ std::vector<uint8_t> EncodeMasterRecord(const MasterRecord& m) {
       w.Text(MiddleNameOffset(i, j), kNameWidth, m.middleNames[i][j]);
     }
     w.Text(kIncomeFlagsOffset + i, 1, m.incomeFlags[i]);
-    w.Text(k大項目の割合表示対象有無Offset + i, 1, m.大項目の割合_複数月_表示対象有無[i]);
+    w.Text(kRangeShareShownOffset + i, 1, m.rangeShareShown[i]);
   }
-  w.I16(k月度締切日Offset, m.月度締切日);
+  w.I16(kClosingDayOffset, m.closingDay);
   for (int i = 0; i < 5; ++i) {
     w.Text(kLegacyAccountNamesOffset + i * kNameWidth, kNameWidth, m.legacyAccountNames[i]);
     WriteCard(w, kLegacyCardsOffset + i * kCardDefinitionSize, m.legacyCards[i]);
-    w.I16(k今日は何の日実装MAXOffset + i * 2, m.今日は何の日実装MAX[i]);
+    w.I16(kAnniversaryCountsOffset + i * 2, m.anniversaryCounts[i]);
   }
   w.I16(kDebitCountOffset, m.debitCount);
   for (int i = 0; i < kDebitSlots; ++i) {
     WriteDebit(w, kDebitsOffset + i * kScheduledDebitSize, m.debits[i]);
   }
-  w.I16(k前回起動年Offset, m.前回起動年);
-  w.I16(k前回起動月Offset, m.前回起動月);
-  w.I16(k前回起動日Offset, m.前回起動日);
+  w.I16(kLastStartYearOffset, m.lastStartYear);
+  w.I16(kLastStartMonthOffset, m.lastStartMonth);
+  w.I16(kLastStartDayOffset, m.lastStartDay);
   w.I16(kCardCountOffset, m.cardCount);
-  w.I32(kWindowsTopOffset, m.Windows_Top);
-  w.I32(kWindowsLeftOffset, m.Windows_Left);
-  w.I16(kメモフォーム表示有無Offset, m.メモフォーム表示有無);
-  w.I16(kMemoTopOffset, m.Memo_Top);
-  w.I16(kMemoLeftOffset, m.Memo_Left);
-  w.I16(kMemoWidthOffset, m.Memo_Width);
-  w.I16(kMemoHeightOffset, m.Memo_Height);
-  w.I16(kDentakuTopOffset, m.Dentaku_Top);
-  w.I16(kDentakuLeftOffset, m.Dentaku_Left);
-  w.I16(k初期表示画面Offset, m.初期表示画面);
-  w.I16(k円グラフデータ表示タイプOffset, m.円グラフデータ表示タイプ);
-  w.I16(k棒グラフデータ表示タイプOffset, m.棒グラフデータ表示タイプ);
-  w.I16(k予算データ実装MAXOffset, m.予算データ実装MAX);
-  w.I16(k表示有無Offset, m.表示有無);
-  w.I16(kVersionOffset, m.Version);
-  w.I16(kClipTopOffset, m.Clip_Top);
-  w.I16(kClipLeftOffset, m.Clip_Left);
+  w.I32(kWindowsTopOffset, m.windowTop);
+  w.I32(kWindowsLeftOffset, m.windowLeft);
+  w.I16(kMemoShownOffset, m.memoShown);
+  w.I16(kMemoTopOffset, m.memoTop);
+  w.I16(kMemoLeftOffset, m.memoLeft);
+  w.I16(kMemoWidthOffset, m.memoWidth);
+  w.I16(kMemoHeightOffset, m.memoHeight);
+  w.I16(kDentakuTopOffset, m.calculatorTop);
+  w.I16(kDentakuLeftOffset, m.calculatorLeft);
+  w.I16(kInitialScreenOffset, m.initialScreen);
+  w.I16(kPieDataStyleOffset, m.pieDataStyle);
+  w.I16(kBarDataStyleOffset, m.barDataStyle);
+  w.I16(kBudgetRowCountOffset, m.budgetRowCount);
+  w.I16(kShowAnniversariesOffset, m.showAnniversaries);
+  w.I16(kVersionOffset, m.version);
+  w.I16(kClipTopOffset, m.clipboardTop);
+  w.I16(kClipLeftOffset, m.clipboardLeft);
   for (int i = 0; i < kCardCount; ++i) {
     w.I16(kCardDebitMonthsOffset + i * 2, m.cardDebitMonths[i]);
     WriteCard(w, kCardsOffset + i * kCardDefinitionSize, m.cards[i]);
@@ -338,12 +338,12 @@ std::vector<uint8_t> EncodeMasterRecord(const MasterRecord& m) {
   for (int i = 0; i < kAccountCount; ++i) {
     w.Text(kAccountNamesOffset + i * kNameWidth, kNameWidth, m.accountNames[i]);
   }
-  w.I16(k複数月指定開始年Offset, m.複数月指定_開始年_);
-  w.I16(k複数月指定終了年Offset, m.複数月指定_終了年_);
-  w.I16(k複数月指定開始月Offset, m.複数月指定_開始月_);
-  w.I16(k複数月指定終了月Offset, m.複数月指定_終了月_);
-  w.I16(kグラフ目盛りOffset, m.グラフ目盛り);
-  w.I16(kIconOffset, m.Icon);
+  w.I16(kRangeStartYearOffset, m.rangeStartYear);
+  w.I16(kRangeEndYearOffset, m.rangeEndYear);
+  w.I16(kRangeStartMonthOffset, m.rangeStartMonth);
+  w.I16(kRangeEndMonthOffset, m.rangeEndMonth);
+  w.I16(kGraphScaleOffset, m.graphScale);
+  w.I16(kIconOffset, m.startMinimised);
   w.I16(kGraphSettingsTopOffset, m.graphSettingsTop);
   w.I16(kGraphSettingsLeftOffset, m.graphSettingsLeft);
   w.I16(kCalculatorEntryOffset, m.calculatorEntry);
@@ -352,20 +352,20 @@ std::vector<uint8_t> EncodeMasterRecord(const MasterRecord& m) {
   }
   for (int i = 0; i < kBudgetRows; ++i) {
     const size_t at = kBudgetRowsOffset + i * kBudgetRowSize;
-    w.Text(at, kNameWidth, m.budgetRows[i].予算_大項目);
-    w.I32(at + kNameWidth, m.budgetRows[i].予算_金額);
-    w.I16(k予算表示有無Offset + i * 2, m.予算_表示有無[i]);
+    w.Text(at, kNameWidth, m.budgetRows[i].majorItem);
+    w.I32(at + kNameWidth, m.budgetRows[i].amount);
+    w.I16(kBudgetHiddenOffset + i * 2, m.budgetHidden[i]);
   }
   for (int i = 0; i < kAnniversarySlots; ++i) {
     const size_t day_at = kDayAnniversariesOffset + i * kDayAnniversarySize;
-    w.I16(day_at, m.dayAnniversaries[i].日);
-    w.Text(day_at + 2, kAnniversaryTextWidth, m.dayAnniversaries[i].日_Data);
+    w.I16(day_at, m.dayAnniversaries[i].day);
+    w.Text(day_at + 2, kAnniversaryTextWidth, m.dayAnniversaries[i].text);
     const size_t month_day_at = kMonthDayAnniversariesOffset + i * kMonthDayAnniversarySize;
-    w.Text(month_day_at, 8, m.monthDayAnniversaries[i].月日);
-    w.Text(month_day_at + 8, kAnniversaryTextWidth, m.monthDayAnniversaries[i].月日_Data);
+    w.Text(month_day_at, 8, m.monthDayAnniversaries[i].monthDay);
+    w.Text(month_day_at + 8, kAnniversaryTextWidth, m.monthDayAnniversaries[i].text);
     const size_t weekday_at = kWeekdayAnniversariesOffset + i * kWeekdayAnniversarySize;
-    w.Text(weekday_at, 2, m.weekdayAnniversaries[i].曜日);
-    w.Text(weekday_at + 2, kAnniversaryTextWidth, m.weekdayAnniversaries[i].曜日_Data);
+    w.Text(weekday_at, 2, m.weekdayAnniversaries[i].weekday);
+    w.Text(weekday_at + 2, kAnniversaryTextWidth, m.weekdayAnniversaries[i].text);
   }
   w.F32(kConsumptionTaxRateOffset, m.consumptionTaxRate);
   return bytes;
@@ -396,12 +396,12 @@ int ClampedDebitCount(const MasterRecord& record) { return Clamp(record.debitCou
 int ClampedCardCount(const MasterRecord& record) { return Clamp(record.cardCount, kCardCount); }
 
 int ClampedBudgetRowCount(const MasterRecord& record) {
-  return Clamp(record.予算データ実装MAX, kBudgetRows);
+  return Clamp(record.budgetRowCount, kBudgetRows);
 }
 
 int ClampedAnniversaryCount(const MasterRecord& record, int table) {
   if (table < 0 || table > 2) return 0;
-  return Clamp(record.今日は何の日実装MAX[table], kAnniversarySlots);
+  return Clamp(record.anniversaryCounts[table], kAnniversarySlots);
 }
 
 }  // namespace mirubo

@@ -111,58 +111,58 @@ TEST(MasterFileTest, DecodesEveryFieldAtItsOffset) {
   EXPECT_EQ(m.majorNames[19], "");
   EXPECT_EQ(m.middleNames[2][3], "外食");
   EXPECT_EQ(m.middleNames[19][19], "LASTMIDDLE");
-  EXPECT_EQ(m.月度締切日, 24);
+  EXPECT_EQ(m.closingDay, 24);
   EXPECT_EQ(m.legacyAccountNames[2], "三菱銀行");
   EXPECT_EQ(m.debitCount, 3);
   EXPECT_EQ(m.debits[1], (ScheduledDebit{27, "現金", "Rent", "Flat", 85000, "三菱銀行", 99}));
-  EXPECT_EQ(m.前回起動年, 1997);
-  EXPECT_EQ(m.前回起動月, 3);
-  EXPECT_EQ(m.前回起動日, 5);
+  EXPECT_EQ(m.lastStartYear, 1997);
+  EXPECT_EQ(m.lastStartMonth, 3);
+  EXPECT_EQ(m.lastStartDay, 5);
   EXPECT_EQ(m.cardCount, 2);
   EXPECT_EQ(m.legacyCards[1], (CardDefinition{"ＶＩＳＡ", 10, "三菱銀行"}));
   EXPECT_EQ(m.incomeFlags[3], "1");
-  EXPECT_EQ(m.Windows_Top, -120000);
-  EXPECT_EQ(m.Windows_Left, 70000);
-  EXPECT_EQ(m.メモフォーム表示有無, 1);
-  EXPECT_EQ(m.Memo_Top, 4695);
-  EXPECT_EQ(m.Memo_Left, 120);
-  EXPECT_EQ(m.Memo_Width, 9300);
-  EXPECT_EQ(m.Memo_Height, 1275);
-  EXPECT_EQ(m.Dentaku_Top, 1305);
-  EXPECT_EQ(m.Dentaku_Left, 3435);
-  EXPECT_EQ(m.初期表示画面, 2);
-  EXPECT_EQ(m.円グラフデータ表示タイプ, 1);
-  EXPECT_EQ(m.棒グラフデータ表示タイプ, 2);
-  EXPECT_EQ(m.予算データ実装MAX, 4);
-  EXPECT_EQ(m.今日は何の日実装MAX[2], 7);
-  EXPECT_EQ(m.表示有無, 1);
-  EXPECT_EQ(m.Version, 1080);
-  EXPECT_EQ(m.Clip_Top, 2000);
-  EXPECT_EQ(m.Clip_Left, 3000);
+  EXPECT_EQ(m.windowTop, -120000);
+  EXPECT_EQ(m.windowLeft, 70000);
+  EXPECT_EQ(m.memoShown, 1);
+  EXPECT_EQ(m.memoTop, 4695);
+  EXPECT_EQ(m.memoLeft, 120);
+  EXPECT_EQ(m.memoWidth, 9300);
+  EXPECT_EQ(m.memoHeight, 1275);
+  EXPECT_EQ(m.calculatorTop, 1305);
+  EXPECT_EQ(m.calculatorLeft, 3435);
+  EXPECT_EQ(m.initialScreen, 2);
+  EXPECT_EQ(m.pieDataStyle, 1);
+  EXPECT_EQ(m.barDataStyle, 2);
+  EXPECT_EQ(m.budgetRowCount, 4);
+  EXPECT_EQ(m.anniversaryCounts[2], 7);
+  EXPECT_EQ(m.showAnniversaries, 1);
+  EXPECT_EQ(m.version, 1080);
+  EXPECT_EQ(m.clipboardTop, 2000);
+  EXPECT_EQ(m.clipboardLeft, 3000);
   EXPECT_EQ(m.cardDebitMonths[14], 1);
-  EXPECT_EQ(m.複数月指定_開始年_, 1996);
-  EXPECT_EQ(m.複数月指定_終了年_, 1997);
-  EXPECT_EQ(m.複数月指定_開始月_, 4);
-  EXPECT_EQ(m.複数月指定_終了月_, 3);
-  EXPECT_EQ(m.グラフ目盛り, 5000);
-  EXPECT_EQ(m.Icon, 1);
+  EXPECT_EQ(m.rangeStartYear, 1996);
+  EXPECT_EQ(m.rangeEndYear, 1997);
+  EXPECT_EQ(m.rangeStartMonth, 4);
+  EXPECT_EQ(m.rangeEndMonth, 3);
+  EXPECT_EQ(m.graphScale, 5000);
+  EXPECT_EQ(m.startMinimised, 1);
   EXPECT_EQ(m.graphSettingsTop, 600);
   EXPECT_EQ(m.graphSettingsLeft, 900);
   EXPECT_EQ(m.calculatorEntry, 1);
   EXPECT_EQ(m.unusedAfterCalculatorEntry[0], static_cast<int16_t>(0xA5A5));
   EXPECT_EQ(m.unusedAfterCalculatorEntry[43], 0);
-  EXPECT_EQ(m.budgetRows[19].予算_大項目, "収入");
-  EXPECT_EQ(m.budgetRows[19].予算_金額, 50000);
-  EXPECT_EQ(m.dayAnniversaries[100].日, 25);
-  EXPECT_EQ(m.dayAnniversaries[100].日_Data, "Payday");
-  EXPECT_EQ(m.monthDayAnniversaries[100].月日, "1/1");
-  EXPECT_EQ(m.monthDayAnniversaries[100].月日_Data, "元旦");
-  EXPECT_EQ(m.weekdayAnniversaries[100].曜日, "日");
-  EXPECT_EQ(m.weekdayAnniversaries[100].曜日_Data, "Sunday");
-  EXPECT_EQ(m.予算_表示有無[19], -1);
+  EXPECT_EQ(m.budgetRows[19].majorItem, "収入");
+  EXPECT_EQ(m.budgetRows[19].amount, 50000);
+  EXPECT_EQ(m.dayAnniversaries[100].day, 25);
+  EXPECT_EQ(m.dayAnniversaries[100].text, "Payday");
+  EXPECT_EQ(m.monthDayAnniversaries[100].monthDay, "1/1");
+  EXPECT_EQ(m.monthDayAnniversaries[100].text, "元旦");
+  EXPECT_EQ(m.weekdayAnniversaries[100].weekday, "日");
+  EXPECT_EQ(m.weekdayAnniversaries[100].text, "Sunday");
+  EXPECT_EQ(m.budgetHidden[19], -1);
   EXPECT_EQ(m.cards[14], (CardDefinition{"ＶＩＳＡ", 27, "三菱銀行"}));
   EXPECT_EQ(m.accountNames[14], "三菱銀行");
-  EXPECT_EQ(m.大項目の割合_複数月_表示対象有無[19], "1");
+  EXPECT_EQ(m.rangeShareShown[19], "1");
   EXPECT_EQ(m.consumptionTaxRate, 5.0f);
   EXPECT_EQ(m.rawRecord, bytes);
 }
@@ -178,7 +178,7 @@ TEST(MasterFileTest, ChangedFieldsAreWrittenBlankFilledAndNothingElseMoves) {
   m.majorNames[19] = "AB";        // was NUL-filled
   m.middleNames[19][0] = "現金";  // element (19, 0) at 240 + 12 * 19
   m.accountNames[0] = "";         // was 0xA5 bytes
-  m.Version = 1000;
+  m.version = 1000;
   m.consumptionTaxRate = 8.0f;
   const std::vector<uint8_t> out = EncodeMasterRecord(m);
 
@@ -194,7 +194,7 @@ TEST(MasterFileTest, ChangedFieldsAreWrittenBlankFilledAndNothingElseMoves) {
 TEST(MasterFileTest, NewRecordHasZeroedUnusedAreasAndBlankTexts) {
   MasterRecord m;
   m.majorNames[0] = "収入";
-  m.Version = 1080;
+  m.version = 1080;
   const std::vector<uint8_t> out = EncodeMasterRecord(m);
   ASSERT_EQ(out.size(), kMasterRecordSize);
   EXPECT_EQ(BytesAt(out, 0, 12), std::string(kShunyu) + Blanks(8));
@@ -230,8 +230,8 @@ TEST(MasterFileTest, SaveWritesSlotOneAndKeepsTheRestOfTheFile) {
 
   MasterRecord m;
   ASSERT_TRUE(LoadMasterRecord(dir.path(), &m).ok());
-  EXPECT_EQ(m.月度締切日, 24);
-  m.月度締切日 = 20;
+  EXPECT_EQ(m.closingDay, 24);
+  m.closingDay = 20;
   ASSERT_TRUE(SaveMasterRecord(dir.path(), m).ok());
 
   std::vector<uint8_t> expected = file;
@@ -243,20 +243,20 @@ TEST(MasterFileTest, SaveWritesSlotOneAndKeepsTheRestOfTheFile) {
 TEST(MasterFileTest, SaveToANewFileWritesTheRecordAlone) {
   TempDir dir;
   MasterRecord m;
-  m.Version = 1080;
+  m.version = 1080;
   ASSERT_TRUE(SaveMasterRecord(dir.path(), m).ok());
   EXPECT_EQ(FileBytes(dir / "mirubo.dat").size(), kMasterRecordSize);
   MasterRecord back;
   ASSERT_TRUE(LoadMasterRecord(dir.path(), &back).ok());
-  EXPECT_EQ(back.Version, 1080);
+  EXPECT_EQ(back.version, 1080);
 }
 
 TEST(MasterFileTest, ClampedCountsStayInsideTheirTables) {
   MasterRecord m;
   m.debitCount = 25;
   m.cardCount = -3;
-  m.予算データ実装MAX = 20;
-  m.今日は何の日実装MAX = {120, 5, -1, 0, 0};
+  m.budgetRowCount = 20;
+  m.anniversaryCounts = {120, 5, -1, 0, 0};
   EXPECT_EQ(ClampedDebitCount(m), 20);
   EXPECT_EQ(ClampedCardCount(m), 0);
   EXPECT_EQ(ClampedBudgetRowCount(m), 20);

@@ -44,44 +44,44 @@ struct DayRecord {
 
 // One automatic debit (56 bytes inside the master record).
 struct ScheduledDebit {
-  int16_t 引落日 = 0;
-  std::string 大項目;
-  std::string 中項目;
-  std::string 小項目;
-  int32_t 金額 = 0;
-  std::string 引落先;
-  int16_t 回数 = 0;
+  int16_t debitDay = 0;  // 引落日
+  std::string majorItem;
+  std::string middleItem;
+  std::string minorItem;
+  int32_t amount = 0;
+  std::string destination;     // 引落先 ("ミルボ" or an account name)
+  int16_t remainingCount = 0;  // 回数: postings left, 99 = unlimited
 
   friend bool operator==(const ScheduledDebit&, const ScheduledDebit&) = default;
 };
 
 // One credit card (26 bytes inside the master record).
 struct CardDefinition {
-  std::string カード名;
-  int16_t 引落日 = 0;
-  std::string 口座名;
+  std::string name;
+  int16_t debitDay = 0;  // 引落日
+  std::string accountName;
 
   friend bool operator==(const CardDefinition&, const CardDefinition&) = default;
 };
 
 struct BudgetRow {
-  std::string 予算_大項目;
-  int32_t 予算_金額 = 0;
+  std::string majorItem;
+  int32_t amount = 0;
 };
 
 struct DayAnniversary {
-  int16_t 日 = 0;
-  std::string 日_Data;
+  int16_t day = 0;
+  std::string text;
 };
 
 struct MonthDayAnniversary {
-  std::string 月日;
-  std::string 月日_Data;
+  std::string monthDay;
+  std::string text;
 };
 
 struct WeekdayAnniversary {
-  std::string 曜日;
-  std::string 曜日_Data;
+  std::string weekday;
+  std::string text;
 };
 
 // Every setting and small table of the program: slot 1 of "mirubo.dat".
@@ -91,41 +91,41 @@ struct MasterRecord {
   std::array<std::string, kCategorySlots> majorNames;
   // middleNames[i][j]: middle item j of major item i.
   std::array<std::array<std::string, kCategorySlots>, kCategorySlots> middleNames;
-  int16_t 月度締切日 = 31;
+  int16_t closingDay = 31;  // 月度締切日
   std::array<std::string, 5> legacyAccountNames;
   int16_t debitCount = 0;
   std::array<ScheduledDebit, kDebitSlots> debits;
-  int16_t 前回起動年 = 0;
-  int16_t 前回起動月 = 0;
-  int16_t 前回起動日 = 0;
+  int16_t lastStartYear = 0;   // 前回起動年
+  int16_t lastStartMonth = 0;  // 前回起動月
+  int16_t lastStartDay = 0;    // 前回起動日
   int16_t cardCount = 0;
   std::array<CardDefinition, 5> legacyCards;
   std::array<std::string, kCategorySlots> incomeFlags;  // "1" = income item
-  int32_t Windows_Top = 0;
-  int32_t Windows_Left = 0;
-  int16_t メモフォーム表示有無 = 0;
-  int16_t Memo_Top = 0;
-  int16_t Memo_Left = 0;
-  int16_t Memo_Width = 0;
-  int16_t Memo_Height = 0;
-  int16_t Dentaku_Top = 0;
-  int16_t Dentaku_Left = 0;
-  int16_t 初期表示画面 = 0;
-  int16_t 円グラフデータ表示タイプ = 0;
-  int16_t 棒グラフデータ表示タイプ = 0;
-  int16_t 予算データ実装MAX = 0;
-  std::array<int16_t, 5> 今日は何の日実装MAX{};
-  int16_t 表示有無 = 0;
-  int16_t Version = 0;
-  int16_t Clip_Top = 0;
-  int16_t Clip_Left = 0;
+  int32_t windowTop = 0;                                // Windows_Top (twips)
+  int32_t windowLeft = 0;                               // Windows_Left (twips)
+  int16_t memoShown = 0;                                // メモフォーム表示有無
+  int16_t memoTop = 0;                                  // Memo_Top
+  int16_t memoLeft = 0;                                 // Memo_Left
+  int16_t memoWidth = 0;                                // Memo_Width
+  int16_t memoHeight = 0;                               // Memo_Height
+  int16_t calculatorTop = 0;                            // Dentaku_Top
+  int16_t calculatorLeft = 0;                           // Dentaku_Left
+  int16_t initialScreen = 0;                            // 初期表示画面
+  int16_t pieDataStyle = 0;                             // 円グラフデータ表示タイプ
+  int16_t barDataStyle = 0;                             // 棒グラフデータ表示タイプ
+  int16_t budgetRowCount = 0;                           // 予算データ実装MAX
+  std::array<int16_t, 5> anniversaryCounts{};           // 今日は何の日実装MAX
+  int16_t showAnniversaries = 0;                        // 表示有無 (1 = reminders at start-up)
+  int16_t version = 0;                                  // Version
+  int16_t clipboardTop = 0;                             // Clip_Top
+  int16_t clipboardLeft = 0;                            // Clip_Left
   std::array<int16_t, kCardCount> cardDebitMonths{};
-  int16_t 複数月指定_開始年_ = 0;
-  int16_t 複数月指定_終了年_ = 0;
-  int16_t 複数月指定_開始月_ = 0;
-  int16_t 複数月指定_終了月_ = 0;
-  int16_t グラフ目盛り = 0;
-  int16_t Icon = 0;
+  int16_t rangeStartYear = 0;   // 複数月指定（開始年）
+  int16_t rangeEndYear = 0;     // 複数月指定（終了年）
+  int16_t rangeStartMonth = 0;  // 複数月指定（開始月）
+  int16_t rangeEndMonth = 0;    // 複数月指定（終了月）
+  int16_t graphScale = 0;       // グラフ目盛り
+  int16_t startMinimised = 0;   // Icon (non-zero = start minimised)
   int16_t graphSettingsTop = 0;
   int16_t graphSettingsLeft = 0;
   int16_t calculatorEntry = 0;
@@ -134,10 +134,10 @@ struct MasterRecord {
   std::array<DayAnniversary, kAnniversarySlots> dayAnniversaries;
   std::array<MonthDayAnniversary, kAnniversarySlots> monthDayAnniversaries;
   std::array<WeekdayAnniversary, kAnniversarySlots> weekdayAnniversaries;
-  std::array<int16_t, kBudgetRows> 予算_表示有無{};
+  std::array<int16_t, kBudgetRows> budgetHidden{};  // 予算_表示有無 (0 = shown in the graph)
   std::array<CardDefinition, kCardCount> cards;
   std::array<std::string, kAccountCount> accountNames;
-  std::array<std::string, kCategorySlots> 大項目の割合_複数月_表示対象有無;
+  std::array<std::string, kCategorySlots> rangeShareShown;  // 大項目の割合（複数月）表示対象有無
   float consumptionTaxRate = 0.0f;
 
   std::vector<uint8_t> rawRecord;  // the record's bytes as last read; empty for a new record

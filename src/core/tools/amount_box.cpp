@@ -145,8 +145,8 @@ std::string PlainDecimal(double value) {
 }
 
 DentakuPlace DentakuPlaceInPixels(const MasterRecord& master, double dotsPerInch) {
-  return {TwipsToPixels(master.Dentaku_Left, dotsPerInch),
-          TwipsToPixels(master.Dentaku_Top, dotsPerInch)};
+  return {TwipsToPixels(master.calculatorLeft, dotsPerInch),
+          TwipsToPixels(master.calculatorTop, dotsPerInch)};
 }
 
 void StoreDentakuPlace(MasterRecord& master, DentakuPlace pixels, double dotsPerInch) {
@@ -154,8 +154,8 @@ void StoreDentakuPlace(MasterRecord& master, DentakuPlace pixels, double dotsPer
     return static_cast<int16_t>(std::clamp<int>(twips, std::numeric_limits<int16_t>::min(),
                                                 std::numeric_limits<int16_t>::max()));
   };
-  master.Dentaku_Left = clamp16(PixelsToTwips(pixels.x, dotsPerInch));
-  master.Dentaku_Top = clamp16(PixelsToTwips(pixels.y, dotsPerInch));
+  master.calculatorLeft = clamp16(PixelsToTwips(pixels.x, dotsPerInch));
+  master.calculatorTop = clamp16(PixelsToTwips(pixels.y, dotsPerInch));
 }
 
 AmountBoxModel::AmountBoxModel(MasterRecord& master) : master_(master) {}

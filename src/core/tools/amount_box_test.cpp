@@ -114,21 +114,21 @@ TEST(AmountBoxTest, ClosingStoresPlaceAndEntersNothing) {
   box.Close();
   EXPECT_FALSE(box.entered().has_value());
   EXPECT_FALSE(box.isOpen());
-  EXPECT_EQ(master.Dentaku_Left, 600);
-  EXPECT_EQ(master.Dentaku_Top, 450);
+  EXPECT_EQ(master.calculatorLeft, 600);
+  EXPECT_EQ(master.calculatorTop, 450);
 
   box.Open(500);
   box.SetWindowPlace({-10, 2}, 120);
   EXPECT_TRUE(box.PressInput());
-  EXPECT_EQ(master.Dentaku_Left, -120);
-  EXPECT_EQ(master.Dentaku_Top, 24);
+  EXPECT_EQ(master.calculatorLeft, -120);
+  EXPECT_EQ(master.calculatorTop, 24);
   EXPECT_EQ(box.entered(), 500);
 }
 
 TEST(DentakuPlaceTest, TwipsToPixelsAtScreenResolution) {
   MasterRecord master;
-  master.Dentaku_Left = 1500;
-  master.Dentaku_Top = 3000;
+  master.calculatorLeft = 1500;
+  master.calculatorTop = 3000;
   const DentakuPlace at96 = DentakuPlaceInPixels(master, 96);
   EXPECT_EQ(at96.x, 100);
   EXPECT_EQ(at96.y, 200);

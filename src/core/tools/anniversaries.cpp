@@ -64,25 +64,25 @@ CollectedReminders CollectAnniversaries(const MasterRecord& master, const Date& 
   const int days = AnniversaryCount(master, AnniversaryTable::kDay);
   for (int i = 0; i < days && !full(); ++i) {
     const DayAnniversary& entry = master.dayAnniversaries[i];
-    if (entry.日 == date.day) found.texts.push_back(entry.日_Data);
+    if (entry.day == date.day) found.texts.push_back(entry.text);
   }
 
   const int month_days = AnniversaryCount(master, AnniversaryTable::kMonthDay);
   for (int i = 0; i < month_days && !full(); ++i) {
     const MonthDayAnniversary& entry = master.monthDayAnniversaries[i];
-    const auto key = ParseMonthDayKey(entry.月日);
+    const auto key = ParseMonthDayKey(entry.monthDay);
     if (!key) {
       found.broken = true;
       return found;
     }
-    if (key->month == date.month && key->day == date.day) found.texts.push_back(entry.月日_Data);
+    if (key->month == date.month && key->day == date.day) found.texts.push_back(entry.text);
   }
 
   const std::string weekday = DayOfWeekName(date);
   const int weekdays = AnniversaryCount(master, AnniversaryTable::kWeekday);
   for (int i = 0; i < weekdays && !full(); ++i) {
     const WeekdayAnniversary& entry = master.weekdayAnniversaries[i];
-    if (FirstChars(entry.曜日, 1) == weekday) found.texts.push_back(entry.曜日_Data);
+    if (FirstChars(entry.weekday, 1) == weekday) found.texts.push_back(entry.text);
   }
   return found;
 }

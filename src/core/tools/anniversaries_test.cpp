@@ -10,15 +10,15 @@ namespace mirubo {
 namespace {
 
 void AddDay(MasterRecord& m, int day, const std::string& text) {
-  auto& count = m.今日は何の日実装MAX[0];
+  auto& count = m.anniversaryCounts[0];
   m.dayAnniversaries[count++] = {static_cast<int16_t>(day), text};
 }
 void AddMonthDay(MasterRecord& m, const std::string& key, const std::string& text) {
-  auto& count = m.今日は何の日実装MAX[1];
+  auto& count = m.anniversaryCounts[1];
   m.monthDayAnniversaries[count++] = {key, text};
 }
 void AddWeekday(MasterRecord& m, const std::string& key, const std::string& text) {
-  auto& count = m.今日は何の日実装MAX[2];
+  auto& count = m.anniversaryCounts[2];
   m.weekdayAnniversaries[count++] = {key, text};
 }
 
@@ -111,7 +111,7 @@ TEST(CollectAnniversariesTest, BrokenKeyStopsTheDateAndKeepsWhatWasFound) {
   AddWeekday(m, "水", "読まれない");
   for (const char* broken : {"3/5", "月5日", "3月日", "3月5", "x月5日"}) {
     SCOPED_TRACE(broken);
-    m.monthDayAnniversaries[1].月日 = broken;
+    m.monthDayAnniversaries[1].monthDay = broken;
     const CollectedReminders found = CollectAnniversaries(m, {1997, 3, 5});
     EXPECT_TRUE(found.broken);
     EXPECT_EQ(found.texts, (std::vector<std::string>{"給料日", "記念日"}));

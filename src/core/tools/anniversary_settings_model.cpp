@@ -56,13 +56,13 @@ void AnniversarySettingsModel::Open() {
   open_ = true;
   frame_ = Frame::kNone;
   ShowTable(AnniversaryTable::kDay);
-  displayOption_ = session_.master.表示有無 == 1 ? 0 : 1;
+  displayOption_ = session_.master.showAnniversaries == 1 ? 0 : 1;
 }
 
 void AnniversarySettingsModel::Ok() {
   if (!open_) return;
   StoreGrid();
-  session_.master.表示有無 = displayOption_ == 0 ? 1 : 0;
+  session_.master.showAnniversaries = displayOption_ == 0 ? 1 : 0;
   Close();
 }
 
@@ -94,16 +94,16 @@ void AnniversarySettingsModel::ShowTable(AnniversaryTable table) {
   for (int i = 0; i < count; ++i) {
     switch (table) {
       case AnniversaryTable::kDay:
-        rows_.push_back({PadLeft(std::to_string(master.dayAnniversaries[i].日), kNumberWidth),
-                         master.dayAnniversaries[i].日_Data});
+        rows_.push_back({PadLeft(std::to_string(master.dayAnniversaries[i].day), kNumberWidth),
+                         master.dayAnniversaries[i].text});
         break;
       case AnniversaryTable::kMonthDay:
         rows_.push_back(
-            {master.monthDayAnniversaries[i].月日, master.monthDayAnniversaries[i].月日_Data});
+            {master.monthDayAnniversaries[i].monthDay, master.monthDayAnniversaries[i].text});
         break;
       case AnniversaryTable::kWeekday:
-        rows_.push_back({PadLeft(master.weekdayAnniversaries[i].曜日, kNumberWidth),
-                         master.weekdayAnniversaries[i].曜日_Data});
+        rows_.push_back({PadLeft(master.weekdayAnniversaries[i].weekday, kNumberWidth),
+                         master.weekdayAnniversaries[i].text});
         break;
     }
   }
@@ -121,20 +121,20 @@ void AnniversarySettingsModel::StoreGrid() {
     const Row& row = rows_[i];
     switch (table_) {
       case AnniversaryTable::kDay:
-        master.dayAnniversaries[i].日 = static_cast<int16_t>(KeyNumber(row.key).value_or(0));
-        master.dayAnniversaries[i].日_Data = row.text;
+        master.dayAnniversaries[i].day = static_cast<int16_t>(KeyNumber(row.key).value_or(0));
+        master.dayAnniversaries[i].text = row.text;
         break;
       case AnniversaryTable::kMonthDay:
-        master.monthDayAnniversaries[i].月日 = row.key;
-        master.monthDayAnniversaries[i].月日_Data = row.text;
+        master.monthDayAnniversaries[i].monthDay = row.key;
+        master.monthDayAnniversaries[i].text = row.text;
         break;
       case AnniversaryTable::kWeekday:
-        master.weekdayAnniversaries[i].曜日 = FirstChars(Trim(row.key), 1);
-        master.weekdayAnniversaries[i].曜日_Data = row.text;
+        master.weekdayAnniversaries[i].weekday = FirstChars(Trim(row.key), 1);
+        master.weekdayAnniversaries[i].text = row.text;
         break;
     }
   }
-  master.今日は何の日実装MAX[static_cast<int>(table_)] = static_cast<int16_t>(count);
+  master.anniversaryCounts[static_cast<int>(table_)] = static_cast<int16_t>(count);
 }
 
 // ---- the grid ----
@@ -196,9 +196,7 @@ void AnniversarySettingsModel::PressCell(int row, int column) {
   wholeRows_ = false;
 }
 
-void AnniversarySettingsModel::DragToRow(int row) {
-  selectionRow_ = std::clamp(row, 1, kRows - 1);
-}
+void AnniversarySettingsModel::DragToRow(int row) { selectionRow_ = std::clamp(row, 1, kRows - 1); }
 
 void AnniversarySettingsModel::MoveCell(int rowStep, int columnStep) {
   PressCell(currentRow_ + rowStep, currentColumn_ + columnStep);
@@ -256,8 +254,8 @@ void AnniversarySettingsModel::DeleteSelectedRows() {
   wholeRows_ = true;
   const int first = selectionFirstRow();
   const int last = std::min(selectionLastRow(), entryCount());
-  const Dialogs::Answer answer = dialogs_.Message(kDeleteMessage, kDeleteTitle,
-                                                  Dialogs::Buttons::kOkCancel, Dialogs::Icon::kNone);
+  const Dialogs::Answer answer = dialogs_.Message(
+      kDeleteMessage, kDeleteTitle, Dialogs::Buttons::kOkCancel, Dialogs::Icon::kNone);
   if (answer == Dialogs::Answer::kOk && first <= last) {
     rows_.erase(rows_.begin() + (first - 1), rows_.begin() + last);
   }

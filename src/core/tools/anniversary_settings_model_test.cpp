@@ -62,14 +62,14 @@ TEST_F(AnniversarySettingsTest, EntriesGoInKeyOrderAndEqualKeysKeepTheirArrival)
   model_.Ok();
 
   const MasterRecord& m = session_.master;
-  EXPECT_EQ(m.今日は何の日実装MAX[0], 3);
-  EXPECT_EQ(m.今日は何の日実装MAX[1], 2);
-  EXPECT_EQ(m.今日は何の日実装MAX[2], 3);
-  EXPECT_EQ(m.dayAnniversaries[1].日, 25);
-  EXPECT_EQ(m.dayAnniversaries[1].日_Data, "給料日");
-  EXPECT_EQ(m.monthDayAnniversaries[1].月日, "12月25日");
-  EXPECT_EQ(m.weekdayAnniversaries[2].曜日, "土");
-  EXPECT_EQ(m.weekdayAnniversaries[2].曜日_Data, "土");
+  EXPECT_EQ(m.anniversaryCounts[0], 3);
+  EXPECT_EQ(m.anniversaryCounts[1], 2);
+  EXPECT_EQ(m.anniversaryCounts[2], 3);
+  EXPECT_EQ(m.dayAnniversaries[1].day, 25);
+  EXPECT_EQ(m.dayAnniversaries[1].text, "給料日");
+  EXPECT_EQ(m.monthDayAnniversaries[1].monthDay, "12月25日");
+  EXPECT_EQ(m.weekdayAnniversaries[2].weekday, "土");
+  EXPECT_EQ(m.weekdayAnniversaries[2].text, "土");
 }
 
 TEST_F(AnniversarySettingsTest, KeyOutsideItsRangeIsRefusedAndTheFrameStays) {
@@ -130,7 +130,7 @@ TEST_F(AnniversarySettingsTest, HundredEntriesAtMostAndRoomAgainAfterDeleting) {
   for (int i = 0; i < 100; ++i) {
     session_.master.dayAnniversaries[i] = {static_cast<int16_t>(i % 31 + 1), "x"};
   }
-  session_.master.今日は何の日実装MAX[0] = 100;
+  session_.master.anniversaryCounts[0] = 100;
   model_.Open();
   model_.Add();
   EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{kAnniversaryFullMessage});
@@ -158,8 +158,8 @@ TEST_F(AnniversarySettingsTest, HundredEntriesAtMostAndRoomAgainAfterDeleting) {
 TEST_F(AnniversarySettingsTest, CountsChangeOnlyWithTheEntriesTheyCount) {
   session_.master.dayAnniversaries[0] = {5, "給料日"};
   session_.master.dayAnniversaries[1] = {6, "ゴミの日"};
-  session_.master.今日は何の日実装MAX[0] = 2;
-  session_.master.表示有無 = 1;
+  session_.master.anniversaryCounts[0] = 2;
+  session_.master.showAnniversaries = 1;
   const MasterRecord before = session_.master;
   model_.Open();
   EXPECT_EQ(model_.displayOption(), 0);
@@ -173,17 +173,17 @@ TEST_F(AnniversarySettingsTest, CountsChangeOnlyWithTheEntriesTheyCount) {
   model_.Add();  // an entry in progress
   model_.Close();
   EXPECT_FALSE(session_.EntrySequenceActive);
-  EXPECT_EQ(session_.master.今日は何の日実装MAX, before.今日は何の日実装MAX);
-  EXPECT_EQ(session_.master.dayAnniversaries[0].日_Data, "給料日");
-  EXPECT_EQ(session_.master.表示有無, 1);
+  EXPECT_EQ(session_.master.anniversaryCounts, before.anniversaryCounts);
+  EXPECT_EQ(session_.master.dayAnniversaries[0].text, "給料日");
+  EXPECT_EQ(session_.master.showAnniversaries, 1);
 
   // A new entry abandoned in its key frame adds nothing.
   model_.Open();
   model_.Add();
   model_.FrameCancel();
   model_.Ok();
-  EXPECT_EQ(session_.master.今日は何の日実装MAX[0], 2);
-  EXPECT_EQ(session_.master.表示有無, 1);
+  EXPECT_EQ(session_.master.anniversaryCounts[0], 2);
+  EXPECT_EQ(session_.master.showAnniversaries, 1);
 }
 
 TEST_F(AnniversarySettingsTest, TextBoxesTakeTheBytesOfTheirFields) {

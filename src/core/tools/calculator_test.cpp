@@ -198,19 +198,19 @@ TEST_F(CalculatorTest, StoresWindowPlaceOnClearInputAndClose) {
   calculator.BeginEntry(0);
   calculator.SetWindowPlace({10, 20}, 96);
   calculator.PressC();
-  EXPECT_EQ(master.Dentaku_Left, 150);
-  EXPECT_EQ(master.Dentaku_Top, 300);
+  EXPECT_EQ(master.calculatorLeft, 150);
+  EXPECT_EQ(master.calculatorTop, 300);
 
   calculator.SetWindowPlace({20, 40}, 192);
   calculator.PressInput();
-  EXPECT_EQ(master.Dentaku_Left, 150);
-  EXPECT_EQ(master.Dentaku_Top, 300);
+  EXPECT_EQ(master.calculatorLeft, 150);
+  EXPECT_EQ(master.calculatorTop, 300);
 
   calculator.BeginEntry(0);
   calculator.SetWindowPlace({30, 5000}, 96);
   calculator.Close();
-  EXPECT_EQ(master.Dentaku_Left, 450);
-  EXPECT_EQ(master.Dentaku_Top, 32767);
+  EXPECT_EQ(master.calculatorLeft, 450);
+  EXPECT_EQ(master.calculatorTop, 32767);
 }
 
 TEST(TaxRateTextTest, ShortestDecimal) {

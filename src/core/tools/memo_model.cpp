@@ -90,10 +90,10 @@ Status MemoModel::SaveDayMemo(const MemoGeometry& geometry) {
   if (!open_) return Status::Ok();
   Status status = WriteMemo();
   MasterRecord& master = session_.master;
-  master.Memo_Top = ToSetting(geometry.top);
-  master.Memo_Left = ToSetting(geometry.left);
-  master.Memo_Width = ToSetting(geometry.width);
-  master.Memo_Height = ToSetting(geometry.height);
+  master.memoTop = ToSetting(geometry.top);
+  master.memoLeft = ToSetting(geometry.left);
+  master.memoWidth = ToSetting(geometry.width);
+  master.memoHeight = ToSetting(geometry.height);
   open_ = false;
   if (!status.ok()) {
     dialogs_.Message(kMemoSaveFailed, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
@@ -113,7 +113,7 @@ bool MemoModel::Fits(std::string_view text) {
 
 MemoGeometry MemoModel::geometry() const {
   const MasterRecord& master = session_.master;
-  MemoGeometry g{master.Memo_Top, master.Memo_Left, master.Memo_Width, master.Memo_Height};
+  MemoGeometry g{master.memoTop, master.memoLeft, master.memoWidth, master.memoHeight};
   if (g.width < kMinimumMemoWidth) g.width = kDefaultMemoWidth;
   if (g.height < kMinimumMemoHeight) g.height = kDefaultMemoHeight;
   return g;

@@ -91,10 +91,10 @@ TEST_F(MemoModelTest, SaveWritesCrLfLineBreaksIntoTheDaysSlotAndStoresTheGeometr
   EXPECT_EQ(Slot(5), expected);
   EXPECT_EQ(Slot(4), kBlankMemo);
   EXPECT_EQ(Slot(6), kBlankMemo);
-  EXPECT_EQ(session_.master.Memo_Top, 4695);
-  EXPECT_EQ(session_.master.Memo_Left, 120);
-  EXPECT_EQ(session_.master.Memo_Width, 9300);
-  EXPECT_EQ(session_.master.Memo_Height, 1275);
+  EXPECT_EQ(session_.master.memoTop, 4695);
+  EXPECT_EQ(session_.master.memoLeft, 120);
+  EXPECT_EQ(session_.master.memoWidth, 9300);
+  EXPECT_EQ(session_.master.memoHeight, 1275);
 
   ASSERT_TRUE(model.OpenDayMemo().ok());
   EXPECT_EQ(model.text(), "牛乳\n卵");
@@ -139,17 +139,17 @@ TEST_F(MemoModelTest, MemoAlwaysGoesToTheDayItWasOpenedFor) {
 
 TEST_F(MemoModelTest, GeometryFallsBackToTheDefaultSizeAndIsStoredWithinTheSettingsRange) {
   MemoModel model(session_, dialogs_);
-  session_.master.Memo_Top = 300;
-  session_.master.Memo_Left = -60;
+  session_.master.memoTop = 300;
+  session_.master.memoLeft = -60;
   EXPECT_EQ(model.geometry(), (MemoGeometry{300, -60, 9300, 1275}));
-  session_.master.Memo_Width = 5000;
-  session_.master.Memo_Height = 2000;
+  session_.master.memoWidth = 5000;
+  session_.master.memoHeight = 2000;
   EXPECT_EQ(model.geometry(), (MemoGeometry{300, -60, 5000, 2000}));
 
   ASSERT_TRUE(model.OpenDayMemo().ok());
   ASSERT_TRUE(model.SaveDayMemo({-40000, 40000, 9300, 1275}).ok());
-  EXPECT_EQ(session_.master.Memo_Top, -32768);
-  EXPECT_EQ(session_.master.Memo_Left, 32767);
+  EXPECT_EQ(session_.master.memoTop, -32768);
+  EXPECT_EQ(session_.master.memoLeft, 32767);
 }
 
 TEST_F(MemoModelTest, WriteFailureIsShownAndTheWindowStillCloses) {
@@ -162,7 +162,7 @@ TEST_F(MemoModelTest, WriteFailureIsShownAndTheWindowStillCloses) {
                                 Dialogs::Icon::kExclamation));
   EXPECT_FALSE(model.SaveDayMemo({1, 2, 3000, 1000}).ok());
   EXPECT_FALSE(model.isOpen());
-  EXPECT_EQ(session_.master.Memo_Top, 1);
+  EXPECT_EQ(session_.master.memoTop, 1);
 }
 
 TEST_F(MemoModelTest, ReadFailureIsShownAndTheMemoOpensEmpty) {

@@ -106,7 +106,7 @@ void CashViewerModel::ChooseMonth(int month) {
   // lacks (31 in April) becomes its last day, so the DisplayDate stays a real date.
   Date& date = session_.DisplayDate;
   date.month = month;
-  date.day = std::clamp<int>(session_.master.月度締切日, 1, DaysInMonth(date.year, month));
+  date.day = std::clamp<int>(session_.master.closingDay, 1, DaysInMonth(date.year, month));
   ListCashPeriod();
 }
 
@@ -135,30 +135,30 @@ bool CashViewerModel::ClickDate(int row, int column) {
 }
 
 void CashViewerModel::ListCashPeriod() {
-  const int closing_day = session_.master.月度締切日;
+  const int closing_day = session_.master.closingDay;
   shownMonth_ = LedgerMonthOf(session_.DisplayDate, closing_day);
   rows_.clear();
   incomeTotal_ = 0;
   expenseTotal_ = 0;
 
-  const Status status = ReadCashMonth(
-      session_.dataDir, shownMonth_, closing_day, [this](const Date& date, const DayRecord& day) {
-        for (int i = 0; i < day.entryCount; ++i) {
-          const CashEntry& entry = day.entries[i];
-          if (!PassesFilter(filter_, entry.majorItem)) continue;
-          ViewerRow row;
-          row[0] = PadLeft(std::to_string(rows_.size() + 1), 3);
-          row[1] = DateCell(date.month, date.day);
-          row[2] = entry.majorItem;
-          row[3] = entry.middleItem;
-          row[4] = entry.minorItem;
-          row[5] = PadLeft(AmountText(entry.income), 10);
-          row[6] = PadLeft(AmountText(entry.expense), 9);
-          rows_.push_back(std::move(row));
-          incomeTotal_ += entry.income;
-          expenseTotal_ += entry.expense;
-        }
-      });
+  const Status status = ReadCashMonth(session_.dataDir, shownMonth_, closing_day,
+                                      [this](const Date& date, const DayRecord& day) {
+                                        for (int i = 0; i < day.entryCount; ++i) {
+                                          const CashEntry& entry = day.entries[i];
+                                          if (!PassesFilter(filter_, entry.majorItem)) continue;
+                                          ViewerRow row;
+                                          row[0] = PadLeft(std::to_string(rows_.size() + 1), 3);
+                                          row[1] = DateCell(date.month, date.day);
+                                          row[2] = entry.majorItem;
+                                          row[3] = entry.middleItem;
+                                          row[4] = entry.minorItem;
+                                          row[5] = PadLeft(AmountText(entry.income), 10);
+                                          row[6] = PadLeft(AmountText(entry.expense), 9);
+                                          rows_.push_back(std::move(row));
+                                          incomeTotal_ += entry.income;
+                                          expenseTotal_ += entry.expense;
+                                        }
+                                      });
   if (rows_.empty()) rows_.resize(1);
 
   ShowPeriodTotals();
@@ -242,12 +242,11 @@ Status CashViewerModel::ExportCsv(const LedgerRange& range) {
   csvFocus_.reset();
   std::vector<LedgerLine> lines;
   // The account editor is closed while the viewer is open, so the files and counts are current.
-  const Status read = CollectAllLedgerLines(session_.dataDir, session_.master,
-                                            session_.accountCounts, range, session_.TodayDate,
-                                            &lines);
+  const Status read = CollectAllLedgerLines(
+      session_.dataDir, session_.master, session_.accountCounts, range, session_.TodayDate, &lines);
   if (!read.ok()) {
-    dialogs_.Message("データを読み込めませんでした。\n" + read.message(), "",
-                     Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+    dialogs_.Message("データを読み込めませんでした。\n" + read.message(), "", Dialogs::Buttons::kOk,
+                     Dialogs::Icon::kExclamation);
     return read;
   }
   return SaveCsvExport(dialogs_, LedgerCsvTable(std::move(lines)),

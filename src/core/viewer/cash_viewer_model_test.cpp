@@ -23,7 +23,7 @@ class CashViewerModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     session_.dataDir = dir_.path();
-    session_.master.月度締切日 = 25;
+    session_.master.closingDay = 25;
     session_.TodayDate = {1997, 3, 10};
     session_.master.majorNames[0] = "食費";
     session_.master.majorNames[1] = "給料";
@@ -124,7 +124,7 @@ TEST_F(CashViewerModelTest, AccountingMonthFollowsTheClosingDay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dir_.Clear();
-    session_.master.月度締切日 = static_cast<int16_t>(c.closingDay);
+    session_.master.closingDay = static_cast<int16_t>(c.closingDay);
     session_.TodayDate = c.today;
     for (const Date& d : c.entries) Add(d, "食費", "外食", 0, 100);
     model_.Open();
@@ -137,7 +137,7 @@ TEST_F(CashViewerModelTest, AccountingMonthFollowsTheClosingDay) {
 }
 
 TEST_F(CashViewerModelTest, FilterComparesTheFirstSixCharacters) {
-  session_.master.月度締切日 = 31;
+  session_.master.closingDay = 31;
   session_.master.majorNames[4] = "ABCDEFGH";
   session_.master.majorNames[5] = "ABCDEFXY";
   session_.master.majorNames[6] = "ABCDE";
@@ -250,7 +250,7 @@ TEST_F(CashViewerModelTest, MonthMenusKeepTheDisplayDateARealDate) {
   for (const Case& c : {Case{31, 6, 4, {1997, 4, 30}}, Case{31, 5, 2, {1996, 2, 29}},
                         Case{30, 6, 2, {1997, 2, 28}}, Case{25, 1, 2, {1992, 2, 25}}}) {
     SCOPED_TRACE(c.closingDay * 100 + c.month);
-    session_.master.月度締切日 = static_cast<int16_t>(c.closingDay);
+    session_.master.closingDay = static_cast<int16_t>(c.closingDay);
     model_.Open();
     model_.ChooseYearMonth(c.k, c.month);
     EXPECT_EQ(session_.DisplayDate, c.expected);

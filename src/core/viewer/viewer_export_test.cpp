@@ -28,7 +28,7 @@ class ViewerExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     session_.dataDir = dir_.path();
-    session_.master.月度締切日 = 25;
+    session_.master.closingDay = 25;
     session_.TodayDate = {1997, 3, 10};
     session_.master.majorNames[0] = "食費";
     session_.master.majorNames[1] = "給料";
@@ -230,12 +230,13 @@ TEST_F(ViewerCsvTest, TheMonthShownIsOfferedAndExported) {
   EXPECT_FALSE(model_.CsvBoxVisible());
   ASSERT_EQ(dialogs_.saveCalls.size(), 1u);
   EXPECT_EQ(dialogs_.saveCalls[0].suggestedName, "家計簿_19961226-19970125.csv");
-  EXPECT_EQ(Written(), "\xEF\xBB\xBF日付,口座,大分類,中分類,小分類,収入,支出\r\n"
-                       "1996-12-26,現金,食費,日用品雑貨類,ﾊﾟﾝ,0,1200\r\n"
-                       "1996-12-31,現金,給料,臨時,12月分,10000,0\r\n"
-                       "1997-01-05,現金,食費,外食,ABC Cafe,0,980\r\n"
-                       "1997-01-25,現金,交際費,冠婚葬祭,,0,30000\r\n"
-                       "1997-01-25,みずほ,公共料金,電気,,0,4200\r\n");
+  EXPECT_EQ(Written(),
+            "\xEF\xBB\xBF日付,口座,大分類,中分類,小分類,収入,支出\r\n"
+            "1996-12-26,現金,食費,日用品雑貨類,ﾊﾟﾝ,0,1200\r\n"
+            "1996-12-31,現金,給料,臨時,12月分,10000,0\r\n"
+            "1997-01-05,現金,食費,外食,ABC Cafe,0,980\r\n"
+            "1997-01-25,現金,交際費,冠婚葬祭,,0,30000\r\n"
+            "1997-01-25,みずほ,公共料金,電気,,0,4200\r\n");
   EXPECT_TRUE(dialogs_.messages.empty());
 }
 

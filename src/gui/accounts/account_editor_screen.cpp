@@ -46,7 +46,7 @@ AccountEditorScreen::AccountEditorScreen(ScreenContext& context, QWidget* parent
   setWindowTitle(QString::fromUtf8(kAccountEditorCaption));
   BuildControls();
   // The screen opens with the keyboard in its grid, on the current cell: Enter starts an entry.
-  setFocusProxy(grid1_);
+  setFocusProxy(ledgerGrid_);
   BuildMenus();
   model_.OpenAccountEditor();
   Redraw();
@@ -121,13 +121,13 @@ void AccountEditorScreen::BuildMenus() {
 }
 
 void AccountEditorScreen::BuildControls() {
-  lblName_ = new QLabel(this);
-  lblName_->setObjectName(QStringLiteral("lbl_gnk_name"));
-  QFont nameFont = lblName_->font();
+  accountNameLabel_ = new QLabel(this);
+  accountNameLabel_->setObjectName(QStringLiteral("lbl_gnk_name"));
+  QFont nameFont = accountNameLabel_->font();
   nameFont.setPointSizeF(nameFont.pointSizeF() * 1.3);
   nameFont.setBold(true);
-  lblName_->setFont(nameFont);
-  lblName_->setGeometry(Px(kGridLeft), Px(150), Px(4000), Px(400));
+  accountNameLabel_->setFont(nameFont);
+  accountNameLabel_->setGeometry(Px(kGridLeft), Px(150), Px(4000), Px(400));
 
   std::vector<int> columnWidths;
   std::vector<bool> numberColumns;
@@ -140,9 +140,9 @@ void AccountEditorScreen::BuildControls() {
                           : c >= kAccountIncomeColumn ? QString::fromUtf8(kWidestGridAmount)
                                                       : QString());
   }
-  grid1_ = binding_.CreateGrid(kAccountGridVisibleRows, columnWidths, numberColumns, Px(kRowTwips),
+  ledgerGrid_ = binding_.CreateGrid(kAccountGridVisibleRows, columnWidths, numberColumns, Px(kRowTwips),
                                widestTexts);
-  grid1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  ledgerGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   binding_.PlaceGrid(Px(kGridLeft), Px(kGridTop), Px(kAccountGridTwips), kAccountGridVisibleRows);
 
   // The pick lists open over the grid under the item columns.
@@ -152,28 +152,28 @@ void AccountEditorScreen::BuildControls() {
   binding_.CreatePickLists(listLefts, listTop, Px(kListWidth), 10 * binding_.RowHeight());
 
   // The date box.
-  frmDate_ = new QGroupBox(QStringLiteral("月日の入力"), this);
-  frmDate_->setObjectName(QStringLiteral("frm_yymmdd"));
-  auto* dateLayout = new QGridLayout(frmDate_);
-  dateLayout->addWidget(new QLabel(QStringLiteral("月日を入力して下さい。"), frmDate_), 0, 0, 1, 2);
-  dateLayout->addWidget(new QLabel(QStringLiteral("例． 1994年1月1日：19940101"), frmDate_), 1, 0,
+  dateFrame_ = new QGroupBox(QStringLiteral("月日の入力"), this);
+  dateFrame_->setObjectName(QStringLiteral("frm_yymmdd"));
+  auto* dateLayout = new QGridLayout(dateFrame_);
+  dateLayout->addWidget(new QLabel(QStringLiteral("月日を入力して下さい。"), dateFrame_), 0, 0, 1, 2);
+  dateLayout->addWidget(new QLabel(QStringLiteral("例． 1994年1月1日：19940101"), dateFrame_), 1, 0,
                         1, 2);
-  txtDate_ = new QLineEdit(frmDate_);
-  txtDate_->setObjectName(QStringLiteral("txt_yymmdd"));
-  txtDate_->setMaxLength(8);
-  txtDate_->installEventFilter(this);
-  dateLayout->addWidget(txtDate_, 2, 0, 1, 2);
-  auto* dateOk = new QPushButton(QStringLiteral("OK(&O)"), frmDate_);
+  dateBox_ = new QLineEdit(dateFrame_);
+  dateBox_->setObjectName(QStringLiteral("txt_yymmdd"));
+  dateBox_->setMaxLength(8);
+  dateBox_->installEventFilter(this);
+  dateLayout->addWidget(dateBox_, 2, 0, 1, 2);
+  auto* dateOk = new QPushButton(QStringLiteral("OK(&O)"), dateFrame_);
   dateOk->setObjectName(QStringLiteral("cmd_yymmdd_ok_0"));
   dateOk->setDefault(true);
-  auto* dateCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&C)"), frmDate_);
+  auto* dateCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&C)"), dateFrame_);
   dateCancel->setObjectName(QStringLiteral("cmd_yymmdd_ok_1"));
   dateLayout->addWidget(dateOk, 3, 0);
   dateLayout->addWidget(dateCancel, 3, 1);
-  frmDate_->setGeometry(Px(kGridLeft + 1900), listTop, Px(3600), Px(1900));
-  frmDate_->hide();
+  dateFrame_->setGeometry(Px(kGridLeft + 1900), listTop, Px(3600), Px(1900));
+  dateFrame_->hide();
   connect(dateOk, &QPushButton::clicked, this, [this] {
-    model_.AcceptDate(txtDate_->text().toStdString());
+    model_.AcceptDate(dateBox_->text().toStdString());
     Redraw();
   });
   connect(dateCancel, &QPushButton::clicked, this, [this] {
@@ -186,41 +186,41 @@ void AccountEditorScreen::BuildControls() {
                               Px(1000));
 
   // The export range box.
-  frmRange_ = new QGroupBox(QStringLiteral("出力範囲入力"), this);
-  frmRange_->setObjectName(QStringLiteral("frm_out_yymmdd"));
-  auto* rangeLayout = new QGridLayout(frmRange_);
-  rangeLayout->addWidget(new QLabel(QStringLiteral("出力範囲を入力して下さい。"), frmRange_), 0, 0,
+  rangeFrame_ = new QGroupBox(QStringLiteral("出力範囲入力"), this);
+  rangeFrame_->setObjectName(QStringLiteral("frm_out_yymmdd"));
+  auto* rangeLayout = new QGridLayout(rangeFrame_);
+  rangeLayout->addWidget(new QLabel(QStringLiteral("出力範囲を入力して下さい。"), rangeFrame_), 0, 0,
                          1, 3);
-  rangeLayout->addWidget(new QLabel(QStringLiteral("例． 1994年1月1日：19940101"), frmRange_), 1, 0,
+  rangeLayout->addWidget(new QLabel(QStringLiteral("例． 1994年1月1日：19940101"), rangeFrame_), 1, 0,
                          1, 3);
-  txtStart_ = new QLineEdit(frmRange_);
-  txtStart_->setObjectName(QStringLiteral("txt_start"));
-  txtEnd_ = new QLineEdit(frmRange_);
-  txtEnd_->setObjectName(QStringLiteral("txt_end"));
-  for (QLineEdit* box : {txtStart_, txtEnd_}) {
+  rangeStartBox_ = new QLineEdit(rangeFrame_);
+  rangeStartBox_->setObjectName(QStringLiteral("txt_start"));
+  rangeEndBox_ = new QLineEdit(rangeFrame_);
+  rangeEndBox_->setObjectName(QStringLiteral("txt_end"));
+  for (QLineEdit* box : {rangeStartBox_, rangeEndBox_}) {
     box->setMaxLength(8);
     box->installEventFilter(this);
   }
-  rangeLayout->addWidget(new QLabel(QStringLiteral("開始："), frmRange_), 2, 0);
-  rangeLayout->addWidget(txtStart_, 2, 1, 1, 2);
-  rangeLayout->addWidget(new QLabel(QStringLiteral("終了："), frmRange_), 3, 0);
-  rangeLayout->addWidget(txtEnd_, 3, 1, 1, 2);
+  rangeLayout->addWidget(new QLabel(QStringLiteral("開始："), rangeFrame_), 2, 0);
+  rangeLayout->addWidget(rangeStartBox_, 2, 1, 1, 2);
+  rangeLayout->addWidget(new QLabel(QStringLiteral("終了："), rangeFrame_), 3, 0);
+  rangeLayout->addWidget(rangeEndBox_, 3, 1, 1, 2);
   const char* rangeCaptions[] = {"全部出力", "範囲出力", "ｷｬﾝｾﾙ"};
   for (int i = 0; i < 3; ++i) {
-    auto* button = new QPushButton(QString::fromUtf8(rangeCaptions[i]), frmRange_);
+    auto* button = new QPushButton(QString::fromUtf8(rangeCaptions[i]), rangeFrame_);
     button->setObjectName(QStringLiteral("cmd_out_%1").arg(i));
     button->setDefault(i == 1);
     rangeLayout->addWidget(button, 4, i);
     connect(button, &QPushButton::clicked, this, [this, i] {
       if (i == 0) model_.ExportAll();
       if (i == 1)
-        model_.ExportRange(txtStart_->text().toStdString(), txtEnd_->text().toStdString());
+        model_.ExportRange(rangeStartBox_->text().toStdString(), rangeEndBox_->text().toStdString());
       if (i == 2) model_.CancelExport();
       Redraw();
     });
   }
-  frmRange_->setGeometry(Px(kGridLeft + 2500), listTop, Px(4200), Px(2400));
-  frmRange_->hide();
+  rangeFrame_->setGeometry(Px(kGridLeft + 2500), listTop, Px(4200), Px(2400));
+  rangeFrame_->hide();
 }
 
 // ---- events ----
@@ -231,14 +231,14 @@ bool AccountEditorScreen::eventFilter(QObject* watched, QEvent* event) {
   if (std::optional<bool> handled = binding_.FilterEvent(watched, event)) return *handled;
 
   if (type == QEvent::KeyPress &&
-      (watched == txtDate_ || watched == txtStart_ || watched == txtEnd_)) {
+      (watched == dateBox_ || watched == rangeStartBox_ || watched == rangeEndBox_)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (!IsEnter(key) && key != Qt::Key_Escape) return false;
     const bool enter = IsEnter(key);
-    if (watched == txtDate_) {
-      enter ? model_.AcceptDate(txtDate_->text().toStdString()) : model_.CancelDate();
+    if (watched == dateBox_) {
+      enter ? model_.AcceptDate(dateBox_->text().toStdString()) : model_.CancelDate();
     } else if (enter) {
-      model_.ExportRange(txtStart_->text().toStdString(), txtEnd_->text().toStdString());
+      model_.ExportRange(rangeStartBox_->text().toStdString(), rangeEndBox_->text().toStdString());
     } else {
       model_.CancelExport();
     }
@@ -266,21 +266,21 @@ void AccountEditorScreen::Redraw() {
   binding_.ShowScroll();
   binding_.ShowPickLists();
 
-  if (model_.DateBoxVisible() && !frmDate_->isVisible()) {
-    txtDate_->setText(Q(model_.DateText()));
+  if (model_.DateBoxVisible() && !dateFrame_->isVisible()) {
+    dateBox_->setText(Q(model_.DateText()));
     if (model_.DateTextSelected()) {
-      txtDate_->selectAll();
+      dateBox_->selectAll();
     } else {
-      txtDate_->setCursorPosition(txtDate_->text().size());
+      dateBox_->setCursorPosition(dateBox_->text().size());
     }
-    frmDate_->raise();
+    dateFrame_->raise();
   }
-  frmDate_->setVisible(model_.DateBoxVisible());
+  dateFrame_->setVisible(model_.DateBoxVisible());
   binding_.ShowMinorItemBox();
-  if (model_.RangeBoxVisible()) frmRange_->raise();
-  frmRange_->setVisible(model_.RangeBoxVisible());
+  if (model_.RangeBoxVisible()) rangeFrame_->raise();
+  rangeFrame_->setVisible(model_.RangeBoxVisible());
 
-  lblName_->setText(Q(model_.AccountLabel()));
+  accountNameLabel_->setText(Q(model_.AccountLabel()));
   for (int i = 0; i < kAccountCount; ++i) {
     accountActions_[i]->setText(Q(model_.AccountMenu()[i]));
     accountActions_[i]->setChecked(i == model_.CheckedAccountItem());

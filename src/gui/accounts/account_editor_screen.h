@@ -49,13 +49,13 @@ class AccountEditorScreen : public LedgerScreen, private AccountEditorView {
 
   QMenuBar* menuBar_ = nullptr;
   std::array<QAction*, kAccountCount> accountActions_{};
-  QLabel* lblName_ = nullptr;
-  QTableWidget* grid1_ = nullptr;
-  QGroupBox* frmDate_ = nullptr;
-  QLineEdit* txtDate_ = nullptr;
-  QGroupBox* frmRange_ = nullptr;
-  QLineEdit* txtStart_ = nullptr;
-  QLineEdit* txtEnd_ = nullptr;
+  QLabel* accountNameLabel_ = nullptr;
+  QTableWidget* ledgerGrid_ = nullptr;
+  QGroupBox* dateFrame_ = nullptr;
+  QLineEdit* dateBox_ = nullptr;
+  QGroupBox* rangeFrame_ = nullptr;
+  QLineEdit* rangeStartBox_ = nullptr;
+  QLineEdit* rangeEndBox_ = nullptr;
 };
 
 }  // namespace mirubo

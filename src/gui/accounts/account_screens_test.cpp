@@ -31,7 +31,7 @@ class AccountScreensTest : public ::testing::Test {
   void SetUp() override {
     session_.dataDir = dir_.path();
     session_.TodayDate = {1997, 3, 5};
-    session_.master.月度締切日 = 31;
+    session_.master.closingDay = 31;
     session_.master.majorNames[0] = "食費";
     session_.master.middleNames[0][0] = "外食";
     session_.master.middleNames[0][1] = "米";

@@ -27,7 +27,6 @@ namespace {
 constexpr int kSplashDownTwips = 960;
 constexpr int kSplashRightTwips = 900;
 
-
 // Checks the saved position against the size of the screen the program starts on.
 void CheckAgainstScreen(MasterRecord* record) {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -64,8 +63,7 @@ bool Application::StartUp(const std::filesystem::path& dataDir, int splashMillis
   MasterRecord saved;
   if (LoadMasterRecord(dataDir, &saved).ok()) {
     CheckAgainstScreen(&saved);
-    MoveToTwips(splash_, saved.Windows_Top + kSplashDownTwips,
-                saved.Windows_Left + kSplashRightTwips);
+    MoveToTwips(splash_, saved.windowTop + kSplashDownTwips, saved.windowLeft + kSplashRightTwips);
   }
   splash_->show();
   QCoreApplication::processEvents();
@@ -79,8 +77,7 @@ bool Application::StartUp(const std::filesystem::path& dataDir, int splashMillis
     // Postings a full ledger refused were skipped, or the clock stands before the last start;
     // the rest of start-up finished and the session is usable, so the user is told and the
     // program goes on.
-    dialogs_.Message(status.message(), "", Dialogs::Buttons::kOk,
-                     Dialogs::Icon::kExclamation);
+    dialogs_.Message(status.message(), "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
     status = Status::Ok();
   }
   if (!status.ok()) {

@@ -96,16 +96,16 @@ TEST_F(ApplicationTest, ADebitToAFullAccountIsToldAndTheProgramCarriesOn) {
   MakeInstallation();
   MasterRecord master;
   ASSERT_TRUE(LoadMasterRecord(dir_.path(), &master).ok());
-  master.前回起動年 = 2024;
-  master.前回起動月 = 5;
-  master.前回起動日 = 8;
+  master.lastStartYear = 2024;
+  master.lastStartMonth = 5;
+  master.lastStartDay = 8;
   master.debitCount = 1;
-  master.debits[0].引落日 = 9;
-  master.debits[0].大項目 = "住居費";
-  master.debits[0].中項目 = "家賃";
-  master.debits[0].金額 = 80000;
-  master.debits[0].引落先 = master.accountNames[0];
-  master.debits[0].回数 = 3;
+  master.debits[0].debitDay = 9;
+  master.debits[0].majorItem = "住居費";
+  master.debits[0].middleItem = "家賃";
+  master.debits[0].amount = 80000;
+  master.debits[0].destination = master.accountNames[0];
+  master.debits[0].remainingCount = 3;
   ASSERT_TRUE(SaveMasterRecord(dir_.path(), master).ok());
   // The account already holds 999 entries and its end marker.
   std::vector<uint8_t> bytes(1000 * kAccountSlotSize, 0);
@@ -124,7 +124,8 @@ TEST_F(ApplicationTest, ADebitToAFullAccountIsToldAndTheProgramCarriesOn) {
   EXPECT_EQ(dialogs_.messages[0].icon, Dialogs::Icon::kExclamation);
   EXPECT_EQ(program.session().accountCounts[0], 999);
   EXPECT_EQ(program.session().DisplayDate, (Date{2024, 5, 10}));
-  EXPECT_EQ(program.session().master.debits[0].回数, 3) << "a skipped posting is not counted";
+  EXPECT_EQ(program.session().master.debits[0].remainingCount, 3)
+      << "a skipped posting is not counted";
   ASSERT_TRUE(QTest::qWaitFor([&] { return program.Window()->isVisible(); }, 5000));
   EXPECT_EQ(program.Splash(), nullptr);
 }
@@ -158,16 +159,16 @@ TEST_F(ApplicationTest, TheAnniversaryComesBeforeTheInitialScreen) {
   MakeInstallation();
   MasterRecord master;
   ASSERT_TRUE(LoadMasterRecord(dir_.path(), &master).ok());
-  master.初期表示画面 = 1;
-  master.表示有無 = 1;
-  master.Windows_Top = 900000;  // below any screen
-  master.Windows_Left = 60;
+  master.initialScreen = 1;
+  master.showAnniversaries = 1;
+  master.windowTop = 900000;  // below any screen
+  master.windowLeft = 60;
   ASSERT_TRUE(SaveMasterRecord(dir_.path(), master).ok());
 
   Application program(dialogs_, registry_, clock_);
   ASSERT_TRUE(program.StartUp(dir_.path(), 10));
-  EXPECT_EQ(program.session().master.Windows_Top, 0);
-  EXPECT_EQ(program.session().master.Windows_Left, 0);
+  EXPECT_EQ(program.session().master.windowTop, 0);
+  EXPECT_EQ(program.session().master.windowLeft, 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return program.Window()->isVisible(); }, 5000));
   EXPECT_EQ(log_, (std::vector<std::string>{"today", "open 1"}));
   EXPECT_EQ(program.session().CurrentScreen, kCashEditorScreen);

@@ -49,8 +49,8 @@ class HelpScreensTest : public ::testing::Test {
       ASSERT_TRUE(OpenDataDir(dir_.path(), kToday, &lock).ok());
       MasterRecord master;
       ASSERT_TRUE(LoadMasterRecord(dir_.path(), &master).ok());
-      master.表示有無 = 0;
-      master.初期表示画面 = 0;
+      master.showAnniversaries = 0;
+      master.initialScreen = 0;
       if (settings) settings(master);
       ASSERT_TRUE(SaveMasterRecord(dir_.path(), master).ok());
     }
@@ -184,8 +184,8 @@ TEST_F(HelpScreensTest, MenuHelpShowsEveryToolbarButton) {
 
 TEST_F(HelpScreensTest, ReminderWindowComesBeforeTheInitialScreen) {
   StartUp([](MasterRecord& master) {
-    master.表示有無 = 1;
-    master.初期表示画面 = 1;
+    master.showAnniversaries = 1;
+    master.initialScreen = 1;
   });
   ASSERT_EQ(seen_.size(), 1u);
   EXPECT_EQ(seen_[0].name, "today");

@@ -153,7 +153,7 @@ QMenuBar* MainWindow::ShownMenuBar() const {
 
 void MainWindow::PlaceAtStartUp() {
   resize(TwipsSize(this, kMainWindowWidthTwips, kMainWindowHeightTwips));
-  MoveToTwips(this, session_.master.Windows_Top, session_.master.Windows_Left);
+  MoveToTwips(this, session_.master.windowTop, session_.master.windowLeft);
 }
 
 void MainWindow::ShowAtStartUp() {
@@ -164,10 +164,10 @@ void MainWindow::ShowAtStartUp() {
   } else {
     show();
     // The saved place is the frame's: once shown, the title bar is brought onto the screen.
-    PlaceFrameOnScreen(this, QPoint(TwipsToPixels(this, session_.master.Windows_Left),
-                                    TwipsToPixels(this, session_.master.Windows_Top)));
+    PlaceFrameOnScreen(this, QPoint(TwipsToPixels(this, session_.master.windowLeft),
+                                    TwipsToPixels(this, session_.master.windowTop)));
   }
-  if (session_.master.表示有無 == 1) {
+  if (session_.master.showAnniversaries == 1) {
     if (const auto* anniversary = registry_.StartUpAnniversary()) (*anniversary)(context_);
   }
   const int initial = model_.InitialScreen();
@@ -314,8 +314,8 @@ void MainWindow::Exit() {
 bool MainWindow::SaveAll() {
   if (!isMinimized()) {
     const QPoint place = FramePositionTwips(this);
-    session_.master.Windows_Top = place.y();
-    session_.master.Windows_Left = place.x();
+    session_.master.windowTop = place.y();
+    session_.master.windowLeft = place.x();
   }
   return SaveAllOrStay(session_, dialogs_);
 }

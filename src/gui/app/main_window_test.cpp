@@ -154,10 +154,10 @@ TEST_F(MainWindowTest, IconItemTicksWithTheSetting) {
   QAction* icon = window_->Action(Command::kIconAtStartup);
   icon->trigger();
   EXPECT_TRUE(icon->isChecked());
-  EXPECT_EQ(session_.master.Icon, 1);
+  EXPECT_EQ(session_.master.startMinimised, 1);
   icon->trigger();
   EXPECT_FALSE(icon->isChecked());
-  EXPECT_EQ(session_.master.Icon, 0);
+  EXPECT_EQ(session_.master.startMinimised, 0);
 }
 
 TEST_F(MainWindowTest, ExitFromAScreenClosesItThenSavesEverything) {
@@ -173,22 +173,22 @@ TEST_F(MainWindowTest, ExitFromAScreenClosesItThenSavesEverything) {
   EXPECT_EQ(log_.back(), "finish 1");
   MasterRecord saved;
   ASSERT_TRUE(LoadMasterRecord(dir_.path(), &saved).ok());
-  EXPECT_EQ(saved.Windows_Left, 30 * 15);
-  EXPECT_EQ(saved.Windows_Top, 20 * 15);
+  EXPECT_EQ(saved.windowLeft, 30 * 15);
+  EXPECT_EQ(saved.windowTop, 20 * 15);
   EXPECT_TRUE(dialogs_.messages.empty());
 }
 
 TEST_F(MainWindowTest, ExitWhileMinimisedKeepsTheSavedPosition) {
-  session_.master.Windows_Top = 1200;
-  session_.master.Windows_Left = 450;
+  session_.master.windowTop = 1200;
+  session_.master.windowLeft = 450;
   Make();
   window_->move(300, 300);
   window_->showMinimized();
   window_->Action(Command::kExit)->trigger();
   MasterRecord saved;
   ASSERT_TRUE(LoadMasterRecord(dir_.path(), &saved).ok());
-  EXPECT_EQ(saved.Windows_Top, 1200);
-  EXPECT_EQ(saved.Windows_Left, 450);
+  EXPECT_EQ(saved.windowTop, 1200);
+  EXPECT_EQ(saved.windowLeft, 450);
 }
 
 TEST_F(MainWindowTest, AFailedSaveIsReportedAndTheProgramStaysUntilEverythingIsSaved) {

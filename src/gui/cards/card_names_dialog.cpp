@@ -76,9 +76,9 @@ void CardNamesDialog::BuildControls() {
     widths.push_back(Px(twips));
     gridTwips += twips;
   }
-  grid1_ =
+  cardGrid_ =
       binding_.CreateGrid(kCardGridRows, widths, {true, false, true, false, false}, Px(kRowTwips));
-  grid1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  cardGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   binding_.PlaceGrid(Px(kMargin), Px(kMargin), Px(gridTwips), kCardGridRows);
 
   nameBox_ = CreateBox(QStringLiteral("カード名の入力"), QStringLiteral("frm_card_name"),
@@ -122,10 +122,10 @@ void CardNamesDialog::BuildControls() {
   dummy->setObjectName(QStringLiteral("txt_dmy"));
   dummy->hide();
 
-  const int gridBottom = grid1_->y() + grid1_->height();
+  const int gridBottom = cardGrid_->y() + cardGrid_->height();
   ok->adjustSize();
-  ok->move(grid1_->x() + grid1_->width() - ok->width(), gridBottom + Px(kMargin));
-  setFixedSize(grid1_->x() + grid1_->width() + Px(kMargin), ok->y() + ok->height() + Px(kMargin));
+  ok->move(cardGrid_->x() + cardGrid_->width() - ok->width(), gridBottom + Px(kMargin));
+  setFixedSize(cardGrid_->x() + cardGrid_->width() + Px(kMargin), ok->y() + ok->height() + Px(kMargin));
 }
 
 // ---- events ----
@@ -200,7 +200,7 @@ void CardNamesDialog::Redraw() {
     if (b.visible && !b.box->isVisible()) {
       b.text->setText(Q(b.value));
       b.text->selectAll();
-      PlaceBesideRow(b.box, grid1_, row, binding_.ColumnLeft(b.column));
+      PlaceBesideRow(b.box, cardGrid_, row, binding_.ColumnLeft(b.column));
       b.box->raise();
     }
     b.box->setVisible(b.visible);
@@ -213,7 +213,7 @@ void CardNamesDialog::Redraw() {
   }
   if (list1_->currentRow() != accounts.highlighted) list1_->setCurrentRow(accounts.highlighted);
   if (accounts.visible && !list1_->isVisible()) {
-    PlaceBesideRow(list1_, grid1_, row, binding_.ColumnLeft(3));
+    PlaceBesideRow(list1_, cardGrid_, row, binding_.ColumnLeft(3));
     list1_->raise();
   }
   list1_->setVisible(accounts.visible);

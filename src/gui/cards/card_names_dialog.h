@@ -42,7 +42,7 @@ class CardNamesDialog : public QDialog {
   CardNamesModel model_;
   LedgerGridBinding binding_;
 
-  QTableWidget* grid1_ = nullptr;
+  QTableWidget* cardGrid_ = nullptr;
   QGroupBox* nameBox_ = nullptr;  // frm_card_name
   QLineEdit* nameText_ = nullptr;
   QGroupBox* dayBox_ = nullptr;  // frm_yymmdd

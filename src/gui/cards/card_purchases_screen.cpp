@@ -46,7 +46,7 @@ CardPurchasesScreen::CardPurchasesScreen(ScreenContext& context, QWidget* parent
   BuildControls();
   BuildMenus();
   // The main window hands the opened screen the focus; typing starts in the grid.
-  setFocusProxy(grid1_);
+  setFocusProxy(purchaseGrid_);
   model_.OpenCardPurchases();
   Redraw();
 }
@@ -115,9 +115,9 @@ void CardPurchasesScreen::BuildControls() {
                      : c == kPurchaseAmountColumn ? QString::fromUtf8(kWidestGridAmount)
                                                   : QString());
   }
-  grid1_ =
+  purchaseGrid_ =
       binding_.CreateGrid(kPurchaseGridVisibleRows, widths, numberColumns, Px(kRowTwips), widest);
-  grid1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  purchaseGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   binding_.PlaceGrid(Px(kGridLeft), Px(kGridTop), Px(kGridTwips), kPurchaseGridVisibleRows);
 
   const int listTop = Px(kGridTop) + binding_.HeaderHeight();
@@ -188,7 +188,7 @@ void CardPurchasesScreen::Redraw() {
 
   const int row = model_.Cursor().Row();
   QWidget* minorBox = binding_.MinorText()->parentWidget();
-  if (minorBox->isVisible()) PlaceBesideRow(minorBox, grid1_, row, binding_.ColumnLeft(4));
+  if (minorBox->isVisible()) PlaceBesideRow(minorBox, purchaseGrid_, row, binding_.ColumnLeft(4));
   if (model_.DateBoxVisible() && !dateBox_->isVisible()) {
     dateBox_->setTitle(QString::fromUtf8(model_.DateBoxCaption()));
     dateText_->setText(Q(model_.DateText()));
@@ -200,7 +200,7 @@ void CardPurchasesScreen::Redraw() {
     const int column = model_.Cursor().Column() == kPurchaseDebitDateColumn
                            ? binding_.ColumnLeft(kPurchaseDebitDateColumn) - dateBox_->width() / 2
                            : binding_.ColumnLeft(1);
-    PlaceBesideRow(dateBox_, grid1_, row, column);
+    PlaceBesideRow(dateBox_, purchaseGrid_, row, column);
     dateBox_->raise();
   }
   dateBox_->setVisible(model_.DateBoxVisible());

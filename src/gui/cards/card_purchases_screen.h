@@ -50,7 +50,7 @@ class CardPurchasesScreen : public LedgerScreen {
   QMenuBar* menuBar_ = nullptr;
   std::array<QAction*, kCardCount> cardActions_{};
   QLabel* cardLabel_ = nullptr;  // lbl_card_name
-  QTableWidget* grid1_ = nullptr;
+  QTableWidget* purchaseGrid_ = nullptr;
   QGroupBox* dateBox_ = nullptr;   // frm_yymmdd
   QLineEdit* dateText_ = nullptr;  // txt_yymmdd
 };

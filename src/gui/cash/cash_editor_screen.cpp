@@ -51,9 +51,9 @@ CashEditorScreen::CashEditorScreen(ScreenContext& context, QWidget* parent)
   setWindowTitle(QString::fromUtf8(kCashEditorCaption));
   BuildControls();
   // The screen opens with the keyboard in its grid, on the current cell: Enter starts an entry.
-  setFocusProxy(grid1_);
+  setFocusProxy(entryGrid_);
   BuildMenus();
-  memo_ = new MemoWindow(context_, grid1_);
+  memo_ = new MemoWindow(context_, entryGrid_);
   clipboard_ = new ClipboardWindow(
       context_, [this] { return model_.MutableDay(); },
       [this] {
@@ -139,18 +139,18 @@ void CashEditorScreen::BuildControls() {
 
   auto* datePanel = new QFrame(this);
   datePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  lblYymmdd_ = new QLabel(datePanel);
-  lblYymmdd_->setObjectName(QStringLiteral("lbl_yymmdd"));
-  lblYymmdd_->setAlignment(Qt::AlignCenter);
-  lblYymmdd_->setCursor(Qt::PointingHandCursor);
-  QFont dateFont = lblYymmdd_->font();
+  dateLabel_ = new QLabel(datePanel);
+  dateLabel_->setObjectName(QStringLiteral("lbl_yymmdd"));
+  dateLabel_->setAlignment(Qt::AlignCenter);
+  dateLabel_->setCursor(Qt::PointingHandCursor);
+  QFont dateFont = dateLabel_->font();
   dateFont.setPointSizeF(dateFont.pointSizeF() * 1.3);
   dateFont.setBold(true);
-  lblYymmdd_->setFont(dateFont);
-  lblYymmdd_->installEventFilter(this);
+  dateLabel_->setFont(dateFont);
+  dateLabel_->installEventFilter(this);
   auto* dateLayout = new QHBoxLayout(datePanel);
   dateLayout->setContentsMargins(4, 2, 4, 2);
-  dateLayout->addWidget(lblYymmdd_);
+  dateLayout->addWidget(dateLabel_);
   const int dateTop = Px(150);
   const int dateHeight = Px(420);
   previous->setGeometry(Px(2300), dateTop, dateHeight, dateHeight);
@@ -167,14 +167,14 @@ void CashEditorScreen::BuildControls() {
     numberColumns.push_back(c == 0 || amount);
     widestTexts.push_back(amount ? QString::fromUtf8(kWidestGridAmount) : QString());
   }
-  grid1_ = binding_.CreateGrid(kCashGridRows - 1, columnWidths, numberColumns, Px(kRowTwips),
+  entryGrid_ = binding_.CreateGrid(kCashGridRows - 1, columnWidths, numberColumns, Px(kRowTwips),
                                widestTexts);
   binding_.ShowGridTexts(kCashGridRows - 1);
-  QHeaderView* header = grid1_->horizontalHeader();
+  QHeaderView* header = entryGrid_->horizontalHeader();
   header->setSectionsClickable(true);
   binding_.PlaceGrid(Px(kGridLeft), Px(kGridTop), Px(kCashGridNarrowTwips), kCashGridVisibleRows);
   const int rowHeight = binding_.RowHeight();
-  const int frame = 2 * grid1_->frameWidth();
+  const int frame = 2 * entryGrid_->frameWidth();
   const int headerHeight = binding_.HeaderHeight();
   connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
     // After the header has finished with the click; the prompt it may open is modal.
@@ -185,27 +185,27 @@ void CashEditorScreen::BuildControls() {
   });
 
   // Grid2: the day's totals under the amount columns.
-  grid2_ = new QTableWidget(1, 2, this);
-  grid2_->setObjectName(QStringLiteral("Grid2"));
-  grid2_->horizontalHeader()->hide();
-  grid2_->verticalHeader()->hide();
-  grid2_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid2_->setSelectionMode(QAbstractItemView::NoSelection);
-  grid2_->setFocusPolicy(Qt::NoFocus);
-  grid2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid2_->verticalHeader()->setDefaultSectionSize(rowHeight);
+  dayTotalsGrid_ = new QTableWidget(1, 2, this);
+  dayTotalsGrid_->setObjectName(QStringLiteral("Grid2"));
+  dayTotalsGrid_->horizontalHeader()->hide();
+  dayTotalsGrid_->verticalHeader()->hide();
+  dayTotalsGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  dayTotalsGrid_->setSelectionMode(QAbstractItemView::NoSelection);
+  dayTotalsGrid_->setFocusPolicy(Qt::NoFocus);
+  dayTotalsGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  dayTotalsGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  dayTotalsGrid_->verticalHeader()->setDefaultSectionSize(rowHeight);
   // The totals' columns grow as the amount columns above them did.
   for (int c = 0; c < 2; ++c) {
     const int amountColumn = kIncomeColumn + c;
-    grid2_->setColumnWidth(c, Px(kDayTotalsColumnTwips[c]) + grid1_->columnWidth(amountColumn) -
+    dayTotalsGrid_->setColumnWidth(c, Px(kDayTotalsColumnTwips[c]) + entryGrid_->columnWidth(amountColumn) -
                                   Px(kCashColumnTwips[amountColumn]));
     auto* item = new QTableWidgetItem;
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid2_->setItem(0, c, item);
+    dayTotalsGrid_->setItem(0, c, item);
   }
-  const int totalsTop = grid1_->geometry().bottom() + 3;
-  grid2_->setGeometry(Px(kDayTotalsLeftTwips), totalsTop,
+  const int totalsTop = entryGrid_->geometry().bottom() + 3;
+  dayTotalsGrid_->setGeometry(Px(kDayTotalsLeftTwips), totalsTop,
                       Px(kDayTotalsWidthTwips) + binding_.WidthGrowth() + frame, rowHeight + frame);
 
   // The pick lists and the minor-item box open over the grid, under the column they fill.
@@ -234,35 +234,35 @@ void CashEditorScreen::BuildControls() {
     row->setSpacing(4);
     return row;
   };
-  frmTotal_ = new QGroupBox(this);
-  frmTotal_->setObjectName(QStringLiteral("frm_total"));
-  QHBoxLayout* totals = rowLayout(frmTotal_);
-  lblIn_ = valueLabel("lbl_in");
-  lblOut_ = valueLabel("lbl_out");
-  lblSa_ = valueLabel("lbl_sa");
+  monthTotalsFrame_ = new QGroupBox(this);
+  monthTotalsFrame_->setObjectName(QStringLiteral("frm_total"));
+  QHBoxLayout* totals = rowLayout(monthTotalsFrame_);
+  monthIncomeLabel_ = valueLabel("lbl_in");
+  monthExpenseLabel_ = valueLabel("lbl_out");
+  monthBalanceLabel_ = valueLabel("lbl_sa");
   const char* captions[] = {"収入", "支出", "差額"};
-  QLabel* values[] = {lblIn_, lblOut_, lblSa_};
+  QLabel* values[] = {monthIncomeLabel_, monthExpenseLabel_, monthBalanceLabel_};
   for (int i = 0; i < 3; ++i) {
     if (i > 0) totals->addSpacing(8);
-    totals->addWidget(new QLabel(QString::fromUtf8(captions[i]), frmTotal_));
+    totals->addWidget(new QLabel(QString::fromUtf8(captions[i]), monthTotalsFrame_));
     totals->addWidget(values[i], 1);
   }
 
-  frmTodaySa_ = new QGroupBox(this);
-  frmTodaySa_->setObjectName(QStringLiteral("frm_today_sa"));
-  lblSa2_ = valueLabel("lbl_sa2");
-  rowLayout(frmTodaySa_)->addWidget(lblSa2_);
+  balanceToDateFrame_ = new QGroupBox(this);
+  balanceToDateFrame_->setObjectName(QStringLiteral("frm_today_sa"));
+  balanceToDateLabel_ = valueLabel("lbl_sa2");
+  rowLayout(balanceToDateFrame_)->addWidget(balanceToDateLabel_);
 
   // The captions are set on the first redraw; a caption's height is reserved now.
-  frmTotal_->setTitle(QStringLiteral(" "));
-  frmTodaySa_->setTitle(QStringLiteral(" "));
+  monthTotalsFrame_->setTitle(QStringLiteral(" "));
+  balanceToDateFrame_->setTitle(QStringLiteral(" "));
   const int lowerHeight =
-      std::max({Px(800), frmTotal_->sizeHint().height(), frmTodaySa_->sizeHint().height()});
-  frmTotal_->setGeometry(Px(kGridLeft), lowerTop, std::max(Px(5600), frmTotal_->sizeHint().width()),
+      std::max({Px(800), monthTotalsFrame_->sizeHint().height(), balanceToDateFrame_->sizeHint().height()});
+  monthTotalsFrame_->setGeometry(Px(kGridLeft), lowerTop, std::max(Px(5600), monthTotalsFrame_->sizeHint().width()),
                          lowerHeight);
-  frmTodaySa_->setGeometry(
-      std::max(Px(kGridLeft + 5800), frmTotal_->geometry().right() + 1 + Px(200)), lowerTop,
-      std::max(Px(2400), frmTodaySa_->sizeHint().width()), lowerHeight);
+  balanceToDateFrame_->setGeometry(
+      std::max(Px(kGridLeft + 5800), monthTotalsFrame_->geometry().right() + 1 + Px(200)), lowerTop,
+      std::max(Px(2400), balanceToDateFrame_->sizeHint().width()), lowerHeight);
 
   // The buttons.
   auto button = [this](const char* name, const char* caption) {
@@ -294,7 +294,7 @@ bool CashEditorScreen::eventFilter(QObject* watched, QEvent* event) {
 
   if (std::optional<bool> handled = binding_.FilterEvent(watched, event)) return *handled;
 
-  if (watched == lblYymmdd_ && type == QEvent::MouseButtonRelease &&
+  if (watched == dateLabel_ && type == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     QTimer::singleShot(0, this, [this] { ChooseDisplayDate(); });
     return true;
@@ -336,28 +336,28 @@ void CashEditorScreen::Redraw() {
   binding_.BeginRedraw();
 
   binding_.ShowGridTexts(kCashGridRows - 1);
-  grid1_->setFixedWidth(Px(model_.GridWidthTwips()) + binding_.WidthGrowth() +
-                        2 * grid1_->frameWidth());
-  grid1_->setVerticalScrollBarPolicy(model_.GridScrollBar() ? Qt::ScrollBarAlwaysOn
+  entryGrid_->setFixedWidth(Px(model_.GridWidthTwips()) + binding_.WidthGrowth() +
+                        2 * entryGrid_->frameWidth());
+  entryGrid_->setVerticalScrollBarPolicy(model_.GridScrollBar() ? Qt::ScrollBarAlwaysOn
                                                             : Qt::ScrollBarAlwaysOff);
   // The selection is set only when the model changes it and the scroll position only when the
   // day is redisplayed, so that a selection the user is making and a scrolled view stay.
   binding_.ShowCurrentCellAndSelection();
   binding_.ShowScroll();
 
-  grid2_->item(0, 0)->setText(Q(model_.DayIncomeText()));
-  grid2_->item(0, 1)->setText(Q(model_.DayExpenseText()));
+  dayTotalsGrid_->item(0, 0)->setText(Q(model_.DayIncomeText()));
+  dayTotalsGrid_->item(0, 1)->setText(Q(model_.DayExpenseText()));
 
   binding_.ShowPickLists();
   binding_.ShowMinorItemBox();
 
-  lblYymmdd_->setText(Q(model_.DateLabel()));
-  frmTotal_->setTitle(Q(model_.MonthCaption()));
-  lblIn_->setText(Q(model_.MonthIncomeText()));
-  lblOut_->setText(Q(model_.MonthExpenseText()));
-  lblSa_->setText(Q(model_.MonthBalanceText()));
-  frmTodaySa_->setTitle(Q(model_.BalanceCaption()));
-  lblSa2_->setText(Q(model_.BalanceToDateText()));
+  dateLabel_->setText(Q(model_.DateLabel()));
+  monthTotalsFrame_->setTitle(Q(model_.MonthCaption()));
+  monthIncomeLabel_->setText(Q(model_.MonthIncomeText()));
+  monthExpenseLabel_->setText(Q(model_.MonthExpenseText()));
+  monthBalanceLabel_->setText(Q(model_.MonthBalanceText()));
+  balanceToDateFrame_->setTitle(Q(model_.BalanceCaption()));
+  balanceToDateLabel_->setText(Q(model_.BalanceToDateText()));
   alwaysShowMemo_->setChecked(model_.AlwaysShowMemo());
 
   binding_.EndRedraw();

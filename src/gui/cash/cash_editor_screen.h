@@ -57,15 +57,15 @@ class CashEditorScreen : public LedgerScreen, private CashEditorView {
 
   QMenuBar* menuBar_ = nullptr;
   QAction* alwaysShowMemo_ = nullptr;
-  QTableWidget* grid1_ = nullptr;
-  QTableWidget* grid2_ = nullptr;
-  QLabel* lblYymmdd_ = nullptr;
-  QGroupBox* frmTotal_ = nullptr;
-  QLabel* lblIn_ = nullptr;
-  QLabel* lblOut_ = nullptr;
-  QLabel* lblSa_ = nullptr;
-  QGroupBox* frmTodaySa_ = nullptr;
-  QLabel* lblSa2_ = nullptr;
+  QTableWidget* entryGrid_ = nullptr;
+  QTableWidget* dayTotalsGrid_ = nullptr;
+  QLabel* dateLabel_ = nullptr;
+  QGroupBox* monthTotalsFrame_ = nullptr;
+  QLabel* monthIncomeLabel_ = nullptr;
+  QLabel* monthExpenseLabel_ = nullptr;
+  QLabel* monthBalanceLabel_ = nullptr;
+  QGroupBox* balanceToDateFrame_ = nullptr;
+  QLabel* balanceToDateLabel_ = nullptr;
 };
 
 }  // namespace mirubo

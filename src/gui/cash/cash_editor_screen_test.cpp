@@ -30,7 +30,7 @@ class CashEditorScreenTest : public ::testing::Test {
   void SetUp() override {
     session_.dataDir = dir_.path();
     session_.TodayDate = today_;
-    session_.master.月度締切日 = 31;
+    session_.master.closingDay = 31;
     session_.master.majorNames[0] = "食費";
     session_.master.middleNames[0][0] = "外食";
     session_.master.middleNames[0][1] = "米";

@@ -44,7 +44,7 @@ DebitEditorScreen::DebitEditorScreen(ScreenContext& context, QWidget* parent)
   BuildControls();
   BuildMenus();
   // The main window hands the opened screen the focus; typing starts in the grid.
-  setFocusProxy(grid1_);
+  setFocusProxy(debitGrid_);
   model_.OpenDebitEditor();
   Redraw();
 }
@@ -89,13 +89,13 @@ void DebitEditorScreen::BuildControls() {
                             c == kDebitCountColumn);
     widest.push_back(c == kDebitAmountColumn ? QString::fromUtf8(kWidestGridAmount) : QString());
   }
-  grid1_ = binding_.CreateGrid(kDebitGridRows, widths, numberColumns, Px(kRowTwips), widest);
+  debitGrid_ = binding_.CreateGrid(kDebitGridRows, widths, numberColumns, Px(kRowTwips), widest);
   int gridWidth = 0;
   for (int twips : kDebitColumnTwips) gridWidth += twips;
   binding_.PlaceGrid(Px(kGridLeft), Px(kGridTop), Px(gridWidth), kDebitGridRows);
   // A click on the header "No." selects every row, so the delete prompt asks for them all.
-  grid1_->horizontalHeader()->setSectionsClickable(true);
-  connect(grid1_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+  debitGrid_->horizontalHeader()->setSectionsClickable(true);
+  connect(debitGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
     if (section != 0) return;
     model_.HeaderNumberClicked();
     Redraw();
@@ -192,20 +192,20 @@ void DebitEditorScreen::Redraw() {
   const int row = model_.Cursor().Row();
   QWidget* minorBox = binding_.MinorText()->parentWidget();
   if (minorBox->isVisible()) {
-    PlaceBesideRow(minorBox, grid1_, row, binding_.ColumnLeft(kDebitMinorColumn));
+    PlaceBesideRow(minorBox, debitGrid_, row, binding_.ColumnLeft(kDebitMinorColumn));
   }
   if (model_.DayBoxVisible() && !dayBox_->isVisible()) {
     dayText_->setText(Q(model_.DayText()));
     dayText_->selectAll();
-    PlaceBesideRow(dayBox_, grid1_, row, binding_.ColumnLeft(kDebitDayColumn));
+    PlaceBesideRow(dayBox_, debitGrid_, row, binding_.ColumnLeft(kDebitDayColumn));
     dayBox_->raise();
   }
   dayBox_->setVisible(model_.DayBoxVisible());
   if (model_.CountBoxVisible() && !countBox_->isVisible()) {
     countText_->setText(Q(model_.CountText()));
     countText_->selectAll();
-    PlaceBesideRow(countBox_, grid1_, row,
-                   binding_.ColumnLeft(kDebitCountColumn) + grid1_->columnWidth(kDebitCountColumn) -
+    PlaceBesideRow(countBox_, debitGrid_, row,
+                   binding_.ColumnLeft(kDebitCountColumn) + debitGrid_->columnWidth(kDebitCountColumn) -
                        countBox_->width());
     countBox_->raise();
   }

@@ -43,7 +43,7 @@ class DebitEditorScreen : public LedgerScreen {
   LedgerGridBinding binding_;
 
   QMenuBar* menuBar_ = nullptr;
-  QTableWidget* grid1_ = nullptr;
+  QTableWidget* debitGrid_ = nullptr;
   QGroupBox* dayBox_ = nullptr;     // frm_yymmdd
   QLineEdit* dayText_ = nullptr;    // txt_yymmdd
   QGroupBox* countBox_ = nullptr;   // frm_kaisu

@@ -80,7 +80,7 @@ TEST_F(DebitEditorScreenTest, ADebitIsEnteredFromTheKeyboardAlone) {
   screen->FinishScreen();
   delete screen;
   EXPECT_EQ(session_.master.debitCount, 1);
-  EXPECT_EQ(session_.master.debits[0].金額, 60000);
+  EXPECT_EQ(session_.master.debits[0].amount, 60000);
 }
 
 TEST_F(DebitEditorScreenTest, TheHeaderNumberDeletesEveryDebit) {

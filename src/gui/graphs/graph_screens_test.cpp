@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QBarSeries>
 #include <QBarCategoryAxis>
+#include <QBarSeries>
 #include <QChart>
 #include <QFile>
 #include <QImage>
@@ -159,7 +159,7 @@ class GraphScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     session_.dataDir = dir_.path();
-    session_.master.月度締切日 = 31;
+    session_.master.closingDay = 31;
     session_.TodayDate = {1997, 3, 10};
     session_.master.majorNames[0] = "食費";
     session_.master.majorNames[1] = "住居費";
@@ -200,8 +200,7 @@ TEST_F(GraphScreenTest, MenusDrawTheChosenKindAndRefuseWithTheCaption) {
 
   Action("mnu_graph(2)")->trigger();  // one item only
   EXPECT_TRUE(screen_->View()->Chart()->series().isEmpty());
-  EXPECT_EQ(screen_->View()->Chart()->title(),
-            "1997年　3月度(3月1日～3月31日)　大項目の割合");
+  EXPECT_EQ(screen_->View()->Chart()->title(), "1997年　3月度(3月1日～3月31日)　大項目の割合");
   EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{kTooFewItemsMessage});
 
   Add({1997, 3, 6}, "住居費", 2500);
@@ -244,14 +243,14 @@ TEST_F(GraphScreenTest, TheSettingsDialogRedrawsTheWindowAtOnceOnUpdate) {
   dialog->findChild<QLineEdit*>("txt_m_ed")->setText("13");
   dialog->findChild<QPushButton*>("cmd_graph_setutei(1)")->click();
   EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{"入力エラー！"});
-  EXPECT_EQ(session_.master.円グラフデータ表示タイプ, 0);
+  EXPECT_EQ(session_.master.pieDataStyle, 0);
 
   dialog->findChild<QLineEdit*>("txt_y_st")->setText("1997");
   dialog->findChild<QLineEdit*>("txt_m_st")->setText("1");
   dialog->findChild<QLineEdit*>("txt_y_ed")->setText("1997");
   dialog->findChild<QLineEdit*>("txt_m_ed")->setText("3");
   dialog->findChild<QPushButton*>("cmd_graph_setutei(1)")->click();
-  EXPECT_EQ(session_.master.円グラフデータ表示タイプ, 1);
+  EXPECT_EQ(session_.master.pieDataStyle, 1);
   pie = qobject_cast<QPieSeries*>(screen_->View()->Chart()->series().value(0));
   ASSERT_NE(pie, nullptr);
   EXPECT_FALSE(pie->slices()[0]->isLabelVisible());
@@ -296,8 +295,8 @@ TEST(BudgetDialogTest, AClickBelowTheRowsLeadsThroughItemAmountAndShowFlag) {
   QTest::keyClick(list, Qt::Key_Escape);
   EXPECT_FALSE(list->isVisible());
   EXPECT_FALSE(session.EntrySequenceActive);
-  EXPECT_EQ(session.master.予算データ実装MAX, 1);
-  EXPECT_EQ(session.master.budgetRows[0].予算_金額, 30000);
+  EXPECT_EQ(session.master.budgetRowCount, 1);
+  EXPECT_EQ(session.master.budgetRows[0].amount, 30000);
   dialog.findChild<QPushButton*>("Command1")->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }

@@ -75,7 +75,7 @@ class SettingsDialogsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsDialogsTest, ClosingDaySpinsAndWritesOnOk) {
-  session_.master.月度締切日 = 1;
+  session_.master.closingDay = 1;
   ClosingDayDialog dialog(context_, nullptr);
   dialog.show();
   EXPECT_EQ(session_.CurrentScreen, kClosingDayScreen);
@@ -98,7 +98,7 @@ TEST_F(SettingsDialogsTest, ClosingDaySpinsAndWritesOnOk) {
 
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(session_.CurrentScreen, kNoScreen);
-  EXPECT_EQ(OnDisk().月度締切日, 31);
+  EXPECT_EQ(OnDisk().closingDay, 31);
 }
 
 TEST_F(SettingsDialogsTest, MiddleItemsWriteWhenTheListMovesAfterTyping) {
@@ -133,13 +133,13 @@ TEST_F(SettingsDialogsTest, MajorItemsKeepWhatTheFieldHolds) {
 }
 
 TEST_F(SettingsDialogsTest, InitialScreenOption) {
-  session_.master.初期表示画面 = 7;
+  session_.master.initialScreen = 7;
   InitialScreenDialog dialog(context_, nullptr);
   dialog.show();
   EXPECT_TRUE(Find<QRadioButton>(&dialog, "opt_0")->isChecked());
   QTest::mouseClick(Find<QRadioButton>(&dialog, "opt_2"), Qt::LeftButton);
   QTest::mouseClick(Find<QPushButton>(&dialog, "Cmd_Ok"), Qt::LeftButton);
-  EXPECT_EQ(session_.master.初期表示画面, 2);
+  EXPECT_EQ(session_.master.initialScreen, 2);
 }
 
 TEST_F(SettingsDialogsTest, PromptAnswersItsButtonOr2WhenClosed) {

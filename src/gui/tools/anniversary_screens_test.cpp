@@ -75,14 +75,14 @@ TEST_F(AnniversaryScreensTest, AnEntryFromTheKeyboardAlone) {
   QTest::mouseClick(Find<QRadioButton>(&dialog, "opt_display_0"), Qt::LeftButton);
   QTest::mouseClick(Find<QPushButton>(&dialog, "cmd_ok"), Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(session_.master.今日は何の日実装MAX[0], 1);
-  EXPECT_EQ(session_.master.dayAnniversaries[0].日, 25);
-  EXPECT_EQ(session_.master.表示有無, 1);
+  EXPECT_EQ(session_.master.anniversaryCounts[0], 1);
+  EXPECT_EQ(session_.master.dayAnniversaries[0].day, 25);
+  EXPECT_EQ(session_.master.showAnniversaries, 1);
 }
 
 TEST_F(AnniversaryScreensTest, EscapeCancelsTheFrameAndTheCloseBoxStoresNothing) {
   session_.master.weekdayAnniversaries[0] = {"月", "燃えるゴミ"};
-  session_.master.今日は何の日実装MAX[2] = 1;
+  session_.master.anniversaryCounts[2] = 1;
   AnniversarySettingsDialog dialog(context_);
   dialog.show();
   Find<QListWidget>(&dialog, "List1")->setCurrentRow(2);
@@ -103,14 +103,14 @@ TEST_F(AnniversaryScreensTest, EscapeCancelsTheFrameAndTheCloseBoxStoresNothing)
   QTest::keyClick(week, Qt::Key_Return);
   EXPECT_EQ(grid->item(1, 1)->text(), "  火");
   dialog.reject();  // the close box
-  EXPECT_EQ(session_.master.今日は何の日実装MAX[2], 1);
+  EXPECT_EQ(session_.master.anniversaryCounts[2], 1);
   EXPECT_FALSE(session_.EntrySequenceActive);
 }
 
 TEST_F(AnniversaryScreensTest, ReminderWindowPrintsHalfASecondAfterOpeningAndClosesWithOk) {
   session_.TodayDate = {1997, 3, 5};
   session_.master.dayAnniversaries[0] = {5, "給料日"};
-  session_.master.今日は何の日実装MAX[0] = 1;
+  session_.master.anniversaryCounts[0] = 1;
   ReminderWindow window(context_);
   EXPECT_EQ(window.windowTitle(), "今日は何の日？");
   EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);

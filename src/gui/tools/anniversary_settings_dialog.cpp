@@ -49,11 +49,11 @@ AnniversarySettingsDialog::AnniversarySettingsDialog(ScreenContext& context, QWi
     });
   }
 
-  list1_ = new QListWidget(this);
-  list1_->setObjectName("List1");
-  for (const char* item : AnniversarySettingsModel::ListItems()) list1_->addItem(item);
-  list1_->setFixedHeight(list1_->sizeHintForRow(0) * 3 + 2 * list1_->frameWidth() + 4);
-  connect(list1_, &QListWidget::currentRowChanged, this, [this](int row) {
+  tableList_ = new QListWidget(this);
+  tableList_->setObjectName("List1");
+  for (const char* item : AnniversarySettingsModel::ListItems()) tableList_->addItem(item);
+  tableList_->setFixedHeight(tableList_->sizeHintForRow(0) * 3 + 2 * tableList_->frameWidth() + 4);
+  connect(tableList_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (redrawing_ || row < 0) return;
     model_.ChooseTable(static_cast<AnniversaryTable>(row));
     Redraw();
@@ -79,7 +79,7 @@ AnniversarySettingsDialog::AnniversarySettingsDialog(ScreenContext& context, QWi
   buttons->addWidget(ok_);
   auto* left = new QVBoxLayout;
   left->addWidget(display);
-  left->addWidget(list1_);
+  left->addWidget(tableList_);
   left->addWidget(BuildFrames());
   left->addStretch(1);
   left->addLayout(buttons);
@@ -90,29 +90,29 @@ AnniversarySettingsDialog::AnniversarySettingsDialog(ScreenContext& context, QWi
 
   model_.Open();
   Redraw();
-  grid1_->setFocus();
+  entryGrid_->setFocus();
 }
 
 QWidget* AnniversarySettingsDialog::BuildGrid() {
-  grid1_ = new QTableWidget(kDataRows, AnniversarySettingsModel::kColumns, this);
-  grid1_->setObjectName("Grid1");
-  grid1_->verticalHeader()->hide();
-  grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  entryGrid_ = new QTableWidget(kDataRows, AnniversarySettingsModel::kColumns, this);
+  entryGrid_->setObjectName("Grid1");
+  entryGrid_->verticalHeader()->hide();
+  entryGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // The model keeps the selection; the grid only draws it.
-  grid1_->setSelectionMode(QAbstractItemView::NoSelection);
-  grid1_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  grid1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  grid1_->setWordWrap(false);
-  grid1_->setTabKeyNavigation(false);
-  QHeaderView* header = grid1_->horizontalHeader();
+  entryGrid_->setSelectionMode(QAbstractItemView::NoSelection);
+  entryGrid_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  entryGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  entryGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  entryGrid_->setWordWrap(false);
+  entryGrid_->setTabKeyNavigation(false);
+  QHeaderView* header = entryGrid_->horizontalHeader();
   header->setSectionResizeMode(QHeaderView::Fixed);
   header->setHighlightSections(false);
   header->setSectionsClickable(false);
   const int rowHeight =
-      std::max(TwipsToPixels(this, kRowHeightTwips), grid1_->fontMetrics().height() + 4);
-  grid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid1_->verticalHeader()->setDefaultSectionSize(rowHeight);
+      std::max(TwipsToPixels(this, kRowHeightTwips), entryGrid_->fontMetrics().height() + 4);
+  entryGrid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  entryGrid_->verticalHeader()->setDefaultSectionSize(rowHeight);
 
   const QColor fixedColumn = palette().color(QPalette::Button);
   for (int r = 0; r < kDataRows; ++r) {
@@ -120,22 +120,22 @@ QWidget* AnniversarySettingsDialog::BuildGrid() {
       auto* item = new QTableWidgetItem;
       item->setTextAlignment(Qt::AlignVCenter | Qt::AlignLeft);
       if (c == 0) item->setBackground(fixedColumn);
-      grid1_->setItem(r, c, item);
+      entryGrid_->setItem(r, c, item);
     }
   }
   const int width = TwipsToPixels(this, AnniversarySettingsModel::kGridWidthTwips) +
-                    2 * grid1_->frameWidth() +
-                    grid1_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid1_);
-  const int height = 2 * grid1_->frameWidth() + header->sizeHint().height() +
+                    2 * entryGrid_->frameWidth() +
+                    entryGrid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, entryGrid_);
+  const int height = 2 * entryGrid_->frameWidth() + header->sizeHint().height() +
                      AnniversarySettingsModel::kVisibleRows * rowHeight;
-  grid1_->setFixedSize(width, height);
+  entryGrid_->setFixedSize(width, height);
 
-  grid1_->viewport()->installEventFilter(this);
-  grid1_->installEventFilter(this);
-  connect(grid1_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+  entryGrid_->viewport()->installEventFilter(this);
+  entryGrid_->installEventFilter(this);
+  connect(entryGrid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
     if (!redrawing_) model_.ScrollTo(value + 1);
   });
-  return grid1_;
+  return entryGrid_;
 }
 
 AnniversarySettingsDialog::InputFrame AnniversarySettingsDialog::MakeFrame(
@@ -254,16 +254,16 @@ bool AnniversarySettingsDialog::GridKey(QKeyEvent* key) {
 }
 
 bool AnniversarySettingsDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid1_->viewport()) {
+  if (watched == entryGrid_->viewport()) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseMove:
       case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        const QModelIndex index = grid1_->indexAt(mouse->position().toPoint());
+        const QModelIndex index = entryGrid_->indexAt(mouse->position().toPoint());
         if (event->type() == QEvent::MouseButtonPress) {
           if (mouse->button() != Qt::LeftButton || !index.isValid()) return true;
-          grid1_->setFocus(Qt::MouseFocusReason);
+          entryGrid_->setFocus(Qt::MouseFocusReason);
           model_.PressCell(index.row() + 1, index.column());
           dragging_ = true;
           Redraw();
@@ -284,7 +284,7 @@ bool AnniversarySettingsDialog::eventFilter(QObject* watched, QEvent* event) {
       default:
         break;
     }
-  } else if (watched == grid1_ && event->type() == QEvent::KeyPress) {
+  } else if (watched == entryGrid_ && event->type() == QEvent::KeyPress) {
     return GridKey(static_cast<QKeyEvent*>(event));
   } else if (watched == inputFrames_[FrameIndex(Frame::kData)].ok &&
              event->type() == QEvent::FocusIn && model_.frame() == Frame::kData) {
@@ -304,33 +304,33 @@ void AnniversarySettingsDialog::Redraw() {
     const QSignalBlocker blocker(options_[index]);
     options_[index]->setChecked(model_.displayOption() == index);
   }
-  list1_->setCurrentRow(static_cast<int>(model_.shownTable()));
+  tableList_->setCurrentRow(static_cast<int>(model_.shownTable()));
 
   QStringList labels;
   for (int c = 0; c < AnniversarySettingsModel::kColumns; ++c) {
     labels << QString::fromStdString(model_.Cell(0, c));
-    grid1_->setColumnWidth(c, TwipsToPixels(this, model_.ColumnWidthTwips(c)));
+    entryGrid_->setColumnWidth(c, TwipsToPixels(this, model_.ColumnWidthTwips(c)));
   }
-  grid1_->setHorizontalHeaderLabels(labels);
+  entryGrid_->setHorizontalHeaderLabels(labels);
   for (int r = 1; r <= kDataRows; ++r) {
     for (int c = 0; c < AnniversarySettingsModel::kColumns; ++c) {
-      QTableWidgetItem* item = grid1_->item(r - 1, c);
+      QTableWidgetItem* item = entryGrid_->item(r - 1, c);
       const QString text = QString::fromStdString(model_.Cell(r, c));
       if (item->text() != text) item->setText(text);
     }
   }
-  QAbstractItemModel* cells = grid1_->model();
+  QAbstractItemModel* cells = entryGrid_->model();
   const int first = model_.selectionFirstRow() - 1;
   const int last = model_.selectionLastRow() - 1;
   const int leftColumn = model_.selectionWholeRows() ? 0 : model_.currentColumn();
   const int rightColumn =
       model_.selectionWholeRows() ? AnniversarySettingsModel::kColumns - 1 : model_.currentColumn();
-  grid1_->selectionModel()->select(
+  entryGrid_->selectionModel()->select(
       QItemSelection(cells->index(first, leftColumn), cells->index(last, rightColumn)),
       QItemSelectionModel::ClearAndSelect);
-  grid1_->selectionModel()->setCurrentIndex(
+  entryGrid_->selectionModel()->setCurrentIndex(
       cells->index(model_.currentRow() - 1, model_.currentColumn()), QItemSelectionModel::NoUpdate);
-  grid1_->verticalScrollBar()->setValue(model_.topRow() - 1);
+  entryGrid_->verticalScrollBar()->setValue(model_.topRow() - 1);
 
   const Frame frame = model_.frame();
   frames_->setCurrentIndex(FrameIndex(frame));
@@ -342,7 +342,7 @@ void AnniversarySettingsDialog::Redraw() {
     if (frame != shownFrame_ || model_.frameTextSelected()) input.text->setFocus();
     if (model_.frameTextSelected()) input.text->selectAll();
   } else if (shownFrame_ != Frame::kNone) {
-    grid1_->setFocus();
+    entryGrid_->setFocus();
   }
   shownFrame_ = frame;
   redrawing_ = false;

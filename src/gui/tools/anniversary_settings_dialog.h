@@ -54,8 +54,8 @@ class AnniversarySettingsDialog : public QDialog {
 
   AnniversarySettingsModel model_;
   std::array<QRadioButton*, 2> options_{};
-  QListWidget* list1_ = nullptr;
-  QTableWidget* grid1_ = nullptr;
+  QListWidget* tableList_ = nullptr;
+  QTableWidget* entryGrid_ = nullptr;
   QStackedWidget* frames_ = nullptr;
   std::array<InputFrame, 5> inputFrames_{};  // by Frame; kNone has none
   QPushButton* add_ = nullptr;

@@ -84,8 +84,8 @@ TEST(CalculatorWindowTest, ButtonsAndKeysReachTheModel) {
 }
 
 TEST_F(AmountEntryTest, CalculatorEntersAndKeepsItsStateWhileHidden) {
-  session.master.Dentaku_Left = 1500;
-  session.master.Dentaku_Top = 3000;
+  session.master.calculatorLeft = 1500;
+  session.master.calculatorTop = 3000;
   QPoint shown_at;
   WhenModal([&](QWidget* window) {
     EXPECT_EQ(window->objectName(), "Calculator");
@@ -119,20 +119,20 @@ TEST_F(AmountEntryTest, CalculatorEntersAndKeepsItsStateWhileHidden) {
     window->close();
   });
   EXPECT_EQ(RunAmountEntry(context, true, 300), std::nullopt);
-  EXPECT_NEAR(session.master.Dentaku_Left, 2000, 15);
-  EXPECT_NEAR(session.master.Dentaku_Top, 1000, 15);
+  EXPECT_NEAR(session.master.calculatorLeft, 2000, 15);
+  EXPECT_NEAR(session.master.calculatorTop, 1000, 15);
 
   // Used again without being moved, it stays where it stood: nothing creeps by a title bar.
-  const int16_t left = session.master.Dentaku_Left;
-  const int16_t top = session.master.Dentaku_Top;
+  const int16_t left = session.master.calculatorLeft;
+  const int16_t top = session.master.calculatorTop;
   for (int use = 0; use < 3; ++use) {
     WhenModal([](QWidget* window) { window->close(); });
     EXPECT_EQ(RunAmountEntry(context, true, 300), std::nullopt);
     WhenModal([](QWidget* window) { window->close(); });
     EXPECT_EQ(RunAmountEntry(context, false, 300), std::nullopt);
   }
-  EXPECT_EQ(session.master.Dentaku_Left, left);
-  EXPECT_EQ(session.master.Dentaku_Top, top);
+  EXPECT_EQ(session.master.calculatorLeft, left);
+  EXPECT_EQ(session.master.calculatorTop, top);
 }
 
 TEST_F(AmountEntryTest, AmountBoxEntersGroupedAmountsAndRefusesOtherText) {

@@ -47,31 +47,31 @@ ClipboardWindow::ClipboardWindow(ScreenContext& context, std::function<DayRecord
   UseToolWindowFrame(this, owner);
   setWindowTitle(QStringLiteral("ミルボクリップボード"));
 
-  grid1_ = new QTableWidget(ClipboardModel::kDataRows, ClipboardModel::kColumns, this);
-  grid1_->setObjectName(QStringLiteral("Grid1"));
-  grid1_->verticalHeader()->hide();
-  grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  clipGrid_ = new QTableWidget(ClipboardModel::kDataRows, ClipboardModel::kColumns, this);
+  clipGrid_->setObjectName(QStringLiteral("Grid1"));
+  clipGrid_->verticalHeader()->hide();
+  clipGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // The model keeps the selection; the grid only draws it.
-  grid1_->setSelectionMode(QAbstractItemView::NoSelection);
-  grid1_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  grid1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid1_->setWordWrap(false);
+  clipGrid_->setSelectionMode(QAbstractItemView::NoSelection);
+  clipGrid_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  clipGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  clipGrid_->setWordWrap(false);
 
   const double dpi = LogicalDpi(this);
-  QHeaderView* header = grid1_->horizontalHeader();
+  QHeaderView* header = clipGrid_->horizontalHeader();
   header->setSectionResizeMode(QHeaderView::Fixed);
   header->setHighlightSections(false);
   header->setSectionsClickable(true);
   QStringList labels;
   for (int c = 0; c < ClipboardModel::kColumns; ++c) {
     labels << QString::fromStdString(model_.cell(0, c));
-    grid1_->setColumnWidth(c, TwipsToPixels(model_.columnWidth(c), dpi));
+    clipGrid_->setColumnWidth(c, TwipsToPixels(model_.columnWidth(c), dpi));
   }
-  grid1_->setHorizontalHeaderLabels(labels);
+  clipGrid_->setHorizontalHeaderLabels(labels);
   const int rowHeight =
-      std::max(TwipsToPixels(kRowHeightTwips, dpi), grid1_->fontMetrics().height() + 4);
-  grid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid1_->verticalHeader()->setDefaultSectionSize(rowHeight);
+      std::max(TwipsToPixels(kRowHeightTwips, dpi), clipGrid_->fontMetrics().height() + 4);
+  clipGrid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  clipGrid_->verticalHeader()->setDefaultSectionSize(rowHeight);
 
   const QColor fixedColumn = palette().color(QPalette::Button);
   for (int r = 0; r < ClipboardModel::kDataRows; ++r) {
@@ -80,23 +80,23 @@ ClipboardWindow::ClipboardWindow(ScreenContext& context, std::function<DayRecord
       const bool number = c == 0 || c >= 4;
       item->setTextAlignment(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
       if (c == 0) item->setBackground(fixedColumn);
-      grid1_->setItem(r, c, item);
+      clipGrid_->setItem(r, c, item);
     }
   }
 
-  grid1_->viewport()->installEventFilter(this);
-  grid1_->installEventFilter(this);
+  clipGrid_->viewport()->installEventFilter(this);
+  clipGrid_->installEventFilter(this);
   connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
     AfterClick(model_.ClickHeader(column, cashDay_ ? cashDay_() : nullptr, context_.dialogs));
   });
-  connect(grid1_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+  connect(clipGrid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
     if (!redrawing_) model_.ScrollTo(value + 1);
   });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  layout->addWidget(grid1_);
+  layout->addWidget(clipGrid_);
 }
 
 void ClipboardWindow::ShowClipboard() {
@@ -105,7 +105,7 @@ void ClipboardWindow::ShowClipboard() {
   if (!isVisible()) {
     const MasterRecord& master = context_.session.master;
     const double dpi = LogicalDpi(this);
-    move(TwipsToPixels(master.Clip_Left, dpi), TwipsToPixels(master.Clip_Top, dpi));
+    move(TwipsToPixels(master.clipboardLeft, dpi), TwipsToPixels(master.clipboardTop, dpi));
   }
   show();
   raise();
@@ -117,8 +117,8 @@ void ClipboardWindow::closeEvent(QCloseEvent* event) {
   if (isVisible()) {
     const double dpi = LogicalDpi(this);
     MasterRecord& master = context_.session.master;
-    master.Clip_Top = PixelsToSetting(y(), dpi);
-    master.Clip_Left = PixelsToSetting(x(), dpi);
+    master.clipboardTop = PixelsToSetting(y(), dpi);
+    master.clipboardLeft = PixelsToSetting(x(), dpi);
   }
   event->accept();
 }
@@ -132,24 +132,24 @@ void ClipboardWindow::Redraw() {
   redrawing_ = true;
   for (int r = 1; r <= ClipboardModel::kDataRows; ++r) {
     for (int c = 0; c < ClipboardModel::kColumns; ++c) {
-      QTableWidgetItem* item = grid1_->item(r - 1, c);
+      QTableWidgetItem* item = clipGrid_->item(r - 1, c);
       const QString text = QString::fromStdString(model_.cell(r, c));
       if (item->text() != text) item->setText(text);
     }
   }
 
   const bool scrollBar = model_.scrollBarVisible();
-  grid1_->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  int width = 2 * grid1_->frameWidth();
-  for (int c = 0; c < ClipboardModel::kColumns; ++c) width += grid1_->columnWidth(c);
-  if (scrollBar) width += grid1_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid1_);
-  const int height = 2 * grid1_->frameWidth() + grid1_->horizontalHeader()->sizeHint().height() +
-                     ClipboardModel::kVisibleRows * grid1_->verticalHeader()->defaultSectionSize();
-  grid1_->setFixedSize(width, height);
-  grid1_->verticalScrollBar()->setValue(model_.topRow() - 1);
+  clipGrid_->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  int width = 2 * clipGrid_->frameWidth();
+  for (int c = 0; c < ClipboardModel::kColumns; ++c) width += clipGrid_->columnWidth(c);
+  if (scrollBar) width += clipGrid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, clipGrid_);
+  const int height = 2 * clipGrid_->frameWidth() + clipGrid_->horizontalHeader()->sizeHint().height() +
+                     ClipboardModel::kVisibleRows * clipGrid_->verticalHeader()->defaultSectionSize();
+  clipGrid_->setFixedSize(width, height);
+  clipGrid_->verticalScrollBar()->setValue(model_.topRow() - 1);
 
-  QAbstractItemModel* cells = grid1_->model();
-  QItemSelectionModel* selection = grid1_->selectionModel();
+  QAbstractItemModel* cells = clipGrid_->model();
+  QItemSelectionModel* selection = clipGrid_->selectionModel();
   const int top = std::min(model_.row(), model_.rowSel()) - 1;
   const int bottom = std::max(model_.row(), model_.rowSel()) - 1;
   const int left = std::min(model_.column(), model_.columnSel());
@@ -162,16 +162,16 @@ void ClipboardWindow::Redraw() {
 }
 
 bool ClipboardWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid1_->viewport()) {
+  if (watched == clipGrid_->viewport()) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseMove:
       case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        const QModelIndex index = grid1_->indexAt(mouse->position().toPoint());
+        const QModelIndex index = clipGrid_->indexAt(mouse->position().toPoint());
         if (event->type() == QEvent::MouseButtonPress) {
           if (mouse->button() != Qt::LeftButton || !index.isValid()) return true;
-          grid1_->setFocus(Qt::MouseFocusReason);
+          clipGrid_->setFocus(Qt::MouseFocusReason);
           model_.PressCell(index.row() + 1, index.column());
           dragging_ = true;
           Redraw();
@@ -191,7 +191,7 @@ bool ClipboardWindow::eventFilter(QObject* watched, QEvent* event) {
       default:
         break;
     }
-  } else if (watched == grid1_ && event->type() == QEvent::KeyPress) {
+  } else if (watched == clipGrid_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {
       case Qt::Key_Return:

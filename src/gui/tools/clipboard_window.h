@@ -42,7 +42,7 @@ class ClipboardWindow : public QWidget {
   ClipboardModel model_;
   std::function<DayRecord*()> cashDay_;
   std::function<void()> cashDayChanged_;
-  QTableWidget* grid1_ = nullptr;
+  QTableWidget* clipGrid_ = nullptr;
   bool redrawing_ = false;
   bool dragging_ = false;
 };

@@ -110,8 +110,8 @@ TEST_F(ClipboardWindowTest, ElevenEntriesScrollToTheSecondAndCloseStoresThePlace
   window_->CloseClipboard();
   EXPECT_FALSE(window_->isVisible());
   const double twipsPerPixel = 1440.0 / window_->screen()->logicalDotsPerInch();
-  EXPECT_EQ(session_.master.Clip_Left, qRound(40 * twipsPerPixel));
-  EXPECT_EQ(session_.master.Clip_Top, qRound(60 * twipsPerPixel));
+  EXPECT_EQ(session_.master.clipboardLeft, qRound(40 * twipsPerPixel));
+  EXPECT_EQ(session_.master.clipboardTop, qRound(60 * twipsPerPixel));
 }
 
 }  // namespace

@@ -25,10 +25,10 @@ class MemoWindowTest : public ::testing::Test {
   void SetUp() override {
     session_.dataDir = dir_.path();
     session_.DisplayDate = {1997, 3, 5};
-    session_.master.Memo_Top = 4695;
-    session_.master.Memo_Left = 120;
-    session_.master.Memo_Width = 9300;
-    session_.master.Memo_Height = 1275;
+    session_.master.memoTop = 4695;
+    session_.master.memoLeft = 120;
+    session_.master.memoWidth = 9300;
+    session_.master.memoHeight = 1275;
   }
 
   std::string DaySlot(int day) const {
@@ -74,8 +74,8 @@ TEST_F(MemoWindowTest, TypedTextIsSavedWhenTheCloseBoxCloses) {
   EXPECT_FALSE(window.isOpen());
   EXPECT_EQ(closed.count(), 1);
   EXPECT_EQ(DaySlot(5), "milk\r\neggs" + std::string(490, ' '));
-  EXPECT_EQ(session_.master.Memo_Width, 9300);
-  EXPECT_EQ(session_.master.Memo_Height, 1275);
+  EXPECT_EQ(session_.master.memoWidth, 9300);
+  EXPECT_EQ(session_.master.memoHeight, 1275);
 }
 
 // Ctrl+End goes to the end of what was written, not past the slot's padding, and what is typed

@@ -21,7 +21,7 @@ void PlaceAtMainWindow(QWidget* window, const ScreenContext& context) {
   if (context.mainWindow != nullptr && context.mainWindow->isVisible()) {
     PlaceAtOffset(window, context.mainWindow, 0, 0);
   } else {
-    MoveToTwips(window, context.session.master.Windows_Top, context.session.master.Windows_Left);
+    MoveToTwips(window, context.session.master.windowTop, context.session.master.windowLeft);
   }
 }
 
@@ -102,8 +102,8 @@ void RunReminderAtStartUp(ScreenContext& context) {
 
 void ShowReminderWindow(ScreenContext& context) {
   if (context.mainWindow != nullptr) {
-    if (auto* open = context.mainWindow->findChild<ReminderWindow*>(
-            "today", Qt::FindDirectChildrenOnly)) {
+    if (auto* open =
+            context.mainWindow->findChild<ReminderWindow*>("today", Qt::FindDirectChildrenOnly)) {
       open->raise();
       open->activateWindow();
       return;

@@ -30,7 +30,7 @@ class CashViewerScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     session_.dataDir = dir_.path();
-    session_.master.月度締切日 = 31;
+    session_.master.closingDay = 31;
     session_.TodayDate = {1997, 3, 10};
     session_.master.majorNames[0] = "食費";
     session_.master.majorNames[1] = "給料";
