@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 #include <vector>
 
@@ -30,15 +31,41 @@ int RawByteAt(std::string_view utf8) {
   return static_cast<int>(((b1 - 0xBC) << 6) | (b2 & 0x3F));
 }
 
-// Runs iconv over the whole input; on a character it cannot convert it appends `replacement`,
-// skips `skip` input bytes (or one UTF-8 character) and goes on.
-std::string Convert(const char* to, const char* from, std::string_view in, bool from_utf8,
-                    std::string_view replacement, bool* ok) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    if (ok) *ok = false;
-    return std::string();
+// One converter from UTF-8 to CP932 per thread, opened at its first use and reset before each
+// text: opening one costs far more than converting a field.
+class Cp932Encoder {
+ public:
+  Cp932Encoder() : cd_(iconv_open("CP932", "UTF-8")) {}
+  ~Cp932Encoder() {
+    if (valid()) iconv_close(cd_);
   }
+  Cp932Encoder(const Cp932Encoder&) = delete;
+  Cp932Encoder& operator=(const Cp932Encoder&) = delete;
+
+  bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    return cd_;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Encodes UTF-8 into CP932; a character CP932 cannot hold becomes "?" and encoding goes on.
+// ASCII is the same in both (checked byte for byte by the tests), so plain ASCII is copied.
+std::string EncodeRun(std::string_view in) {
+  if (IsAscii(in)) return std::string(in);
+  thread_local Cp932Encoder encoder;
+  if (!encoder.valid()) return std::string();
+  iconv_t cd = encoder.get();
   std::string out;
   std::vector<char> buffer(in.size() * 4 + 16);
   char* src = const_cast<char*>(in.data());
@@ -50,24 +77,92 @@ std::string Convert(const char* to, const char* from, std::string_view in, bool 
     out.append(buffer.data(), static_cast<size_t>(dst - buffer.data()));
     if (rc != static_cast<size_t>(-1)) break;
     if (errno == E2BIG) continue;
-    // EILSEQ or EINVAL: one unconvertible or incomplete character. Decoding keeps the byte as a
-    // raw-byte code point and goes on with the next byte; encoding writes the replacement.
-    if (ok) *ok = false;
-    size_t skip = 1;
-    if (from_utf8) {
-      out.append(replacement);
-      const auto lead = static_cast<unsigned char>(*src);
-      skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    } else {
-      AppendRawByte(&out, static_cast<unsigned char>(*src));
-    }
+    // EILSEQ or EINVAL: one unconvertible or incomplete character becomes "?".
+    out.push_back('?');
+    const auto lead = static_cast<unsigned char>(*src);
+    size_t skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     if (skip > src_left) skip = src_left;
     src += skip;
     src_left -= skip;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
-  iconv_close(cd);
   return out;
+}
+
+// The UTF-8 of one CP932 character; length 0 where the table maps nothing.
+struct Decoded {
+  uint8_t length = 0;
+  char bytes[7] = {};
+};
+
+// The whole CP932 table of the system's converter, asked once per one-byte and per two-byte
+// sequence: decoding a field is then a lookup per character. A sequence the converter refuses
+// stays unmapped, and a byte the table cannot start a character with is kept as a raw byte, as
+// the converter's refusals always were.
+class Cp932DecodeTable {
+ public:
+  Cp932DecodeTable() {
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return;
+    lead_index_.fill(-1);
+    for (int b = 0; b < 256; ++b) {
+      const char one[1] = {static_cast<char>(b)};
+      errno = 0;
+      if (ConvertOne(cd, one, 1, &single_[b])) continue;
+      if (errno != EINVAL) continue;  // a byte that starts no character
+      lead_index_[b] = static_cast<int16_t>(pairs_.size() / 256);
+      pairs_.resize(pairs_.size() + 256);
+      for (int t = 0; t < 256; ++t) {
+        const char two[2] = {static_cast<char>(b), static_cast<char>(t)};
+        ConvertOne(cd, two, 2, &pairs_[pairs_.size() - 256 + static_cast<size_t>(t)]);
+      }
+    }
+    iconv_close(cd);
+    ready_ = true;
+  }
+
+  bool ready() const { return ready_; }
+
+  // Appends the character at bytes[i] and returns the bytes it took (0: unmapped).
+  size_t DecodeAt(std::string_view bytes, size_t i, std::string* out) const {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    const Decoded* d = &single_[b];
+    size_t taken = 1;
+    if (d->length == 0) {
+      if (lead_index_[b] < 0 || i + 1 >= bytes.size()) return 0;
+      const auto t = static_cast<unsigned char>(bytes[i + 1]);
+      d = &pairs_[static_cast<size_t>(lead_index_[b]) * 256 + t];
+      if (d->length == 0) return 0;
+      taken = 2;
+    }
+    out->append(d->bytes, d->length);
+    return taken;
+  }
+
+ private:
+  // True when the converter turns exactly these bytes into one character.
+  static bool ConvertOne(iconv_t cd, const char* in, size_t size, Decoded* d) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* src = const_cast<char*>(in);
+    size_t src_left = size;
+    char* dst = d->bytes;
+    size_t dst_left = sizeof d->bytes;
+    if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1) || src_left != 0) {
+      return false;
+    }
+    d->length = static_cast<uint8_t>(dst - d->bytes);
+    return d->length > 0;
+  }
+
+  bool ready_ = false;
+  std::array<Decoded, 256> single_{};
+  std::array<int16_t, 256> lead_index_{};
+  std::vector<Decoded> pairs_;  // 256 per lead byte
+};
+
+const Cp932DecodeTable& DecodeTable() {
+  static const Cp932DecodeTable table;
+  return table;
 }
 
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
@@ -94,17 +189,35 @@ std::string EncodeCp932(std::string_view utf8) {
       ++i;
       continue;
     }
-    out += Convert("CP932", "UTF-8", utf8.substr(start, i - start), true, "?", nullptr);
+    out += EncodeRun(utf8.substr(start, i - start));
     out.push_back(static_cast<char>(raw));
     i += 3;
     start = i;
   }
-  out += Convert("CP932", "UTF-8", utf8.substr(start), true, "?", nullptr);
+  out += EncodeRun(utf8.substr(start));
   return out;
 }
 
 std::string DecodeCp932(std::string_view bytes, bool* ok) {
-  return Convert("UTF-8", "CP932", bytes, false, "", ok);
+  const Cp932DecodeTable& table = DecodeTable();
+  if (!table.ready()) {
+    if (ok) *ok = false;
+    return std::string();
+  }
+  std::string out;
+  out.reserve(bytes.size() * 3 / 2);
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t taken = table.DecodeAt(bytes, i, &out);
+    if (taken > 0) {
+      i += taken;
+      continue;
+    }
+    // Kept as a raw-byte code point; decoding goes on with the next byte.
+    if (ok) *ok = false;
+    AppendRawByte(&out, static_cast<unsigned char>(bytes[i]));
+    ++i;
+  }
+  return out;
 }
 
 std::string VisibleText(std::string_view utf8) {

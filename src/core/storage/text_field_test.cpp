@@ -1,7 +1,10 @@
 #include "storage/text_field.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <cerrno>
+#include <string>
 #include <vector>
 
 namespace mirubo {
@@ -71,6 +74,72 @@ TEST(TextFieldTest, UnmappableBytesSurviveAnUneditedSaveAndShowAsQuestionMarks) 
   EXPECT_FALSE(ok);
   EXPECT_EQ(VisibleText(text), "A?B");
   EXPECT_EQ(VisibleText("食費"), "食費");
+}
+
+// The decoder as the system's converter reads a text run by run: an unmappable or incomplete byte
+// becomes a raw-byte code point and reading goes on with the next byte.
+class ConverterReference {
+ public:
+  ConverterReference() : cd_(iconv_open("UTF-8", "CP932")) {}
+  ~ConverterReference() { iconv_close(cd_); }
+
+  std::string Decode(std::string_view in) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    std::string out;
+    char buffer[64];
+    char* src = const_cast<char*>(in.data());
+    size_t src_left = in.size();
+    while (src_left > 0) {
+      char* dst = buffer;
+      size_t dst_left = sizeof buffer;
+      const size_t rc = iconv(cd_, &src, &src_left, &dst, &dst_left);
+      out.append(buffer, static_cast<size_t>(dst - buffer));
+      if (rc != static_cast<size_t>(-1)) break;
+      if (errno == E2BIG) continue;
+      const unsigned cp = 0xEF00 + static_cast<unsigned char>(*src);
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+      ++src;
+      --src_left;
+      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+TEST(TextFieldTest, DecodesEveryOneAndTwoByteSequenceAsTheConverterDoes) {
+  ConverterReference reference;
+  for (int b = 0; b < 256; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    ASSERT_EQ(DecodeCp932(one), reference.Decode(one)) << "byte " << b;
+    for (int t = 0; t < 256; ++t) {
+      const std::string two{static_cast<char>(b), static_cast<char>(t)};
+      ASSERT_EQ(DecodeCp932(two), reference.Decode(two)) << "bytes " << b << " " << t;
+    }
+  }
+  // Runs that mix single bytes, pairs and refusals.
+  const std::string runs[] = {"\x88\x9F\x81", "\x81\x81\x40", "A\xE0\x7F\x82\xA0Z", "\xFC\xFC\x80\x82"};
+  for (const std::string& run : runs) EXPECT_EQ(DecodeCp932(run), reference.Decode(run));
+}
+
+TEST(TextFieldTest, AsciiEncodesToItsOwnBytes) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  for (int b = 1; b < 0x80; ++b) {
+    char in[1] = {static_cast<char>(b)};
+    char out[4] = {};
+    char* src = in;
+    char* dst = out;
+    size_t src_left = 1, dst_left = sizeof out;
+    ASSERT_NE(iconv(cd, &src, &src_left, &dst, &dst_left), static_cast<size_t>(-1));
+    EXPECT_EQ(std::string(out, static_cast<size_t>(dst - out)), std::string(in, 1)) << b;
+    EXPECT_EQ(EncodeCp932(std::string(in, 1)), std::string(in, 1));
+  }
+  iconv_close(cd);
+  EXPECT_EQ(EncodeCp932("食費A\xF0\x9F\x98\x80" "B"), "\x90\x48\x94\xEF" "A?B");
 }
 
 }  // namespace

@@ -135,6 +135,7 @@ std::string FitColumns(std::string_view text, int n) {
 }
 
 int SameName(std::string_view a, std::string_view b, int n) {
+  // Views into the two texts: names are compared without copies.
   const auto normalise = [n](std::string_view text) {
     const size_t nul = text.find('\0');
     if (nul != std::string_view::npos) {
@@ -142,7 +143,9 @@ int SameName(std::string_view a, std::string_view b, int n) {
     } else if (n >= 0) {
       text = text.substr(0, OffsetAfterChars(text, static_cast<size_t>(n)));
     }
-    return TrimRight(text);
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') --end;
+    return text.substr(0, end);
   };
   return normalise(a) == normalise(b) ? 1 : 0;
 }
