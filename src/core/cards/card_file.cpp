@@ -4,6 +4,7 @@
 
 #include "storage/byte_coding.h"
 #include "storage/calendar.h"
+#include "storage/ledger_date.h"
 #include "storage/slot_file.h"
 #include "storage/text_field.h"
 
@@ -74,6 +75,30 @@ Status LoadCardPurchases(const std::filesystem::path& dir, int n, int count,
   purchases->reserve(static_cast<size_t>(usable));
   for (int i = 0; i < usable; ++i) {
     purchases->push_back(DecodeCardRecord(bytes.data() + static_cast<size_t>(i) * kCardSlotSize));
+  }
+  return Status::Ok();
+}
+
+Status LoadPurchasesDebitedBetween(const std::filesystem::path& dir, int n, int count,
+                                   const Date& first, const Date& last,
+                                   std::vector<DatedPurchase>* due) {
+  if (!ValidCard(n)) return BadCard(n);
+  const int usable = UsableEntryCount(count);
+  std::vector<uint8_t> bytes;
+  size_t got = 0;
+  Status s = ReadAt(CardPath(dir, n), 0, static_cast<size_t>(usable) * kCardSlotSize, &bytes, &got);
+  if (!s.ok()) return s;
+  const int32_t first_key = DateKey(first);
+  const int32_t last_key = DateKey(last);
+  due->clear();
+  for (int i = 0; i < usable; ++i) {
+    const uint8_t* slot = bytes.data() + static_cast<size_t>(i) * kCardSlotSize;
+    const std::optional<Date> date =
+        ParseLedgerDate(DecodeTextField(slot + kDebitDateOffset, kDateWidth));
+    if (!date) continue;
+    const int32_t key = DateKey(*date);
+    if (key < first_key || key > last_key) continue;
+    due->push_back(DatedPurchase{*date, DecodeCardRecord(slot)});
   }
   return Status::Ok();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "storage/date.h"
 #include "storage/file_change.h"
@@ -30,6 +31,16 @@ std::string CardFileName(int n);  // "card" + n + ".dat"
 Status ScanCardCount(const std::filesystem::path& dir, int n, SlotScan* scan);
 Status LoadCardPurchases(const std::filesystem::path& dir, int n, int count,
                          CardPurchases* purchases);
+// A purchase and the date its debit text names.
+struct DatedPurchase {
+  Date debitDate;
+  CardRecord purchase;
+};
+// Purchases 1..count of card n whose debit date parses and lies from `first` to `last`, in file
+// order. Only their debit dates are read from the others.
+Status LoadPurchasesDebitedBetween(const std::filesystem::path& dir, int n, int count,
+                                   const Date& first, const Date& last,
+                                   std::vector<DatedPurchase>* due);
 // Writes purchases 1..size, then the end marker after them.
 Status SaveCardPurchases(const std::filesystem::path& dir, int n, const CardPurchases& purchases);
 // Writes one purchase into slot `slot` (1-based) whole.

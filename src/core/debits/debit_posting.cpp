@@ -40,11 +40,13 @@ Status PostToCash(FileChange* change, const ScheduledDebit& debit, Date date) {
   for (int tried = 0; tried <= kFullDaySearchDays; ++tried, date = NextDay(date)) {
     Status s = EnsureMonthFile(change, date.year, date.month);
     if (!s.ok()) return s;
+    // A full day is passed over on its count alone; only the day that takes the line is decoded.
+    int count = 0;
+    if (s = ReadDayEntryCount(*change, date, &count); !s.ok()) return s;
+    if (count >= kMaxDayEntries) continue;
     DayRecord day;
     s = ReadDayRecord(*change, date, &day);
     if (!s.ok()) return s;
-    if (day.entryCount < 0) day.entryCount = 0;
-    if (day.entryCount >= kMaxDayEntries) continue;
     CashEntry& line = day.entries[static_cast<size_t>(day.entryCount)];
     line.majorItem = debit.majorItem;
     line.middleItem = debit.middleItem;
@@ -111,21 +113,15 @@ struct DuePurchase {
 // debit date and, within a day, by card and then file order (the order of the day-by-day rule).
 Status IndexDuePurchases(const Session& session, const Date& first, const Date& last,
                          std::vector<DuePurchase>* due) {
-  const int32_t first_key = DateKey(first);
-  const int32_t last_key = DateKey(last);
   due->clear();
+  std::vector<DatedPurchase> purchases;
   for (int n = 1; n <= kCardCount; ++n) {
     const int count = UsableEntryCount(session.cardCounts[n - 1]);
     if (count == 0) continue;
-    CardPurchases purchases;
-    Status s = LoadCardPurchases(session.dataDir, n, count, &purchases);
+    Status s = LoadPurchasesDebitedBetween(session.dataDir, n, count, first, last, &purchases);
     if (!s.ok()) return s;
-    for (CardRecord& purchase : purchases) {
-      const std::optional<Date> date = ParseLedgerDate(purchase.debitDate);
-      if (!date) continue;
-      const int32_t key = DateKey(*date);
-      if (key < first_key || key > last_key) continue;
-      due->push_back(DuePurchase{key, n, std::move(purchase)});
+    for (DatedPurchase& dated : purchases) {
+      due->push_back(DuePurchase{DateKey(dated.debitDate), n, std::move(dated.purchase)});
     }
   }
   std::stable_sort(due->begin(), due->end(),

@@ -11,6 +11,8 @@
 #include "storage/calendar.h"
 #include "storage/journal.h"
 #include "storage/ledger_date.h"
+#include "storage/master_file.h"
+#include "storage/slot_file.h"
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
 
@@ -380,6 +382,122 @@ TEST_F(DebitPostingTest, CatchUpMatchesPostingDayByDay) {
             FileBytes(session_.dataDir / MonthFileName(1997, 1)));
   EXPECT_EQ(FileBytes(caught_up.dataDir / MonthFileName(1997, 3)),
             FileBytes(session_.dataDir / MonthFileName(1997, 3)));
+}
+
+// The posting rules walked plainly, one file access at a time: every day, each due debit in slot
+// order (a cash line to the first day from its own with room, looking 31 days on; an account
+// entry unless the account is full), then the card purchases debited that day, card by card in
+// file order. What is refused is not counted down. The master record is written at the end.
+void PostDayByDayOnDisk(Session* session) {
+  const fs::path& dir = session->dataDir;
+  MasterRecord& master = session->master;
+  const auto append = [&](const std::string& target, AccountRecord entry) {
+    const int account = FindAccountNamed(master, target);
+    if (account == 0) return true;
+    return AppendAccountRecord(dir, account, &session->accountCounts[account - 1], entry).ok();
+  };
+  const Date first = NextDay(Date{master.lastStartYear, master.lastStartMonth, master.lastStartDay});
+  for (Date day = first; day <= session->TodayDate; day = NextDay(day)) {
+    for (int i = 0; i < master.debitCount; ++i) {
+      ScheduledDebit& debit = master.debits[i];
+      if (debit.debitDay != day.day || debit.remainingCount <= 0) continue;
+      bool made = false;
+      if (debit.destination.starts_with("ミルボ")) {
+        Date target = day;
+        for (int tried = 0; tried <= 31 && !made; ++tried, target = NextDay(target)) {
+          DayRecord record;
+          ASSERT_TRUE(ReadDayRecord(dir, target, &record).ok());
+          if (record.entryCount >= kMaxDayEntries) continue;
+          record.entries[static_cast<size_t>(record.entryCount++)] =
+              CashEntry{debit.majorItem, debit.middleItem, debit.minorItem, 0, debit.amount};
+          ASSERT_TRUE(WriteDayRecord(dir, target, record).ok());
+          made = true;
+        }
+      } else {
+        made = append(debit.destination, AccountRecord{PlainDateText(day), debit.majorItem,
+                                                       debit.middleItem, "", 0, debit.amount, 0});
+      }
+      if (made && debit.remainingCount != 99) --debit.remainingCount;
+    }
+    for (int n = 1; n <= kCardCount; ++n) {
+      CardPurchases purchases;
+      ASSERT_TRUE(LoadCardPurchases(dir, n, session->cardCounts[n - 1], &purchases).ok());
+      for (const CardRecord& purchase : purchases) {
+        if (ParseLedgerDate(purchase.debitDate) != day) continue;
+        const CardDefinition& card = master.cards[n - 1];
+        append(card.accountName, AccountRecord{PlainDateText(day), purchase.majorItem,
+                                               purchase.middleItem, CardDebitMinorItem(card.name),
+                                               0, purchase.amount, 0});
+      }
+    }
+  }
+  master.lastStartYear = static_cast<int16_t>(session->TodayDate.year);
+  master.lastStartMonth = static_cast<int16_t>(session->TodayDate.month);
+  master.lastStartDay = static_cast<int16_t>(session->TodayDate.day);
+  ASSERT_TRUE(WriteAt(dir / kMasterFileName, 0, EncodeMasterRecord(master)).ok());
+}
+
+// Years of catch-up over full cash days (also at month ends and past today) and accounts that
+// fill up on the way post exactly what the plain walk posts, byte for byte in every file.
+TEST_F(DebitPostingTest, LongCatchUpOverFullDaysPostsWhatThePlainWalkPosts) {
+  auto prepare = [this] {
+    session_.master.accountNames[0] = "ゆうちょ";
+    session_.master.accountNames[1] = "ほぼ満杯";
+    session_.master.cards[0] = {"VISA", 27, "みずほ"};
+    session_.master.cards[1] = {"JCB", 10, "ほぼ満杯"};
+    CardPurchases visa, jcb;
+    for (int i = 0; i < 60; ++i) {
+      const std::string date = std::to_string(1997 + i / 12) + "年" + std::to_string(i % 12 + 1) +
+                               "月" + std::to_string(i % 31 + 1) + "日";
+      visa.push_back(Purchase(1000 + i, date.c_str()));
+      jcb.push_back(Purchase(2000 + i, date.c_str()));
+    }
+    SaveCard(1, visa);
+    SaveCard(2, jcb);
+    AccountLedger nearly_full(kMaxLedgerEntries - 40,
+                              AccountRecord{"1996年1月1日", "食費", "外食", "", 0, 1, 0});
+    ASSERT_TRUE(SaveAccountLedger(session_.dataDir, 2, nearly_full).ok());
+    session_.accountCounts[1] = static_cast<int16_t>(nearly_full.size());
+
+    // Full days: every day of March 1998, the 28th to the 31st of every month of 1999, and the
+    // last days of the gap, so searches cross into the next month and beyond today. One day
+    // short of full keeps stale lines after its count.
+    DayRecord full;
+    full.entryCount = kMaxDayEntries;
+    for (CashEntry& line : full.entries) line = CashEntry{"食費", "外食", "弁当", 0, 500};
+    DayRecord nearly = full;
+    nearly.entryCount = kMaxDayEntries - 1;
+    for (Date day{1998, 3, 1}; day <= Date{1998, 3, 31}; day = NextDay(day)) {
+      ASSERT_TRUE(WriteDayRecord(session_.dataDir, day, day.day == 31 ? nearly : full).ok());
+    }
+    for (int month = 1; month <= 12; ++month) {
+      for (int d = 28; d <= DaysInMonth(1999, month); ++d) {
+        ASSERT_TRUE(WriteDayRecord(session_.dataDir, Date{1999, month, d}, full).ok());
+      }
+    }
+    for (Date day{2001, 12, 20}; day <= Date{2002, 1, 3}; day = NextDay(day)) {
+      ASSERT_TRUE(WriteDayRecord(session_.dataDir, day, full).ok());
+    }
+    SetDebits({Debit(28, "ミルボ", 99, 100), Debit(31, "ミルボ", 99, 200),
+               Debit(15, "ほぼ満杯", 99, 300), Debit(1, "ミルボ", 30, 400),
+               Debit(20, "ゆうちょ", 99, 500), Debit(30, "ミルボ", 99, 600)});
+    SetDates({1996, 12, 31}, {2001, 12, 31});
+  };
+
+  prepare();
+  bool changed = false;
+  EXPECT_EQ(Run(&changed).code(), Status::Code::kRefused);  // the nearly full account fills up
+  const Session caught_up = session_;
+
+  Reset();
+  prepare();
+  PostDayByDayOnDisk(&session_);
+
+  EXPECT_EQ(caught_up.accountCounts, session_.accountCounts);
+  EXPECT_EQ(caught_up.accountCounts[1], kMaxLedgerEntries);
+  EXPECT_EQ(caught_up.master.debits, session_.master.debits);
+  EXPECT_EQ(DirectoryFiles(caught_up.dataDir), DirectoryFiles(session_.dataDir));
+  EXPECT_EQ(CashDay({2002, 1, 4}).entryCount, 3);  // past today, after the full days
 }
 
 TEST(CardDebitMinorItemTest, FirstSixCharactersOfTheBlankFilledName) {

@@ -7,68 +7,113 @@
 
 namespace mirubo {
 
+void FileChange::Lay(std::vector<uint8_t>* file, uint64_t offset,
+                     const std::vector<uint8_t>& bytes) {
+  const uint64_t end = offset + bytes.size();
+  if (file->size() < end) file->resize(static_cast<size_t>(end), 0);
+  std::copy(bytes.begin(), bytes.end(), file->begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
 void FileChange::WriteAt(const std::string& name, uint64_t offset, std::vector<uint8_t> bytes) {
+  if (named_.insert(name).second) names_.push_back(name);
+  if (auto it = images_.find(name); it != images_.end()) {
+    it->second.exists = true;
+    Lay(&it->second.bytes, offset, bytes);
+  }
   writes_.push_back(Write{name, offset, std::move(bytes)});
 }
 
-Status FileChange::FileSize(const std::string& name, uint64_t* size) const {
-  std::error_code ec;
-  const std::filesystem::path path = dir_ / name;
-  bool found = false;
-  uint64_t end = 0;
-  const auto status = std::filesystem::status(path, ec);
-  if (!ec && std::filesystem::exists(status)) {
-    if (!std::filesystem::is_regular_file(status)) {
-      return Status::IoError(name + " は通常のファイルではありません");
+Status FileChange::ImageOf(const std::string& name, const Image** image) const {
+  if (auto it = images_.find(name); it != images_.end()) {
+    *image = &it->second;
+    return Status::Ok();
+  }
+  Image built;
+  Status s = ReadWholeFile(dir_ / name, &built.bytes);
+  if (s.ok()) {
+    built.exists = true;
+  } else if (s.code() != Status::Code::kNotFound) {
+    return s;
+  }
+  if (named_.count(name) != 0) {
+    for (const Write& write : writes_) {
+      if (write.name != name) continue;
+      built.exists = true;
+      Lay(&built.bytes, write.offset, write.bytes);
     }
-    end = std::filesystem::file_size(path, ec);
-    if (ec) return Status::IoError(name + ": " + ec.message());
-    found = true;
   }
-  for (const Write& write : writes_) {
-    if (write.name != name) continue;
-    found = true;
-    end = std::max<uint64_t>(end, write.offset + write.bytes.size());
-  }
-  if (!found) return Status::NotFound(name + " がありません");
-  *size = end;
+  if (!built.exists) return Status::NotFound(name + " がありません");
+  *image = &images_.emplace(name, std::move(built)).first->second;
+  return Status::Ok();
+}
+
+Status FileChange::FileSize(const std::string& name, uint64_t* size) const {
+  const Image* image = nullptr;
+  if (Status s = ImageOf(name, &image); !s.ok()) return s;
+  *size = image->bytes.size();
   return Status::Ok();
 }
 
 Status FileChange::ReadAt(const std::string& name, uint64_t offset, size_t size,
                           std::vector<uint8_t>* bytes, size_t* got) const {
-  uint64_t file_size = 0;
-  if (Status s = FileSize(name, &file_size); !s.ok()) return s;
-  size_t on_disk = 0;
-  Status s = mirubo::ReadAt(dir_ / name, offset, size, bytes, &on_disk);
-  if (s.code() == Status::Code::kNotFound) {
-    bytes->assign(size, 0);
-  } else if (!s.ok()) {
-    return s;
-  }
-  // Later writes cover earlier ones and the disk, as they will once written.
-  const uint64_t read_end = offset + size;
-  for (const Write& write : writes_) {
-    if (write.name != name) continue;
-    const uint64_t begin = std::max(offset, write.offset);
-    const uint64_t end = std::min(read_end, write.offset + write.bytes.size());
-    if (begin >= end) continue;
-    std::copy(write.bytes.begin() + static_cast<std::ptrdiff_t>(begin - write.offset),
-              write.bytes.begin() + static_cast<std::ptrdiff_t>(end - write.offset),
-              bytes->begin() + static_cast<std::ptrdiff_t>(begin - offset));
-  }
-  if (got) *got = file_size > offset ? static_cast<size_t>(std::min<uint64_t>(size, file_size - offset)) : 0;
+  const Image* image = nullptr;
+  if (Status s = ImageOf(name, &image); !s.ok()) return s;
+  bytes->assign(size, 0);
+  const uint64_t file_size = image->bytes.size();
+  const size_t held =
+      file_size > offset ? static_cast<size_t>(std::min<uint64_t>(size, file_size - offset)) : 0;
+  std::copy_n(image->bytes.begin() + static_cast<std::ptrdiff_t>(offset), held, bytes->begin());
+  if (got) *got = held;
   return Status::Ok();
 }
 
-std::vector<std::string> FileChange::FileNames() const {
-  std::vector<std::string> names;
-  for (const Write& write : writes_) {
-    if (std::find(names.begin(), names.end(), write.name) == names.end()) {
-      names.push_back(write.name);
+std::vector<std::string> FileChange::FileNames() const { return names_; }
+
+FileChange FileChange::Coalesced() const {
+  struct Extent {
+    uint64_t begin = 0;
+    uint64_t end = 0;
+  };
+  FileChange joined(dir_);
+  for (const std::string& name : names_) {
+    std::vector<const Write*> own;
+    for (const Write& write : writes_) {
+      if (write.name == name) own.push_back(&write);
+    }
+    std::vector<Extent> ranges;
+    for (const Write* write : own) {
+      ranges.push_back(Extent{write->offset, write->offset + write->bytes.size()});
+    }
+    std::sort(ranges.begin(), ranges.end(),
+              [](const Extent& a, const Extent& b) { return a.begin < b.begin; });
+    std::vector<Extent> extents;
+    for (const Extent& range : ranges) {
+      if (!extents.empty() && range.begin <= extents.back().end) {
+        extents.back().end = std::max(extents.back().end, range.end);
+      } else {
+        extents.push_back(range);
+      }
+    }
+    std::vector<std::vector<uint8_t>> buffers;
+    for (const Extent& extent : extents) {
+      buffers.emplace_back(static_cast<size_t>(extent.end - extent.begin), 0);
+    }
+    // Later writes cover earlier ones, as they do on the disk.
+    for (const Write* write : own) {
+      const auto at = std::upper_bound(extents.begin(), extents.end(), write->offset,
+                                       [](uint64_t offset, const Extent& e) {
+                                         return offset < e.begin;
+                                       }) -
+                      1;
+      const size_t k = static_cast<size_t>(at - extents.begin());
+      std::copy(write->bytes.begin(), write->bytes.end(),
+                buffers[k].begin() + static_cast<std::ptrdiff_t>(write->offset - at->begin));
+    }
+    for (size_t k = 0; k < extents.size(); ++k) {
+      joined.WriteAt(name, extents[k].begin, std::move(buffers[k]));
     }
   }
-  return names;
+  return joined;
 }
 
 }  // namespace mirubo

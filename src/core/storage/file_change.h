@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "storage/status.h"
@@ -34,7 +36,9 @@ class FileChange {
 
   // Reads `size` bytes at `offset` of `name` as the change leaves it; *got tells how many bytes
   // the file holds there (the rest of *bytes is zero). NotFound when the file is neither on disk
-  // nor written by the change.
+  // nor written by the change. A file is read from the disk once, at the first read or size
+  // asked of it, and kept with the change's writes laid over it: an operation that reads one
+  // file many times (a month file, day after day) reads it once.
   Status ReadAt(const std::string& name, uint64_t offset, size_t size, std::vector<uint8_t>* bytes,
                 size_t* got) const;
 
@@ -44,9 +48,24 @@ class FileChange {
   // The distinct files the change writes, in the order of their first write.
   std::vector<std::string> FileNames() const;
 
+  // The same change with the writes of each file that overlap or touch joined into one: the
+  // bytes it leaves in every file are the same, in fewer and larger writes.
+  FileChange Coalesced() const;
+
  private:
+  // A file as the change leaves it.
+  struct Image {
+    bool exists = false;
+    std::vector<uint8_t> bytes;
+  };
+  Status ImageOf(const std::string& name, const Image** image) const;
+  static void Lay(std::vector<uint8_t>* file, uint64_t offset, const std::vector<uint8_t>& bytes);
+
   std::filesystem::path dir_;
   std::vector<Write> writes_;
+  std::vector<std::string> names_;  // in the order of their first write
+  std::unordered_set<std::string> named_;
+  mutable std::map<std::string, Image> images_;
 };
 
 }  // namespace mirubo

@@ -289,8 +289,11 @@ Status DecodeJournal(std::span<const uint8_t> bytes, FileChange* change) {
   return Status::Ok();
 }
 
-Status CommitFileChange(const FileChange& change, FileWriter& writer) {
-  if (change.empty()) return Status::Ok();
+Status CommitFileChange(const FileChange& gathered, FileWriter& writer) {
+  if (gathered.empty()) return Status::Ok();
+  // Writes that overlap or touch go to the disk as one: thousands of appends to one account file
+  // become one write of the bytes they leave.
+  const FileChange change = gathered.Coalesced();
   const std::filesystem::path& dir = change.dir();
   JournalRecovery recovered = JournalRecovery::kNone;
   if (Status s = RecoverJournal(dir, writer, &recovered); !s.ok()) {

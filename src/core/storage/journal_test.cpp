@@ -122,7 +122,7 @@ TEST(JournalTest, ACommitFlushesEachFileOnceAndWritesNothingWhenNothingChanged) 
   EXPECT_EQ(writer.syncs["a.dat"], 1);
   EXPECT_EQ(writer.syncs["b.dat"], 1);
   EXPECT_EQ(writer.syncs[kJournalFileName], 1);
-  EXPECT_EQ(writer.writes["a.dat"], 2);
+  EXPECT_EQ(writer.writes["a.dat"], 1);  // the two overlapping writes go as one
 
   // Shut-down saving what is already there writes nothing.
   FileChange same(dir.path());

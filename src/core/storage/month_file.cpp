@@ -147,6 +147,22 @@ Status ReadDayRecord(const FileChange& change, const Date& date, DayRecord* day)
   return Status::Ok();
 }
 
+Status ReadDayEntryCount(const FileChange& change, const Date& date, int* count) {
+  if (Status s = CheckDate(date); !s.ok()) return s;
+  std::vector<uint8_t> bytes;
+  size_t got = 0;
+  Status s = change.ReadAt(MonthFileName(date.year, date.month),
+                           SlotOffset(date.day) + kEntryCountOffset, 2, &bytes, &got);
+  if (s.code() == Status::Code::kNotFound) {
+    *count = 0;
+    return Status::Ok();
+  }
+  if (!s.ok()) return s;
+  const int stored = DecodeI16LE(bytes.data());
+  *count = stored < 0 || stored > kMaxDayEntries ? 0 : stored;
+  return Status::Ok();
+}
+
 Status WriteDayRecord(FileChange* change, const Date& date, const DayRecord& day) {
   if (Status s = CheckDate(date); !s.ok()) return s;
   if (Status s = EnsureMonthFile(change, date.year, date.month); !s.ok()) return s;
