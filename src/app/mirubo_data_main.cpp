@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kExitFindings = 1;
 constexpr int kExitFailure = 2;
+// catch-up finished and saved, but a full account or a full run of cash days refused postings.
+constexpr int kExitSomeRefused = 3;
 
 constexpr const char* kUsage =
     "usage: mirubo-data [--data-dir DIR] COMMAND [DIR] [OPTIONS]\n"
@@ -34,7 +36,9 @@ constexpr const char* kUsage =
     "             debits due up to today (--today, else the system date); an empty or\n"
     "             missing directory first becomes a new installation. A today before the\n"
     "             last start posts nothing and fails; a last start before 1980 is refused\n"
-    "             unless --from-today starts from today without posting\n"
+    "             unless --from-today starts from today without posting. It prints how\n"
+    "             many postings it made; when a full account (999 entries) refused some,\n"
+    "             it lists them on standard error and exits 3 (the rest is posted and saved)\n"
     "  export-csv [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--encoding utf-8|cp932]\n"
     "             [--output FILE]\n"
     "             every line of the cash ledger and of the 15 account ledgers between the\n"
@@ -90,12 +94,13 @@ bool TakeOption(const std::vector<std::string>& args, size_t* i, std::string_vie
 }
 
 int Dump(const std::filesystem::path& dir) {
-  mirubo::JsonValue dump;
-  if (mirubo::Status s = mirubo::DumpDataDir(dir, &dump); !s.ok()) return Fail(s.message());
-  const std::string json = mirubo::ToJson(dump);
-  if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0) {
-    return Fail("cannot write the dump to standard output");
-  }
+  bool written = true;
+  const mirubo::Status s = mirubo::WriteDataDirJson(dir, [&written](std::string_view piece) {
+    written = std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+    return written;
+  });
+  if (!written || std::fflush(stdout) != 0) return Fail("cannot write the dump to standard output");
+  if (!s.ok()) return Fail(s.message());
   return 0;
 }
 
@@ -123,7 +128,12 @@ int CatchUp(const std::filesystem::path& dir, const std::optional<std::string>& 
   mirubo::StartUpOptions options;
   options.early = from_today ? mirubo::EarlyLastStartChoice::kStartFromToday
                              : mirubo::EarlyLastStartChoice::kRefuse;
-  if (mirubo::Status s = mirubo::CatchUpDataDir(dir, clock, options); !s.ok()) {
+  mirubo::CatchUpReport report;
+  options.report = &report;
+  const mirubo::Status s = mirubo::CatchUpDataDir(dir, clock, options);
+  const bool some_refused =
+      s.code() == mirubo::Status::Code::kRefused && !report.refused.empty();
+  if (!s.ok() && !some_refused) {
     if (s.code() == mirubo::Status::Code::kInvalidArgument && !from_today) {
       return Fail(s.message() + " (--from-today starts from today without posting)");
     }
@@ -131,8 +141,13 @@ int CatchUp(const std::filesystem::path& dir, const std::optional<std::string>& 
   }
   char date[16];
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", today.year, today.month, today.day);
-  std::cout << dir.string() << ": caught up to " << date << '\n';
-  return 0;
+  std::cout << dir.string() << ": caught up to " << date << ", " << report.posted
+            << " postings made\n";
+  if (!some_refused) return 0;
+  std::cout.flush();
+  std::cerr << "mirubo-data: " << report.refused.size() << " postings refused:\n";
+  for (const std::string& line : report.refused) std::cerr << "  " << line << '\n';
+  return kExitSomeRefused;
 }
 
 int ExportCsv(const std::filesystem::path& dir, const mirubo::CsvExportOptions& options,

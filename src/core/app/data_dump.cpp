@@ -9,6 +9,7 @@
 #include "accounts/account_file.h"
 #include "app/new_installation.h"
 #include "cards/card_file.h"
+#include "storage/byte_coding.h"
 #include "storage/last_amounts_file.h"
 #include "storage/master_file.h"
 #include "storage/month_file.h"
@@ -404,43 +405,36 @@ std::vector<uint8_t> Slot(const std::vector<uint8_t>& bytes, size_t offset, size
   return slot;
 }
 
-Status CashJson(const std::filesystem::path& dir, JsonValue* cash) {
-  std::vector<std::string> names;
-  if (Status s = MonthlyFiles(dir, "mirubo.", &names); !s.ok()) return s;
-  for (const std::string& name : names) {
-    std::vector<uint8_t> bytes;
-    if (Status s = ReadWholeFile(dir / name, &bytes); !s.ok()) return s;
-    JsonValue days = JsonValue::Object();
-    for (int d = 1; d <= kMonthFileSlots; ++d) {
-      const size_t offset = static_cast<size_t>(d - 1) * kDayRecordSize;
-      if (offset >= bytes.size()) break;
-      const DayRecord day = DecodeDayRecord(Slot(bytes, offset, kDayRecordSize).data());
-      if (day.entryCount <= 0) continue;
-      JsonValue& entries = days.Set(std::to_string(d), JsonValue::Array());
-      for (int i = 0; i < day.entryCount; ++i) {
-        entries.Append(CashEntryJson(day.entries[static_cast<size_t>(i)]));
-      }
+// The days with entries of one month file; only the entries a day holds are decoded.
+Status CashFileJson(const std::filesystem::path& dir, const std::string& name, JsonValue* days) {
+  std::vector<uint8_t> bytes;
+  if (Status s = ReadWholeFile(dir / name, &bytes); !s.ok()) return s;
+  *days = JsonValue::Object();
+  for (int d = 1; d <= kMonthFileSlots; ++d) {
+    const size_t offset = static_cast<size_t>(d - 1) * kDayRecordSize;
+    if (offset >= bytes.size()) break;
+    const std::vector<uint8_t> slot = Slot(bytes, offset, kDayRecordSize);
+    const int count = DecodeI16LE(slot.data());
+    if (count <= 0 || count > kMaxDayEntries) continue;
+    JsonValue& entries = days->Set(std::to_string(d), JsonValue::Array());
+    for (int i = 0; i < count; ++i) {
+      entries.Append(CashEntryJson(DecodeCashEntry(slot.data() + 2 + i * kCashEntrySize)));
     }
-    cash->Set(name, std::move(days));
   }
   return Status::Ok();
 }
 
-Status MemosJson(const std::filesystem::path& dir, JsonValue* memos) {
-  std::vector<std::string> names;
-  if (Status s = MonthlyFiles(dir, "memo.", &names); !s.ok()) return s;
-  for (const std::string& name : names) {
-    std::vector<uint8_t> bytes;
-    if (Status s = ReadWholeFile(dir / name, &bytes); !s.ok()) return s;
-    JsonValue days = JsonValue::Object();
-    for (int d = 1; d <= kMonthFileSlots; ++d) {
-      const size_t offset = static_cast<size_t>(d - 1) * kMemoSlotSize;
-      if (offset >= bytes.size()) break;
-      const std::string text =
-          DecodeTextField(Slot(bytes, offset, kMemoSlotSize).data(), kMemoSlotSize);
-      if (!text.empty()) days.Set(std::to_string(d), Text(text));
-    }
-    memos->Set(name, std::move(days));
+// The non-blank memos of one memo file.
+Status MemoFileJson(const std::filesystem::path& dir, const std::string& name, JsonValue* days) {
+  std::vector<uint8_t> bytes;
+  if (Status s = ReadWholeFile(dir / name, &bytes); !s.ok()) return s;
+  *days = JsonValue::Object();
+  for (int d = 1; d <= kMonthFileSlots; ++d) {
+    const size_t offset = static_cast<size_t>(d - 1) * kMemoSlotSize;
+    if (offset >= bytes.size()) break;
+    const std::string text =
+        DecodeTextField(Slot(bytes, offset, kMemoSlotSize).data(), kMemoSlotSize);
+    if (!text.empty()) days->Set(std::to_string(d), Text(text));
   }
   return Status::Ok();
 }
@@ -450,75 +444,106 @@ bool FileExists(const std::filesystem::path& path) {
   return std::filesystem::exists(path, ec);
 }
 
-Status AccountsJson(const std::filesystem::path& dir, JsonValue* accounts) {
-  for (int n = 1; n <= kAccountCount; ++n) {
-    JsonValue& account = accounts->Append(JsonValue::Object());
-    account.Set("number", Num(n));
-    account.Set("file", Text(AccountFileName(n)));
-    const bool exists = FileExists(dir / AccountFileName(n));
-    account.Set("exists", JsonValue::Bool(exists));
-    SlotScan scan;
-    AccountLedger ledger;
-    if (exists) {
-      if (Status s = ScanAccountCount(dir, n, &scan); !s.ok()) return s;
-      if (Status s = LoadAccountLedger(dir, n, scan.count, &ledger); !s.ok()) return s;
-    }
-    account.Set("count", Num(scan.count));
-    account.Set("endMarker", JsonValue::Bool(scan.markerFound));
-    JsonValue& entries = account.Set("entries", JsonValue::Array());
-    for (const AccountRecord& r : ledger) {
-      JsonValue& e = entries.Append(JsonValue::Object());
-      e.Set("date", Text(r.date));
-      e.Set("majorItem", Text(r.majorItem));
-      e.Set("middleItem", Text(r.middleItem));
-      e.Set("minorItem", Text(r.minorItem));
-      e.Set("income", Num(r.income));
-      e.Set("expense", Num(r.expense));
-      e.Set("balance", Num(r.balance));
-    }
+Status AccountJson(const std::filesystem::path& dir, int n, JsonValue* account) {
+  *account = JsonValue::Object();
+  account->Set("number", Num(n));
+  account->Set("file", Text(AccountFileName(n)));
+  const bool exists = FileExists(dir / AccountFileName(n));
+  account->Set("exists", JsonValue::Bool(exists));
+  SlotScan scan;
+  AccountLedger ledger;
+  if (exists) {
+    if (Status s = ScanAccountCount(dir, n, &scan); !s.ok()) return s;
+    if (Status s = LoadAccountLedger(dir, n, scan.count, &ledger); !s.ok()) return s;
+  }
+  account->Set("count", Num(scan.count));
+  account->Set("endMarker", JsonValue::Bool(scan.markerFound));
+  JsonValue& entries = account->Set("entries", JsonValue::Array());
+  for (const AccountRecord& r : ledger) {
+    JsonValue& e = entries.Append(JsonValue::Object());
+    e.Set("date", Text(r.date));
+    e.Set("majorItem", Text(r.majorItem));
+    e.Set("middleItem", Text(r.middleItem));
+    e.Set("minorItem", Text(r.minorItem));
+    e.Set("income", Num(r.income));
+    e.Set("expense", Num(r.expense));
+    e.Set("balance", Num(r.balance));
   }
   return Status::Ok();
 }
 
-Status CardFilesJson(const std::filesystem::path& dir, JsonValue* cards) {
-  for (int n = 1; n <= kCardCount; ++n) {
-    JsonValue& card = cards->Append(JsonValue::Object());
-    card.Set("number", Num(n));
-    card.Set("file", Text(CardFileName(n)));
-    const bool exists = FileExists(dir / CardFileName(n));
-    card.Set("exists", JsonValue::Bool(exists));
-    SlotScan scan;
-    CardPurchases purchases;
-    if (exists) {
-      if (Status s = ScanCardCount(dir, n, &scan); !s.ok()) return s;
-      if (Status s = LoadCardPurchases(dir, n, scan.count, &purchases); !s.ok()) return s;
-    }
-    card.Set("count", Num(scan.count));
-    card.Set("endMarker", JsonValue::Bool(scan.markerFound));
-    JsonValue& entries = card.Set("entries", JsonValue::Array());
-    for (const CardRecord& r : purchases) {
-      JsonValue& e = entries.Append(JsonValue::Object());
-      e.Set("purchaseDate", Text(r.purchaseDate));
-      e.Set("majorItem", Text(r.majorItem));
-      e.Set("middleItem", Text(r.middleItem));
-      e.Set("minorItem", Text(r.minorItem));
-      e.Set("amount", Num(r.amount));
-      e.Set("debitDate", Text(r.debitDate));
-    }
+Status CardFileJson(const std::filesystem::path& dir, int n, JsonValue* card) {
+  *card = JsonValue::Object();
+  card->Set("number", Num(n));
+  card->Set("file", Text(CardFileName(n)));
+  const bool exists = FileExists(dir / CardFileName(n));
+  card->Set("exists", JsonValue::Bool(exists));
+  SlotScan scan;
+  CardPurchases purchases;
+  if (exists) {
+    if (Status s = ScanCardCount(dir, n, &scan); !s.ok()) return s;
+    if (Status s = LoadCardPurchases(dir, n, scan.count, &purchases); !s.ok()) return s;
+  }
+  card->Set("count", Num(scan.count));
+  card->Set("endMarker", JsonValue::Bool(scan.markerFound));
+  JsonValue& entries = card->Set("entries", JsonValue::Array());
+  for (const CardRecord& r : purchases) {
+    JsonValue& e = entries.Append(JsonValue::Object());
+    e.Set("purchaseDate", Text(r.purchaseDate));
+    e.Set("majorItem", Text(r.majorItem));
+    e.Set("middleItem", Text(r.middleItem));
+    e.Set("minorItem", Text(r.minorItem));
+    e.Set("amount", Num(r.amount));
+    e.Set("debitDate", Text(r.debitDate));
   }
   return Status::Ok();
 }
 
-}  // namespace
+// The dump's parts in their order, each handed over as soon as it is built: the whole document
+// is never held at once, only the part of one file.
+class DumpWalk {
+ public:
+  virtual ~DumpWalk() = default;
+  // A part of the top-level object that is one value.
+  virtual Status Value(const char* key, JsonValue value) = 0;
+  // A part that is an object of one member per file (open, members, close).
+  virtual Status OpenObject(const char* key) = 0;
+  virtual Status Member(const std::string& key, JsonValue value) = 0;
+  virtual Status CloseObject() = 0;
+  // A part that is an array of one object per file.
+  virtual Status OpenArray(const char* key) = 0;
+  virtual Status Item(JsonValue value) = 0;
+  virtual Status CloseArray() = 0;
+};
 
-std::string ToJson(const JsonValue& value) {
-  std::string out;
-  WriteValue(value, 0, &out);
-  out.push_back('\n');
-  return out;
+Status WalkMonthlyFiles(const std::filesystem::path& dir, const char* key, std::string_view prefix,
+                        Status (*file_json)(const std::filesystem::path&, const std::string&,
+                                            JsonValue*),
+                        DumpWalk* walk) {
+  std::vector<std::string> names;
+  if (Status s = MonthlyFiles(dir, prefix, &names); !s.ok()) return s;
+  if (Status s = walk->OpenObject(key); !s.ok()) return s;
+  for (const std::string& name : names) {
+    JsonValue days;
+    if (Status s = file_json(dir, name, &days); !s.ok()) return s;
+    if (Status s = walk->Member(name, std::move(days)); !s.ok()) return s;
+  }
+  return walk->CloseObject();
 }
 
-Status DumpDataDir(const std::filesystem::path& dir, JsonValue* dump) {
+Status WalkNumberedFiles(const std::filesystem::path& dir, const char* key, int count,
+                         Status (*file_json)(const std::filesystem::path&, int, JsonValue*),
+                         DumpWalk* walk) {
+  if (Status s = walk->OpenArray(key); !s.ok()) return s;
+  for (int n = 1; n <= count; ++n) {
+    JsonValue file;
+    if (Status s = file_json(dir, n, &file); !s.ok()) return s;
+    if (Status s = walk->Item(std::move(file)); !s.ok()) return s;
+  }
+  return walk->CloseArray();
+}
+
+Status WalkDataDir(const std::filesystem::path& dir, DumpWalk* walk) {
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) {
     return Status::NotFound("データフォルダ " + dir.string() + " がありません");
@@ -530,25 +555,131 @@ Status DumpDataDir(const std::filesystem::path& dir, JsonValue* dump) {
   ClipboardRecord clipboard;
   if (Status s = LoadClipboard(dir, &clipboard); !s.ok()) return s;
 
-  JsonValue result = JsonValue::Object();
-  result.Set("master", MasterJson(master));
-  JsonValue& amounts = result.Set("lastAmounts", JsonValue::Array());
+  if (Status s = walk->Value("master", MasterJson(master)); !s.ok()) return s;
+  JsonValue amounts = JsonValue::Array();
   for (int i = 0; i < kCategorySlots; ++i) {
     JsonValue& of_major = amounts.Append(JsonValue::Array());
     for (int j = 0; j < kCategorySlots; ++j) of_major.Append(Num(last_amounts.at(i, j)));
   }
-  JsonValue& clips = result.Set("clipboard", JsonValue::Array());
+  if (Status s = walk->Value("lastAmounts", std::move(amounts)); !s.ok()) return s;
+  JsonValue clips = JsonValue::Array();
   for (int i = 0; i < Clamp(clipboard.clipCount, kClipboardCapacity); ++i) {
     clips.Append(CashEntryJson(clipboard.clipEntries[static_cast<size_t>(i)]));
   }
-  if (Status s = CashJson(dir, &result.Set("cash", JsonValue::Object())); !s.ok()) return s;
-  if (Status s = AccountsJson(dir, &result.Set("accounts", JsonValue::Array())); !s.ok()) return s;
-  if (Status s = CardFilesJson(dir, &result.Set("cardFiles", JsonValue::Array())); !s.ok()) {
+  if (Status s = walk->Value("clipboard", std::move(clips)); !s.ok()) return s;
+  if (Status s = WalkMonthlyFiles(dir, "cash", "mirubo.", CashFileJson, walk); !s.ok()) return s;
+  if (Status s = WalkNumberedFiles(dir, "accounts", kAccountCount, AccountJson, walk); !s.ok()) {
     return s;
   }
-  if (Status s = MemosJson(dir, &result.Set("memos", JsonValue::Object())); !s.ok()) return s;
-  *dump = std::move(result);
+  if (Status s = WalkNumberedFiles(dir, "cardFiles", kCardCount, CardFileJson, walk); !s.ok()) {
+    return s;
+  }
+  return WalkMonthlyFiles(dir, "memos", "memo.", MemoFileJson, walk);
+}
+
+// Builds the whole document.
+class BuildDump : public DumpWalk {
+ public:
+  JsonValue result = JsonValue::Object();
+
+  Status Value(const char* key, JsonValue value) override {
+    result.Set(key, std::move(value));
+    return Status::Ok();
+  }
+  Status OpenObject(const char* key) override {
+    open_ = &result.Set(key, JsonValue::Object());
+    return Status::Ok();
+  }
+  Status Member(const std::string& key, JsonValue value) override {
+    open_->Set(key, std::move(value));
+    return Status::Ok();
+  }
+  Status CloseObject() override { return Status::Ok(); }
+  Status OpenArray(const char* key) override {
+    open_ = &result.Set(key, JsonValue::Array());
+    return Status::Ok();
+  }
+  Status Item(JsonValue value) override {
+    open_->Append(std::move(value));
+    return Status::Ok();
+  }
+  Status CloseArray() override { return Status::Ok(); }
+
+ private:
+  JsonValue* open_ = nullptr;
+};
+
+// Writes the text ToJson gives for the whole document, part by part.
+class StreamDump : public DumpWalk {
+ public:
+  explicit StreamDump(const JsonSink& sink) : sink_(sink) {}
+
+  Status Value(const char* key, JsonValue value) override {
+    std::string out = Key(key);
+    WriteValue(value, 1, &out);
+    return Emit(out);
+  }
+  Status OpenObject(const char* key) override {
+    members_ = 0;
+    return Emit(Key(key) + "{");
+  }
+  Status Member(const std::string& key, JsonValue value) override {
+    std::string out = members_++ > 0 ? ",\n    " : "\n    ";
+    WriteString(key, &out);
+    out += ": ";
+    WriteValue(value, 2, &out);
+    return Emit(out);
+  }
+  Status CloseObject() override { return Emit(members_ > 0 ? "\n  }" : "}"); }
+  Status OpenArray(const char* key) override {
+    members_ = 0;
+    return Emit(Key(key) + "[");
+  }
+  Status Item(JsonValue value) override {
+    std::string out = members_++ > 0 ? ",\n    " : "\n    ";
+    WriteValue(value, 2, &out);
+    return Emit(out);
+  }
+  Status CloseArray() override { return Emit(members_ > 0 ? "\n  ]" : "]"); }
+  Status Finish() { return Emit(parts_ > 0 ? "\n}\n" : "{}\n"); }
+
+ private:
+  std::string Key(const char* key) {
+    std::string out = parts_++ > 0 ? ",\n  " : "{\n  ";
+    WriteString(key, &out);
+    out += ": ";
+    return out;
+  }
+  Status Emit(std::string_view text) {
+    if (!sink_(text)) return Status::IoError("ダンプを書き出せません");
+    return Status::Ok();
+  }
+
+  const JsonSink& sink_;
+  int parts_ = 0;
+  int members_ = 0;
+};
+
+}  // namespace
+
+std::string ToJson(const JsonValue& value) {
+  std::string out;
+  WriteValue(value, 0, &out);
+  out.push_back('\n');
+  return out;
+}
+
+Status DumpDataDir(const std::filesystem::path& dir, JsonValue* dump) {
+  BuildDump build;
+  if (Status s = WalkDataDir(dir, &build); !s.ok()) return s;
+  *dump = std::move(build.result);
   return Status::Ok();
+}
+
+Status WriteDataDirJson(const std::filesystem::path& dir, const JsonSink& sink) {
+  StreamDump stream(sink);
+  if (Status s = WalkDataDir(dir, &stream); !s.ok()) return s;
+  return stream.Finish();
 }
 
 }  // namespace mirubo

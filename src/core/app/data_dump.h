@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,5 +64,13 @@ std::string ToJson(const JsonValue& value);
 // only. NotFound when `dir` or its master file is missing; a missing account or card file shows
 // as "exists": false.
 Status DumpDataDir(const std::filesystem::path& dir, JsonValue* dump);
+
+// Takes the next piece of a streamed dump; false when it cannot be written.
+using JsonSink = std::function<bool(std::string_view)>;
+
+// The same dump written piece by piece to `sink`: exactly the text ToJson(DumpDataDir) gives,
+// holding no more than one file's part in memory. On a failure the pieces already written are
+// not taken back: the text then ends early and is no complete JSON.
+Status WriteDataDirJson(const std::filesystem::path& dir, const JsonSink& sink);
 
 }  // namespace mirubo

@@ -186,6 +186,30 @@ TEST_F(DataDumpTest, HoldsEveryPartOfTheDirectory) {
   EXPECT_NE(json.find("\"2\": \"買い物\\r\\nメモ\""), std::string::npos);
 }
 
+// The streamed dump is the built document's text, with files and without any month file.
+TEST_F(DataDumpTest, StreamedDumpIsTheTextOfTheBuiltDocument) {
+  for (const bool with_month_files : {true, false}) {
+    SCOPED_TRACE(with_month_files);
+    if (!with_month_files) {
+      std::filesystem::remove(temp_.path() / "mirubo.703");
+      std::filesystem::remove(temp_.path() / "memo.703");
+    }
+    JsonValue dump;
+    ASSERT_TRUE(DumpDataDir(temp_.path(), &dump).ok());
+    std::string streamed;
+    int pieces = 0;
+    ASSERT_TRUE(WriteDataDirJson(temp_.path(), [&](std::string_view piece) {
+                  streamed += piece;
+                  ++pieces;
+                  return true;
+                }).ok());
+    EXPECT_EQ(streamed, ToJson(dump));
+    EXPECT_GT(pieces, 30);  // one piece per file at least, never the whole text at once
+  }
+  const Status refused = WriteDataDirJson(temp_.path(), [](std::string_view) { return false; });
+  EXPECT_EQ(refused.code(), Status::Code::kIoError);
+}
+
 TEST_F(DataDumpTest, RefusesWhatCannotBeDumpedAndNeverWrites) {
   JsonValue dump;
   EXPECT_EQ(DumpDataDir(temp_.path() / "missing", &dump).code(), Status::Code::kNotFound);

@@ -143,7 +143,8 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
   // not at all: a start that is killed or fails part-way never posts a day twice.
   FileChange change(dir);
   bool master_changed = false;
-  Status posted = PostDueDebits(&loaded, &change, &master_changed, early);
+  CatchUpReport report;
+  Status posted = PostDueDebits(&loaded, &change, &master_changed, early, &report);
   // A posting a full account refused does not stop the start; the others are all made.
   if (!posted.ok() && posted.code() != Status::Code::kRefused) return posted;
   PosixFileWriter disk;
@@ -151,6 +152,7 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
     return s.Prefixed("引落の記帳を書き込めませんでした。");
   }
 
+  if (options.report) *options.report = std::move(report);
   loaded.DisplayDate = loaded.TodayDate;
   RepairWindowSettings(&loaded.master);
   *session = std::move(loaded);

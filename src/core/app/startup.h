@@ -41,6 +41,8 @@ struct StartUpOptions {
   EarlyLastStartChoice early = EarlyLastStartChoice::kRefuse;
   // The file-system calls of the posting's write; the disk when not set.
   FileWriter* writer = nullptr;
+  // When set, receives what the catch-up posted and what was refused.
+  CatchUpReport* report = nullptr;
 };
 
 // The question asked about a last start before 1980; OK posts from it, Cancel starts from today.

@@ -142,7 +142,8 @@ TEST_P(StartUpFaultTest, EveryInterruptedCatchUpEndsAsOneUninterruptedStart) {
   ASSERT_TRUE(Start(reference.path(), &counting).ok());
   const Snapshot expected = DataFiles(reference.path());
   ASSERT_NE(expected, installed);
-  ASSERT_GT(counting.calls(), 40);
+  // A write and a flush per file at least (writes to one file go as one), the journal's around them.
+  ASSERT_GT(counting.calls(), 30);
   RecordProperty("calls", counting.calls());
 
   for (int n = 1; n <= counting.calls(); ++n) {

@@ -90,6 +90,13 @@ Status PostCardPurchase(Session* session, FileChange* change, int n, const CardR
   return AppendAccountRecord(change, account, &session->accountCounts[account - 1], entry);
 }
 
+// One line naming a refused posting: its day, what it is and why it was refused.
+std::string RefusedLine(const Date& date, const std::string& what, const std::string& target,
+                        int32_t amount, const Status& why) {
+  return PlainDateText(date) + " " + what + " " + AmountText(amount) + "円 → " + target + ": " +
+         why.message();
+}
+
 std::array<int16_t, kDebitSlots> RemainingCounts(const MasterRecord& master) {
   std::array<int16_t, kDebitSlots> counts{};
   for (int i = 0; i < kDebitSlots; ++i) counts[i] = master.debits[i].remainingCount;
@@ -138,21 +145,30 @@ std::string CardDebitMinorItem(std::string_view cardName) {
   return head + "引落";
 }
 
-Status PostScheduledDebits(Session* session, FileChange* change, const Date& date) {
+Status PostScheduledDebits(Session* session, FileChange* change, const Date& date,
+                           CatchUpReport* report) {
   MasterRecord& master = session->master;
   const int debit_count = std::clamp<int>(master.debitCount, 0, kDebitSlots);
   Status refused;
   for (int i = 0; i < debit_count; ++i) {
     ScheduledDebit& debit = master.debits[i];
     if (debit.debitDay != date.day || debit.remainingCount <= 0) continue;
-    Status s = IsCashTarget(debit.destination) ? PostToCash(change, debit, date)
-                                               : PostToAccount(session, change, debit, date);
+    const bool to_cash = IsCashTarget(debit.destination);
+    const bool named = to_cash || FindAccountNamed(master, debit.destination) != 0;
+    Status s = to_cash ? PostToCash(change, debit, date)
+                       : PostToAccount(session, change, debit, date);
     // A posting refused (a full account) is not counted down: it was not made.
     if (IsRefused(s)) {
       if (refused.ok()) refused = s;
+      if (report) {
+        report->refused.push_back(RefusedLine(date,
+                                              "自動引落 " + debit.majorItem + "/" + debit.middleItem,
+                                              TrimRight(debit.destination), debit.amount, s));
+      }
       continue;
     }
     if (!s.ok()) return s;
+    if (report && named) ++report->posted;
     if (debit.remainingCount != kUnlimitedPostings) --debit.remainingCount;
   }
   return refused;
@@ -176,8 +192,9 @@ std::optional<Date> EarlyLastStart(const MasterRecord& master) {
 }
 
 Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
-                     EarlyLastStartChoice early) {
+                     EarlyLastStartChoice early, CatchUpReport* report) {
   *masterChanged = false;
+  if (report) *report = CatchUpReport{};
   const Date today = session->TodayDate;
   const Date last_start = StoredLastStart(session->master);
   if (EarlyLastStart(session->master) && early == EarlyLastStartChoice::kRefuse) {
@@ -200,6 +217,7 @@ Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
   MasterRecord& master = working.master;
   const std::array<int16_t, kDebitSlots> counts_before = RemainingCounts(master);
   FileChange gathered(change->dir());
+  CatchUpReport made;
   Status refused;
   const bool post = !IsNewInstallationMark(last_start) && first <= today &&
                     !(EarlyLastStart(master) && early == EarlyLastStartChoice::kStartFromToday);
@@ -208,7 +226,7 @@ Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
     if (Status s = IndexDuePurchases(working, first, today, &due); !s.ok()) return s;
     size_t next = 0;
     for (Date day = first; day <= today; day = NextDay(day)) {
-      Status s = PostScheduledDebits(&working, &gathered, day);
+      Status s = PostScheduledDebits(&working, &gathered, day, &made);
       if (!s.ok() && !IsRefused(s)) return s;
       if (IsRefused(s) && refused.ok()) refused = s;
 
@@ -216,12 +234,22 @@ Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
       // Debit dates the calendar never reaches (a 30th of February) are passed over.
       while (next < due.size() && due[next].key < key) ++next;
       for (; next < due.size() && due[next].key == key; ++next) {
-        s = PostCardPurchase(&working, &gathered, due[next].card, due[next].purchase, day);
+        const DuePurchase& purchase = due[next];
+        s = PostCardPurchase(&working, &gathered, purchase.card, purchase.purchase, day);
         if (IsRefused(s)) {
           if (refused.ok()) refused = s;
+          const CardDefinition& card = master.cards[purchase.card - 1];
+          made.refused.push_back(RefusedLine(day, "カード " + TrimRight(card.name) + " " +
+                                                      purchase.purchase.majorItem + "/" +
+                                                      purchase.purchase.middleItem,
+                                             TrimRight(card.accountName), purchase.purchase.amount,
+                                             s));
           continue;
         }
         if (!s.ok()) return s;
+        if (FindAccountNamed(master, master.cards[purchase.card - 1].accountName) != 0) {
+          ++made.posted;
+        }
       }
     }
   }
@@ -232,6 +260,7 @@ Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
     change->WriteAt(write.name, write.offset, write.bytes);
   }
   *session = std::move(working);
+  if (report) *report = std::move(made);
   if (!refused.ok()) {
     return Status::Refused("記帳できなかった引落があります。\n" + refused.message());
   }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "session/session.h"
 #include "storage/date.h"
@@ -19,11 +20,20 @@ inline constexpr int kFirstLedgerYear = 1980;
 // six characters, then "引落" ("VISA  引落").
 std::string CardDebitMinorItem(std::string_view cardName);
 
+// What a catch-up did: how many postings it made (cash lines and account entries) and one line
+// for each posting a full account or a full run of cash days refused.
+struct CatchUpReport {
+  int posted = 0;
+  std::vector<std::string> refused;
+};
+
 // Posts the automatic debits due on `date` (cash lines or account entries) into `change` and
 // counts down their remaining postings. A posting a full account refuses is skipped and not
 // counted down; the others still run and the result is Refused. Any other failure stops at that
 // debit.
-Status PostScheduledDebits(Session* session, FileChange* change, const Date& date);
+// `report`, when given, counts what was made and lists what was refused.
+Status PostScheduledDebits(Session* session, FileChange* change, const Date& date,
+                           CatchUpReport* report = nullptr);
 
 // The first day the catch-up processes after the stored last start: the next day by the
 // day-stepping rule, also for a stored date that is no real date (day 0 moves on to day 1, 31
@@ -44,7 +54,9 @@ enum class EarlyLastStartChoice { kRefuse, kPostFromIt, kStartFromToday };
 // change is complete but postings to full accounts were skipped, or nothing was posted because
 // today lies before the last start (the last start is kept); the message is for the user. Any
 // other failure (a file that cannot be read) leaves *session as it was and *change empty.
+// *report, when given, tells what the change posts and what was refused (empty on a failure).
 Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
-                     EarlyLastStartChoice early = EarlyLastStartChoice::kRefuse);
+                     EarlyLastStartChoice early = EarlyLastStartChoice::kRefuse,
+                     CatchUpReport* report = nullptr);
 
 }  // namespace mirubo

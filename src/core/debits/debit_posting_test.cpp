@@ -111,7 +111,7 @@ class DebitPostingTest : public ::testing::Test {
   // The catch-up as start-up runs it: gathered, then committed.
   Status Run(bool* changed, EarlyLastStartChoice early = EarlyLastStartChoice::kRefuse) {
     FileChange change(session_.dataDir);
-    const Status posted = PostDueDebits(&session_, &change, changed, early);
+    const Status posted = PostDueDebits(&session_, &change, changed, early, &report_);
     if (!posted.ok() && posted.code() != Status::Code::kRefused) return posted;
     const Status written = CommitFileChange(change);
     return written.ok() ? posted : written;
@@ -119,6 +119,7 @@ class DebitPostingTest : public ::testing::Test {
 
   std::deque<TempDir> dirs_;
   Session session_;
+  CatchUpReport report_;
 };
 
 TEST_F(DebitPostingTest, CatchUpProcessesEveryDayAfterTheLastStartUpToToday) {
@@ -305,6 +306,12 @@ TEST_F(DebitPostingTest, FullAccountRefusesItsPostingsButTheWalkFinishes) {
   EXPECT_EQ(session_.master.debits[0].remainingCount, 3);
   EXPECT_EQ(session_.master.debits[1].remainingCount, 1);
   EXPECT_EQ(Ledger(3).size(), 2u);
+  // The report counts what was made and names each refusal by its day and account.
+  EXPECT_EQ(report_.posted, 2);
+  ASSERT_EQ(report_.refused.size(), 2u);
+  EXPECT_EQ(report_.refused[0].rfind("1997年3月5日 自動引落 住居/家賃 100円 → 満杯: ", 0), 0u)
+      << report_.refused[0];
+  EXPECT_EQ(report_.refused[1].rfind("1997年4月5日 ", 0), 0u);
 }
 
 TEST_F(DebitPostingTest, AFileThatCannotBeWrittenLeavesEveryFileAsItWas) {
