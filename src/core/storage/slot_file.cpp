@@ -151,6 +151,16 @@ Status WriteAt(const std::filesystem::path& path, uint64_t offset,
     return Status::IoError(path.filename().string() + " は通常のファイルではありません (" +
                            KindOf(st.st_mode) + ")");
   }
+  // Bytes already there are not written again: saving an unchanged day or entry costs a read,
+  // not a write and a flush.
+  if (existed && static_cast<uint64_t>(st.st_size) >= offset + bytes.size()) {
+    std::vector<uint8_t> held;
+    size_t got = 0;
+    if (ReadAt(path, offset, bytes.size(), &held, &got).ok() && got == bytes.size() &&
+        held == bytes) {
+      return Status::Ok();
+    }
+  }
   Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
   if (fd.get() < 0) return Errno("open", path);
   Status s = WriteAll(fd.get(), bytes.data(), bytes.size(), offset, path);
@@ -160,7 +170,25 @@ Status WriteAt(const std::filesystem::path& path, uint64_t offset,
   return existed ? Status::Ok() : SyncParent(path);
 }
 
+namespace {
+
+// Whether the regular file at `path` holds exactly `bytes`: a save of what is already there then
+// writes and flushes nothing.
+bool HoldsExactly(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<uint64_t>(st.st_size) != bytes.size()) {
+    return false;
+  }
+  std::vector<uint8_t> held;
+  size_t got = 0;
+  return ReadAt(path, 0, bytes.size(), &held, &got).ok() && got == bytes.size() && held == bytes;
+}
+
+}  // namespace
+
 Status ReplaceFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  if (HoldsExactly(path, bytes)) return Status::Ok();
   std::filesystem::path temp = path;
   temp += ".tmp";
   {

@@ -28,11 +28,11 @@ Status ReadAt(const std::filesystem::path& path, uint64_t offset, size_t size,
 
 // Writes `bytes` at `offset`, creating the file when missing and leaving the rest of it as it is.
 // A file shorter than offset is extended with NUL bytes. The file is flushed to the disk, and its
-// folder too when the file was created.
+// folder too when the file was created. Bytes the file already holds there are not written again.
 Status WriteAt(const std::filesystem::path& path, uint64_t offset, const std::vector<uint8_t>& bytes);
 
 // Replaces the file's contents with `bytes` (writes a temporary file beside it, flushes it, renames
-// it, then flushes the folder).
+// it, then flushes the folder). A file that already holds exactly `bytes` is left as it is.
 Status ReplaceFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace mirubo

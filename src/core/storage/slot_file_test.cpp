@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
 
@@ -46,6 +48,29 @@ TEST(SlotFileTest, AWholeFileReadStopsAtTheLimitItIsGiven) {
   EXPECT_EQ(ReadWholeFile(dir / "big.dat", &bytes, 99).code(), Status::Code::kCorrupt);
   ASSERT_TRUE(ReadWholeFile(dir / "big.dat", &bytes, 100).ok());
   EXPECT_EQ(bytes.size(), 100u);
+}
+
+// Saving what a file already holds neither writes nor replaces it; a change still does.
+TEST(SlotFileTest, BytesAlreadyThereAreNotWrittenAgain) {
+  TempDir dir;
+  const std::filesystem::path file = dir / "mirubo.703";
+  WriteFileBytes(file, RawBytes("0123456789"));
+  const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(file, old_time);
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+  ASSERT_TRUE(WriteAt(file, 2, {'2', '3', '4'}).ok());
+  ASSERT_TRUE(ReplaceFile(file, RawBytes("0123456789")).ok());
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(std::filesystem::last_write_time(file), old_time);
+
+  ASSERT_TRUE(WriteAt(file, 8, {'9', 'X'}).ok());
+  EXPECT_EQ(FileBytes(file), RawBytes("012345679X"));
+  ASSERT_TRUE(ReplaceFile(file, RawBytes("01")).ok());
+  EXPECT_EQ(FileBytes(file), RawBytes("01"));
 }
 
 }  // namespace
