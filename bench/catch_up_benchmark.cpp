@@ -421,8 +421,12 @@ void BM_Dump(benchmark::State& state) {
     if (!s.ok()) state.SkipWithError(s.message().c_str());
     const auto floor_start = Clock::now();
     RunFloor(dir, EveryFile(dir), {});
-    const std::string same_amount(written, ' ');
-    std::fwrite(same_amount.data(), 1, same_amount.size(), sink);
+    static const std::string kBlock(1 << 16, ' ');
+    for (size_t left = written; left > 0;) {
+      const size_t n = std::min(left, kBlock.size());
+      std::fwrite(kBlock.data(), 1, n, sink);
+      left -= n;
+    }
     floor_ms += MillisecondsSince(floor_start);
     state.ResumeTiming();
   }

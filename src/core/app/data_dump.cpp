@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <system_error>
 #include <utility>
 
@@ -274,14 +275,131 @@ JsonValue CardDefinitionJson(const CardDefinition& card) {
   return object;
 }
 
+// A JSON document written value by value, either into a JsonValue or straight into text. The
+// parts of the dump that grow with the data (month files, account and card files) are written
+// through it once, so the built document and the streamed text cannot disagree.
+class JsonOut {
+ public:
+  virtual ~JsonOut() = default;
+  virtual void BeginObject() = 0;
+  virtual void BeginArray() = 0;
+  virtual void End() = 0;
+  virtual void Key(std::string_view key) = 0;  // before each value of an object
+  virtual void String(std::string_view text) = 0;
+  virtual void Int(int64_t value) = 0;
+  virtual void Bool(bool value) = 0;
+};
+
+// Builds the JsonValue.
+class ValueOut : public JsonOut {
+ public:
+  JsonValue Take() { return std::move(root_); }
+
+  void BeginObject() override { open_.push_back(&Add(JsonValue::Object())); }
+  void BeginArray() override { open_.push_back(&Add(JsonValue::Array())); }
+  void End() override { open_.pop_back(); }
+  void Key(std::string_view key) override { key_ = key; }
+  void String(std::string_view text) override { Add(JsonValue::String(std::string(text))); }
+  void Int(int64_t value) override { Add(JsonValue::Int(value)); }
+  void Bool(bool value) override { Add(JsonValue::Bool(value)); }
+
+ private:
+  JsonValue& Add(JsonValue value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return root_;
+    }
+    JsonValue& into = *open_.back();
+    return into.kind() == JsonValue::Kind::kObject ? into.Set(std::move(key_), std::move(value))
+                                                   : into.Append(std::move(value));
+  }
+
+  JsonValue root_;
+  std::vector<JsonValue*> open_;
+  std::string key_;
+};
+
+// Appends the text WriteValue gives, for a value at `depth`. Its arrays hold objects or
+// nothing (the one-line layout of arrays of plain values is not made here).
+class TextOut : public JsonOut {
+ public:
+  TextOut(int depth, std::string* out) : depth_(depth), out_(out) {}
+
+  void BeginObject() override { Open('{'); }
+  void BeginArray() override { Open('['); }
+  void End() override {
+    const Container closed = open_.back();
+    open_.pop_back();
+    if (closed.items > 0) NewLine(Depth());
+    out_->push_back(closed.object ? '}' : ']');
+  }
+  void Key(std::string_view key) override { key_ = key; }
+  void String(std::string_view text) override {
+    BeforeValue();
+    WriteString(text, out_);
+  }
+  void Int(int64_t value) override {
+    BeforeValue();
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out_->append(buffer, result.ptr);
+  }
+  void Bool(bool value) override {
+    BeforeValue();
+    *out_ += value ? "true" : "false";
+  }
+
+ private:
+  struct Container {
+    bool object;
+    int items;
+  };
+  int Depth() const { return depth_ + static_cast<int>(open_.size()); }
+  void NewLine(int depth) {
+    out_->push_back('\n');
+    out_->append(static_cast<size_t>(depth) * 2, ' ');
+  }
+  void BeforeValue() {
+    if (open_.empty()) return;
+    Container& in = open_.back();
+    if (in.items++ > 0) out_->push_back(',');
+    NewLine(Depth());
+    if (in.object) {
+      WriteString(key_, out_);
+      *out_ += ": ";
+    }
+  }
+  void Open(char bracket) {
+    BeforeValue();
+    out_->push_back(bracket);
+    open_.push_back(Container{bracket == '{', 0});
+  }
+
+  int depth_;
+  std::string* out_;
+  std::vector<Container> open_;
+  std::string key_;
+};
+
+void CashEntryPart(const CashEntry& entry, JsonOut& out) {
+  out.BeginObject();
+  out.Key("majorItem");
+  out.String(entry.majorItem);
+  out.Key("middleItem");
+  out.String(entry.middleItem);
+  out.Key("minorItem");
+  out.String(entry.minorItem);
+  out.Key("income");
+  out.Int(entry.income);
+  out.Key("expense");
+  out.Int(entry.expense);
+  out.End();
+}
+
 JsonValue CashEntryJson(const CashEntry& entry) {
-  JsonValue object = JsonValue::Object();
-  object.Set("majorItem", Text(entry.majorItem));
-  object.Set("middleItem", Text(entry.middleItem));
-  object.Set("minorItem", Text(entry.minorItem));
-  object.Set("income", Num(entry.income));
-  object.Set("expense", Num(entry.expense));
-  return object;
+  ValueOut value;
+  CashEntryPart(entry, value);
+  return value.Take();
 }
 
 JsonValue MasterJson(const MasterRecord& m) {
@@ -406,36 +524,42 @@ std::vector<uint8_t> Slot(const std::vector<uint8_t>& bytes, size_t offset, size
 }
 
 // The days with entries of one month file; only the entries a day holds are decoded.
-Status CashFileJson(const std::filesystem::path& dir, const std::string& name, JsonValue* days) {
+Status CashFilePart(const std::filesystem::path& dir, const std::string& name, JsonOut& out) {
   std::vector<uint8_t> bytes;
   if (Status s = ReadWholeFile(dir / name, &bytes); !s.ok()) return s;
-  *days = JsonValue::Object();
+  out.BeginObject();
   for (int d = 1; d <= kMonthFileSlots; ++d) {
     const size_t offset = static_cast<size_t>(d - 1) * kDayRecordSize;
     if (offset >= bytes.size()) break;
     const std::vector<uint8_t> slot = Slot(bytes, offset, kDayRecordSize);
     const int count = DecodeI16LE(slot.data());
     if (count <= 0 || count > kMaxDayEntries) continue;
-    JsonValue& entries = days->Set(std::to_string(d), JsonValue::Array());
+    out.Key(std::to_string(d));
+    out.BeginArray();
     for (int i = 0; i < count; ++i) {
-      entries.Append(CashEntryJson(DecodeCashEntry(slot.data() + 2 + i * kCashEntrySize)));
+      CashEntryPart(DecodeCashEntry(slot.data() + 2 + i * kCashEntrySize), out);
     }
+    out.End();
   }
+  out.End();
   return Status::Ok();
 }
 
 // The non-blank memos of one memo file.
-Status MemoFileJson(const std::filesystem::path& dir, const std::string& name, JsonValue* days) {
+Status MemoFilePart(const std::filesystem::path& dir, const std::string& name, JsonOut& out) {
   std::vector<uint8_t> bytes;
   if (Status s = ReadWholeFile(dir / name, &bytes); !s.ok()) return s;
-  *days = JsonValue::Object();
+  out.BeginObject();
   for (int d = 1; d <= kMonthFileSlots; ++d) {
     const size_t offset = static_cast<size_t>(d - 1) * kMemoSlotSize;
     if (offset >= bytes.size()) break;
     const std::string text =
         DecodeTextField(Slot(bytes, offset, kMemoSlotSize).data(), kMemoSlotSize);
-    if (!text.empty()) days->Set(std::to_string(d), Text(text));
+    if (text.empty()) continue;
+    out.Key(std::to_string(d));
+    out.String(text);
   }
+  out.End();
   return Status::Ok();
 }
 
@@ -444,60 +568,91 @@ bool FileExists(const std::filesystem::path& path) {
   return std::filesystem::exists(path, ec);
 }
 
-Status AccountJson(const std::filesystem::path& dir, int n, JsonValue* account) {
-  *account = JsonValue::Object();
-  account->Set("number", Num(n));
-  account->Set("file", Text(AccountFileName(n)));
+// What every account and card file shows before its entries.
+void LedgerFileHead(int n, const std::string& file, bool exists, const SlotScan& scan,
+                    JsonOut& out) {
+  out.Key("number");
+  out.Int(n);
+  out.Key("file");
+  out.String(file);
+  out.Key("exists");
+  out.Bool(exists);
+  out.Key("count");
+  out.Int(scan.count);
+  out.Key("endMarker");
+  out.Bool(scan.markerFound);
+}
+
+Status AccountPart(const std::filesystem::path& dir, int n, JsonOut& out) {
   const bool exists = FileExists(dir / AccountFileName(n));
-  account->Set("exists", JsonValue::Bool(exists));
   SlotScan scan;
   AccountLedger ledger;
   if (exists) {
     if (Status s = ScanAccountCount(dir, n, &scan); !s.ok()) return s;
     if (Status s = LoadAccountLedger(dir, n, scan.count, &ledger); !s.ok()) return s;
   }
-  account->Set("count", Num(scan.count));
-  account->Set("endMarker", JsonValue::Bool(scan.markerFound));
-  JsonValue& entries = account->Set("entries", JsonValue::Array());
+  out.BeginObject();
+  LedgerFileHead(n, AccountFileName(n), exists, scan, out);
+  out.Key("entries");
+  out.BeginArray();
   for (const AccountRecord& r : ledger) {
-    JsonValue& e = entries.Append(JsonValue::Object());
-    e.Set("date", Text(r.date));
-    e.Set("majorItem", Text(r.majorItem));
-    e.Set("middleItem", Text(r.middleItem));
-    e.Set("minorItem", Text(r.minorItem));
-    e.Set("income", Num(r.income));
-    e.Set("expense", Num(r.expense));
-    e.Set("balance", Num(r.balance));
+    out.BeginObject();
+    out.Key("date");
+    out.String(r.date);
+    out.Key("majorItem");
+    out.String(r.majorItem);
+    out.Key("middleItem");
+    out.String(r.middleItem);
+    out.Key("minorItem");
+    out.String(r.minorItem);
+    out.Key("income");
+    out.Int(r.income);
+    out.Key("expense");
+    out.Int(r.expense);
+    out.Key("balance");
+    out.Int(r.balance);
+    out.End();
   }
+  out.End();
+  out.End();
   return Status::Ok();
 }
 
-Status CardFileJson(const std::filesystem::path& dir, int n, JsonValue* card) {
-  *card = JsonValue::Object();
-  card->Set("number", Num(n));
-  card->Set("file", Text(CardFileName(n)));
+Status CardFilePart(const std::filesystem::path& dir, int n, JsonOut& out) {
   const bool exists = FileExists(dir / CardFileName(n));
-  card->Set("exists", JsonValue::Bool(exists));
   SlotScan scan;
   CardPurchases purchases;
   if (exists) {
     if (Status s = ScanCardCount(dir, n, &scan); !s.ok()) return s;
     if (Status s = LoadCardPurchases(dir, n, scan.count, &purchases); !s.ok()) return s;
   }
-  card->Set("count", Num(scan.count));
-  card->Set("endMarker", JsonValue::Bool(scan.markerFound));
-  JsonValue& entries = card->Set("entries", JsonValue::Array());
+  out.BeginObject();
+  LedgerFileHead(n, CardFileName(n), exists, scan, out);
+  out.Key("entries");
+  out.BeginArray();
   for (const CardRecord& r : purchases) {
-    JsonValue& e = entries.Append(JsonValue::Object());
-    e.Set("purchaseDate", Text(r.purchaseDate));
-    e.Set("majorItem", Text(r.majorItem));
-    e.Set("middleItem", Text(r.middleItem));
-    e.Set("minorItem", Text(r.minorItem));
-    e.Set("amount", Num(r.amount));
-    e.Set("debitDate", Text(r.debitDate));
+    out.BeginObject();
+    out.Key("purchaseDate");
+    out.String(r.purchaseDate);
+    out.Key("majorItem");
+    out.String(r.majorItem);
+    out.Key("middleItem");
+    out.String(r.middleItem);
+    out.Key("minorItem");
+    out.String(r.minorItem);
+    out.Key("amount");
+    out.Int(r.amount);
+    out.Key("debitDate");
+    out.String(r.debitDate);
+    out.End();
   }
+  out.End();
+  out.End();
   return Status::Ok();
 }
+
+// One file's part of the dump, written into whichever JsonOut it is given.
+using FilePart = std::function<Status(JsonOut&)>;
 
 // The dump's parts in their order, each handed over as soon as it is built: the whole document
 // is never held at once, only the part of one file.
@@ -508,37 +663,35 @@ class DumpWalk {
   virtual Status Value(const char* key, JsonValue value) = 0;
   // A part that is an object of one member per file (open, members, close).
   virtual Status OpenObject(const char* key) = 0;
-  virtual Status Member(const std::string& key, JsonValue value) = 0;
+  virtual Status Member(const std::string& key, const FilePart& part) = 0;
   virtual Status CloseObject() = 0;
   // A part that is an array of one object per file.
   virtual Status OpenArray(const char* key) = 0;
-  virtual Status Item(JsonValue value) = 0;
+  virtual Status Item(const FilePart& part) = 0;
   virtual Status CloseArray() = 0;
 };
 
 Status WalkMonthlyFiles(const std::filesystem::path& dir, const char* key, std::string_view prefix,
-                        Status (*file_json)(const std::filesystem::path&, const std::string&,
-                                            JsonValue*),
+                        Status (*file_part)(const std::filesystem::path&, const std::string&,
+                                            JsonOut&),
                         DumpWalk* walk) {
   std::vector<std::string> names;
   if (Status s = MonthlyFiles(dir, prefix, &names); !s.ok()) return s;
   if (Status s = walk->OpenObject(key); !s.ok()) return s;
   for (const std::string& name : names) {
-    JsonValue days;
-    if (Status s = file_json(dir, name, &days); !s.ok()) return s;
-    if (Status s = walk->Member(name, std::move(days)); !s.ok()) return s;
+    const auto part = [&](JsonOut& out) { return file_part(dir, name, out); };
+    if (Status s = walk->Member(name, part); !s.ok()) return s;
   }
   return walk->CloseObject();
 }
 
 Status WalkNumberedFiles(const std::filesystem::path& dir, const char* key, int count,
-                         Status (*file_json)(const std::filesystem::path&, int, JsonValue*),
+                         Status (*file_part)(const std::filesystem::path&, int, JsonOut&),
                          DumpWalk* walk) {
   if (Status s = walk->OpenArray(key); !s.ok()) return s;
   for (int n = 1; n <= count; ++n) {
-    JsonValue file;
-    if (Status s = file_json(dir, n, &file); !s.ok()) return s;
-    if (Status s = walk->Item(std::move(file)); !s.ok()) return s;
+    const auto part = [&](JsonOut& out) { return file_part(dir, n, out); };
+    if (Status s = walk->Item(part); !s.ok()) return s;
   }
   return walk->CloseArray();
 }
@@ -567,14 +720,14 @@ Status WalkDataDir(const std::filesystem::path& dir, DumpWalk* walk) {
     clips.Append(CashEntryJson(clipboard.clipEntries[static_cast<size_t>(i)]));
   }
   if (Status s = walk->Value("clipboard", std::move(clips)); !s.ok()) return s;
-  if (Status s = WalkMonthlyFiles(dir, "cash", "mirubo.", CashFileJson, walk); !s.ok()) return s;
-  if (Status s = WalkNumberedFiles(dir, "accounts", kAccountCount, AccountJson, walk); !s.ok()) {
+  if (Status s = WalkMonthlyFiles(dir, "cash", "mirubo.", CashFilePart, walk); !s.ok()) return s;
+  if (Status s = WalkNumberedFiles(dir, "accounts", kAccountCount, AccountPart, walk); !s.ok()) {
     return s;
   }
-  if (Status s = WalkNumberedFiles(dir, "cardFiles", kCardCount, CardFileJson, walk); !s.ok()) {
+  if (Status s = WalkNumberedFiles(dir, "cardFiles", kCardCount, CardFilePart, walk); !s.ok()) {
     return s;
   }
-  return WalkMonthlyFiles(dir, "memos", "memo.", MemoFileJson, walk);
+  return WalkMonthlyFiles(dir, "memos", "memo.", MemoFilePart, walk);
 }
 
 // Builds the whole document.
@@ -590,8 +743,10 @@ class BuildDump : public DumpWalk {
     open_ = &result.Set(key, JsonValue::Object());
     return Status::Ok();
   }
-  Status Member(const std::string& key, JsonValue value) override {
-    open_->Set(key, std::move(value));
+  Status Member(const std::string& key, const FilePart& part) override {
+    ValueOut value;
+    if (Status s = part(value); !s.ok()) return s;
+    open_->Set(key, value.Take());
     return Status::Ok();
   }
   Status CloseObject() override { return Status::Ok(); }
@@ -599,8 +754,10 @@ class BuildDump : public DumpWalk {
     open_ = &result.Set(key, JsonValue::Array());
     return Status::Ok();
   }
-  Status Item(JsonValue value) override {
-    open_->Append(std::move(value));
+  Status Item(const FilePart& part) override {
+    ValueOut value;
+    if (Status s = part(value); !s.ok()) return s;
+    open_->Append(value.Take());
     return Status::Ok();
   }
   Status CloseArray() override { return Status::Ok(); }
@@ -615,40 +772,55 @@ class StreamDump : public DumpWalk {
   explicit StreamDump(const JsonSink& sink) : sink_(sink) {}
 
   Status Value(const char* key, JsonValue value) override {
-    std::string out = Key(key);
+    std::string& out = Start();
+    Key(key, &out);
     WriteValue(value, 1, &out);
     return Emit(out);
   }
   Status OpenObject(const char* key) override {
     members_ = 0;
-    return Emit(Key(key) + "{");
+    std::string& out = Start();
+    Key(key, &out);
+    out += "{";
+    return Emit(out);
   }
-  Status Member(const std::string& key, JsonValue value) override {
-    std::string out = members_++ > 0 ? ",\n    " : "\n    ";
+  Status Member(const std::string& key, const FilePart& part) override {
+    std::string& out = Start();
+    out += members_++ > 0 ? ",\n    " : "\n    ";
     WriteString(key, &out);
     out += ": ";
-    WriteValue(value, 2, &out);
+    TextOut text(2, &out);
+    if (Status s = part(text); !s.ok()) return s;
     return Emit(out);
   }
   Status CloseObject() override { return Emit(members_ > 0 ? "\n  }" : "}"); }
   Status OpenArray(const char* key) override {
     members_ = 0;
-    return Emit(Key(key) + "[");
+    std::string& out = Start();
+    Key(key, &out);
+    out += "[";
+    return Emit(out);
   }
-  Status Item(JsonValue value) override {
-    std::string out = members_++ > 0 ? ",\n    " : "\n    ";
-    WriteValue(value, 2, &out);
+  Status Item(const FilePart& part) override {
+    std::string& out = Start();
+    out += members_++ > 0 ? ",\n    " : "\n    ";
+    TextOut text(2, &out);
+    if (Status s = part(text); !s.ok()) return s;
     return Emit(out);
   }
   Status CloseArray() override { return Emit(members_ > 0 ? "\n  ]" : "]"); }
   Status Finish() { return Emit(parts_ > 0 ? "\n}\n" : "{}\n"); }
 
  private:
-  std::string Key(const char* key) {
-    std::string out = parts_++ > 0 ? ",\n  " : "{\n  ";
-    WriteString(key, &out);
-    out += ": ";
-    return out;
+  // The buffer of the next piece, emptied; it keeps its room from piece to piece.
+  std::string& Start() {
+    buffer_.clear();
+    return buffer_;
+  }
+  void Key(const char* key, std::string* out) {
+    *out += parts_++ > 0 ? ",\n  " : "{\n  ";
+    WriteString(key, out);
+    *out += ": ";
   }
   Status Emit(std::string_view text) {
     if (!sink_(text)) return Status::IoError("ダンプを書き出せません");
@@ -656,6 +828,7 @@ class StreamDump : public DumpWalk {
   }
 
   const JsonSink& sink_;
+  std::string buffer_;
   int parts_ = 0;
   int members_ = 0;
 };

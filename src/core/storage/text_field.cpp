@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace mirubo {
@@ -13,13 +14,6 @@ namespace {
 // without its trail) decode to the private-use code point U+EF00 + byte, which the table never
 // yields, and encode back to that very byte: a text nobody edited is saved as it was read.
 constexpr unsigned kRawByteBase = 0xEF00;
-
-void AppendRawByte(std::string* out, unsigned char byte) {
-  const unsigned cp = kRawByteBase + byte;
-  out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
-  out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-  out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-}
 
 // The byte a raw-byte code point at the start of `utf8` stands for, or -1.
 int RawByteAt(std::string_view utf8) {
@@ -123,8 +117,9 @@ class Cp932DecodeTable {
 
   bool ready() const { return ready_; }
 
-  // Appends the character at bytes[i] and returns the bytes it took (0: unmapped).
-  size_t DecodeAt(std::string_view bytes, size_t i, std::string* out) const {
+  // Writes the UTF-8 of the character at bytes[i] to `out` (room for 8 bytes), sets *written
+  // and returns the bytes it took (0: unmapped, nothing written).
+  size_t DecodeAt(std::string_view bytes, size_t i, char* out, size_t* written) const {
     const auto b = static_cast<unsigned char>(bytes[i]);
     const Decoded* d = &single_[b];
     size_t taken = 1;
@@ -135,7 +130,8 @@ class Cp932DecodeTable {
       if (d->length == 0) return 0;
       taken = 2;
     }
-    out->append(d->bytes, d->length);
+    std::memcpy(out, d->bytes, sizeof d->bytes);
+    *written = d->length;
     return taken;
   }
 
@@ -151,6 +147,9 @@ class Cp932DecodeTable {
       return false;
     }
     d->length = static_cast<uint8_t>(dst - d->bytes);
+    // CP932 holds only characters of the basic plane: at most three bytes of UTF-8 per byte,
+    // which is what the decoder makes room for.
+    if (d->length > 3 * size) d->length = 0;
     return d->length > 0;
   }
 
@@ -204,20 +203,41 @@ std::string DecodeCp932(std::string_view bytes, bool* ok) {
     if (ok) *ok = false;
     return std::string();
   }
-  std::string out;
-  out.reserve(bytes.size() * 3 / 2);
+  // Every byte gives at most three bytes of UTF-8; a field's text is built on the stack and
+  // copied out once.
+  char stack[512];
+  std::string heap;
+  char* out = stack;
+  if (bytes.size() * 3 + 8 > sizeof stack) {
+    heap.resize(bytes.size() * 3 + 8);
+    out = heap.data();
+  }
+  size_t length = 0;
   for (size_t i = 0; i < bytes.size();) {
-    const size_t taken = table.DecodeAt(bytes, i, &out);
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {  // ASCII reads as itself (checked byte for byte by the tests)
+      out[length++] = static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    size_t written = 0;
+    const size_t taken = table.DecodeAt(bytes, i, out + length, &written);
     if (taken > 0) {
+      length += written;
       i += taken;
       continue;
     }
     // Kept as a raw-byte code point; decoding goes on with the next byte.
     if (ok) *ok = false;
-    AppendRawByte(&out, static_cast<unsigned char>(bytes[i]));
+    const unsigned cp = kRawByteBase + b;
+    out[length++] = static_cast<char>(0xE0 | (cp >> 12));
+    out[length++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[length++] = static_cast<char>(0x80 | (cp & 0x3F));
     ++i;
   }
-  return out;
+  if (out == stack) return std::string(stack, length);
+  heap.resize(length);
+  return heap;
 }
 
 std::string VisibleText(std::string_view utf8) {
