@@ -2,9 +2,11 @@
 // automatic debits, ten years of month files with 30 lines a day), each beside its floor measured
 // in the same run: a plain reader that reads the files the path needs once and makes exactly the
 // writes the path made (the changed bytes of each changed file, one flush per file). Counters:
-// path_ms and floor_ms (means over the iterations) and ratio = path_ms / floor_ms.
+// path_ms and floor_ms (elapsed, means over the iterations), ratio = path_ms / floor_ms, and
+// cpu_ratio, the same in processor time.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <time.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -47,9 +49,30 @@ using Clock = std::chrono::steady_clock;
 constexpr Date kLastStart{1997, 1, 1};
 constexpr Date kToday{2007, 1, 1};
 
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+// Elapsed and processor time of one run of a path or of its floor. Elapsed time holds the
+// flushes; processor time is what a loaded machine measures more steadily.
+class Timer {
+ public:
+  Timer() : wall_(Clock::now()), cpu_(CpuMs()) {}
+  void AddTo(double* wall_ms, double* cpu_ms) const {
+    *wall_ms += std::chrono::duration<double, std::milli>(Clock::now() - wall_).count();
+    *cpu_ms += CpuMs() - cpu_;
+  }
+
+ private:
+  static double CpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  }
+  Clock::time_point wall_;
+  double cpu_;
+};
+
+// Sums of the path's and the floor's times over the iterations.
+struct Times {
+  double path_ms = 0, path_cpu_ms = 0, floor_ms = 0, floor_cpu_ms = 0;
+};
 
 fs::path MakeTempDir() {
   std::string pattern = (fs::temp_directory_path() / "mirubo-bench-XXXXXX").string();
@@ -249,11 +272,12 @@ void AddMonthFiles(std::vector<std::string>* names) {
   }
 }
 
-void ReportRatio(benchmark::State& state, double path_ms, double floor_ms) {
+void ReportRatio(benchmark::State& state, const Times& t) {
   const double runs = static_cast<double>(state.iterations());
-  state.counters["path_ms"] = path_ms / runs;
-  state.counters["floor_ms"] = floor_ms / runs;
-  state.counters["ratio"] = floor_ms > 0 ? path_ms / floor_ms : 0;
+  state.counters["path_ms"] = t.path_ms / runs;
+  state.counters["floor_ms"] = t.floor_ms / runs;
+  state.counters["ratio"] = t.floor_ms > 0 ? t.path_ms / t.floor_ms : 0;
+  state.counters["cpu_ratio"] = t.floor_cpu_ms > 0 ? t.path_cpu_ms / t.floor_cpu_ms : 0;
 }
 
 // ---- the catch-up ----
@@ -284,7 +308,7 @@ Status CatchUp(Session* session) {
 
 void CatchUpTenYears(benchmark::State& state, Room room) {
   const fs::path work = MakeTempDir();
-  double path_ms = 0, floor_ms = 0;
+  Times times;
   int64_t postings = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -295,9 +319,9 @@ void CatchUpTenYears(benchmark::State& state, Room room) {
     Session session = CatchUpSession(dir, room, kLastStart, kToday);
     state.ResumeTiming();
 
-    const auto start = Clock::now();
+    const Timer path_timer;
     const Status s = CatchUp(&session);
-    path_ms += MillisecondsSince(start);
+    path_timer.AddTo(&times.path_ms, &times.path_cpu_ms);
 
     state.PauseTiming();
     if (!s.ok()) state.SkipWithError(s.message().c_str());
@@ -306,20 +330,20 @@ void CatchUpTenYears(benchmark::State& state, Room room) {
       postings += session.accountCounts[n] - (room == Room::kFull ? kMaxLedgerEntries : 0);
     }
     const std::vector<FloorWrite> writes = ChangedRanges(Pristine(room), dir);
-    const auto floor_start = Clock::now();
+    const Timer floor_timer;
     RunFloor(floor, NamesOf([](auto* names) {
                AddCardFiles(names);
                AddMonthFiles(names);
              }),
              writes);
-    floor_ms += MillisecondsSince(floor_start);
+    floor_timer.AddTo(&times.floor_ms, &times.floor_cpu_ms);
     fs::remove_all(dir);
     fs::remove_all(floor);
     state.ResumeTiming();
   }
   fs::remove_all(work);
   state.counters["account_postings"] = static_cast<double>(postings);
-  ReportRatio(state, path_ms, floor_ms);
+  ReportRatio(state, times);
 }
 
 // Every posting refused: the accounts hold 999 entries and every day 30 lines.
@@ -355,7 +379,7 @@ void BM_StartUpCatchUpOneDay(benchmark::State& state) {
     }
   }
   const fs::path before = work / "before";
-  double path_ms = 0, floor_ms = 0;
+  Times times;
   for (auto _ : state) {
     state.PauseTiming();
     WriteFile(dir / kMasterFileName, master_bytes);
@@ -366,14 +390,14 @@ void BM_StartUpCatchUpOneDay(benchmark::State& state) {
     Session session;
     state.ResumeTiming();
 
-    const auto start = Clock::now();
+    const Timer path_timer;
     const Status s = StartUpData(dir, FixedClock(today), &session);
-    path_ms += MillisecondsSince(start);
+    path_timer.AddTo(&times.path_ms, &times.path_cpu_ms);
 
     state.PauseTiming();
     if (!s.ok() && s.code() != Status::Code::kRefused) state.SkipWithError(s.message().c_str());
     const std::vector<FloorWrite> writes = ChangedRanges(before, dir);
-    const auto floor_start = Clock::now();
+    const Timer floor_timer;
     RunFloor(floor, NamesOf([&](auto* names) {
                names->push_back(kMasterFileName);
                names->push_back("clicp.dat");
@@ -383,11 +407,11 @@ void BM_StartUpCatchUpOneDay(benchmark::State& state) {
                names->push_back(MonthFileName(today.year, today.month));
              }),
              writes);
-    floor_ms += MillisecondsSince(floor_start);
+    floor_timer.AddTo(&times.floor_ms, &times.floor_cpu_ms);
     state.ResumeTiming();
   }
   fs::remove_all(work);
-  ReportRatio(state, path_ms, floor_ms);
+  ReportRatio(state, times);
 }
 BENCHMARK(BM_StartUpCatchUpOneDay)->Unit(benchmark::kMillisecond);
 
@@ -405,21 +429,21 @@ std::vector<std::string> EveryFile(const fs::path& dir) {
 void BM_Dump(benchmark::State& state) {
   const fs::path& dir = Pristine(Room::kFull);
   std::FILE* sink = std::fopen("/dev/null", "wb");
-  double path_ms = 0, floor_ms = 0;
+  Times times;
   size_t written = 0, largest_piece = 0;
   for (auto _ : state) {
     written = 0;
-    const auto start = Clock::now();
+    const Timer path_timer;
     const Status s = WriteDataDirJson(dir, [&](std::string_view piece) {
       written += piece.size();
       largest_piece = std::max(largest_piece, piece.size());
       return std::fwrite(piece.data(), 1, piece.size(), sink) == piece.size();
     });
-    path_ms += MillisecondsSince(start);
+    path_timer.AddTo(&times.path_ms, &times.path_cpu_ms);
 
     state.PauseTiming();
     if (!s.ok()) state.SkipWithError(s.message().c_str());
-    const auto floor_start = Clock::now();
+    const Timer floor_timer;
     RunFloor(dir, EveryFile(dir), {});
     static const std::string kBlock(1 << 16, ' ');
     for (size_t left = written; left > 0;) {
@@ -427,33 +451,33 @@ void BM_Dump(benchmark::State& state) {
       std::fwrite(kBlock.data(), 1, n, sink);
       left -= n;
     }
-    floor_ms += MillisecondsSince(floor_start);
+    floor_timer.AddTo(&times.floor_ms, &times.floor_cpu_ms);
     state.ResumeTiming();
   }
   std::fclose(sink);
   state.counters["json_mb"] = static_cast<double>(written) / 1e6;
   state.counters["largest_piece_mb"] = static_cast<double>(largest_piece) / 1e6;
-  ReportRatio(state, path_ms, floor_ms);
+  ReportRatio(state, times);
 }
 BENCHMARK(BM_Dump)->Unit(benchmark::kMillisecond);
 
 void BM_Check(benchmark::State& state) {
   const fs::path& dir = Pristine(Room::kFull);
-  double path_ms = 0, floor_ms = 0;
+  Times times;
   for (auto _ : state) {
     std::vector<std::string> findings;
-    const auto start = Clock::now();
+    const Timer path_timer;
     const Status s = CheckDataDir(dir, &findings);
-    path_ms += MillisecondsSince(start);
+    path_timer.AddTo(&times.path_ms, &times.path_cpu_ms);
 
     state.PauseTiming();
     if (!s.ok()) state.SkipWithError(s.message().c_str());
-    const auto floor_start = Clock::now();
+    const Timer floor_timer;
     RunFloor(dir, EveryFile(dir), {});
-    floor_ms += MillisecondsSince(floor_start);
+    floor_timer.AddTo(&times.floor_ms, &times.floor_cpu_ms);
     state.ResumeTiming();
   }
-  ReportRatio(state, path_ms, floor_ms);
+  ReportRatio(state, times);
 }
 BENCHMARK(BM_Check)->Unit(benchmark::kMillisecond);
 
@@ -479,23 +503,23 @@ void BM_AccountEditorSwitch(benchmark::State& state) {
   ScriptedDialogs dialogs;
   AccountEditorModel model(session, dialogs);
   model.OpenAccountEditor();
-  double path_ms = 0, floor_ms = 0;
+  Times times;
   int next = 1;
   for (auto _ : state) {
-    const auto start = Clock::now();
+    const Timer path_timer;
     model.SelectAccount(next);
-    path_ms += MillisecondsSince(start);
+    path_timer.AddTo(&times.path_ms, &times.path_cpu_ms);
 
     state.PauseTiming();
-    const auto floor_start = Clock::now();
+    const Timer floor_timer;
     RunFloor(work, {AccountFileName(next + 1)}, {});
-    floor_ms += MillisecondsSince(floor_start);
+    floor_timer.AddTo(&times.floor_ms, &times.floor_cpu_ms);
     next = 1 - next;
     state.ResumeTiming();
   }
   if (!dialogs.messages.empty()) state.SkipWithError(dialogs.messages.front().text.c_str());
   fs::remove_all(work);
-  ReportRatio(state, path_ms, floor_ms);
+  ReportRatio(state, times);
 }
 BENCHMARK(BM_AccountEditorSwitch)->Unit(benchmark::kMillisecond);
 
@@ -509,23 +533,23 @@ void BM_CashEditorDayStep(benchmark::State& state) {
   ScriptedDialogs dialogs;
   CashEditorModel model(session, dialogs);
   model.OpenCashEditor();
-  double path_ms = 0, floor_ms = 0;
+  Times times;
   int delta = 1;
   for (auto _ : state) {
-    const auto start = Clock::now();
+    const Timer path_timer;
     model.ChangeDay(delta);
-    path_ms += MillisecondsSince(start);
+    path_timer.AddTo(&times.path_ms, &times.path_cpu_ms);
 
     state.PauseTiming();
-    const auto floor_start = Clock::now();
+    const Timer floor_timer;
     RunFloor(work, {MonthFileName(2006, 2), MonthFileName(2006, 3)}, {});
-    floor_ms += MillisecondsSince(floor_start);
+    floor_timer.AddTo(&times.floor_ms, &times.floor_cpu_ms);
     delta = -delta;
     state.ResumeTiming();
   }
   if (!dialogs.messages.empty()) state.SkipWithError(dialogs.messages.front().text.c_str());
   fs::remove_all(work);
-  ReportRatio(state, path_ms, floor_ms);
+  ReportRatio(state, times);
 }
 BENCHMARK(BM_CashEditorDayStep)->Unit(benchmark::kMillisecond);
 
