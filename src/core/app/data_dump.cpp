@@ -288,6 +288,16 @@ class JsonOut {
   virtual void String(std::string_view text) = 0;
   virtual void Int(int64_t value) = 0;
   virtual void Bool(bool value) = 0;
+
+  // A member of an object: its key, then its value.
+  void Field(std::string_view key, std::string_view text) {
+    Key(key);
+    String(text);
+  }
+  void Field(std::string_view key, int64_t value) {
+    Key(key);
+    Int(value);
+  }
 };
 
 // Builds the JsonValue.
@@ -383,16 +393,11 @@ class TextOut : public JsonOut {
 
 void CashEntryPart(const CashEntry& entry, JsonOut& out) {
   out.BeginObject();
-  out.Key("majorItem");
-  out.String(entry.majorItem);
-  out.Key("middleItem");
-  out.String(entry.middleItem);
-  out.Key("minorItem");
-  out.String(entry.minorItem);
-  out.Key("income");
-  out.Int(entry.income);
-  out.Key("expense");
-  out.Int(entry.expense);
+  out.Field("majorItem", entry.majorItem);
+  out.Field("middleItem", entry.middleItem);
+  out.Field("minorItem", entry.minorItem);
+  out.Field("income", entry.income);
+  out.Field("expense", entry.expense);
   out.End();
 }
 
@@ -571,14 +576,11 @@ bool FileExists(const std::filesystem::path& path) {
 // What every account and card file shows before its entries.
 void LedgerFileHead(int n, const std::string& file, bool exists, const SlotScan& scan,
                     JsonOut& out) {
-  out.Key("number");
-  out.Int(n);
-  out.Key("file");
-  out.String(file);
+  out.Field("number", n);
+  out.Field("file", file);
   out.Key("exists");
   out.Bool(exists);
-  out.Key("count");
-  out.Int(scan.count);
+  out.Field("count", scan.count);
   out.Key("endMarker");
   out.Bool(scan.markerFound);
 }
@@ -597,20 +599,13 @@ Status AccountPart(const std::filesystem::path& dir, int n, JsonOut& out) {
   out.BeginArray();
   for (const AccountRecord& r : ledger) {
     out.BeginObject();
-    out.Key("date");
-    out.String(r.date);
-    out.Key("majorItem");
-    out.String(r.majorItem);
-    out.Key("middleItem");
-    out.String(r.middleItem);
-    out.Key("minorItem");
-    out.String(r.minorItem);
-    out.Key("income");
-    out.Int(r.income);
-    out.Key("expense");
-    out.Int(r.expense);
-    out.Key("balance");
-    out.Int(r.balance);
+    out.Field("date", r.date);
+    out.Field("majorItem", r.majorItem);
+    out.Field("middleItem", r.middleItem);
+    out.Field("minorItem", r.minorItem);
+    out.Field("income", r.income);
+    out.Field("expense", r.expense);
+    out.Field("balance", r.balance);
     out.End();
   }
   out.End();
@@ -632,18 +627,12 @@ Status CardFilePart(const std::filesystem::path& dir, int n, JsonOut& out) {
   out.BeginArray();
   for (const CardRecord& r : purchases) {
     out.BeginObject();
-    out.Key("purchaseDate");
-    out.String(r.purchaseDate);
-    out.Key("majorItem");
-    out.String(r.majorItem);
-    out.Key("middleItem");
-    out.String(r.middleItem);
-    out.Key("minorItem");
-    out.String(r.minorItem);
-    out.Key("amount");
-    out.Int(r.amount);
-    out.Key("debitDate");
-    out.String(r.debitDate);
+    out.Field("purchaseDate", r.purchaseDate);
+    out.Field("majorItem", r.majorItem);
+    out.Field("middleItem", r.middleItem);
+    out.Field("minorItem", r.minorItem);
+    out.Field("amount", r.amount);
+    out.Field("debitDate", r.debitDate);
     out.End();
   }
   out.End();

@@ -62,15 +62,25 @@ Status ScanCardCount(const std::filesystem::path& dir, int n, SlotScan* scan) {
   return ScanLedgerFile(CardPath(dir, n), kCardSlotSize, kMajorOffset, scan);
 }
 
+namespace {
+
+// Slots 1..count of card n (*usable of them); slots the file does not hold read as zero bytes,
+// that is as empty purchases.
+Status ReadPurchaseSlots(const std::filesystem::path& dir, int n, int count,
+                         std::vector<uint8_t>* bytes, int* usable) {
+  if (!ValidCard(n)) return BadCard(n);
+  *usable = UsableEntryCount(count);
+  size_t got = 0;
+  return ReadAt(CardPath(dir, n), 0, static_cast<size_t>(*usable) * kCardSlotSize, bytes, &got);
+}
+
+}  // namespace
+
 Status LoadCardPurchases(const std::filesystem::path& dir, int n, int count,
                          CardPurchases* purchases) {
-  if (!ValidCard(n)) return BadCard(n);
-  const int usable = UsableEntryCount(count);
   std::vector<uint8_t> bytes;
-  size_t got = 0;
-  // Slots the file does not hold read as zero bytes, that is as empty purchases.
-  Status s = ReadAt(CardPath(dir, n), 0, static_cast<size_t>(usable) * kCardSlotSize, &bytes, &got);
-  if (!s.ok()) return s;
+  int usable = 0;
+  if (Status s = ReadPurchaseSlots(dir, n, count, &bytes, &usable); !s.ok()) return s;
   purchases->clear();
   purchases->reserve(static_cast<size_t>(usable));
   for (int i = 0; i < usable; ++i) {
@@ -82,12 +92,9 @@ Status LoadCardPurchases(const std::filesystem::path& dir, int n, int count,
 Status LoadPurchasesDebitedBetween(const std::filesystem::path& dir, int n, int count,
                                    const Date& first, const Date& last,
                                    std::vector<DatedPurchase>* due) {
-  if (!ValidCard(n)) return BadCard(n);
-  const int usable = UsableEntryCount(count);
   std::vector<uint8_t> bytes;
-  size_t got = 0;
-  Status s = ReadAt(CardPath(dir, n), 0, static_cast<size_t>(usable) * kCardSlotSize, &bytes, &got);
-  if (!s.ok()) return s;
+  int usable = 0;
+  if (Status s = ReadPurchaseSlots(dir, n, count, &bytes, &usable); !s.ok()) return s;
   const int32_t first_key = DateKey(first);
   const int32_t last_key = DateKey(last);
   due->clear();
