@@ -285,9 +285,7 @@ class Checker {
       for (int i = 0; i < count; ++i) {
         const size_t at = offset + 2 + static_cast<size_t>(i) * kCashEntrySize;
         if (at + kCashEntrySize > bytes.size()) break;
-        bool ok = true;
-        DecodeCashEntry(bytes.data() + at, &ok);
-        if (!ok) {
+        if (!CashEntryTextsDecode(bytes.data() + at)) {
           Report(file,
                  day + " entry " + std::to_string(i + 1) + " holds text that is not Shift-JIS");
         }

@@ -148,6 +148,25 @@ void WriteString(std::string_view text, std::string* out) {
   static const char kHex[] = "0123456789abcdef";
   out->push_back('"');
   for (size_t i = 0; i < text.size();) {
+    // A run of plain characters and well-formed UTF-8 goes over as it is, in one append.
+    size_t end = i;
+    while (end < text.size()) {
+      const unsigned char b = static_cast<unsigned char>(text[end]);
+      if (b >= 0x80) {
+        const size_t length = Utf8SequenceLength(text, end);
+        if (length == 0) break;
+        end += length;
+      } else if (b >= 0x20 && b != '"' && b != '\\') {
+        ++end;
+      } else {
+        break;
+      }
+    }
+    if (end > i) {
+      out->append(text.data() + i, end - i);
+      i = end;
+      continue;
+    }
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (const char* escape = ShortEscape(c)) {
       *out += escape;

@@ -63,6 +63,12 @@ CashEntry DecodeCashEntry(const uint8_t* in, bool* text_ok) {
   return entry;
 }
 
+bool CashEntryTextsDecode(const uint8_t* in) {
+  return TextFieldDecodes(in + kMajorItemOffset, kMajorItemWidth) &&
+         TextFieldDecodes(in + kMiddleItemOffset, kMiddleItemWidth) &&
+         TextFieldDecodes(in + kMinorItemOffset, kMinorItemWidth);
+}
+
 void EncodeDayRecord(const DayRecord& day, uint8_t* out) {
   EncodeI16LE(out + kEntryCountOffset, day.entryCount);
   for (int i = 0; i < kMaxDayEntries; ++i) {

@@ -27,6 +27,8 @@ inline constexpr int kMonthFileSlots = 31;
 
 void EncodeCashEntry(const CashEntry& entry, uint8_t* out);
 CashEntry DecodeCashEntry(const uint8_t* in, bool* text_ok = nullptr);
+// Whether DecodeCashEntry would read every text of the entry without an undecodable byte.
+bool CashEntryTextsDecode(const uint8_t* in);
 void EncodeDayRecord(const DayRecord& day, uint8_t* out);
 // A stored count above 30 or below 0 reads as 0.
 DayRecord DecodeDayRecord(const uint8_t* in, bool* text_ok = nullptr);

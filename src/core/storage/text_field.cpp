@@ -269,6 +269,27 @@ std::string DecodeTextField(const uint8_t* field, size_t width, bool* ok) {
   return DecodeCp932(std::string_view(reinterpret_cast<const char*>(field), end), ok);
 }
 
+bool TextFieldDecodes(const uint8_t* field, size_t width) {
+  const Cp932DecodeTable& table = DecodeTable();
+  if (!table.ready()) return false;
+  size_t end = 0;
+  while (end < width && field[end] != 0) ++end;
+  while (end > 0 && field[end - 1] == 0x20) --end;
+  const std::string_view bytes(reinterpret_cast<const char*>(field), end);
+  char scratch[8];
+  for (size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t written = 0;
+    const size_t taken = table.DecodeAt(bytes, i, scratch, &written);
+    if (taken == 0) return false;
+    i += taken;
+  }
+  return true;
+}
+
 size_t Cp932Length(std::string_view utf8) { return EncodeCp932(utf8).size(); }
 
 std::string CutToCp932Width(std::string_view utf8, size_t width) {

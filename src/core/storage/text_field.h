@@ -30,6 +30,9 @@ void EncodeTextField(uint8_t* field, size_t width, std::string_view utf8);
 // Undecodable bytes clear *ok when given.
 std::string DecodeTextField(const uint8_t* field, size_t width, bool* ok = nullptr);
 
+// Whether DecodeTextField reads the field without an undecodable byte; nothing is decoded.
+bool TextFieldDecodes(const uint8_t* field, size_t width);
+
 // Number of bytes `text` takes in CP932.
 size_t Cp932Length(std::string_view utf8);
 

@@ -119,6 +119,11 @@ TEST(TextFieldTest, DecodesEveryOneAndTwoByteSequenceAsTheConverterDoes) {
     for (int t = 0; t < 256; ++t) {
       const std::string two{static_cast<char>(b), static_cast<char>(t)};
       ASSERT_EQ(DecodeCp932(two), reference.Decode(two)) << "bytes " << b << " " << t;
+      // The check without decoding agrees with the decoder on every two-byte field.
+      const uint8_t field[2] = {static_cast<uint8_t>(b), static_cast<uint8_t>(t)};
+      bool ok = true;
+      DecodeTextField(field, 2, &ok);
+      ASSERT_EQ(TextFieldDecodes(field, 2), ok) << "bytes " << b << " " << t;
     }
   }
   // Runs that mix single bytes, pairs and refusals.
