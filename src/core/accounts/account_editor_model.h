@@ -38,6 +38,8 @@ inline constexpr std::array<const char*, kAccountGridColumns> kAccountGridHeader
 inline constexpr std::array<int, kAccountGridColumns> kAccountColumnTwips = {
     500, 1400, 1200, 1200, 1500, 1100, 1100, 1100};
 inline constexpr int kAccountGridTwips = 9100 + 300;
+inline constexpr int kAccountDateColumn = 1;
+inline constexpr int kAccountMinorColumn = 4;
 inline constexpr int kAccountIncomeColumn = 5;
 inline constexpr int kAccountExpenseColumn = 6;
 

@@ -68,12 +68,13 @@ const std::vector<MenuInfo>& MainMenus() {
 const std::vector<ToolbarButtonInfo>& ToolbarButtons() {
   using C = Command;
   static const std::vector<ToolbarButtonInfo> buttons = {
-      {0, C::kCashEdit, true, 0},           {1, C::kAccountEdit, true, 450},
-      {7, C::kBalance, true, 1080},         {2, C::kCashView, true, 1485},
-      {3, C::kGraph, true, 1935},           {4, C::kAnniversaryView, false, 2385},
+      // The buttons that open a ledger screen have keys, F2 onwards in the strip's order.
+      {0, C::kCashEdit, true, 0, "F2"},     {1, C::kAccountEdit, true, 450, "F3"},
+      {7, C::kBalance, true, 1080, "F4"},   {2, C::kCashView, true, 1485, "F5"},
+      {3, C::kGraph, true, 1935, "F6"},     {4, C::kAnniversaryView, false, 2385},
       {5, C::kMajorItems, false, 2925},     {6, C::kMiddleItems, false, 3360},
       {8, C::kAccountNames, false, 3825},   {9, C::kCardNames, false, 4275},
-      {10, C::kCardDebits, true, 4725},     {11, C::kAutoDebits, true, 5175},
+      {10, C::kCardDebits, true, 4725, "F7"}, {11, C::kAutoDebits, true, 5175, "F8"},
       {12, C::kInitialScreen, false, 5625}, {13, C::kAnniversarySettings, false, 6075},
   };
   return buttons;

@@ -61,6 +61,9 @@ struct ToolbarButtonInfo {
   Command command;
   bool replaces;  // closes the open ledger screen first
   int leftTwips;  // left edge in the strip
+  // The key that presses the button from anywhere in the main window, ledger screens included
+  // (a key sequence such as "F2"); null for a button without one.
+  const char* key = nullptr;
 };
 inline constexpr int kToolbarHeightTwips = 375;
 inline constexpr int kToolbarButtonWidthTwips = 450;

@@ -1,6 +1,7 @@
 #include "app/master_upgrade.h"
 
 #include "accounts/legacy_account_files.h"
+#include "session/window_position.h"
 
 namespace mirubo {
 namespace {
@@ -72,8 +73,8 @@ void RepairWindowSettings(MasterRecord* record) {
   // Old records hold the text bytes 0x82 0x73 0x82 0x78 where the memo window's place now is.
   if (record->memoTop != 29570 || record->memoLeft != 30850) return;
   record->memoShown = 0;
-  record->memoTop = 4695;
-  record->memoLeft = 120;
+  record->memoTop = kMemoInstallTopTwips;
+  record->memoLeft = kMemoInstallLeftTwips;
   record->memoWidth = 9300;
   record->memoHeight = 1275;
   record->calculatorTop = 1305;

@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "cards/card_file.h"
 #include "session/clock.h"
+#include "session/window_position.h"
 #include "storage/master_file.h"
 
 namespace mirubo {
@@ -158,8 +159,8 @@ MasterRecord NewInstallationMaster(const Date& today) {
   m.windowTop = 0;
   m.windowLeft = 0;
   m.memoShown = 0;
-  m.memoTop = 4695;
-  m.memoLeft = 120;
+  m.memoTop = kMemoInstallTopTwips;
+  m.memoLeft = kMemoInstallLeftTwips;
   m.memoWidth = 9300;
   m.memoHeight = 1275;
   m.calculatorTop = 1305;
@@ -170,8 +171,8 @@ MasterRecord NewInstallationMaster(const Date& today) {
   m.budgetRowCount = 0;
   m.showAnniversaries = 0;
   m.version = 1080;
-  m.clipboardTop = 1200;
-  m.clipboardLeft = 5400;
+  m.clipboardTop = kClipboardInstallTopTwips;
+  m.clipboardLeft = kClipboardInstallLeftTwips;
   m.cardDebitMonths.fill(1);
   m.rangeStartYear = static_cast<int16_t>(today.year);
   m.rangeEndYear = static_cast<int16_t>(today.year);

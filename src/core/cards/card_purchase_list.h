@@ -21,6 +21,7 @@ inline constexpr std::array<const char*, kPurchaseGridColumns> kPurchaseGridHead
     "　金　額", "　　引　落日"};
 inline constexpr std::array<int, kPurchaseGridColumns> kPurchaseColumnTwips = {
     500, 1550, 1500, 1500, 1500, 1000, 1550};
+inline constexpr int kPurchaseMinorColumn = 4;
 inline constexpr int kPurchaseAmountColumn = 5;
 inline constexpr int kPurchaseDebitDateColumn = 6;
 

@@ -56,6 +56,8 @@ void CashEditorModel::OpenCashEditor() {
   lists_.FillAccounts(session_.master);
   LoadDisplayedDay();
   if (AlwaysShowMemo() && view_) view_->ShowDayMemo();
+  // The keys start in the grid, also when the memo opened beside it.
+  focus_.Request(kFocusGrid);
 }
 
 void CashEditorModel::CloseCashEditor() {
@@ -400,6 +402,8 @@ void CashEditorModel::UpdateDateLabels() {
 
 void CashEditorModel::ShowDayMemo() {
   if (view_) view_->ShowDayMemo();
+  // Asked for, the memo is where the user types next.
+  focus_.Request(kFocusDayMemo);
 }
 
 void CashEditorModel::ShowClipboardWindow() {

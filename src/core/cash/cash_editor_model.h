@@ -37,6 +37,10 @@ inline constexpr int kDayTotalsLeftTwips = 6650;
 inline constexpr int kDayTotalsWidthTwips = 2490;
 inline constexpr std::array<int, 2> kDayTotalsColumnTwips = {1280, 1210};
 
+inline constexpr int kCashMinorColumn = 3;
+
+// The day memo's text, in the memo window the editor owns.
+inline constexpr FocusTarget kFocusDayMemo{"Text1"};
 inline constexpr int kIncomeColumn = 4;
 inline constexpr int kExpenseColumn = 5;
 

@@ -446,8 +446,12 @@ TEST_F(CashEditorModelTest, TheMemoFollowsTheDayAndTheSetting) {
   WriteDay({1997, 3, 6}, DayOf(3));
   Open();
   EXPECT_THAT(view_.calls, ElementsAre("ShowDayMemo"));
+  // The memo shown beside the editor leaves the keys in the grid, at the opening and after every
+  // change of day; the memo asked for takes them.
+  EXPECT_EQ(model_.TakeFocusRequest(), kFocusGrid);
   model_.GridEnter(1, 1);
   model_.ChangeDay(+1);
+  EXPECT_EQ(model_.TakeFocusRequest(), kFocusGrid);
   EXPECT_FALSE(session_.EntrySequenceActive);
   EXPECT_EQ(session_.DisplayDate, (Date{1997, 3, 6}));
   EXPECT_EQ(model_.Day().entryCount, 3);
@@ -462,6 +466,7 @@ TEST_F(CashEditorModelTest, TheMemoFollowsTheDayAndTheSetting) {
   // A right-button press shows the memo, and the click it makes edits nothing.
   view_.calls.clear();
   model_.GridMouseDown(true);
+  EXPECT_EQ(model_.TakeFocusRequest(), kFocusDayMemo);
   model_.EditCell(1, 1);
   EXPECT_FALSE(model_.List(CashList::kMajor).visible);
   model_.GridMouseDown(false);
@@ -484,6 +489,7 @@ TEST_F(CashEditorModelTest, TheDisplayDateDialogMovesTheDayAndSavesTheOldOne) {
   EXPECT_FALSE(model_.List(CashList::kMajor).visible);
   model_.ShowDisplayDate({1996, 2, 29});
   model_.DisplayDateDialogClosed();
+  EXPECT_EQ(model_.TakeFocusRequest(), kFocusGrid);
   EXPECT_EQ(model_.Day().entryCount, 4);
   EXPECT_EQ(model_.DateLabel(), "1996年2月29日(木)");
   EXPECT_EQ(StoredDay(today_).entryCount, 1);

@@ -42,5 +42,29 @@ TEST(TwipsTest, FifteenTwipsAPixelAt96DpiAndScaledWithTheScreen) {
   EXPECT_EQ(PixelsToTwips(-10, 96), -150);
 }
 
+TEST(PlaceBesideTest, FloatingWindowsOpenBesideTheMainWindowWithoutCoveringIt) {
+  const ScreenRect screen{0, 0, 1280, 1024};
+  const ScreenRect main{0, 0, 800, 480};
+  // The memo goes below the main window; the clipboard, too tall to fit beside it on the right,
+  // below the memo.
+  const ScreenRect memo = PlaceBeside(620, 110, {main}, screen);
+  EXPECT_EQ(memo, (ScreenRect{0, 480, 620, 110}));
+  EXPECT_EQ(PlaceBeside(620, 300, {main, memo}, screen), (ScreenRect{0, 590, 620, 300}));
+  // A main window as tall as the screen leaves room on its right only.
+  const ScreenRect tall{0, 0, 500, 1024};
+  EXPECT_EQ(PlaceBeside(620, 300, {tall}, screen), (ScreenRect{500, 0, 620, 300}));
+  // A main window lower on the screen: the right side is the first free place.
+  const ScreenRect low{100, 700, 600, 300};
+  EXPECT_EQ(PlaceBeside(400, 200, {low}, screen), (ScreenRect{700, 700, 400, 200}));
+}
+
+TEST(PlaceBesideTest, OnAScreenWithNoRoomTheWindowCoversAsLittleAsItCanAndStaysOnScreen) {
+  const ScreenRect screen{0, 0, 800, 600};
+  const ScreenRect main{0, 0, 790, 560};
+  const ScreenRect place = PlaceBeside(620, 110, {main}, screen);
+  EXPECT_EQ(place, (ScreenRect{0, 490, 620, 110}));
+  EXPECT_TRUE(screen.Contains(place));
+}
+
 }  // namespace
 }  // namespace mirubo

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "session/entry_keys.h"
+#include "session/row_box.h"
 #include "session/screen_context.h"
 #include "session/session.h"
 #include "session/window_placement.h"
@@ -152,8 +154,7 @@ void AccountEditorScreen::BuildControls() {
   binding_.CreatePickLists(listLefts, listTop, Px(kListWidth), 10 * binding_.RowHeight());
 
   // The date box.
-  dateFrame_ = new QGroupBox(QStringLiteral("月日の入力"), this);
-  dateFrame_->setObjectName(QStringLiteral("frm_yymmdd"));
+  dateFrame_ = CreateRowBox(this, QStringLiteral("月日の入力"), QStringLiteral("frm_yymmdd"));
   auto* dateLayout = new QGridLayout(dateFrame_);
   dateLayout->addWidget(new QLabel(QStringLiteral("月日を入力して下さい。"), dateFrame_), 0, 0, 1, 2);
   dateLayout->addWidget(new QLabel(QStringLiteral("例． 1994年1月1日：19940101"), dateFrame_), 1, 0,
@@ -170,8 +171,7 @@ void AccountEditorScreen::BuildControls() {
   dateCancel->setObjectName(QStringLiteral("cmd_yymmdd_ok_1"));
   dateLayout->addWidget(dateOk, 3, 0);
   dateLayout->addWidget(dateCancel, 3, 1);
-  dateFrame_->setGeometry(Px(kGridLeft + 1900), listTop, Px(3600), Px(1900));
-  dateFrame_->hide();
+  dateFrame_->resize(dateFrame_->sizeHint().expandedTo(QSize(Px(3600), Px(1900))));
   connect(dateOk, &QPushButton::clicked, this, [this] {
     model_.AcceptDate(dateBox_->text().toStdString());
     Redraw();
@@ -183,11 +183,10 @@ void AccountEditorScreen::BuildControls() {
 
   // The minor-item box.
   binding_.CreateMinorItemBox(QStringLiteral("ＯＫ(&O)"), QStringLiteral("cmd_syo"), 16, Px(3600),
-                              Px(1000));
+                              Px(1000), kAccountMinorColumn);
 
   // The export range box.
-  rangeFrame_ = new QGroupBox(QStringLiteral("出力範囲入力"), this);
-  rangeFrame_->setObjectName(QStringLiteral("frm_out_yymmdd"));
+  rangeFrame_ = CreateRowBox(this, QStringLiteral("出力範囲入力"), QStringLiteral("frm_out_yymmdd"));
   auto* rangeLayout = new QGridLayout(rangeFrame_);
   rangeLayout->addWidget(new QLabel(QStringLiteral("出力範囲を入力して下さい。"), rangeFrame_), 0, 0,
                          1, 3);
@@ -219,8 +218,7 @@ void AccountEditorScreen::BuildControls() {
       Redraw();
     });
   }
-  rangeFrame_->setGeometry(Px(kGridLeft + 2500), listTop, Px(4200), Px(2400));
-  rangeFrame_->hide();
+  rangeFrame_->resize(rangeFrame_->sizeHint().expandedTo(QSize(Px(4200), Px(2400))));
 }
 
 // ---- events ----
@@ -251,8 +249,10 @@ bool AccountEditorScreen::eventFilter(QObject* watched, QEvent* event) {
 
 void AccountEditorScreen::keyPressEvent(QKeyEvent* event) {
   // A key that reaches the window itself ends the entry as a key in the grid does.
-  model_.GridOtherKey();
-  Redraw();
+  if (EndsEntryAtWindow(this, event)) {
+    model_.GridOtherKey();
+    Redraw();
+  }
   LedgerScreen::keyPressEvent(event);
 }
 
@@ -275,9 +275,17 @@ void AccountEditorScreen::Redraw() {
     }
     dateFrame_->raise();
   }
+  // The boxes open beside the row being edited, the range box beside the current row.
+  const int row = model_.Cursor().Row();
+  if (model_.DateBoxVisible()) {
+    PlaceBesideRow(dateFrame_, ledgerGrid_, row, binding_.ColumnLeft(kAccountDateColumn));
+  }
   dateFrame_->setVisible(model_.DateBoxVisible());
   binding_.ShowMinorItemBox();
-  if (model_.RangeBoxVisible()) rangeFrame_->raise();
+  if (model_.RangeBoxVisible() && !rangeFrame_->isVisible()) {
+    PlaceBesideRow(rangeFrame_, ledgerGrid_, row, binding_.ColumnLeft(kAccountDateColumn));
+    rangeFrame_->raise();
+  }
   rangeFrame_->setVisible(model_.RangeBoxVisible());
 
   accountNameLabel_->setText(Q(model_.AccountLabel()));

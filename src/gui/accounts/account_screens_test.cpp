@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -106,6 +107,110 @@ TEST_F(AccountScreensTest, AnEntryIsMadeFromTheKeyboardAlone) {
   ASSERT_TRUE(LoadAccountLedger(dir_.path(), 1, session_.accountCounts[0], &stored).ok());
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].expense, 1980);
+}
+
+TEST_F(AccountScreensTest, ModifierAndModeKeysAloneKeepTheBoxesAndWhatIsTyped) {
+  AccountEditorScreen* screen = OpenEditor();
+  auto* date = Find<QLineEdit>(screen, "txt_yymmdd");
+  auto* minor = Find<QLineEdit>(screen, "txt_syokmk");
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {{Qt::Key_Shift, Qt::ShiftModifier},   {Qt::Key_Control, Qt::ControlModifier},
+              {Qt::Key_Alt, Qt::AltModifier},       {Qt::Key_Meta, Qt::MetaModifier},
+              {Qt::Key_AltGr, Qt::NoModifier},      {Qt::Key_CapsLock, Qt::NoModifier},
+              {Qt::Key_Zenkaku_Hankaku, {}},        {Qt::Key_Henkan, {}},
+              {Qt::Key_Muhenkan, {}},               {Qt::Key_Hiragana_Katakana, {}},
+              {Qt::Key_Eisu_toggle, {}},            {Qt::Key_unknown, {}}};
+  // Keys a text box leaves alone (the arrows up and down) come up to the screen; they end nothing
+  // either.
+  const Qt::Key unhandled[] = {Qt::Key_Up, Qt::Key_Down};
+
+  // Pressed and released alone, with no text, as the keyboard sends them.
+  const auto alone = [](QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::sendKeyEvent(QTest::Press, widget, key, QString(), modifiers);
+    QTest::sendKeyEvent(QTest::Release, widget, key, QString(), Qt::NoModifier);
+  };
+
+  grid_->setFocus();
+  QTest::keyClick(grid_, Qt::Key_Return);
+  ASSERT_TRUE(date->isVisible());
+  for (const auto& k : keys) alone(date, k.key, k.modifiers);
+  for (Qt::Key key : unhandled) QTest::keyClick(date, key);
+  ASSERT_TRUE(date->isVisible());
+  QTest::keyClicks(date, QStringLiteral("0305"));
+  QTest::keyClick(date, Qt::Key_Return);
+  QTest::keyClick(Find<QListWidget>(screen, "List1"), Qt::Key_Return);
+  QTest::keyClick(Find<QListWidget>(screen, "List2"), Qt::Key_Return);
+  ASSERT_TRUE(minor->isVisible());
+  ASSERT_EQ(screen->focusWidget(), minor);
+
+  QTest::keyClick(minor, 'a');
+  for (const auto& k : keys) {
+    SCOPED_TRACE(QKeySequence(k.key).toString().toStdString());
+    alone(minor, k.key, k.modifiers);
+    EXPECT_TRUE(minor->isVisible());
+    EXPECT_TRUE(session_.EntrySequenceActive);
+  }
+  for (Qt::Key key : unhandled) QTest::keyClick(minor, key);
+  QTest::keyClick(minor, 'B', Qt::ShiftModifier);
+  EXPECT_TRUE(minor->isVisible());
+  EXPECT_EQ(minor->text(), QStringLiteral("aB"));
+  dialogs_.amounts.push_back(100);
+  QTest::keyClick(minor, Qt::Key_Return);
+  EXPECT_EQ(grid_->item(0, 4)->text(), QStringLiteral("aB"));
+
+  // In the grid, a mode key alone leaves the sequence running; any other key ends it.
+  ASSERT_TRUE(date->isVisible());
+  alone(grid_, Qt::Key_Shift, Qt::ShiftModifier);
+  EXPECT_TRUE(session_.EntrySequenceActive);
+  QTest::keyClick(grid_, Qt::Key_A);
+  EXPECT_FALSE(session_.EntrySequenceActive);
+}
+
+TEST_F(AccountScreensTest, BoxesOpenOpaqueBesideTheRowBeingEditedInsideTheScreen) {
+  AccountLedger ledger;
+  for (int d = 1; d <= 9; ++d) {
+    ledger.push_back({"1997年 3月 " + std::to_string(d) + "日", "食費", "外食", "", 0, 100, 0});
+  }
+  ASSERT_TRUE(SaveAccountLedger(dir_.path(), 1, ledger).ok());
+  session_.accountCounts[0] = 9;
+  AccountEditorScreen* screen = OpenEditor();
+  screen->resize(900, 700);
+  auto* dateBox = Find<QGroupBox>(screen, "frm_yymmdd");
+  auto* minorBox = Find<QGroupBox>(screen, "frm_syokmk");
+  auto* rangeBox = Find<QGroupBox>(screen, "frm_out_yymmdd");
+
+  const auto rowTop = [&](int row) {
+    return grid_->viewport()->mapTo(screen, QPoint(0, grid_->rowViewportPosition(row - 1))).y();
+  };
+  const auto besideRow = [&](QWidget* box, int row) {
+    const int top = rowTop(row);
+    const int bottom = top + grid_->rowHeight(row - 1);
+    return box->y() == bottom || box->geometry().bottom() + 1 == top;
+  };
+
+  grid_->setFocus();
+  grid_->setCurrentCell(9, 1);
+  QTest::keyClick(grid_, Qt::Key_Return);  // a new entry on row 10
+  ASSERT_TRUE(dateBox->isVisible());
+  EXPECT_TRUE(besideRow(dateBox, 10)) << dateBox->y() << " vs row top " << rowTop(10);
+  QTest::keyClick(Find<QLineEdit>(screen, "txt_yymmdd"), Qt::Key_Escape);
+
+  grid_->setCurrentCell(3, 4);
+  QTest::keyClick(grid_, Qt::Key_Return);  // the minor item of entry 4
+  ASSERT_TRUE(minorBox->isVisible());
+  EXPECT_TRUE(besideRow(minorBox, 4)) << minorBox->y() << " vs row top " << rowTop(4);
+  QTest::keyClick(Find<QLineEdit>(screen, "txt_syokmk"), Qt::Key_Escape);
+
+  Find<QAction>(screen->ScreenMenuBar(), "mnu_out_1")->trigger();
+  ASSERT_TRUE(rangeBox->isVisible());
+  for (QGroupBox* box : {dateBox, minorBox, rangeBox}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    EXPECT_TRUE(box->autoFillBackground());
+    EXPECT_FALSE(box->isFlat());
+    EXPECT_TRUE(screen->rect().contains(box->geometry()));
+  }
 }
 
 TEST_F(AccountScreensTest, AClickOnAnEntryNumberDeletesItAfterConfirmation) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStackedWidget>
@@ -117,6 +118,16 @@ void MainWindow::CreateToolbar() {
     button->setIcon(CommandIcon(info.command));
     button->setIconSize(QSize(buttonHeight - 6, buttonHeight - 6));
     button->setToolTip(InfoOf(info.command).caption);
+    if (info.key != nullptr) {
+      auto* key = new QAction(this);
+      key->setObjectName(button->objectName() + "_key");
+      key->setShortcut(QKeySequence(QString::fromUtf8(info.key)));
+      key->setShortcutContext(Qt::WindowShortcut);
+      connect(key, &QAction::triggered, this, [button] { button->click(); });
+      addAction(key);
+      button->setToolTip(QString("%1 (%2)").arg(QString::fromUtf8(InfoOf(info.command).caption),
+                                               key->shortcut().toString(QKeySequence::NativeText)));
+    }
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setGeometry(left, (height - buttonHeight) / 2, width, buttonHeight);
@@ -159,6 +170,7 @@ void MainWindow::PlaceAtStartUp() {
 void MainWindow::ShowAtStartUp() {
   UpdateActions();
   screens_->setCurrentWidget(menuScreen_);
+  menuScreen_->setFocus();
   if (model_.IconAtStartup()) {
     showMinimized();
   } else {
@@ -288,6 +300,7 @@ int MainWindow::CloseLedgerScreen(CloseWay way) {
   }
   sizeBeforeGrowth_ = QSize();
   screens_->setCurrentWidget(menuScreen_);
+  menuScreen_->setFocus();
   closing->hide();
   closing->disconnect(this);
   // The screen may be closing from inside one of its own menu commands.

@@ -57,6 +57,9 @@ MenuScreen::MenuScreen(QWidget* parent) : QWidget(parent) {
     tabs->addTab(page, tab.caption);
   }
 
+  // The keys start in the tabs: the arrows choose a tab, Tab reaches its pictures.
+  setFocusProxy(tabs);
+
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(title);
   layout->addWidget(tabs, 1);

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include "session/row_box.h"
+#include "session/entry_keys.h"
 #include "session/screen_context.h"
 #include "session/session.h"
 #include "session/window_placement.h"
@@ -124,7 +125,7 @@ void CardPurchasesScreen::BuildControls() {
   binding_.CreatePickLists({binding_.ColumnLeft(2), binding_.ColumnLeft(3), binding_.ColumnLeft(4)},
                            listTop, Px(kListWidth), 10 * binding_.RowHeight());
   binding_.CreateMinorItemBox(QStringLiteral("ＯＫ(&O)"), QStringLiteral("cmd_syokmk"), kItemChars,
-                              Px(3600), Px(1000), kNameFieldBytes);
+                              Px(3600), Px(1000), kPurchaseMinorColumn, kNameFieldBytes);
 
   dateBox_ =
       CreateRowBox(this, QString::fromUtf8(kPurchaseDateCaption), QStringLiteral("frm_yymmdd"));
@@ -171,8 +172,10 @@ bool CardPurchasesScreen::eventFilter(QObject* watched, QEvent* event) {
 
 void CardPurchasesScreen::keyPressEvent(QKeyEvent* event) {
   // A key that reaches the window itself ends the entry as a key in the grid does.
-  model_.GridOtherKey();
-  Redraw();
+  if (EndsEntryAtWindow(this, event)) {
+    model_.GridOtherKey();
+    Redraw();
+  }
   LedgerScreen::keyPressEvent(event);
 }
 
@@ -187,8 +190,6 @@ void CardPurchasesScreen::Redraw() {
   binding_.ShowMinorItemBox();
 
   const int row = model_.Cursor().Row();
-  QWidget* minorBox = binding_.MinorText()->parentWidget();
-  if (minorBox->isVisible()) PlaceBesideRow(minorBox, purchaseGrid_, row, binding_.ColumnLeft(4));
   if (model_.DateBoxVisible() && !dateBox_->isVisible()) {
     dateBox_->setTitle(QString::fromUtf8(model_.DateBoxCaption()));
     dateText_->setText(Q(model_.DateText()));

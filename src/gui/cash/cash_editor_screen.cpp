@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,8 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "cash/display_date_dialog.h"
 #include "session/screen_context.h"
@@ -37,6 +40,11 @@ constexpr int kRowTwips = 270;
 constexpr int kListWidth = 2000;
 constexpr int kMinorBoxWidth = 3600;
 constexpr int kMinorBoxHeight = 1000;
+
+// The keys of the day-stepping pictures and of the date label.
+constexpr QKeyCombination kPreviousDayKey = Qt::CTRL | Qt::Key_Left;
+constexpr QKeyCombination kNextDayKey = Qt::CTRL | Qt::Key_Right;
+constexpr QKeyCombination kDisplayDateKey = Qt::CTRL | Qt::Key_D;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -75,6 +83,18 @@ void CashEditorScreen::FinishScreen() { model_.CloseCashEditor(); }
 void CashEditorScreen::CategoriesChanged() {
   model_.MajorCategoriesChanged();
   Redraw();
+}
+
+void CashEditorScreen::AddKey(QWidget* control, const char* tip, QKeyCombination key,
+                              std::function<void()> run) {
+  auto* action = new QAction(this);
+  action->setObjectName(control->objectName() + QStringLiteral("_key"));
+  action->setShortcut(QKeySequence(key));
+  action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(action, &QAction::triggered, this, std::move(run));
+  addAction(action);
+  control->setToolTip(QStringLiteral("%1 (%2)").arg(
+      QString::fromUtf8(tip), action->shortcut().toString(QKeySequence::NativeText)));
 }
 
 int CashEditorScreen::Px(double twips) const {
@@ -125,17 +145,17 @@ void CashEditorScreen::BuildMenus() {
 }
 
 void CashEditorScreen::BuildControls() {
-  // The date with the day-stepping pictures on either side.
+  // The date with the day-stepping pictures on either side; each has a key, named in its tip.
   auto* previous = new QToolButton(this);
   previous->setObjectName(QStringLiteral("img_dayupdwn_0"));
   previous->setArrowType(Qt::LeftArrow);
-  previous->setToolTip(QStringLiteral("前日"));
   auto* next = new QToolButton(this);
   next->setObjectName(QStringLiteral("img_dayupdwn_1"));
   next->setArrowType(Qt::RightArrow);
-  next->setToolTip(QStringLiteral("翌日"));
   connect(previous, &QToolButton::clicked, this, [this] { ChangeDay(-1); });
   connect(next, &QToolButton::clicked, this, [this] { ChangeDay(+1); });
+  AddKey(previous, "前日", kPreviousDayKey, [this] { ChangeDay(-1); });
+  AddKey(next, "翌日", kNextDayKey, [this] { ChangeDay(+1); });
 
   auto* datePanel = new QFrame(this);
   datePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -148,6 +168,7 @@ void CashEditorScreen::BuildControls() {
   dateFont.setBold(true);
   dateLabel_->setFont(dateFont);
   dateLabel_->installEventFilter(this);
+  AddKey(dateLabel_, "表示する日付の指定", kDisplayDateKey, [this] { ChooseDisplayDate(); });
   auto* dateLayout = new QHBoxLayout(datePanel);
   dateLayout->setContentsMargins(4, 2, 4, 2);
   dateLayout->addWidget(dateLabel_);
@@ -214,7 +235,7 @@ void CashEditorScreen::BuildControls() {
   for (int i = 0; i < 3; ++i) listLefts[i] = binding_.ColumnLeft(i + 1);
   binding_.CreatePickLists(listLefts, listTop, Px(kListWidth), kCashGridVisibleRows * rowHeight);
   binding_.CreateMinorItemBox(QStringLiteral("OK(&O)"), QStringLiteral("cmd_syokmk"), 20,
-                              Px(kMinorBoxWidth), Px(kMinorBoxHeight));
+                              Px(kMinorBoxWidth), Px(kMinorBoxHeight), kCashMinorColumn);
 
   // The month's totals and the balance up to the day: a row of captions and value boxes as tall
   // as the font, each frame at least its twips size and never smaller than its contents.
@@ -283,7 +304,10 @@ void CashEditorScreen::BuildControls() {
     model_.CancelEntry();
     Redraw();
   });
-  connect(memo, &QPushButton::clicked, this, [this] { model_.ShowDayMemo(); });
+  connect(memo, &QPushButton::clicked, this, [this] {
+    model_.ShowDayMemo();
+    Redraw();
+  });
   connect(clip, &QPushButton::clicked, this, [this] { model_.ShowClipboardWindow(); });
 }
 
@@ -303,7 +327,10 @@ bool CashEditorScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CashEditorScreen::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::RightButton) model_.ShowDayMemo();
+  if (event->button() == Qt::RightButton) {
+    model_.ShowDayMemo();
+    Redraw();
+  }
   LedgerScreen::mousePressEvent(event);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QKeyCombination>
+#include <functional>
+
 #include "cash/cash_editor_model.h"
 #include "session/ledger_grid_binding.h"
 #include "session/ledger_screen.h"
@@ -45,6 +48,8 @@ class CashEditorScreen : public LedgerScreen, private CashEditorView {
 
   void BuildMenus();
   void BuildControls();
+  // `key` runs `run` while the keyboard is anywhere in the screen; the control's tip names the key.
+  void AddKey(QWidget* control, const char* tip, QKeyCombination key, std::function<void()> run);
   void ChangeDay(int delta);
   void ChooseDisplayDate();
   int Px(double twips) const;

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include "session/row_box.h"
+#include "session/entry_keys.h"
 #include "session/screen_context.h"
 #include "session/session.h"
 #include "session/window_placement.h"
@@ -107,7 +108,7 @@ void DebitEditorScreen::BuildControls() {
        binding_.ColumnLeft(kDebitDestinationColumn)},
       listTop, Px(kListWidth), 10 * binding_.RowHeight());
   binding_.CreateMinorItemBox(QStringLiteral("ＯＫ(&O)"), QStringLiteral("cmd_syokmk"), kItemChars,
-                              Px(3600), Px(1000), kNameFieldBytes);
+                              Px(3600), Px(1000), kDebitMinorColumn, kNameFieldBytes);
 
   dayBox_ = CreateRowBox(this, QStringLiteral("自動引落日の設定"), QStringLiteral("frm_yymmdd"));
   auto* dayLayout = new QGridLayout(dayBox_);
@@ -174,8 +175,10 @@ bool DebitEditorScreen::eventFilter(QObject* watched, QEvent* event) {
 
 void DebitEditorScreen::keyPressEvent(QKeyEvent* event) {
   // A key that reaches the window itself ends the entry as a key in the grid does.
-  model_.GridOtherKey();
-  Redraw();
+  if (EndsEntryAtWindow(this, event)) {
+    model_.GridOtherKey();
+    Redraw();
+  }
   LedgerScreen::keyPressEvent(event);
 }
 
@@ -190,10 +193,6 @@ void DebitEditorScreen::Redraw() {
   binding_.ShowMinorItemBox();
 
   const int row = model_.Cursor().Row();
-  QWidget* minorBox = binding_.MinorText()->parentWidget();
-  if (minorBox->isVisible()) {
-    PlaceBesideRow(minorBox, debitGrid_, row, binding_.ColumnLeft(kDebitMinorColumn));
-  }
   if (model_.DayBoxVisible() && !dayBox_->isVisible()) {
     dayText_->setText(Q(model_.DayText()));
     dayText_->selectAll();

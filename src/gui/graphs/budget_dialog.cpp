@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "session/dialog_frame.h"
+#include "session/entry_keys.h"
 #include "session/screen_context.h"
 #include "session/window_placement.h"
 
@@ -169,6 +170,8 @@ void BudgetDialog::Redraw() {
 bool BudgetDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
+  // Shift, Ctrl, Alt or an input method's mode key alone ends nothing.
+  if (IsModeKey(key)) return false;
   if (watched == list_) {
     switch (key) {
       case Qt::Key_Return:
@@ -215,8 +218,10 @@ void BudgetDialog::keyPressEvent(QKeyEvent* event) {
     if (model_.OkIsDefault()) ok_->click();
     return;
   }
-  model_.KeyOnGrid();
-  Redraw();
+  if (EndsEntryAtWindow(this, event)) {
+    model_.KeyOnGrid();
+    Redraw();
+  }
 }
 
 void BudgetDialog::reject() {

@@ -17,7 +17,9 @@
 #include <utility>
 
 #include "session/byte_limited_text.h"
+#include "session/entry_keys.h"
 #include "session/focus_applier.h"
+#include "session/row_box.h"
 #include "storage/records.h"
 
 namespace mirubo {
@@ -29,11 +31,6 @@ constexpr CashList kLists[] = {CashList::kMajor, CashList::kMiddle, CashList::kA
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
-bool IsModifier(int key) {
-  return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
-         key == Qt::Key_Meta;
-}
 
 std::optional<ListKey> ListKeyOf(int key) {
   switch (key) {
@@ -153,9 +150,9 @@ void LedgerGridBinding::CreatePickLists(const std::array<int, 3>& lefts, int top
 
 void LedgerGridBinding::CreateMinorItemBox(const QString& okCaption, const QString& okName,
                                            int maxLength, int width, int height,
-                                           size_t fieldBytes) {
-  minorBox_ = new QGroupBox(QStringLiteral("小項目"), screen_);
-  minorBox_->setObjectName(QStringLiteral("frm_syokmk"));
+                                           int minorColumn, size_t fieldBytes) {
+  minorBox_ = CreateRowBox(screen_, QStringLiteral("小項目"), QStringLiteral("frm_syokmk"));
+  minorColumn_ = minorColumn;
   minorText_ = new QLineEdit(minorBox_);
   minorText_->setObjectName(QStringLiteral("txt_syokmk"));
   LimitToCp932Bytes(minorText_, fieldBytes, maxLength);
@@ -167,8 +164,7 @@ void LedgerGridBinding::CreateMinorItemBox(const QString& okCaption, const QStri
   auto* layout = new QHBoxLayout(minorBox_);
   layout->addWidget(minorText_, 1);
   layout->addWidget(minorOk_);
-  minorBox_->setGeometry(lists_[2]->x(), lists_[2]->y(), width, height);
-  minorBox_->hide();
+  minorBox_->resize(width, height);
   QObject::connect(minorOk_, &QPushButton::clicked, screen_, [this] { AcceptMinorItem(); });
 }
 
@@ -197,6 +193,7 @@ std::optional<bool> LedgerGridBinding::FilterGridMouse(QEvent* event) {
     pressRow_ = left ? index.row() + 1 : -1;
     pressColumn_ = left ? index.column() : -1;
     // The right button leaves the cell and the selection as they are.
+    if (right) redraw_();
     return right;
   }
   if (type == QEvent::MouseButtonRelease && pressRow_ > 0 &&
@@ -228,7 +225,7 @@ std::optional<bool> LedgerGridBinding::FilterEvent(QObject* watched, QEvent* eve
       redraw_();
       return true;
     }
-    if (!IsModifier(key)) {
+    if (!IsModeKey(key)) {
       model_.GridOtherKey();
       redraw_();
     }
@@ -366,6 +363,9 @@ void LedgerGridBinding::ShowMinorItemBox() {
     minorText_->setText(Q(editor_->MinorText()));
     minorText_->selectAll();
     minorBox_->raise();
+  }
+  if (editor_->MinorBoxVisible()) {
+    PlaceBesideRow(minorBox_, grid_, model_.Cursor().Row(), ColumnLeft(minorColumn_));
   }
   minorBox_->setVisible(editor_->MinorBoxVisible());
 }

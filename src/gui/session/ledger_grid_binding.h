@@ -60,11 +60,12 @@ class LedgerGridBinding {
   // List1 to List3, hidden, each `width` by `height` pixels at `top` with its left edge at
   // lefts[i].
   void CreatePickLists(const std::array<int, 3>& lefts, int top, int width, int height);
-  // The minor-item box over List3, `width` by `height` pixels: the line `txt_syokmk` taking
-  // `maxLength` characters and at most `fieldBytes` CP932 bytes (the minor-item field of the
-  // record it edits), and the default button `okName` captioned `okCaption`.
+  // The minor-item box, `width` by `height` pixels, opaque and framed: the line `txt_syokmk`
+  // taking `maxLength` characters and at most `fieldBytes` CP932 bytes (the minor-item field of
+  // the record it edits), and the default button `okName` captioned `okCaption`. It opens beside
+  // the row being edited, its left edge under grid column `minorColumn`.
   void CreateMinorItemBox(const QString& okCaption, const QString& okName, int maxLength, int width,
-                          int height, size_t fieldBytes = kMinorItemFieldBytes);
+                          int height, int minorColumn, size_t fieldBytes = kMinorItemFieldBytes);
 
   QTableWidget* Grid() const { return grid_; }
   QListWidget* List(CashList list) const;
@@ -108,6 +109,7 @@ class LedgerGridBinding {
   QGroupBox* minorBox_ = nullptr;
   QLineEdit* minorText_ = nullptr;
   QPushButton* minorOk_ = nullptr;
+  int minorColumn_ = 0;
 
   std::tuple<int, int, int, bool> shownSelection_{-1, -1, -1, false};
   int shownScroll_ = -1;

@@ -1,5 +1,6 @@
 #include "session/window_placement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPoint>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <vector>
 
 #include "session/window_position.h"
 
@@ -72,6 +74,34 @@ QPoint InsidePosition(const QWidget* window) { return window->geometry().topLeft
 void PlaceInside(QWidget* window, QPoint insideTopLeft) {
   if (window->layout() != nullptr) window->layout()->activate();
   window->setGeometry(QRect(insideTopLeft, window->size()));
+}
+
+namespace {
+
+ScreenRect ToScreenRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+}  // namespace
+
+void PlaceBesideMainWindow(QWidget* window, const QWidget* mainWindow) {
+  if (mainWindow == nullptr || !mainWindow->isVisible()) return;
+  const QScreen* screen = mainWindow->screen();
+  if (screen == nullptr) return;
+  std::vector<ScreenRect> taken{ToScreenRect(mainWindow->frameGeometry())};
+  for (QWidget* other : QApplication::topLevelWidgets()) {
+    const QWidget* owner = other->parentWidget();
+    if (other == window || !other->isVisible() || owner == nullptr ||
+        owner->window() != mainWindow) {
+      continue;
+    }
+    taken.push_back(ToScreenRect(other->frameGeometry()));
+  }
+  // Before it is first shown the window has no frame yet; its frame will be as wide as the main
+  // window's.
+  QSize frame = window->frameGeometry().size();
+  if (!window->isVisible()) frame = window->size() + (mainWindow->frameGeometry().size() - mainWindow->size());
+  const ScreenRect place =
+      PlaceBeside(frame.width(), frame.height(), taken, ToScreenRect(screen->availableGeometry()));
+  window->move(place.left, place.top);
 }
 
 void PlaceAtOffset(QWidget* dialog, const QWidget* mainWindow, int downTwips, int rightTwips) {

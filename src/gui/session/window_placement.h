@@ -30,6 +30,11 @@ void MoveToTwips(QWidget* window, int topTwips, int leftTwips);
 QPoint InsidePosition(const QWidget* window);
 void PlaceInside(QWidget* window, QPoint insideTopLeft);
 
+// Opens the floating `window` that `mainWindow` owns beside the main window's frame and beside
+// the other floating windows it owns that are shown, covering none of them where the screen has
+// room (PlaceBeside). Without a main window the window stays where it is.
+void PlaceBesideMainWindow(QWidget* window, const QWidget* mainWindow);
+
 // Places a dialog `downTwips` below and `rightTwips` right of the main window's top-left corner.
 // Without a main window the dialog stays where the system puts it.
 void PlaceAtOffset(QWidget* dialog, const QWidget* mainWindow, int downTwips, int rightTwips);

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "session/dialog_frame.h"
+#include "session/entry_keys.h"
 #include "session/screen_context.h"
 #include "session/session.h"
 #include "session/window_placement.h"
@@ -246,6 +247,7 @@ bool AnniversarySettingsDialog::GridKey(QKeyEvent* key) {
       model_.GridOtherKey();
       return false;  // the focus moves on
     default:
+      if (IsModeKey(key->key())) return false;
       model_.GridOtherKey();
       break;
   }

@@ -15,19 +15,14 @@
 #include "session/dialog_frame.h"
 #include "session/screen_context.h"
 #include "session/session.h"
+#include "session/window_placement.h"
+#include "session/window_position.h"
 
 namespace mirubo {
 
 namespace {
 
 constexpr int kRowHeightTwips = 240;
-
-double LogicalDpi(const QWidget* widget) {
-  const QScreen* screen = widget->screen();
-  return screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
-}
-
-int TwipsToPixels(int twips, double dpi) { return qRound(twips * dpi / 1440.0); }
 
 int16_t PixelsToSetting(int pixels, double dpi) {
   const int twips = qRound(pixels * 1440.0 / dpi);
@@ -105,7 +100,12 @@ void ClipboardWindow::ShowClipboard() {
   if (!isVisible()) {
     const MasterRecord& master = context_.session.master;
     const double dpi = LogicalDpi(this);
-    move(TwipsToPixels(master.clipboardLeft, dpi), TwipsToPixels(master.clipboardTop, dpi));
+    if (master.clipboardTop == kClipboardInstallTopTwips &&
+        master.clipboardLeft == kClipboardInstallLeftTwips && parentWidget() != nullptr) {
+      PlaceBesideMainWindow(this, parentWidget()->window());
+    } else {
+      move(TwipsToPixels(master.clipboardLeft, dpi), TwipsToPixels(master.clipboardTop, dpi));
+    }
   }
   show();
   raise();

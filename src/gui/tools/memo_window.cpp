@@ -37,6 +37,9 @@ MemoWindow::MemoWindow(ScreenContext& context, QWidget* focusTarget)
     : model_(context.session, context.dialogs), focusTarget_(focusTarget) {
   setObjectName(QStringLiteral("MEMO"));
   UseToolWindowFrame(this, context.mainWindow);
+  // Shown with the editor or at a change of day, the memo leaves the keyboard where it is; the
+  // editor hands it the focus when the user asks for the memo.
+  setAttribute(Qt::WA_ShowWithoutActivating);
 
   text1_ = new QPlainTextEdit(this);
   text1_->setObjectName(QStringLiteral("Text1"));
@@ -100,7 +103,11 @@ void MemoWindow::OpenDayMemo() {
     const MemoGeometry g = model_.geometry();
     const double dpi = LogicalDpi(this);
     resize(TwipsToPixels(g.width, dpi), TwipsToPixels(g.height, dpi));
-    PlaceInside(this, QPoint(TwipsToPixels(g.left, dpi), TwipsToPixels(g.top, dpi)));
+    if (g.top == kMemoInstallTopTwips && g.left == kMemoInstallLeftTwips && parentWidget()) {
+      PlaceBesideMainWindow(this, parentWidget()->window());
+    } else {
+      PlaceInside(this, QPoint(TwipsToPixels(g.left, dpi), TwipsToPixels(g.top, dpi)));
+    }
   }
   show();
   raise();

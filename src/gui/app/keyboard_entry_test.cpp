@@ -1,0 +1,269 @@
+// The real program from start-up, driven from the keyboard alone: every key goes to the widget
+// that has the keyboard focus, as a user's typing does, never to a widget picked by name. A step
+// waits until the focus is where that step's typing starts; a focus that never gets there is a
+// fault of the screen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "accounts/account_file.h"
+#include "app/application.h"
+#include "app/data_dir_lock.h"
+#include "app/data_dir_open.h"
+#include "app/main_window.h"
+#include "app/qt_dialogs.h"
+#include "app/screen_registry.h"
+#include "session/clock.h"
+#include "storage/ledger_slots.h"
+#include "storage/month_file.h"
+#include "storage/temp_dir_for_test.h"
+#include "storage/text_helpers.h"
+#include "tools/calculator_window.h"
+
+namespace mirubo {
+namespace {
+
+const Date kToday{2024, 5, 10};
+
+QWidget* Focus() { return QApplication::focusWidget(); }
+
+// The focus is on control `name` of window or screen `form`.
+std::function<bool()> FocusOn(const char* form, const char* name) {
+  return [form, name] {
+    QWidget* focus = Focus();
+    if (focus == nullptr || focus->objectName() != name) return false;
+    for (QWidget* w = focus; w != nullptr; w = w->parentWidget()) {
+      if (w->objectName() == form) return true;
+    }
+    return false;
+  };
+}
+
+void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(Focus(), static_cast<Qt::Key>(key), modifiers);
+}
+
+void Type(const char* text) {
+  for (const char* c = text; *c != '\0'; ++c) QTest::keyClick(Focus(), *c);
+}
+
+// A modifier or mode key pressed and released alone.
+void Alone(Qt::Key key, Qt::KeyboardModifier modifier) {
+  QTest::sendKeyEvent(QTest::Press, Focus(), key, QString(), modifier);
+  QTest::sendKeyEvent(QTest::Release, Focus(), key, QString(), Qt::NoModifier);
+}
+
+// Types the steps one after another from a timer, so that typing goes on inside the modal windows
+// a step opens (the calculator), as it does for a user.
+class FocusTypist {
+ public:
+  // Gives up after `limitMs`, closing any modal window left open, so that a step waiting in
+  // vain inside one is reported rather than hanging the test.
+  explicit FocusTypist(int limitMs) {
+    clock_.start();
+    limitMs_ = limitMs;
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Next(); });
+    timer_.start();
+  }
+
+  void Then(std::string what, std::function<bool()> ready, std::function<void()> keys) {
+    steps_.push_back({std::move(what), std::move(ready), std::move(keys)});
+  }
+  bool Done() const { return next_ == steps_.size(); }
+  bool GaveUp() const { return !waited_.empty(); }
+  // The step waiting for its focus, and where the focus is.
+  std::string Waiting() const {
+    if (!waited_.empty()) return waited_;
+    if (Done()) return "nothing";
+    const QWidget* focus = Focus();
+    return "step " + std::to_string(next_ + 1) + ", " + steps_[next_].what + "; the focus is on " +
+           (focus == nullptr ? std::string("nothing")
+                             : focus->objectName().toStdString() + " in " +
+                                   focus->window()->objectName().toStdString());
+  }
+
+ private:
+  struct Step {
+    std::string what;
+    std::function<bool()> ready;
+    std::function<void()> keys;
+  };
+
+  void Next() {
+    if (clock_.elapsed() > limitMs_) {
+      timer_.stop();
+      waited_ = Waiting();
+      while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+      return;
+    }
+    if (Done() || !steps_[next_].ready()) return;
+    // Counted first, and typed from a timer of their own: the keys may open a modal window,
+    // inside which this timer, which does not fire again within its own call, goes on.
+    const std::function<void()> keys = steps_[next_++].keys;
+    QTimer::singleShot(0, keys);
+  }
+
+  QTimer timer_;
+  QElapsedTimer clock_;
+  int limitMs_ = 0;
+  std::string waited_;
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+};
+
+bool InCalculator() {
+  return Focus() != nullptr && Focus()->window()->objectName() == "Calculator";
+}
+
+TEST(KeyboardEntryTest, ExpenseTransferAndIncomeLinesEnteredFromTheKeyboardAlone) {
+  UseJapaneseFont();
+  TempDir dir;
+  {
+    DataDirLock lock;
+    ASSERT_TRUE(OpenDataDir(dir.path(), kToday, &lock).ok());
+  }
+
+  ScreenRegistry registry;
+  RegisterBuiltScreens(registry);
+  QtDialogs dialogs;
+  FixedClock clock(kToday);
+  Application program(dialogs, registry, clock);
+  dialogs.SetContext(&program.Window()->Context());
+  bool ended = false;
+  QObject::connect(&program, &Application::Ended, [&] { ended = true; });
+  ASSERT_TRUE(program.StartUp(dir.path(), 10));
+  MainWindow* window = program.Window();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  program.session().master.memoShown = 1;  // "常時ﾒﾓを表示する"
+
+  const auto calculator = [](const char* amount) {
+    return [amount] {
+      Key('C');
+      Type(amount);
+      Key(Qt::Key_Return);
+    };
+  };
+
+  FocusTypist typist(20000);
+  typist.Then("the menu screen takes the keys", [] { return Focus() != nullptr; },
+              [] { Key(Qt::Key_F2); });
+  // The cash editor: an expense line, then a transfer to the first account.
+  typist.Then("the cash editor opens in its grid", FocusOn("Form1", "Grid1"),
+              [] { Key(Qt::Key_Return); });
+  typist.Then("major list", FocusOn("Form1", "List1"), [] { Key(Qt::Key_Return); });
+  typist.Then("middle list", FocusOn("Form1", "List2"), [] { Key(Qt::Key_Return); });
+  typist.Then("minor item", FocusOn("Form1", "txt_syokmk"), [] {
+    Type("bento");
+    Key(Qt::Key_Return);
+  });
+  typist.Then("calculator for the expense", InCalculator, calculator("980"));
+  typist.Then("major list of the next line", FocusOn("Form1", "List1"), [] {
+    Key(Qt::Key_End);  // 資金移動
+    Key(Qt::Key_Return);
+  });
+  typist.Then("transfer direction", FocusOn("Form1", "List2"), [] { Key(Qt::Key_Return); });
+  typist.Then("account", FocusOn("Form1", "List3"), [] { Key(Qt::Key_Return); });
+  typist.Then("transfer minor item", FocusOn("Form1", "txt_syokmk"), [] {
+    Type("atm");
+    Key(Qt::Key_Return);
+  });
+  typist.Then("calculator for the transfer", InCalculator, calculator("5000"));
+  typist.Then("the sequence offers a third line", FocusOn("Form1", "List1"),
+              [] { Key(Qt::Key_Escape); });
+  // The day steps and the date dialog from the keyboard, with the day memo shown all the time:
+  // the keys stay with the editor's grid.
+  typist.Then("the cash editor's grid after Esc", FocusOn("Form1", "Grid1"),
+              [] { Key(Qt::Key_Right, Qt::ControlModifier); });
+  typist.Then("the grid after the next day", FocusOn("Form1", "Grid1"),
+              [] { Key(Qt::Key_Left, Qt::ControlModifier); });
+  typist.Then("the grid after the day before", FocusOn("Form1", "Grid1"),
+              [] { Key(Qt::Key_D, Qt::ControlModifier); });
+  typist.Then("the display-date dialog", [] { return Focus() && Focus()->window()->objectName() == "Form7"; },
+              [] { Key(Qt::Key_Return); });
+  typist.Then("the grid after the date dialog", FocusOn("Form1", "Grid1"),
+              [] { Key(Qt::Key_Return); });
+  typist.Then("Enter starts a line, not a memo line", FocusOn("Form1", "List1"),
+              [] { Key(Qt::Key_Escape); });
+  // The account editor: an income line with a capitalised minor item.
+  typist.Then("the cash editor's grid", FocusOn("Form1", "Grid1"), [] {
+    QWidget* memo = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() == "MEMO" && w->isVisible()) memo = w;
+    }
+    EXPECT_NE(memo, nullptr) << "the day memo is shown";
+    Key(Qt::Key_F3);
+  });
+  typist.Then("the account editor opens in its grid", FocusOn("Form8", "Grid1"), [] {
+    Key(Qt::Key_Down);  // below the transfer's mirror, the first entry
+    Key(Qt::Key_Return);
+  });
+  typist.Then("date box", FocusOn("Form8", "txt_yymmdd"), [] {
+    Type("0510");
+    Key(Qt::Key_Return);
+  });
+  typist.Then("major list", FocusOn("Form8", "List1"), [] {
+    auto* list = static_cast<QListWidget*>(Focus());
+    const QList<QListWidgetItem*> salary = list->findItems("給料", Qt::MatchStartsWith);
+    ASSERT_FALSE(salary.isEmpty());
+    for (int i = list->currentRow(); i < list->row(salary.front()); ++i) Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+  });
+  typist.Then("middle list", FocusOn("Form8", "List2"), [] { Key(Qt::Key_Return); });
+  typist.Then("minor item", FocusOn("Form8", "txt_syokmk"), [] {
+    // Modifier and mode keys alone, then Shift with a letter: the box stays and keeps the text.
+    // (Alt alone moves to the menu bar, as it does on every window with one.)
+    Alone(Qt::Key_Shift, Qt::ShiftModifier);
+    Alone(Qt::Key_Control, Qt::ControlModifier);
+    Alone(Qt::Key_Zenkaku_Hankaku, Qt::NoModifier);
+    QTest::keyPress(Focus(), Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyClick(Focus(), 'B', Qt::ShiftModifier);
+    QTest::keyRelease(Focus(), Qt::Key_Shift, Qt::NoModifier);
+    Type("onus");
+    Alone(Qt::Key_Shift, Qt::ShiftModifier);
+    Key(Qt::Key_Return);
+  });
+  typist.Then("calculator for the income", InCalculator, calculator("250000"));
+  typist.Then("the next entry's date box", FocusOn("Form8", "txt_yymmdd"),
+              [] { Key(Qt::Key_Escape); });
+  typist.Then("the account editor's grid after Esc", FocusOn("Form8", "Grid1"),
+              [] { Key(Qt::Key_X, Qt::AltModifier); });  // 終了(&X)
+
+  EXPECT_TRUE(QTest::qWaitFor([&] { return (typist.Done() && ended) || typist.GaveUp(); }, 30000));
+  EXPECT_FALSE(typist.GaveUp()) << "waiting for: " << typist.Waiting();
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (qobject_cast<CalculatorWindow*>(widget) != nullptr) delete widget;
+  }
+  ASSERT_TRUE(ended);
+
+  DayRecord day;
+  ASSERT_TRUE(ReadDayRecord(dir.path(), kToday, &day).ok());
+  ASSERT_EQ(day.entryCount, 2);
+  EXPECT_EQ(TrimRight(day.entries[0].minorItem), "bento");
+  EXPECT_EQ(day.entries[0].expense, 980);
+  EXPECT_EQ(TrimRight(day.entries[1].majorItem), "資金移動");
+  EXPECT_EQ(TrimRight(day.entries[1].minorItem), "atm");
+  EXPECT_EQ(day.entries[1].expense, 5000);
+
+  SlotScan scan;
+  ASSERT_TRUE(ScanAccountCount(dir.path(), 1, &scan).ok());
+  AccountLedger ledger;
+  ASSERT_TRUE(LoadAccountLedger(dir.path(), 1, scan.count, &ledger).ok());
+  ASSERT_EQ(ledger.size(), 2u);
+  EXPECT_EQ(ledger[0].income, 5000);  // the transfer's mirror
+  EXPECT_EQ(TrimRight(ledger[1].majorItem), "給料");
+  EXPECT_EQ(TrimRight(ledger[1].minorItem), "Bonus");
+  EXPECT_EQ(ledger[1].income, 250000);
+}
+
+}  // namespace
+}  // namespace mirubo
