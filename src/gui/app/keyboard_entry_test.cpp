@@ -15,13 +15,9 @@
 #include <vector>
 
 #include "accounts/account_file.h"
-#include "app/application.h"
 #include "app/data_dir_lock.h"
 #include "app/data_dir_open.h"
-#include "app/main_window.h"
-#include "app/qt_dialogs.h"
-#include "app/screen_registry.h"
-#include "session/clock.h"
+#include "app/real_program_for_test.h"
 #include "storage/ledger_slots.h"
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
@@ -132,12 +128,8 @@ TEST(KeyboardEntryTest, ExpenseTransferAndIncomeLinesEnteredFromTheKeyboardAlone
     ASSERT_TRUE(OpenDataDir(dir.path(), kToday, &lock).ok());
   }
 
-  ScreenRegistry registry;
-  RegisterBuiltScreens(registry);
-  QtDialogs dialogs;
-  FixedClock clock(kToday);
-  Application program(dialogs, registry, clock);
-  dialogs.SetContext(&program.Window()->Context());
+  RealProgram real(kToday);
+  Application& program = real.program;
   bool ended = false;
   QObject::connect(&program, &Application::Ended, [&] { ended = true; });
   ASSERT_TRUE(program.StartUp(dir.path(), 10));

@@ -24,6 +24,7 @@
 #include "app/main_window.h"
 #include "app/main_window_model.h"
 #include "app/qt_dialogs.h"
+#include "app/real_program_for_test.h"
 #include "app/screen_registry.h"
 #include "session/clock.h"
 #include "session/ledger_screen.h"
@@ -159,12 +160,9 @@ TEST(ScreensTourTest, EveryScreenAndDialogOpensFromTheMainWindow) {
   TempDir dir;
   WriteHousehold(dir.path());
 
-  ScreenRegistry registry;
-  RegisterBuiltScreens(registry);
-  QtDialogs dialogs;
-  FixedClock clock(kToday);
-  Application program(dialogs, registry, clock);
-  dialogs.SetContext(&program.Window()->Context());
+  RealProgram real(kToday);
+  Application& program = real.program;
+  QtDialogs& dialogs = real.dialogs;
   ModalCatcher catcher;
   ASSERT_TRUE(program.StartUp(dir.path(), 10));
   MainWindow* window = program.Window();

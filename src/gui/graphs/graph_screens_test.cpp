@@ -289,6 +289,15 @@ TEST(BudgetDialogTest, AClickBelowTheRowsLeadsThroughItemAmountAndShowFlag) {
   ASSERT_TRUE(panel->isVisible());
   auto* show = dialog.findChild<QPushButton*>("cmd_grp(0)");
   EXPECT_TRUE(show->hasFocus() || !dialog.isActiveWindow());
+  // Shift, Ctrl or an input method's mode key alone leaves the panel where it is.
+  for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Zenkaku_Hankaku, Qt::Key_Henkan}) {
+    for (QWidget* widget : {static_cast<QWidget*>(show), static_cast<QWidget*>(grid)}) {
+      QTest::sendKeyEvent(QTest::Press, widget, key, QString(), Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Release, widget, key, QString(), Qt::NoModifier);
+    }
+  }
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_TRUE(session.EntrySequenceActive);
   QTest::keyClick(show, Qt::Key_Return);
   EXPECT_FALSE(panel->isVisible());
   EXPECT_TRUE(list->isVisible());  // the next row's major item

@@ -96,7 +96,8 @@ void PlaceBesideMainWindow(QWidget* window, const QWidget* mainWindow) {
     taken.push_back(ToScreenRect(other->frameGeometry()));
   }
   // Before it is first shown the window has no frame yet; its frame will be as wide as the main
-  // window's.
+  // window's. Its size is the one its layout gives it.
+  if (window->layout() != nullptr) window->layout()->activate();
   QSize frame = window->frameGeometry().size();
   if (!window->isVisible()) frame = window->size() + (mainWindow->frameGeometry().size() - mainWindow->size());
   const ScreenRect place =

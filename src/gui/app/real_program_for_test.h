@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/qt_dialogs.h"
+#include "app/screen_registry.h"
+#include "session/clock.h"
+
+namespace mirubo {
+
+// The program as main() assembles it (every built screen, the Qt dialogs, the application), its
+// clock fixed at `today`, for tests that drive the real windows.
+struct RealProgram {
+  explicit RealProgram(const Date& today)
+      : clock(today), program(dialogs, WithBuiltScreens(registry), clock) {
+    dialogs.SetContext(&program.Window()->Context());
+  }
+
+  static ScreenRegistry& WithBuiltScreens(ScreenRegistry& screens) {
+    RegisterBuiltScreens(screens);
+    return screens;
+  }
+
+  ScreenRegistry registry;
+  QtDialogs dialogs;
+  FixedClock clock;
+  Application program;
+};
+
+}  // namespace mirubo
