@@ -59,7 +59,7 @@ class AccountScreensTest : public ::testing::Test {
   Session session_;
   ScriptedDialogs dialogs_;
   QWidget mainWindow_;
-  ScreenContext context_{session_, dialogs_, &mainWindow_, {}};
+  ScreenContext context_{session_, dialogs_, &mainWindow_, {}, {}};
   QTableWidget* grid_ = nullptr;
 };
 
@@ -180,7 +180,9 @@ TEST_F(AccountScreensTest, RenamingAnAccountRefreshesTheOpenEditor) {
     dialog->findChild<QLineEdit*>("txt_gnk_name_0")->setText(QStringLiteral("C信金"));
     QTest::mouseClick(dialog->findChild<QPushButton*>("cmd_ok"), Qt::LeftButton);
   });
-  RunAccountNames(context_);
+  ASSERT_TRUE(RunAccountNames(context_));
+  // What the main window does after a confirmed "口座名の設定".
+  screen->SessionChanged(*ChangeMadeBy(Command::kAccountNames));
   EXPECT_EQ(session_.master.accountNames[0], "C信金");
   EXPECT_EQ(Find<QLabel>(screen, "lbl_gnk_name")->text(), QStringLiteral("C信金"));
   EXPECT_EQ(Find<QAction>(screen->ScreenMenuBar(), "mnu_display_kouza_0")->text(),

@@ -47,7 +47,7 @@ class CardScreensTest : public ::testing::Test {
   Session session_;
   ScriptedDialogs dialogs_;
   QWidget mainWindow_;
-  ScreenContext context_{session_, dialogs_, &mainWindow_, {}};
+  ScreenContext context_{session_, dialogs_, &mainWindow_, {}, {}};
 };
 
 // Keys go only to the widget that has the focus, as a user's keyboard does.

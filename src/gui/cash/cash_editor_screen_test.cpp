@@ -51,7 +51,7 @@ class CashEditorScreenTest : public ::testing::Test {
   TempDir dir_;
   Session session_;
   ScriptedDialogs dialogs_;
-  ScreenContext context_{session_, dialogs_, nullptr, {}};
+  ScreenContext context_{session_, dialogs_, nullptr, {}, {}};
   std::unique_ptr<CashEditorScreen> screen_;
   QTableWidget* grid_ = nullptr;
   QListWidget* list1_ = nullptr;

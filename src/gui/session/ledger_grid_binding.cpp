@@ -18,6 +18,7 @@
 
 #include "session/byte_limited_text.h"
 #include "session/focus_applier.h"
+#include "session/row_box.h"
 #include "storage/records.h"
 
 namespace mirubo {
@@ -27,8 +28,6 @@ namespace {
 constexpr CashList kLists[] = {CashList::kMajor, CashList::kMiddle, CashList::kAccount};
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 bool IsModifier(int key) {
   return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
@@ -221,7 +220,7 @@ std::optional<bool> LedgerGridBinding::FilterEvent(QObject* watched, QEvent* eve
 
   if (watched == grid_ && type == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (IsEnter(key)) {
+    if (IsEnterKey(key)) {
       const QList<QTableWidgetSelectionRange> ranges = grid_->selectedRanges();
       if (!ranges.isEmpty()) model_.SelectRows(ranges[0].topRow() + 1, ranges[0].bottomRow() + 1);
       model_.GridEnter(std::max(grid_->currentRow(), 0) + 1, std::max(grid_->currentColumn(), 0));
@@ -247,7 +246,7 @@ std::optional<bool> LedgerGridBinding::FilterEvent(QObject* watched, QEvent* eve
 
   if (minorText_ != nullptr && watched == minorText_ && type == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (IsEnter(key)) {
+    if (IsEnterKey(key)) {
       AcceptMinorItem();
       return true;
     }
