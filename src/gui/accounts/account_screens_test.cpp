@@ -22,6 +22,7 @@
 #include "session/scripted_dialogs.h"
 #include "session/session.h"
 #include "storage/temp_dir_for_test.h"
+#include "testing/test_household.h"
 
 namespace mirubo {
 namespace {
@@ -29,14 +30,11 @@ namespace {
 class AccountScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_.dataDir = dir_.path();
-    session_.TodayDate = {1997, 3, 5};
-    session_.master.closingDay = 31;
-    session_.master.majorNames[0] = "食費";
-    session_.master.middleNames[0][0] = "外食";
-    session_.master.middleNames[0][1] = "米";
-    session_.master.accountNames[0] = "A銀行";
-    session_.master.accountNames[1] = "B銀行";
+    household_.Today({1997, 3, 5})
+        .ClosingDay(31)
+        .Major(0, "食費", false, {"外食", "米"})
+        .Account(1, "A銀行")
+        .Account(2, "B銀行");
   }
 
   AccountEditorScreen* OpenEditor() {
@@ -55,8 +53,9 @@ class AccountScreensTest : public ::testing::Test {
     return found;
   }
 
-  TempDir dir_;
-  Session session_;
+  TestHousehold household_;
+  Session& session_ = household_.session();
+  const TempDir& dir_ = household_.dir();
   ScriptedDialogs dialogs_;
   QWidget mainWindow_;
   ScreenContext context_{session_, dialogs_, &mainWindow_, {}, {}};
@@ -109,12 +108,9 @@ TEST_F(AccountScreensTest, AnEntryIsMadeFromTheKeyboardAlone) {
 }
 
 TEST_F(AccountScreensTest, AClickOnAnEntryNumberDeletesItAfterConfirmation) {
-  ASSERT_TRUE(SaveAccountLedger(dir_.path(), 1,
-                                {{"1997年 3月 1日", "食費", "外食", "a", 0, 100, 0},
-                                 {"1997年 3月 2日", "食費", "外食", "b", 0, 200, 0},
-                                 {"1997年 3月 3日", "食費", "外食", "c", 0, 300, 0}})
-                  .ok());
-  session_.accountCounts[0] = 3;
+  household_.StoreAccount(1, {{"1997年 3月 1日", "食費", "外食", "a", 0, 100, 0},
+                              {"1997年 3月 2日", "食費", "外食", "b", 0, 200, 0},
+                              {"1997年 3月 3日", "食費", "外食", "c", 0, 300, 0}});
   OpenEditor();
   dialogs_.messageAnswers.push_back(Dialogs::Answer::kOk);
   const QRect cell = grid_->visualRect(grid_->model()->index(1, 0));
@@ -199,9 +195,7 @@ TEST_F(AccountScreensTest, ClosingTheNamesDialogOtherwiseKeepsTheNames) {
 }
 
 TEST_F(AccountScreensTest, TheBalanceScreenShowsEveryBalance) {
-  ASSERT_TRUE(
-      SaveAccountLedger(dir_.path(), 2, {{"1997年 3月 1日", "食費", "外食", "", 0, 5000, 0}}).ok());
-  session_.accountCounts[1] = 1;
+  household_.StoreAccount(2, {{"1997年 3月 1日", "食費", "外食", "", 0, 5000, 0}});
   BalanceOverviewScreen screen(context_, nullptr);
   screen.show();
   EXPECT_EQ(session_.CurrentScreen, kBalanceScreen);
