@@ -6,7 +6,6 @@
 
 #include "accounts/account_file.h"
 #include "cards/card_file.h"
-#include "storage/master_file.h"
 #include "storage/month_file.h"
 
 namespace mirubo {
@@ -71,20 +70,10 @@ void TestHousehold::StoreAccount(int n, const AccountLedger& ledger) {
   session_.accountCounts.at(n - 1) = static_cast<int16_t>(ledger.size());
 }
 
-void TestHousehold::AddAccountEntry(int n, const AccountRecord& record) {
-  const Status added = AppendAccountRecord(path(), n, &session_.accountCounts.at(n - 1), record);
-  ASSERT_TRUE(added.ok()) << added.message();
-}
-
 void TestHousehold::StoreCardPurchases(int n, const CardPurchases& purchases) {
   const Status saved = SaveCardPurchases(path(), n, purchases);
   ASSERT_TRUE(saved.ok()) << saved.message();
   session_.cardCounts.at(n - 1) = static_cast<int16_t>(purchases.size());
-}
-
-void TestHousehold::SaveMaster() const {
-  const Status saved = SaveMasterRecord(path(), session_.master);
-  ASSERT_TRUE(saved.ok()) << saved.message();
 }
 
 }  // namespace mirubo

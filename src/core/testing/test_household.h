@@ -21,8 +21,6 @@ class TestHousehold {
   TestHousehold();
 
   Session& session() { return session_; }
-  const Session& session() const { return session_; }
-  MasterRecord& master() { return session_.master; }
   const TempDir& dir() const { return dir_; }
   const std::filesystem::path& path() const { return dir_.path(); }
 
@@ -44,13 +42,8 @@ class TestHousehold {
   void StoreCashDay(const Date& date, const std::vector<CashEntry>& entries);
   // Writes account n as holding `ledger`, in file order.
   void StoreAccount(int n, const AccountLedger& ledger);
-  // Appends one entry to account n.
-  void AddAccountEntry(int n, const AccountRecord& record);
   // Writes card n as holding `purchases`, in file order.
   void StoreCardPurchases(int n, const CardPurchases& purchases);
-
-  // Writes the master record, for code that reads it from the directory (start-up, dump).
-  void SaveMaster() const;
 
  private:
   TempDir dir_;
