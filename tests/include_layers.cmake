@@ -1,9 +1,10 @@
 # Fails when a source file includes a header of a folder above its own, so that the folders of
 # src/core and src/gui depend on each other one way only:
 #
-#   storage  <  session  <  the subsystems  <  app
+#   storage  <  session  <  the subsystems  <  app  <  testing
 #
-# A subsystem includes another subsystem only along a pair listed in ALLOWED_PAIRS.
+# A subsystem includes another subsystem only along a pair listed in ALLOWED_PAIRS. The test
+# support in core/testing stands above everything: only tests (*_test.cpp) include it.
 # Run by ctest: cmake -DSOURCE_DIR=<checkout> -P tests/include_layers.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -15,6 +16,7 @@ foreach(sub IN LISTS SUBSYSTEMS)
   set(LAYER_${sub} 2)
 endforeach()
 set(LAYER_app 3)
+set(LAYER_testing 4)
 
 # "from>to": files of `from` may include headers of `to`.
 set(ALLOWED_PAIRS
@@ -54,6 +56,9 @@ foreach(layer core gui)
         continue()
       endif()
       if(LAYER_${to} LESS LAYER_${from})
+        continue()
+      endif()
+      if(to STREQUAL "testing" AND rel MATCHES "_test\\.cpp$")
         continue()
       endif()
       if(LAYER_${to} EQUAL LAYER_${from} AND LAYER_${from} EQUAL 2

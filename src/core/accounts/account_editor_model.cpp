@@ -98,7 +98,7 @@ void AccountEditorModel::AccountNamesChanged() {
 
 void AccountEditorModel::CategoriesChanged() {
   EndSequence();
-  dateBoxVisible_ = false;
+  dateBox_.Hide();
   lists_.FillMajor(session_.master);
 }
 
@@ -204,7 +204,7 @@ AccountReport AccountEditorModel::Report(int32_t start, int32_t end) const {
 
 void AccountEditorModel::HidePickers() {
   LedgerEditorModel::HidePickers();
-  dateBoxVisible_ = false;
+  dateBox_.Hide();
 }
 
 void AccountEditorModel::CellStep(int row, int column) {
@@ -254,15 +254,11 @@ void AccountEditorModel::StartNewEntry() {
 
 void AccountEditorModel::OpenDateBox() {
   cursor_.MoveTo(cursor_.Row(), 1);
-  dateBoxVisible_ = true;
   if (cursor_.Row() <= EntryCount()) {
-    dateText_ = std::to_string(DateKey(DateOf(ledger_[cursor_.Row() - 1])));
-    dateTextSelected_ = true;
+    dateBox_.OpenOn(DateOf(ledger_[cursor_.Row() - 1]), focus_);
   } else {
-    dateText_ = std::to_string(session_.TodayDate.year);
-    dateTextSelected_ = false;
+    dateBox_.OpenForNew(session_.TodayDate.year, focus_);
   }
-  focus_.Request(kFocusDateText);
 }
 
 void AccountEditorModel::ShowMajorList() {
@@ -368,22 +364,14 @@ void AccountEditorModel::AmountsThenNextEntry() {
 }
 
 void AccountEditorModel::AcceptDate(const std::string& text) {
-  if (!dateBoxVisible_) return;
-  const std::optional<Date> date = ParseDateBoxText(text);
-  if (!date) {
-    dateText_ = text;
-    focus_.Request(kFocusDateText);
-    dialogs_.Message(kEntryDateErrorMessage, "", Dialogs::Buttons::kOk,
-                     Dialogs::Icon::kExclamation);
-    return;
-  }
+  const std::optional<Date> date = dateBox_.Accept(text, focus_, dialogs_);
+  if (!date) return;
   int row = 0;
   if (cursor_.Row() <= EntryCount()) {
     row = RedateEntry(cursor_.Row(), *date);
   } else {
     row = InsertEntry(*date);
     if (row == 0) {
-      dateBoxVisible_ = false;
       EndSequence();
       dialogs_.Message(kAccountFullMessage, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
       return;
@@ -393,7 +381,6 @@ void AccountEditorModel::AcceptDate(const std::string& text) {
   cursor_.SelectCurrentCell();
   cursor_.ScrollTo(row > kBelowTop ? row - kBelowTop : 1);
   Recompute();
-  dateBoxVisible_ = false;
   if (sequence_.Active()) {
     ShowMajorList();
   } else {
@@ -402,7 +389,7 @@ void AccountEditorModel::AcceptDate(const std::string& text) {
 }
 
 void AccountEditorModel::CancelDate() {
-  dateBoxVisible_ = false;
+  dateBox_.Hide();
   sequence_.End();
   focus_.Request(kFocusGrid);
 }

@@ -10,6 +10,7 @@
 #include "accounts/account_export.h"
 #include "accounts/amount_entry.h"
 #include "accounts/ledger_csv.h"
+#include "session/date_box.h"
 #include "session/ledger_editor_model.h"
 #include "session/session.h"
 #include "storage/date.h"
@@ -26,7 +27,6 @@ namespace mirubo {
 class Dialogs;
 
 inline constexpr const char* kAccountEditorCaption = "口座データの編集";
-inline constexpr const char* kEntryDateErrorMessage = "入力エラー！！";
 
 // Grid1: a header row, a fixed number column and seven columns.
 inline constexpr int kAccountGridVisibleRows = 15;
@@ -55,7 +55,6 @@ class AccountEditorView {
 };
 
 // The account editor's own boxes as focus targets.
-inline constexpr FocusTarget kFocusDateText{"txt_yymmdd"};
 inline constexpr FocusTarget kFocusRangeStart{"txt_start", true};
 inline constexpr FocusTarget kFocusRangeEnd{"txt_end", true};
 
@@ -122,11 +121,11 @@ class AccountEditorModel : public LedgerEditorModel {
   const std::array<std::string, kAccountCount>& AccountMenu() const { return accountMenu_; }
   int CheckedAccountItem() const { return account_ - 1; }
 
-  bool DateBoxVisible() const { return dateBoxVisible_; }
-  const std::string& DateText() const { return dateText_; }
+  bool DateBoxVisible() const { return dateBox_.Visible(); }
+  const std::string& DateText() const { return dateBox_.Text(); }
   // Whether the date box opens with its text selected (an entry's date) or with the cursor
   // after it (a new entry's year).
-  bool DateTextSelected() const { return dateTextSelected_; }
+  bool DateTextSelected() const { return dateBox_.TextSelected(); }
   bool RangeBoxVisible() const { return rangeBoxVisible_; }
 
  protected:
@@ -161,9 +160,7 @@ class AccountEditorModel : public LedgerEditorModel {
   std::string accountLabel_;
   std::array<std::string, kAccountCount> accountMenu_;
 
-  bool dateBoxVisible_ = false;
-  std::string dateText_;
-  bool dateTextSelected_ = false;
+  DateBox dateBox_;
   bool rangeBoxVisible_ = false;
   ExportDestination destination_ = ExportDestination::kFile;
 };

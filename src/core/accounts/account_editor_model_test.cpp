@@ -13,6 +13,7 @@
 #include "storage/temp_dir_for_test.h"
 #include "storage/text_field.h"
 #include "storage/text_helpers.h"
+#include "testing/test_household.h"
 
 namespace mirubo {
 namespace {
@@ -76,23 +77,15 @@ TEST(ParseDateBoxTextTest, OnlyCalendarDaysOfEightDigitsPass) {
 class AccountEditorModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_.dataDir = dir_.path();
-    session_.TodayDate = {1997, 3, 5};
-    session_.master.majorNames[0] = "食費";
-    session_.master.middleNames[0][0] = "外食";
-    session_.master.middleNames[0][1] = "米";
-    session_.master.majorNames[1] = "給料";
-    session_.master.middleNames[1][0] = "本給";
-    session_.master.incomeFlags[1] = "1";
-    session_.master.accountNames[0] = "A銀行";
-    session_.master.accountNames[1] = "B銀行";
+    household_.Today({1997, 3, 5})
+        .Major(0, "食費", false, {"外食", "米"})
+        .Major(1, "給料", true, {"本給"})
+        .Account(1, "A銀行")
+        .Account(2, "B銀行");
     for (int n = 1; n <= kAccountCount; ++n) Store(n, {});
   }
 
-  void Store(int n, const AccountLedger& ledger) {
-    ASSERT_TRUE(SaveAccountLedger(dir_.path(), n, ledger).ok());
-    session_.accountCounts[n - 1] = static_cast<int16_t>(ledger.size());
-  }
+  void Store(int n, const AccountLedger& ledger) { household_.StoreAccount(n, ledger); }
 
   AccountLedger Stored(int n) {
     AccountLedger ledger;
@@ -116,8 +109,9 @@ class AccountEditorModelTest : public ::testing::Test {
     return minors;
   }
 
-  TempDir dir_;
-  Session session_;
+  TestHousehold household_;
+  Session& session_ = household_.session();
+  const TempDir& dir_ = household_.dir();
   ScriptedDialogs dialogs_;
 };
 

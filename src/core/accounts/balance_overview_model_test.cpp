@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "accounts/account_file.h"
 #include "accounts/account_names_model.h"
 #include "session/scripted_dialogs.h"
-#include "storage/month_file.h"
-#include "storage/temp_dir_for_test.h"
+#include "testing/test_household.h"
 
 namespace mirubo {
 namespace {
@@ -14,25 +12,18 @@ namespace {
 class BalanceOverviewModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_.dataDir = dir_.path();
     for (int n = 1; n <= kAccountCount; ++n) Store(n, {});
   }
 
-  void Store(int n, const AccountLedger& ledger) {
-    ASSERT_TRUE(SaveAccountLedger(dir_.path(), n, ledger).ok());
-    session_.accountCounts[n - 1] = static_cast<int16_t>(ledger.size());
-  }
+  void Store(int n, const AccountLedger& ledger) { household_.StoreAccount(n, ledger); }
 
   // One line of `income` on `date`.
   void CashLine(const Date& date, int32_t income) {
-    DayRecord day;
-    day.entryCount = 1;
-    day.entries[0] = {"給料", "本給", "", income, 0};
-    ASSERT_TRUE(WriteDayRecord(dir_.path(), date, day).ok());
+    household_.StoreCashDay(date, {{"給料", "本給", "", income, 0}});
   }
 
-  TempDir dir_;
-  Session session_;
+  TestHousehold household_;
+  Session& session_ = household_.session();
   ScriptedDialogs dialogs_;
 };
 

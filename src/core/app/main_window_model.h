@@ -1,49 +1,13 @@
 #pragma once
 
 #include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
+
+#include "session/commands.h"
 
 namespace mirubo {
 
 struct Session;
-
-// The commands of the main window `MDIForm1`.
-enum class Command {
-  kCashEdit,             // "現金データの編集"
-  kAccountEdit,          // "口座データの編集"
-  kBalance,              // "残高表示"
-  kCashView,             // "現金データの表示"
-  kGraph,                // "ミルボグラフ表示"
-  kAnniversaryView,      // "今日は何の日の表示"
-  kMajorItems,           // "大項目の設定"
-  kMiddleItems,          // "中項目の設定"
-  kClosingDay,           // "月度締切日の設定"
-  kAccountNames,         // "口座名の設定"
-  kCardNames,            // "クレジットカード名の設定"
-  kCardDebits,           // "クレジットカード引落の設定"
-  kAutoDebits,           // "自動引落の設定"
-  kInitialScreen,        // "初期表示画面の設定"
-  kAnniversarySettings,  // "今日は何の日の設定"
-  kIconAtStartup,        // "起動時アイコン状態にする"
-  kCalculatorSettings,   // "電卓の設定"
-  kMenuHelp,             // "ミルボメニューヘルプ"
-  kVersion,              // "バージョン情報"
-  kExit,                 // "終了(&X)"
-};
-
-struct CommandInfo {
-  Command command;
-  const char* caption;  // the menu item's caption, also the command's name for runCommand
-  const char* name;     // objectName of the menu item
-  int screen;           // the ledger screen it opens (CurrentScreen number), else 0
-};
-
-// Every command in menu order.
-const std::vector<CommandInfo>& AllCommands();
-const CommandInfo& InfoOf(Command command);
-std::optional<Command> CommandByCaption(std::string_view caption);
 
 // One menu of the main window's menu bar; nullopt items are separators. A menu without items is
 // a command itself ("終了(&X)").

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-#include <string>
-
 #include "session/session.h"
 
 namespace mirubo {
@@ -77,17 +74,6 @@ TEST(MainWindowModelTest, OpeningTheOpenScreenKeepsIt) {
   EXPECT_FALSE(model.ShouldOpen(kCashEditorScreen));
   EXPECT_FALSE(session.OpenedFromViewer) << "toolbar button 0 closes the viewer behind it";
   EXPECT_TRUE(model.ShouldOpen(kCashViewerScreen));
-}
-
-TEST(MainWindowModelTest, EveryCommandIsFoundByItsCaptionAndNamedOnce) {
-  std::set<std::string> names;
-  for (const CommandInfo& info : AllCommands()) {
-    SCOPED_TRACE(info.caption);
-    ASSERT_EQ(CommandByCaption(info.caption), info.command);
-    EXPECT_EQ(&InfoOf(info.command), &info);
-    EXPECT_TRUE(names.insert(info.name).second);
-  }
-  EXPECT_FALSE(CommandByCaption("ミルボ"));
 }
 
 }  // namespace

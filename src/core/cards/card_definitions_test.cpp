@@ -7,6 +7,7 @@
 #include "cards/card_file.h"
 #include "storage/master_file.h"
 #include "storage/temp_dir_for_test.h"
+#include "testing/test_household.h"
 
 namespace mirubo {
 namespace {
@@ -27,17 +28,13 @@ CardRecord Purchase(const char* minor) {
 class CardDefinitionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_.dataDir = dir_.path();
     const char* names[] = {"VISA", "JCB", "AMEX"};
-    for (int i = 0; i < 3; ++i) {
-      session_.master.cards[i] = {names[i], static_cast<int16_t>(10 * (i + 1)), "銀行"};
-      session_.master.cardDebitMonths[i] = static_cast<int16_t>(i % 2 + 1);
+    for (int n = 1; n <= 3; ++n) {
+      household_.Card(n, names[n - 1], 10 * n, "銀行", (n - 1) % 2 + 1);
       // Card n holds n purchases, so the files tell which card they belong to.
-      CardPurchases purchases(static_cast<size_t>(i + 1), Purchase(names[i]));
-      EXPECT_TRUE(SaveCardPurchases(dir_.path(), i + 1, purchases).ok());
-      session_.cardCounts[i] = static_cast<int16_t>(i + 1);
+      household_.StoreCardPurchases(n,
+                                    CardPurchases(static_cast<size_t>(n), Purchase(names[n - 1])));
     }
-    session_.master.cardCount = 3;
   }
 
   CardPurchases Load(int n) {
@@ -46,8 +43,9 @@ class CardDefinitionsTest : public ::testing::Test {
     return purchases;
   }
 
-  TempDir dir_;
-  Session session_;
+  TestHousehold household_;
+  Session& session_ = household_.session();
+  const TempDir& dir_ = household_.dir();
 };
 
 TEST_F(CardDefinitionsTest, GridShowsEachCardAsItsRow) {

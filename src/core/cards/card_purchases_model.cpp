@@ -130,12 +130,12 @@ const std::string& CardPurchasesModel::GridText(int row, int column) const {
 
 void CardPurchasesModel::GridOtherKey() {
   LedgerEditorModel::GridOtherKey();
-  dateBoxVisible_ = false;
+  dateBox_.Hide();
 }
 
 void CardPurchasesModel::HidePickers() {
   LedgerEditorModel::HidePickers();
-  dateBoxVisible_ = false;
+  dateBox_.Hide();
 }
 
 void CardPurchasesModel::CellStep(int row, int column) {
@@ -185,21 +185,14 @@ void CardPurchasesModel::StartNewPurchase() {
 void CardPurchasesModel::OpenDateBox(bool debitDate) {
   const int row = cursor_.Row();
   cursor_.MoveTo(row, debitDate ? kPurchaseDebitDateColumn : 1);
-  dateBoxVisible_ = true;
   debitDateBox_ = debitDate;
-  dateTextSelected_ = true;
-  dateText_.clear();
   if (row <= EntryCount()) {
     const CardRecord& purchase = purchases_[row - 1];
-    if (const std::optional<Date> date =
-            ParseLedgerDate(debitDate ? purchase.debitDate : purchase.purchaseDate)) {
-      dateText_ = std::to_string(DateKey(*date));
-    }
+    dateBox_.OpenOn(ParseLedgerDate(debitDate ? purchase.debitDate : purchase.purchaseDate),
+                    focus_);
   } else {
-    dateText_ = std::to_string(session_.TodayDate.year);
-    dateTextSelected_ = false;
+    dateBox_.OpenForNew(session_.TodayDate.year, focus_);
   }
-  focus_.Request(kFocusPurchaseDateText);
 }
 
 const char* CardPurchasesModel::DateBoxCaption() const {
@@ -207,16 +200,8 @@ const char* CardPurchasesModel::DateBoxCaption() const {
 }
 
 void CardPurchasesModel::AcceptDate(const std::string& text) {
-  if (!dateBoxVisible_) return;
-  const std::optional<Date> date = ParseDateBoxText(text);
-  if (!date) {
-    dateText_ = text;
-    focus_.Request(kFocusPurchaseDateText);
-    dialogs_.Message(kPurchaseDateErrorMessage, "", Dialogs::Buttons::kOk,
-                     Dialogs::Icon::kExclamation);
-    return;
-  }
-  dateBoxVisible_ = false;
+  const std::optional<Date> date = dateBox_.Accept(text, focus_, dialogs_);
+  if (!date) return;
   const int row = cursor_.Row();
   if (debitDateBox_) {
     if (row <= EntryCount()) purchases_[row - 1].debitDate = PlainDateText(*date);
@@ -249,7 +234,7 @@ void CardPurchasesModel::AcceptDate(const std::string& text) {
 }
 
 void CardPurchasesModel::CancelDate() {
-  dateBoxVisible_ = false;
+  dateBox_.Hide();
   EndSequence();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cards/card_purchase_list.h"
+#include "session/date_box.h"
 #include "session/ledger_editor_model.h"
 
 // The card purchase screen "クレジットカード引落の設定" (Form13): the purchases of one card in a
@@ -18,12 +19,10 @@
 namespace mirubo {
 
 inline constexpr const char* kCardPurchasesCaption = "クレジットカード引落の設定";
-inline constexpr const char* kPurchaseDateErrorMessage = "入力エラー！！";
 inline constexpr const char* kCardFullMessage = "９９９件までしか入力できません";
 inline constexpr const char* kPurchaseDateCaption = "購入日の入力";
 inline constexpr const char* kDebitDateCaption = "引落日の入力";
 inline constexpr int kPurchaseGridVisibleRows = 19;
-inline constexpr FocusTarget kFocusPurchaseDateText{"txt_yymmdd"};
 
 class CardPurchasesModel : public LedgerEditorModel {
  public:
@@ -62,12 +61,12 @@ class CardPurchasesModel : public LedgerEditorModel {
   // Captions of mnu_card_sel(0..14); CheckedCardItem() carries the check mark.
   const std::array<std::string, kCardCount>& CardMenu() const { return menu_; }
   int CheckedCardItem() const { return card_ - 1; }
-  bool DateBoxVisible() const { return dateBoxVisible_; }
+  bool DateBoxVisible() const { return dateBox_.Visible(); }
   // frm_yymmdd's caption: the purchase date or the debit date.
   const char* DateBoxCaption() const;
-  const std::string& DateText() const { return dateText_; }
+  const std::string& DateText() const { return dateBox_.Text(); }
   // Whether the box opens with its text selected, else with the cursor after it.
-  bool DateTextSelected() const { return dateTextSelected_; }
+  bool DateTextSelected() const { return dateBox_.TextSelected(); }
 
  protected:
   void CellStep(int row, int column) override;
@@ -96,10 +95,8 @@ class CardPurchasesModel : public LedgerEditorModel {
   std::string label_;
   std::array<std::string, kCardCount> menu_;
 
-  bool dateBoxVisible_ = false;
+  DateBox dateBox_;
   bool debitDateBox_ = false;
-  std::string dateText_;
-  bool dateTextSelected_ = false;
 };
 
 }  // namespace mirubo

@@ -6,6 +6,7 @@
 #include "cards/card_file.h"
 #include "session/scripted_dialogs.h"
 #include "storage/temp_dir_for_test.h"
+#include "testing/test_household.h"
 
 namespace mirubo {
 namespace {
@@ -13,19 +14,11 @@ namespace {
 class CardPurchasesModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_.dataDir = dir_.path();
-    session_.TodayDate = {1997, 11, 20};
-    session_.master.majorNames[0] = "給料";
-    session_.master.incomeFlags[0] = "1";
-    session_.master.majorNames[1] = "食費";
-    session_.master.incomeFlags[1] = "0";
-    session_.master.middleNames[1][0] = "外食";
-    session_.master.middleNames[1][1] = "米";
-    session_.master.cards[0] = {"VISAゴールド", 10, "A銀行"};
-    session_.master.cardDebitMonths[0] = 2;
-    session_.master.cards[1] = {"JCB", 31, "A銀行"};
-    session_.master.cardDebitMonths[1] = 1;
-    session_.master.cardCount = 2;
+    household_.Today({1997, 11, 20})
+        .Major(0, "給料", true)
+        .Major(1, "食費", false, {"外食", "米"})
+        .Card(1, "VISAゴールド", 10, "A銀行", 2)
+        .Card(2, "JCB", 31, "A銀行", 1);
   }
 
   CardPurchases Stored(int n) {
@@ -34,8 +27,9 @@ class CardPurchasesModelTest : public ::testing::Test {
     return purchases;
   }
 
-  TempDir dir_;
-  Session session_;
+  TestHousehold household_;
+  Session& session_ = household_.session();
+  const TempDir& dir_ = household_.dir();
   ScriptedDialogs dialogs_;
 };
 

@@ -5,6 +5,7 @@
 #include "session/scripted_dialogs.h"
 #include "storage/master_file.h"
 #include "storage/temp_dir_for_test.h"
+#include "testing/test_household.h"
 
 namespace mirubo {
 namespace {
@@ -12,17 +13,10 @@ namespace {
 class DebitEditorModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_.dataDir = dir_.path();
-    session_.master.majorNames[0] = "給料";
-    session_.master.incomeFlags[0] = "1";
-    session_.master.majorNames[1] = "住居費";
-    session_.master.incomeFlags[1] = "0";
-    session_.master.middleNames[1][0] = "家賃";
-    session_.master.middleNames[1][1] = "駐車場";
-    session_.master.majorNames[2] = "通信費";
-    session_.master.incomeFlags[2] = "0";
-    session_.master.middleNames[2][0] = "電話";
-    session_.master.accountNames[0] = "A銀行";
+    household_.Major(0, "給料", true)
+        .Major(1, "住居費", false, {"家賃", "駐車場"})
+        .Major(2, "通信費", false, {"電話"})
+        .Account(1, "A銀行");
   }
 
   // One whole new debit from the grid's keyboard: day, major item `major` of List1, the second
@@ -52,8 +46,9 @@ class DebitEditorModelTest : public ::testing::Test {
     return texts;
   }
 
-  TempDir dir_;
-  Session session_;
+  TestHousehold household_;
+  Session& session_ = household_.session();
+  const TempDir& dir_ = household_.dir();
   ScriptedDialogs dialogs_;
 };
 

@@ -3,8 +3,8 @@
 #include "accounts/account_file.h"
 #include "session/session.h"
 #include "storage/calendar.h"
+#include "storage/cash_month_reader.h"
 #include "storage/ledger_date.h"
-#include "storage/month_file.h"
 
 namespace mirubo {
 
@@ -15,12 +15,14 @@ const LedgerSource::MonthDays& LedgerSource::Month(int year, int month) {
   const auto key = std::make_pair(year, month);
   auto it = months_.find(key);
   if (it != months_.end()) return it->second;
-  MonthDays days;
-  const Status status = ReadMonthFile(dir_, year, month, &days);
-  if (!status.ok()) {
-    days.fill(DayRecord{});
-    failures_.push_back(MonthFileName(year, month) + ": " + status.message());
-  }
+  // A calendar month is the accounting month that closes at the month's end: the one month
+  // reader walks its one file, with its policy (failures named, nothing created).
+  constexpr int kClosingAtMonthEnd = 31;
+  MonthDays days{};
+  const Status status =
+      ReadCashMonth(dir_, LedgerMonthLabelled(year, month, kClosingAtMonthEnd), kClosingAtMonthEnd,
+                    [&days](const Date& date, const DayRecord& day) { days[date.day - 1] = day; });
+  if (!status.ok()) failures_.push_back(status.message());
   return months_.emplace(key, days).first->second;
 }
 

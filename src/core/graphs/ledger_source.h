@@ -12,9 +12,10 @@
 #include "storage/records.h"
 
 // The ledger data a chart is computed from, read lazily and at most once per computation: the
-// cash month files by calendar month and the entries of all fifteen account files. Reading never
-// creates a file: a missing month file reads as a month of empty days. A file that cannot be read
-// reads as empty and is remembered, so that the screen can tell the user which data is missing.
+// cash month files by calendar month (through ReadCashMonth, the one month reader) and the
+// entries of all fifteen account files. Reading never creates a file: a missing month file reads
+// as a month of empty days. A file that cannot be read reads as empty and is remembered, so that
+// the screen can tell the user which data is missing.
 namespace mirubo {
 
 struct Session;
@@ -32,8 +33,6 @@ class LedgerSource {
 
   explicit LedgerSource(const Session& session);
 
-  // The days of calendar month (year, month); the file is read on first use only.
-  const MonthDays& Month(int year, int month);
   // The entry of day `date` as the month file holds it: entries 1..count, count cut to 0..30.
   // Day numbers beyond the month's last day read as empty days.
   const DayRecord& Day(const Date& date);
@@ -45,6 +44,10 @@ class LedgerSource {
   const std::vector<std::string>& Failures() const { return failures_; }
 
  private:
+  // The days of calendar month (year, month); the file is read on first use only. Day numbers
+  // beyond the month's last day hold empty days.
+  const MonthDays& Month(int year, int month);
+
   std::filesystem::path dir_;
   std::array<int16_t, 15> accountCounts_{};
   std::map<std::pair<int, int>, MonthDays> months_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +84,10 @@ class ScriptedDialogs : public Dialogs {
   std::deque<std::optional<std::string>> fileNames;
   std::deque<int> fileTypes;  // the filter SaveFileAs reports; the preselected one when empty
 
+  // Runs while the three-button prompt is open, before it answers: a test looks at what the
+  // screen holds behind the prompt, or acts on it as a click reaching it would.
+  std::function<void()> whilePrompting;
+
   bool printerAvailable = true;
   bool pdfAvailable = true;
   bool jobsSucceed = true;  // what EndDocument of the jobs handed out answers
@@ -91,6 +96,11 @@ class ScriptedDialogs : public Dialogs {
     std::vector<std::string> texts;
     for (const MessageCall& m : messages) texts.push_back(m.text);
     return texts;
+  }
+
+  // Nothing was asked: no message, prompt, amount entry or save dialog.
+  bool AskedNothing() const {
+    return messages.empty() && prompts.empty() && amountCalls.empty() && saveCalls.empty();
   }
 
   std::vector<int64_t> InitialAmounts() const {
@@ -109,6 +119,7 @@ class ScriptedDialogs : public Dialogs {
                         const std::string& button0, const std::string& button1,
                         const std::string& button2) override {
     prompts.push_back({title, message, {button0, button1, button2}});
+    if (whilePrompting) whilePrompting();
     return Pop(promptAnswers, 2);
   }
 

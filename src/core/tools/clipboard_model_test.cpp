@@ -1,19 +1,14 @@
 #include "tools/clipboard_model.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "session/mock_dialogs.h"
+#include <string>
+#include <vector>
+
+#include "session/scripted_dialogs.h"
 
 namespace mirubo {
 namespace {
-
-using ::testing::_;
-using ::testing::Eq;
-using ::testing::InSequence;
-using ::testing::Invoke;
-using ::testing::Return;
-using ::testing::StrictMock;
 
 // Entry n carries its number in the minor item and as expense, so order shows in both.
 CashEntry Entry(int n) { return CashEntry{"食費", "外食", "line" + std::to_string(n), 0, n * 100}; }
@@ -32,17 +27,20 @@ DayRecord DayWith(int count) {
   return day;
 }
 
-void ExpectPrompt(MockDialogs& dialogs, int answer) {
-  EXPECT_CALL(dialogs,
-              ThreeButtonPrompt("     データの削除・転送", "指定されたデータを削除・転送します。",
-                                "削除", "転送", "ｷｬﾝｾﾙ"))
-      .WillOnce(Return(answer));
+// The one question asked was the delete/transfer prompt.
+void ExpectOnlyThePrompt(const ScriptedDialogs& dialogs) {
+  ASSERT_EQ(dialogs.prompts.size(), 1u);
+  EXPECT_EQ(dialogs.prompts[0].title, "     データの削除・転送");
+  EXPECT_EQ(dialogs.prompts[0].message, "指定されたデータを削除・転送します。");
+  EXPECT_EQ(dialogs.prompts[0].buttons, (std::vector<std::string>{"削除", "転送", "ｷｬﾝｾﾙ"}));
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST(CopyToClipboardTest, AppendsAfterTheLastEntryInOrder) {
   ClipboardRecord clipboard = ClipboardWith(1);
-  StrictMock<MockDialogs> dialogs;
+  ScriptedDialogs dialogs;
   ASSERT_TRUE(CopyToClipboard(&clipboard, {Entry(7), Entry(8)}, dialogs).ok());
+  EXPECT_TRUE(dialogs.AskedNothing());
   EXPECT_EQ(clipboard.clipCount, 3);
   EXPECT_EQ(clipboard.clipEntries[0], Entry(1));
   EXPECT_EQ(clipboard.clipEntries[1], Entry(7));
@@ -51,8 +49,9 @@ TEST(CopyToClipboardTest, AppendsAfterTheLastEntryInOrder) {
 
 TEST(CopyToClipboardTest, FillsUpToExactlyOneHundred) {
   ClipboardRecord clipboard = ClipboardWith(98);
-  StrictMock<MockDialogs> dialogs;
+  ScriptedDialogs dialogs;
   ASSERT_TRUE(CopyToClipboard(&clipboard, {Entry(99), Entry(100)}, dialogs).ok());
+  EXPECT_TRUE(dialogs.AskedNothing());
   EXPECT_EQ(clipboard.clipCount, 100);
   EXPECT_EQ(clipboard.clipEntries[99], Entry(100));
 }
@@ -60,11 +59,13 @@ TEST(CopyToClipboardTest, FillsUpToExactlyOneHundred) {
 TEST(CopyToClipboardTest, RefusesTheWholeCopyBeyondOneHundred) {
   ClipboardRecord clipboard = ClipboardWith(98);
   const ClipboardRecord before = clipboard;
-  StrictMock<MockDialogs> dialogs;
-  EXPECT_CALL(dialogs, Message("１００件までしか入力できません", _, Dialogs::Buttons::kOk,
-                               Dialogs::Icon::kExclamation));
+  ScriptedDialogs dialogs;
   Status status = CopyToClipboard(&clipboard, {Entry(1), Entry(2), Entry(3)}, dialogs);
   EXPECT_EQ(status.code(), Status::Code::kRefused);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "１００件までしか入力できません");
+  EXPECT_EQ(dialogs.messages[0].buttons, Dialogs::Buttons::kOk);
+  EXPECT_EQ(dialogs.messages[0].icon, Dialogs::Icon::kExclamation);
   EXPECT_EQ(clipboard.clipCount, 98);
   EXPECT_EQ(clipboard.clipEntries, before.clipEntries);
 }
@@ -144,11 +145,12 @@ TEST(ClipboardModelTest, DeletingEntryThreeOfFiveRenumbersTheRest) {
   ClipboardRecord clipboard = ClipboardWith(5);
   ClipboardModel model(clipboard);
   model.ShowClipboard();
-  StrictMock<MockDialogs> dialogs;
-  ExpectPrompt(dialogs, 0);
+  ScriptedDialogs dialogs;
+  dialogs.promptAnswers = {0};
 
   model.PressCell(3, 0);
   EXPECT_EQ(model.ClickCell(nullptr, dialogs), ClipboardModel::ClickResult::kDeleted);
+  ExpectOnlyThePrompt(dialogs);
 
   ASSERT_EQ(clipboard.clipCount, 4);
   EXPECT_EQ(clipboard.clipEntries[0], Entry(1));
@@ -167,16 +169,18 @@ TEST(ClipboardModelTest, SelectionIsLimitedToTheEntriesWhileThePromptIsOpen) {
   ClipboardRecord clipboard = ClipboardWith(5);
   ClipboardModel model(clipboard);
   model.ShowClipboard();
-  StrictMock<MockDialogs> dialogs;
+  ScriptedDialogs dialogs;
   // Dragged upwards from an empty row is not an entry's number; from entry 4 down past the end
   // the selection stops at entry 5.
   model.PressCell(8, 0);
   model.DragToCell(2, 0);
   EXPECT_EQ(model.ClickCell(nullptr, dialogs), ClipboardModel::ClickResult::kNothing);
+  EXPECT_TRUE(dialogs.AskedNothing());
 
   model.PressCell(4, 0);
   model.DragToCell(9, 2);
-  EXPECT_CALL(dialogs, ThreeButtonPrompt(_, _, _, _, _)).WillOnce(Invoke([&](auto&&...) {
+  dialogs.promptAnswers = {2};
+  dialogs.whilePrompting = [&] {
     EXPECT_TRUE(model.promptOpen());
     EXPECT_EQ(model.row(), 4);
     EXPECT_EQ(model.rowSel(), 5);
@@ -184,9 +188,9 @@ TEST(ClipboardModelTest, SelectionIsLimitedToTheEntriesWhileThePromptIsOpen) {
     EXPECT_FALSE(model.isSelected(6, 0));
     // A click reaching the grid while the prompt is open is ignored.
     EXPECT_EQ(model.ClickCell(nullptr, dialogs), ClipboardModel::ClickResult::kNothing);
-    return 2;
-  }));
+  };
   EXPECT_EQ(model.ClickCell(nullptr, dialogs), ClipboardModel::ClickResult::kCancelled);
+  ExpectOnlyThePrompt(dialogs);
   EXPECT_FALSE(model.promptOpen());
   EXPECT_EQ(clipboard.clipCount, 5);
   EXPECT_EQ(model.row(), 1);
@@ -198,11 +202,12 @@ TEST(ClipboardModelTest, DraggingUpwardsDeletesTheSameRange) {
   ClipboardRecord clipboard = ClipboardWith(6);
   ClipboardModel model(clipboard);
   model.ShowClipboard();
-  StrictMock<MockDialogs> dialogs;
-  ExpectPrompt(dialogs, 0);
+  ScriptedDialogs dialogs;
+  dialogs.promptAnswers = {0};
   model.PressCell(5, 0);
   model.DragToCell(2, 0);
   model.ClickCell(nullptr, dialogs);
+  ExpectOnlyThePrompt(dialogs);
   ASSERT_EQ(clipboard.clipCount, 2);
   EXPECT_EQ(clipboard.clipEntries[0], Entry(1));
   EXPECT_EQ(clipboard.clipEntries[1], Entry(6));
@@ -212,7 +217,7 @@ TEST(ClipboardModelTest, ClicksOutsideAnEntrysNumberDoNothing) {
   ClipboardRecord clipboard = ClipboardWith(3);
   ClipboardModel model(clipboard);
   model.ShowClipboard();
-  StrictMock<MockDialogs> dialogs;  // any prompt fails the test
+  ScriptedDialogs dialogs;
   DayRecord day = DayWith(0);
   for (int column = 1; column < ClipboardModel::kColumns; ++column) {
     SCOPED_TRACE(column);
@@ -222,6 +227,7 @@ TEST(ClipboardModelTest, ClicksOutsideAnEntrysNumberDoNothing) {
   }
   model.PressCell(4, 0);
   EXPECT_EQ(model.ClickCell(&day, dialogs), ClipboardModel::ClickResult::kNothing);
+  EXPECT_TRUE(dialogs.AskedNothing());
   EXPECT_EQ(clipboard.clipCount, 3);
   EXPECT_EQ(day.entryCount, 0);
 }
@@ -230,13 +236,14 @@ TEST(ClipboardModelTest, HeaderNumberSelectsEveryEntry) {
   ClipboardRecord clipboard = ClipboardWith(12);
   ClipboardModel model(clipboard);
   model.ShowClipboard();
-  StrictMock<MockDialogs> dialogs;
-  EXPECT_CALL(dialogs, ThreeButtonPrompt(_, _, _, _, _)).WillOnce(Invoke([&](auto&&...) {
+  ScriptedDialogs dialogs;
+  dialogs.promptAnswers = {0};
+  dialogs.whilePrompting = [&] {
     EXPECT_EQ(model.row(), 1);
     EXPECT_EQ(model.rowSel(), 12);
-    return 0;
-  }));
+  };
   EXPECT_EQ(model.ClickHeader(0, nullptr, dialogs), ClipboardModel::ClickResult::kDeleted);
+  ExpectOnlyThePrompt(dialogs);
   EXPECT_EQ(clipboard.clipCount, 0);
   EXPECT_EQ(model.cell(1, 0), "");
   EXPECT_FALSE(model.scrollBarVisible());
@@ -246,8 +253,9 @@ TEST(ClipboardModelTest, HeaderNumberOnAnEmptyClipboardDoesNothing) {
   ClipboardRecord clipboard;
   ClipboardModel model(clipboard);
   model.ShowClipboard();
-  StrictMock<MockDialogs> dialogs;
+  ScriptedDialogs dialogs;
   EXPECT_EQ(model.ClickHeader(0, nullptr, dialogs), ClipboardModel::ClickResult::kNothing);
+  EXPECT_TRUE(dialogs.AskedNothing());
 }
 
 TEST(ClipboardModelTest, TransferStopsWhenTheDayHoldsThirtyLines) {
@@ -256,15 +264,17 @@ TEST(ClipboardModelTest, TransferStopsWhenTheDayHoldsThirtyLines) {
   ClipboardModel model(clipboard);
   model.ShowClipboard();
   DayRecord day = DayWith(27);
-  StrictMock<MockDialogs> dialogs;
-  {
-    InSequence order;
-    ExpectPrompt(dialogs, 1);
-    EXPECT_CALL(dialogs, Message("３０件までしか入力できません", _, Dialogs::Buttons::kOk, _));
-  }
+  ScriptedDialogs dialogs;
+  dialogs.promptAnswers = {1};
+  // The limit is told after the prompt has chosen the transfer.
+  dialogs.whilePrompting = [&] { EXPECT_TRUE(dialogs.messages.empty()); };
   model.PressCell(2, 0);
   model.DragToCell(6, 0);
   EXPECT_EQ(model.ClickCell(&day, dialogs), ClipboardModel::ClickResult::kTransferred);
+  EXPECT_EQ(dialogs.prompts.size(), 1u);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "３０件までしか入力できません");
+  EXPECT_EQ(dialogs.messages[0].buttons, Dialogs::Buttons::kOk);
 
   ASSERT_EQ(day.entryCount, 30);
   EXPECT_EQ(day.entries[26], DayWith(1).entries[0]);
@@ -281,9 +291,10 @@ TEST(ClipboardModelTest, TransferCopiesEveryFieldWithoutMessage) {
   ClipboardModel model(clipboard);
   model.ShowClipboard();
   DayRecord day = DayWith(0);
-  StrictMock<MockDialogs> dialogs;
+  ScriptedDialogs dialogs;
   model.PressCell(1, 0);
   ASSERT_TRUE(model.TransferClipEntries(&day, dialogs).ok());
+  EXPECT_TRUE(dialogs.AskedNothing());
   ASSERT_EQ(day.entryCount, 1);
   EXPECT_EQ(day.entries[0], clipboard.clipEntries[0]);
 }

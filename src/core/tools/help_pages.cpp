@@ -9,7 +9,9 @@ namespace {
 using Kind = HelpButton::Kind;
 
 HelpButton Button(const char* caption) { return {Kind::kButton, caption}; }
-HelpButton Picture(const char* command) { return {Kind::kCommandPicture, command}; }
+HelpButton Picture(Command command) {
+  return {Kind::kCommandPicture, InfoOf(command).caption, command};
+}
 
 // The calculator's two keys, explained the same way on every ledger page.
 HelpSection CalculatorKeys() {
@@ -178,33 +180,35 @@ std::vector<HelpPage> MakePages() {
        "ミルボメニューヘルプ",
        false,
        {{"ツールバー", {}, "ツールバーのボタンは、次のメニューの項目と同じ働きをします。"},
-        {"", {Picture("現金データの編集")}, "現金データの編集：日ごとの現金の出入りを入力します。"},
-        {"", {Picture("口座データの編集")}, "口座データの編集：銀行口座の出入りを入力します。"},
-        {"", {Picture("残高表示")}, "残高表示：現金とすべての口座の残高を表示します。"},
+        {"", {Picture(Command::kCashEdit)}, "現金データの編集：日ごとの現金の出入りを入力します。"},
+        {"", {Picture(Command::kAccountEdit)}, "口座データの編集：銀行口座の出入りを入力します。"},
+        {"", {Picture(Command::kBalance)}, "残高表示：現金とすべての口座の残高を表示します。"},
         {"",
-         {Picture("現金データの表示")},
+         {Picture(Command::kCashView)},
          "現金データの表示：月度ごとの現金データを一覧で表示します。"},
-        {"", {Picture("ミルボグラフ表示")}, "ミルボグラフ表示：支出をグラフで表示します。"},
+        {"", {Picture(Command::kGraph)}, "ミルボグラフ表示：支出をグラフで表示します。"},
         {"",
-         {Picture("今日は何の日の表示")},
+         {Picture(Command::kAnniversaryView)},
          "今日は何の日の表示：昨日・今日・明日の記念日を表示します。"},
-        {"", {Picture("大項目の設定")}, "大項目の設定：大項目の名前と収入・支出を決めます。"},
-        {"", {Picture("中項目の設定")}, "中項目の設定：大項目ごとの中項目の名前を決めます。"},
-        {"", {Picture("口座名の設定")}, "口座名の設定：口座の名前を決めます。"},
+        {"", {Picture(Command::kMajorItems)}, "大項目の設定：大項目の名前と収入・支出を決めます。"},
         {"",
-         {Picture("クレジットカード名の設定")},
+         {Picture(Command::kMiddleItems)},
+         "中項目の設定：大項目ごとの中項目の名前を決めます。"},
+        {"", {Picture(Command::kAccountNames)}, "口座名の設定：口座の名前を決めます。"},
+        {"",
+         {Picture(Command::kCardNames)},
          "クレジットカード名の設定：カードの名前、引落日、口座を決めます。"},
         {"",
-         {Picture("クレジットカード引落の設定")},
+         {Picture(Command::kCardDebits)},
          "クレジットカード引落の設定：カードで買った物を入力します。"},
         {"",
-         {Picture("自動引落の設定")},
+         {Picture(Command::kAutoDebits)},
          "自動引落の設定：毎月決まった日の支払いを登録します。"},
         {"",
-         {Picture("初期表示画面の設定")},
+         {Picture(Command::kInitialScreen)},
          "初期表示画面の設定：起動したときに開く画面を選びます。"},
         {"",
-         {Picture("今日は何の日の設定")},
+         {Picture(Command::kAnniversarySettings)},
          "今日は何の日の設定：記念日や予定を登録します。"}}});
 
   return pages;

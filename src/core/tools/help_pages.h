@@ -1,33 +1,26 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "session/commands.h"
 
 // The help screens: one static page of explanations per main screen, with disabled copies of the
 // buttons they explain. They hold no data and no logic; this is what each page says.
 namespace mirubo {
 
-enum class HelpScreen {
-  kCashEditor,     // Help_1
-  kMemo,           // Help_MEMO
-  kClipboard,      // CLICP_HELP
-  kAccountEditor,  // HELP_8
-  kCashViewer,     // HELP_10
-  kAutoDebits,     // HELP_11
-  kCardDebits,     // HELP_13
-  kMenu,           // HELP_menu
-};
-
 // A copy of a button beside its explanation.
 struct HelpButton {
   enum class Kind {
     kButton,          // a push button with `text` as its caption
-    kCommandPicture,  // the toolbar picture of the main-window command captioned `text`
+    kCommandPicture,  // the toolbar picture of `command`, captioned `text`
     kPreviousDay,     // the cash editor's day-step pictures
     kNextDay,
   };
   Kind kind = Kind::kButton;
   std::string text;
+  std::optional<Command> command = std::nullopt;  // a picture's command
 };
 
 struct HelpSection {

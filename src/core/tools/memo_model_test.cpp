@@ -1,20 +1,17 @@
 #include "tools/memo_model.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "session/mock_dialogs.h"
+#include "session/scripted_dialogs.h"
 #include "session/session.h"
 #include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
-
-using ::testing::_;
-using ::testing::StrictMock;
 
 const std::string kBlankMemo(500, ' ');
 
@@ -30,9 +27,26 @@ class MemoModelTest : public ::testing::Test {
     return FileText(dir_ / "memo.703").substr((day - 1) * 500, 500);
   }
 
+  // Nothing is asked but the messages a test expects.
+  void TearDown() override {
+    EXPECT_EQ(dialogs_.messages.size(), messagesExpected_);
+    EXPECT_TRUE(dialogs_.prompts.empty());
+  }
+
+  // The one message shown, as an error box.
+  void ExpectError(const std::string& startingWith) {
+    messagesExpected_ = 1;
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    const ScriptedDialogs::MessageCall& message = dialogs_.messages[0];
+    EXPECT_EQ(message.text.rfind(startingWith, 0), 0u) << message.text;
+    EXPECT_EQ(message.buttons, Dialogs::Buttons::kOk);
+    EXPECT_EQ(message.icon, Dialogs::Icon::kExclamation);
+  }
+
   TempDir dir_;
   Session session_;
-  StrictMock<MockDialogs> dialogs_;
+  ScriptedDialogs dialogs_;
+  size_t messagesExpected_ = 0;
 };
 
 TEST(MemoCaptionTest, DateWithoutLeadingZeros) {
@@ -158,9 +172,9 @@ TEST_F(MemoModelTest, WriteFailureIsShownAndTheWindowStillCloses) {
   model.SetText("lost");
   dir_.Clear();
   std::filesystem::create_directories(dir_ / "memo.703");  // a directory where the file belongs
-  EXPECT_CALL(dialogs_, Message("メモを保存できませんでした。", _, Dialogs::Buttons::kOk,
-                                Dialogs::Icon::kExclamation));
   EXPECT_FALSE(model.SaveDayMemo({1, 2, 3000, 1000}).ok());
+  ExpectError("メモを保存できませんでした。");
+  EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{"メモを保存できませんでした。"});
   EXPECT_FALSE(model.isOpen());
   EXPECT_EQ(session_.master.memoTop, 1);
 }
@@ -168,9 +182,8 @@ TEST_F(MemoModelTest, WriteFailureIsShownAndTheWindowStillCloses) {
 TEST_F(MemoModelTest, ReadFailureIsShownAndTheMemoOpensEmpty) {
   std::filesystem::create_directories(dir_ / "memo.703");  // a directory where the file belongs
   MemoModel model(session_, dialogs_);
-  EXPECT_CALL(dialogs_, Message(::testing::StartsWith("メモを読み込めませんでした。\n"), _,
-                                Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation));
   EXPECT_FALSE(model.OpenDayMemo().ok());
+  ExpectError("メモを読み込めませんでした。\n");
   EXPECT_TRUE(model.isOpen());
   EXPECT_EQ(model.text(), "");
 }

@@ -11,6 +11,7 @@
 #include "session/session.h"
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
+#include "testing/test_household.h"
 
 namespace mirubo {
 namespace {
@@ -22,21 +23,17 @@ std::string Blanks(int n) { return std::string(n, ' '); }
 class CashViewerModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_.dataDir = dir_.path();
-    session_.master.closingDay = 25;
-    session_.TodayDate = {1997, 3, 10};
-    session_.master.majorNames[0] = "食費";
-    session_.master.majorNames[1] = "給料";
-    session_.master.majorNames[2] = "交際費";
-    session_.master.majorNames[3] = "交通費";
+    household_.ClosingDay(25)
+        .Today({1997, 3, 10})
+        .Major(0, "食費")
+        .Major(1, "給料", true)
+        .Major(2, "交際費")
+        .Major(3, "交通費");
   }
 
   void Add(const Date& date, const std::string& major, const std::string& middle, int32_t income,
            int32_t expense, const std::string& minor = "") {
-    DayRecord day;
-    ASSERT_TRUE(ReadDayRecord(dir_.path(), date, &day).ok());
-    day.entries[day.entryCount++] = CashEntry{major, middle, minor, income, expense};
-    ASSERT_TRUE(WriteDayRecord(dir_.path(), date, day).ok());
+    household_.AddCash(date, CashEntry{major, middle, minor, income, expense});
   }
 
   std::vector<std::string> Column(int column) const {
@@ -45,8 +42,9 @@ class CashViewerModelTest : public ::testing::Test {
     return texts;
   }
 
-  TempDir dir_;
-  Session session_;
+  TestHousehold household_;
+  Session& session_ = household_.session();
+  const TempDir& dir_ = household_.dir();
   ScriptedDialogs dialogs_;
   CashViewerModel model_{session_, dialogs_};
 };

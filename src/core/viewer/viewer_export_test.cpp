@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "accounts/account_file.h"
 #include "session/scripted_dialogs.h"
 #include "session/session.h"
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
+#include "testing/test_household.h"
 #include "viewer/cash_viewer_model.h"
 
 namespace mirubo {
@@ -27,20 +27,14 @@ std::string Blanks(int n) { return std::string(n, ' '); }
 class ViewerExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_.dataDir = dir_.path();
-    session_.master.closingDay = 25;
-    session_.TodayDate = {1997, 3, 10};
-    session_.master.majorNames[0] = "食費";
-    session_.master.majorNames[1] = "給料";
-    session_.master.majorNames[2] = "交際費";
+    household_.ClosingDay(25)
+        .Today({1997, 3, 10})
+        .Major(0, "食費")
+        .Major(1, "給料", true)
+        .Major(2, "交際費");
   }
 
-  void Add(const Date& date, const CashEntry& entry) {
-    DayRecord day;
-    ASSERT_TRUE(ReadDayRecord(dir_.path(), date, &day).ok());
-    day.entries[day.entryCount++] = entry;
-    ASSERT_TRUE(WriteDayRecord(dir_.path(), date, day).ok());
-  }
+  void Add(const Date& date, const CashEntry& entry) { household_.AddCash(date, entry); }
 
   void AddFullWidthMonth() {
     Add({1996, 12, 26}, {"食費", "日用品雑貨類", "ﾊﾟﾝ", 0, 1200});
@@ -54,8 +48,9 @@ class ViewerExportTest : public ::testing::Test {
     model_.ChooseMonth(1);
   }
 
-  TempDir dir_;
-  Session session_;
+  TestHousehold household_;
+  Session& session_ = household_.session();
+  const TempDir& dir_ = household_.dir();
   ScriptedDialogs dialogs_;
   CashViewerModel model_{session_, dialogs_};
 };
@@ -205,11 +200,9 @@ class ViewerCsvTest : public ViewerExportTest {
   void SetUp() override {
     ViewerExportTest::SetUp();
     AddFullWidthMonth();
-    session_.master.accountNames[0] = "みずほ";
-    const AccountLedger ledger = {{"1997年 1月25日", "公共料金", "電気", "", 0, 4200, 0},
-                                  {"1997年 1月26日", "公共料金", "ガス", "", 0, 3100, 0}};
-    ASSERT_TRUE(SaveAccountLedger(dir_.path(), 1, ledger).ok());
-    session_.accountCounts[0] = 2;
+    household_.Account(1, "みずほ");
+    household_.StoreAccount(1, {{"1997年 1月25日", "公共料金", "電気", "", 0, 4200, 0},
+                                {"1997年 1月26日", "公共料金", "ガス", "", 0, 3100, 0}});
     ShowJanuary();
   }
 

@@ -35,8 +35,6 @@ constexpr int kListWidth = 2000;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
 }  // namespace
 
 AccountEditorScreen::AccountEditorScreen(ScreenContext& context, QWidget* parent)
@@ -111,13 +109,8 @@ void AccountEditorScreen::BuildMenus() {
     Redraw();
   });
 
-  QMenu* help = menuBar_->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
-  help->setObjectName(QStringLiteral("mnu_help"));
-  QAction* helpScreen = help->addAction(QStringLiteral("口座ﾃﾞｰﾀの編集ﾍﾙﾌﾟ"));
-  helpScreen->setObjectName(QStringLiteral("mnu_help_8"));
-  connect(helpScreen, &QAction::triggered, this, [this] {
-    if (context_.runCommand) context_.runCommand("HELP_8");
-  });
+  AddHelpMenu(menuBar_, context_,
+              {{"口座ﾃﾞｰﾀの編集ﾍﾙﾌﾟ", "mnu_help_8", HelpScreen::kAccountEditor}});
 
   AddBackAndExit(menuBar_);
 }
@@ -231,8 +224,8 @@ bool AccountEditorScreen::eventFilter(QObject* watched, QEvent* event) {
   if (type == QEvent::KeyPress &&
       (watched == dateBox_ || watched == rangeStartBox_ || watched == rangeEndBox_)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (!IsEnter(key) && key != Qt::Key_Escape) return false;
-    const bool enter = IsEnter(key);
+    if (!IsEnterKey(key) && key != Qt::Key_Escape) return false;
+    const bool enter = IsEnterKey(key);
     if (watched == dateBox_) {
       enter ? model_.AcceptDate(dateBox_->text().toStdString()) : model_.CancelDate();
     } else if (enter) {

@@ -7,7 +7,6 @@
 
 #include "session/byte_limited_text.h"
 #include "session/dialog_frame.h"
-#include "session/ledger_screen.h"
 #include "session/screen_context.h"
 #include "session/session.h"
 #include "session/window_placement.h"
@@ -53,13 +52,9 @@ AccountNamesDialog::AccountNamesDialog(ScreenContext& context, QWidget* parent)
   PlaceAtOffset(this, context.mainWindow, kPlaceDownTwips, kPlaceRightTwips);
 }
 
-void RunAccountNames(ScreenContext& context) {
+bool RunAccountNames(ScreenContext& context) {
   AccountNamesDialog dialog(context, context.mainWindow);
-  if (dialog.exec() != QDialog::Accepted || context.mainWindow == nullptr) return;
-  for (LedgerScreen* screen : context.mainWindow->findChildren<LedgerScreen*>()) {
-    // Screens already closed wait hidden for their deletion.
-    if (!screen->isHidden()) screen->AccountNamesChanged();
-  }
+  return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace mirubo

@@ -24,7 +24,7 @@ class AccountNamesDialog : public QDialog {
   std::array<QLineEdit*, kAccountCount> boxes_{};
 };
 
-// Runs Form9 modally; after OK an open screen that shows account names is refreshed.
-void RunAccountNames(ScreenContext& context);
+// Runs Form9 modally; true when OK stored the names.
+bool RunAccountNames(ScreenContext& context);
 
 }  // namespace mirubo

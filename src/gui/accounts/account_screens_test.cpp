@@ -23,6 +23,7 @@
 #include "session/scripted_dialogs.h"
 #include "session/session.h"
 #include "storage/temp_dir_for_test.h"
+#include "testing/test_household.h"
 
 namespace mirubo {
 namespace {
@@ -30,14 +31,11 @@ namespace {
 class AccountScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_.dataDir = dir_.path();
-    session_.TodayDate = {1997, 3, 5};
-    session_.master.closingDay = 31;
-    session_.master.majorNames[0] = "食費";
-    session_.master.middleNames[0][0] = "外食";
-    session_.master.middleNames[0][1] = "米";
-    session_.master.accountNames[0] = "A銀行";
-    session_.master.accountNames[1] = "B銀行";
+    household_.Today({1997, 3, 5})
+        .ClosingDay(31)
+        .Major(0, "食費", false, {"外食", "米"})
+        .Account(1, "A銀行")
+        .Account(2, "B銀行");
   }
 
   AccountEditorScreen* OpenEditor() {
@@ -56,11 +54,12 @@ class AccountScreensTest : public ::testing::Test {
     return found;
   }
 
-  TempDir dir_;
-  Session session_;
+  TestHousehold household_;
+  Session& session_ = household_.session();
+  const TempDir& dir_ = household_.dir();
   ScriptedDialogs dialogs_;
   QWidget mainWindow_;
-  ScreenContext context_{session_, dialogs_, &mainWindow_, {}};
+  ScreenContext context_{session_, dialogs_, &mainWindow_, {}, {}};
   QTableWidget* grid_ = nullptr;
 };
 
@@ -214,12 +213,9 @@ TEST_F(AccountScreensTest, BoxesOpenOpaqueBesideTheRowBeingEditedInsideTheScreen
 }
 
 TEST_F(AccountScreensTest, AClickOnAnEntryNumberDeletesItAfterConfirmation) {
-  ASSERT_TRUE(SaveAccountLedger(dir_.path(), 1,
-                                {{"1997年 3月 1日", "食費", "外食", "a", 0, 100, 0},
-                                 {"1997年 3月 2日", "食費", "外食", "b", 0, 200, 0},
-                                 {"1997年 3月 3日", "食費", "外食", "c", 0, 300, 0}})
-                  .ok());
-  session_.accountCounts[0] = 3;
+  household_.StoreAccount(1, {{"1997年 3月 1日", "食費", "外食", "a", 0, 100, 0},
+                              {"1997年 3月 2日", "食費", "外食", "b", 0, 200, 0},
+                              {"1997年 3月 3日", "食費", "外食", "c", 0, 300, 0}});
   OpenEditor();
   dialogs_.messageAnswers.push_back(Dialogs::Answer::kOk);
   const QRect cell = grid_->visualRect(grid_->model()->index(1, 0));
@@ -285,7 +281,9 @@ TEST_F(AccountScreensTest, RenamingAnAccountRefreshesTheOpenEditor) {
     dialog->findChild<QLineEdit*>("txt_gnk_name_0")->setText(QStringLiteral("C信金"));
     QTest::mouseClick(dialog->findChild<QPushButton*>("cmd_ok"), Qt::LeftButton);
   });
-  RunAccountNames(context_);
+  ASSERT_TRUE(RunAccountNames(context_));
+  // What the main window does after a confirmed "口座名の設定".
+  screen->SessionChanged(*ChangeMadeBy(Command::kAccountNames));
   EXPECT_EQ(session_.master.accountNames[0], "C信金");
   EXPECT_EQ(Find<QLabel>(screen, "lbl_gnk_name")->text(), QStringLiteral("C信金"));
   EXPECT_EQ(Find<QAction>(screen->ScreenMenuBar(), "mnu_display_kouza_0")->text(),
@@ -302,9 +300,7 @@ TEST_F(AccountScreensTest, ClosingTheNamesDialogOtherwiseKeepsTheNames) {
 }
 
 TEST_F(AccountScreensTest, TheBalanceScreenShowsEveryBalance) {
-  ASSERT_TRUE(
-      SaveAccountLedger(dir_.path(), 2, {{"1997年 3月 1日", "食費", "外食", "", 0, 5000, 0}}).ok());
-  session_.accountCounts[1] = 1;
+  household_.StoreAccount(2, {{"1997年 3月 1日", "食費", "外食", "", 0, 5000, 0}});
   BalanceOverviewScreen screen(context_, nullptr);
   screen.show();
   EXPECT_EQ(session_.CurrentScreen, kBalanceScreen);

@@ -22,13 +22,25 @@
 
 namespace mirubo {
 
+namespace {
+
+// A dialog or window whose command stores nothing the ledger screens show.
+ScreenRegistry::DialogRunner ChangingNothing(void (*run)(ScreenContext& context)) {
+  return [run](ScreenContext& context) {
+    run(context);
+    return false;
+  };
+}
+
+}  // namespace
+
 void RegisterBuiltScreens(ScreenRegistry& registry) {
-  registry.RegisterDialog("大項目の設定", RunMajorItems);
-  registry.RegisterDialog("中項目の設定", RunMiddleItems);
-  registry.RegisterDialog("月度締切日の設定", RunClosingDay);
-  registry.RegisterDialog("初期表示画面の設定", RunInitialScreen);
-  registry.RegisterDialog("バージョン情報", RunVersion);
-  registry.RegisterDialog("電卓の設定", RunCalculatorSettings);
+  registry.RegisterDialog(Command::kMajorItems, RunMajorItems);
+  registry.RegisterDialog(Command::kMiddleItems, RunMiddleItems);
+  registry.RegisterDialog(Command::kClosingDay, ChangingNothing(RunClosingDay));
+  registry.RegisterDialog(Command::kInitialScreen, ChangingNothing(RunInitialScreen));
+  registry.RegisterDialog(Command::kVersion, ChangingNothing(RunVersion));
+  registry.RegisterDialog(Command::kCalculatorSettings, ChangingNothing(RunCalculatorSettings));
   registry.RegisterScreen(kCashEditorScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
     return new CashEditorScreen(c, p);
   });
@@ -41,14 +53,14 @@ void RegisterBuiltScreens(ScreenRegistry& registry) {
   registry.RegisterScreen(kBalanceScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
     return new BalanceOverviewScreen(c, p);
   });
-  registry.RegisterDialog("口座名の設定", RunAccountNames);
+  registry.RegisterDialog(Command::kAccountNames, RunAccountNames);
   registry.RegisterScreen(kGraphScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
     return new GraphScreen(c, p);
   });
-  registry.RegisterDialog("今日は何の日の表示", ShowReminderWindow);
-  registry.RegisterDialog("今日は何の日の設定", RunAnniversarySettings);
+  registry.RegisterDialog(Command::kAnniversaryView, ChangingNothing(ShowReminderWindow));
+  registry.RegisterDialog(Command::kAnniversarySettings, ChangingNothing(RunAnniversarySettings));
   registry.RegisterStartUpAnniversary(RunReminderAtStartUp);
-  registry.RegisterDialog("クレジットカード名の設定", RunCardNames);
+  registry.RegisterDialog(Command::kCardNames, RunCardNames);
   registry.RegisterScreen(kCardDebitScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
     return new CardPurchasesScreen(c, p);
   });
@@ -59,20 +71,16 @@ void RegisterBuiltScreens(ScreenRegistry& registry) {
 }
 
 void RegisterHelpScreens(ScreenRegistry& registry) {
-  const CommandPicture picture = [](const std::string& caption) {
-    const auto command = CommandByCaption(caption);
-    return command ? CommandIcon(*command) : QIcon();
-  };
-  // The main window's help runs as its menu command; the ledger screens' helps by their names.
-  registry.RegisterDialog("ミルボメニューヘルプ", [picture](ScreenContext& c) {
-    RunHelpScreen(c, HelpScreen::kMenu, picture);
+  // The main window's help runs as its menu command; the ledger screens' helps by their pages.
+  registry.RegisterDialog(Command::kMenuHelp, [](ScreenContext& c) {
+    RunHelpScreen(c, HelpScreen::kMenu, CommandIcon);
+    return false;
   });
   for (const HelpPage& page : AllHelpPages()) {
     if (page.screen == HelpScreen::kMenu) continue;
     const HelpScreen screen = page.screen;
-    registry.RegisterDialog(page.name, [screen, picture](ScreenContext& c) {
-      RunHelpScreen(c, screen, picture);
-    });
+    registry.RegisterHelp(screen,
+                          [screen](ScreenContext& c) { RunHelpScreen(c, screen, CommandIcon); });
   }
 }
 

@@ -123,8 +123,9 @@ class HelpScreensTest : public ::testing::Test {
 
 TEST_F(HelpScreensTest, MenuHelpFromTheMainWindowFollowsItWhenMoved) {
   StartUp();
-  window_->move(window_->pos() + QPoint(40, 30));
-  QTest::qWait(20);
+  const QPoint moved = window_->frameGeometry().topLeft() + QPoint(40, 30);
+  window_->move(moved);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_->frameGeometry().topLeft() == moved; }, 5000));
   ExpectHelp(Open(window_->Action(Command::kMenuHelp)), HelpScreen::kMenu);
 }
 
@@ -159,26 +160,29 @@ TEST_F(HelpScreensTest, CashViewerHelp) {
   ExpectHelp(Open(MenuItem("mnu_help")), HelpScreen::kCashViewer);
 }
 
-// The automatic-debit and card screens run their helps by name, as their help menus do.
-TEST_F(HelpScreensTest, AutoDebitAndCardHelpsByName) {
+// The automatic-debit and card screens open their helps through the context, as their help menus
+// do.
+TEST_F(HelpScreensTest, AutoDebitAndCardHelpsByPage) {
   StartUp();
   for (HelpScreen screen : {HelpScreen::kAutoDebits, HelpScreen::kCardDebits}) {
     seen_.clear();
-    window_->Context().runCommand(HelpPageOf(screen).name);
+    window_->Context().showHelp(screen);
     ASSERT_EQ(seen_.size(), 1u);
     ExpectHelp(seen_.front(), screen);
   }
 }
 
 TEST_F(HelpScreensTest, MenuHelpShowsEveryToolbarButton) {
-  std::vector<std::string> pictures;
+  std::vector<Command> pictures;
   for (const HelpSection& section : HelpPageOf(HelpScreen::kMenu).sections) {
-    for (const HelpButton& button : section.buttons) pictures.push_back(button.text);
+    for (const HelpButton& button : section.buttons) {
+      ASSERT_TRUE(button.command) << button.text;
+      EXPECT_EQ(button.text, InfoOf(*button.command).caption);
+      pictures.push_back(*button.command);
+    }
   }
-  std::vector<std::string> toolbar;
-  for (const ToolbarButtonInfo& button : ToolbarButtons()) {
-    toolbar.push_back(InfoOf(button.command).caption);
-  }
+  std::vector<Command> toolbar;
+  for (const ToolbarButtonInfo& button : ToolbarButtons()) toolbar.push_back(button.command);
   EXPECT_EQ(pictures, toolbar);
 }
 

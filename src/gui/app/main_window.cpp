@@ -36,8 +36,8 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const ScreenRegistry&
       dialogs_(dialogs),
       registry_(registry),
       model_(session),
-      context_{session, dialogs, this,
-               [this](const std::string& caption) { RunCommandByCaption(caption); }} {
+      context_{session, dialogs, this, [this](Command command) { RunCommand(command); },
+               [this](HelpScreen screen) { ShowHelp(screen); }} {
   setObjectName("MDIForm1");
   setWindowTitle(kProgramTitle);
   setWindowIcon(ProgramIcon());
@@ -144,7 +144,7 @@ bool MainWindow::Available(Command command) const {
   const CommandInfo& info = InfoOf(command);
   if (info.screen != kNoScreen) return registry_.Screen(info.screen) != nullptr;
   if (command == Command::kIconAtStartup || command == Command::kExit) return true;
-  return registry_.Dialog(info.caption) != nullptr;
+  return registry_.Dialog(command) != nullptr;
 }
 
 void MainWindow::UpdateActions() {
@@ -204,21 +204,13 @@ void MainWindow::RunCommand(Command command) {
     default:
       break;
   }
-  (*registry_.Dialog(info.caption))(context_);
-  if (screen_ == nullptr) return;
-  if (command == Command::kMajorItems || command == Command::kMiddleItems) {
-    screen_->CategoriesChanged();
-  } else if (command == Command::kAccountNames) {
-    screen_->AccountNamesChanged();
-  }
+  const bool confirmed = (*registry_.Dialog(command))(context_);
+  const std::optional<SessionChange> change = ChangeMadeBy(command);
+  if (confirmed && change && screen_ != nullptr) screen_->SessionChanged(*change);
 }
 
-void MainWindow::RunCommandByCaption(const std::string& caption) {
-  if (auto command = CommandByCaption(caption)) {
-    RunCommand(*command);
-  } else if (const auto* dialog = registry_.Dialog(caption)) {
-    (*dialog)(context_);
-  }
+void MainWindow::ShowHelp(HelpScreen screen) {
+  if (const auto* help = registry_.Help(screen)) (*help)(context_);
 }
 
 void MainWindow::OnToolbarButton(const ToolbarButtonInfo& button) {

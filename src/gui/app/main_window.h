@@ -2,7 +2,6 @@
 
 #include <QMainWindow>
 #include <map>
-#include <string>
 
 #include "app/main_window_model.h"
 #include "session/screen_context.h"
@@ -48,11 +47,11 @@ class MainWindow : public QMainWindow {
   // menu screen, the anniversary screen when it is switched on, then the initial screen.
   void ShowAtStartUp();
 
+  // Runs `command` (also ScreenContext::runCommand); a command that is not built does nothing.
+  // After a dialog the user confirmed, the open ledger screen shows what it changed.
   void RunCommand(Command command);
-  // Runs the command with this menu caption (ScreenContext::runCommand), or else the registered
-  // dialog of that name (the ledger screens' help screens); unknown names and commands that are
-  // not built do nothing.
-  void RunCommandByCaption(const std::string& caption);
+  // Opens help screen `screen` (ScreenContext::showHelp) when it is built.
+  void ShowHelp(HelpScreen screen);
   // Opens ledger screen `screen` (CurrentScreen number) in place of the open one.
   void OpenLedgerScreen(int screen);
   // Shut-down: closes the open ledger screen (it saves), stores the frame's position unless it is

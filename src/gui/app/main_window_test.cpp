@@ -33,8 +33,19 @@ class MainWindowTest : public ::testing::Test {
         return new RecordingScreen(id, &log_, parent);
       });
     }
-    registry_.RegisterDialog("大項目の設定", [this](ScreenContext&) { log_.push_back("Form3"); });
-    registry_.RegisterDialog("口座名の設定", [this](ScreenContext&) { log_.push_back("Form9"); });
+    registry_.RegisterDialog(Command::kMajorItems, [this](ScreenContext&) {
+      log_.push_back("Form3");
+      return true;
+    });
+    registry_.RegisterDialog(Command::kAccountNames, [this](ScreenContext&) {
+      log_.push_back("Form9");
+      return true;
+    });
+    // Closed without OK: nothing changed.
+    registry_.RegisterDialog(Command::kCardNames, [this](ScreenContext&) {
+      log_.push_back("card names");
+      return false;
+    });
   }
 
   RecordingScreen* Open() const { return static_cast<RecordingScreen*>(window_->OpenScreen()); }
@@ -144,8 +155,11 @@ TEST_F(MainWindowTest, SettingsOverTheEditorRefreshItsLists) {
   window_->ToolbarButton(0)->click();
   window_->ToolbarButton(5)->click();  // does not replace the editor
   window_->ToolbarButton(8)->click();
-  EXPECT_EQ(log_, (std::vector<std::string>{"open 1", "Form3", "categories 1", "Form9",
-                                            "account names 1"}));
+  window_->Action(Command::kCardNames)->trigger();
+  window_->Context().runCommand(Command::kMajorItems);  // the editor's own settings menu
+  EXPECT_EQ(log_,
+            (std::vector<std::string>{"open 1", "Form3", "categories 1", "Form9", "account names 1",
+                                      "card names", "Form3", "categories 1"}));
   EXPECT_EQ(session_.CurrentScreen, kCashEditorScreen);
 }
 

@@ -188,7 +188,9 @@ TEST(ScreensTourTest, EveryScreenAndDialogOpensFromTheMainWindow) {
     SCOPED_TRACE(stop.form);
     catcher.Expect({});
     window->RunCommand(stop.command);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window->OpenScreen() != nullptr && window->OpenScreen()->isVisible(); },
+        5000));
     ASSERT_NE(window->OpenScreen(), nullptr);
     EXPECT_EQ(window->OpenScreen()->objectName(), stop.form);
     EXPECT_EQ(program.session().CurrentScreen, InfoOf(stop.command).screen);
@@ -207,7 +209,14 @@ TEST(ScreensTourTest, EveryScreenAndDialogOpensFromTheMainWindow) {
         ASSERT_NE(b, nullptr) << button;
         QTest::mouseClick(b, Qt::LeftButton);
       }
-      QTest::qWait(50);
+      ASSERT_TRUE(QTest::qWaitFor(
+          [] {
+            QWidget* memo = TopLevel("MEMO");
+            QWidget* clipboard = TopLevel("CLICP_FRM");
+            return memo != nullptr && memo->isVisible() && clipboard != nullptr &&
+                   clipboard->isVisible();
+          },
+          5000));
       for (const char* tool : {"MEMO", "CLICP_FRM"}) {
         QWidget* found = TopLevel(tool);
         ASSERT_NE(found, nullptr) << tool;
@@ -219,8 +228,7 @@ TEST(ScreensTourTest, EveryScreenAndDialogOpensFromTheMainWindow) {
 
   // The settings dialogs, once over the menu screen.
   window->OpenScreen()->BackToMenuRequested();
-  QTest::qWait(50);
-  EXPECT_EQ(window->OpenScreen(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->OpenScreen() == nullptr; }, 5000));
   struct DialogStop {
     Command command;
     const char* form;

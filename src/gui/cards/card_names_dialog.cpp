@@ -12,7 +12,6 @@
 
 #include "session/byte_limited_text.h"
 #include "session/dialog_frame.h"
-#include "session/ledger_screen.h"
 #include "session/row_box.h"
 #include "session/screen_context.h"
 #include "session/session.h"
@@ -28,8 +27,6 @@ constexpr int kRowTwips = 270;
 constexpr int kMargin = 120;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 }  // namespace
 
@@ -150,7 +147,7 @@ bool CardNamesDialog::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::KeyPress) return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
     std::optional<ListKey> action;
-    if (IsEnter(key)) action = ListKey::kEnter;
+    if (IsEnterKey(key)) action = ListKey::kEnter;
     if (key == Qt::Key_Escape) action = ListKey::kEscape;
     if (key == Qt::Key_Up) action = ListKey::kUp;
     if (key == Qt::Key_Down) action = ListKey::kDown;
@@ -163,7 +160,7 @@ bool CardNamesDialog::eventFilter(QObject* watched, QEvent* event) {
   if (type == QEvent::KeyPress &&
       (watched == nameText_ || watched == dayText_ || watched == monthsText_)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (IsEnter(key)) {
+    if (IsEnterKey(key)) {
       AcceptBox(watched);
       return true;
     }
@@ -221,13 +218,9 @@ void CardNamesDialog::Redraw() {
   redrawing_ = false;
 }
 
-void RunCardNames(ScreenContext& context) {
+bool RunCardNames(ScreenContext& context) {
   CardNamesDialog dialog(context, context.mainWindow);
-  if (dialog.exec() != QDialog::Accepted || context.mainWindow == nullptr) return;
-  for (LedgerScreen* screen : context.mainWindow->findChildren<LedgerScreen*>()) {
-    // Screens already closed wait hidden for their deletion.
-    if (!screen->isHidden()) screen->CardsChanged();
-  }
+  return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace mirubo

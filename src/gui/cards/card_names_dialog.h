@@ -53,7 +53,7 @@ class CardNamesDialog : public QDialog {
   bool redrawing_ = false;
 };
 
-// Runs the dialog; after OK the open ledger screens follow the stored cards.
-void RunCardNames(ScreenContext& context);
+// Runs the dialog; true when OK stored the cards.
+bool RunCardNames(ScreenContext& context);
 
 }  // namespace mirubo

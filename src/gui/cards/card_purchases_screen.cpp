@@ -33,8 +33,6 @@ constexpr int kItemChars = 12;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
 }  // namespace
 
 CardPurchasesScreen::CardPurchasesScreen(ScreenContext& context, QWidget* parent)
@@ -86,13 +84,8 @@ void CardPurchasesScreen::BuildMenus() {
     });
     cardActions_[i] = action;
   }
-  QMenu* help = menuBar_->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
-  help->setObjectName(QStringLiteral("mnu_help"));
-  QAction* helpScreen = help->addAction(QStringLiteral("クレジットカード引落の設定ﾍﾙﾌﾟ"));
-  helpScreen->setObjectName(QStringLiteral("mnu_help_13"));
-  connect(helpScreen, &QAction::triggered, this, [this] {
-    if (context_.runCommand) context_.runCommand("HELP_13");
-  });
+  AddHelpMenu(menuBar_, context_,
+              {{"クレジットカード引落の設定ﾍﾙﾌﾟ", "mnu_help_13", HelpScreen::kCardDebits}});
   AddBackAndExit(menuBar_);
 }
 
@@ -127,30 +120,25 @@ void CardPurchasesScreen::BuildControls() {
   binding_.CreateMinorItemBox(QStringLiteral("ＯＫ(&O)"), QStringLiteral("cmd_syokmk"), kItemChars,
                               Px(3600), Px(1000), kPurchaseMinorColumn, kNameFieldBytes);
 
-  dateBox_ =
-      CreateRowBox(this, QString::fromUtf8(kPurchaseDateCaption), QStringLiteral("frm_yymmdd"));
-  auto* layout = new QGridLayout(dateBox_);
-  layout->addWidget(new QLabel(QStringLiteral("月日を入力して下さい。"), dateBox_), 0, 0, 1, 2);
-  layout->addWidget(new QLabel(QStringLiteral("例．1994年 1月1日：19940101"), dateBox_), 1, 0, 1,
-                    2);
-  dateText_ = new QLineEdit(dateBox_);
-  dateText_->setObjectName(QStringLiteral("txt_yymmdd"));
-  dateText_->setMaxLength(8);
-  dateText_->installEventFilter(this);
-  layout->addWidget(dateText_, 2, 0, 1, 2);
-  auto* ok = new QPushButton(QStringLiteral("OK(&O)"), dateBox_);
-  ok->setObjectName(QStringLiteral("cmd_yymmdd_ok_0"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&C)"), dateBox_);
-  cancel->setObjectName(QStringLiteral("cmd_yymmdd_ok_1"));
-  layout->addWidget(ok, 3, 0);
-  layout->addWidget(cancel, 3, 1);
-  dateBox_->resize(Px(3600), Px(1900));
-  connect(ok, &QPushButton::clicked, this, [this] {
+  const TextRowBox date =
+      CreateTextRowBox(this,
+                       {.title = QString::fromUtf8(kPurchaseDateCaption),
+                        .objectName = QStringLiteral("frm_yymmdd"),
+                        .prompts = {QStringLiteral("月日を入力して下さい。"),
+                                    QStringLiteral("例．1994年 1月1日：19940101")},
+                        .textName = QStringLiteral("txt_yymmdd"),
+                        .maxLength = 8,
+                        .okName = QStringLiteral("cmd_yymmdd_ok_0"),
+                        .cancelName = QStringLiteral("cmd_yymmdd_ok_1"),
+                        .size = QSize(Px(3600), Px(1900))},
+                       this);
+  dateBox_ = date.box;
+  dateText_ = date.text;
+  connect(date.ok, &QPushButton::clicked, this, [this] {
     model_.AcceptDate(dateText_->text().toStdString());
     Redraw();
   });
-  connect(cancel, &QPushButton::clicked, this, [this] {
+  connect(date.cancel, &QPushButton::clicked, this, [this] {
     model_.CancelDate();
     Redraw();
   });
@@ -162,8 +150,8 @@ bool CardPurchasesScreen::eventFilter(QObject* watched, QEvent* event) {
   if (std::optional<bool> handled = binding_.FilterEvent(watched, event)) return *handled;
   if (event->type() == QEvent::KeyPress && watched == dateText_) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (!IsEnter(key) && key != Qt::Key_Escape) return false;
-    IsEnter(key) ? model_.AcceptDate(dateText_->text().toStdString()) : model_.CancelDate();
+    if (!IsEnterKey(key) && key != Qt::Key_Escape) return false;
+    IsEnterKey(key) ? model_.AcceptDate(dateText_->text().toStdString()) : model_.CancelDate();
     Redraw();
     return true;
   }

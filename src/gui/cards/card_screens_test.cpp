@@ -18,6 +18,7 @@
 #include "session/scripted_dialogs.h"
 #include "session/session.h"
 #include "storage/temp_dir_for_test.h"
+#include "testing/test_household.h"
 
 namespace mirubo {
 namespace {
@@ -25,29 +26,24 @@ namespace {
 class CardScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_.dataDir = dir_.path();
-    session_.TodayDate = {1997, 11, 20};
-    session_.master.majorNames[0] = "食費";
-    session_.master.incomeFlags[0] = "0";
-    session_.master.middleNames[0][0] = "外食";
-    session_.master.accountNames[0] = "A銀行";
-    session_.master.accountNames[1] = "B銀行";
-    session_.master.cards[0] = {"VISA", 10, "A銀行"};
-    session_.master.cardDebitMonths[0] = 2;
-    session_.master.cards[1] = {"JCB", 31, "B銀行"};
-    session_.master.cardDebitMonths[1] = 1;
-    session_.master.cardCount = 2;
+    household_.Today({1997, 11, 20})
+        .Major(0, "食費", false, {"外食"})
+        .Account(1, "A銀行")
+        .Account(2, "B銀行")
+        .Card(1, "VISA", 10, "A銀行", 2)
+        .Card(2, "JCB", 31, "B銀行", 1);
     mainWindow_.resize(1000, 800);
     mainWindow_.show();
     mainWindow_.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow_));
   }
 
-  TempDir dir_;
-  Session session_;
+  TestHousehold household_;
+  Session& session_ = household_.session();
+  const TempDir& dir_ = household_.dir();
   ScriptedDialogs dialogs_;
   QWidget mainWindow_;
-  ScreenContext context_{session_, dialogs_, &mainWindow_, {}};
+  ScreenContext context_{session_, dialogs_, &mainWindow_, {}, {}};
 };
 
 // Keys go only to the widget that has the focus, as a user's keyboard does.

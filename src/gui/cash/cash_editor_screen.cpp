@@ -108,9 +108,15 @@ void CashEditorScreen::BuildMenus() {
 
   QMenu* settings = menuBar_->addMenu(QStringLiteral("設定(&S)"));
   settings->setObjectName(QStringLiteral("mnu_setutei"));
-  for (const char* command : {"大項目の設定", "中項目の設定"}) {
-    QAction* action = settings->addAction(QString::fromUtf8(command));
-    action->setObjectName(command == std::string("大項目の設定") ? "mnu_daikmk" : "mnu_tyukmk");
+  struct SettingsItem {
+    Command command;
+    const char* name;
+  };
+  for (const SettingsItem& item : {SettingsItem{Command::kMajorItems, "mnu_daikmk"},
+                                   SettingsItem{Command::kMiddleItems, "mnu_tyukmk"}}) {
+    QAction* action = settings->addAction(QString::fromUtf8(InfoOf(item.command).caption));
+    action->setObjectName(item.name);
+    const Command command = item.command;
     connect(action, &QAction::triggered, this, [this, command] {
       if (context_.runCommand) context_.runCommand(command);
     });
@@ -123,23 +129,10 @@ void CashEditorScreen::BuildMenus() {
     Redraw();
   });
 
-  QMenu* help = menuBar_->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
-  help->setObjectName(QStringLiteral("mnu_help"));
-  struct HelpItem {
-    const char* caption;
-    const char* name;
-    const char* screen;
-  };
-  for (const HelpItem& item : {HelpItem{"現金ﾃﾞｰﾀの編集ﾍﾙﾌﾟ", "mnu_help_1", "Help_1"},
-                               HelpItem{"ﾒﾓ機能ﾍﾙﾌﾟ", "mnu_help_memo", "Help_MEMO"},
-                               HelpItem{"ミルボｸﾘｯﾌﾟﾎﾞｰﾄﾞのﾍﾙﾌﾟ", "mnu_help_clicp", "CLICP_HELP"}}) {
-    QAction* action = help->addAction(QString::fromUtf8(item.caption));
-    action->setObjectName(item.name);
-    const std::string screen = item.screen;
-    connect(action, &QAction::triggered, this, [this, screen] {
-      if (context_.runCommand) context_.runCommand(screen);
-    });
-  }
+  AddHelpMenu(menuBar_, context_,
+              {{"現金ﾃﾞｰﾀの編集ﾍﾙﾌﾟ", "mnu_help_1", HelpScreen::kCashEditor},
+               {"ﾒﾓ機能ﾍﾙﾌﾟ", "mnu_help_memo", HelpScreen::kMemo},
+               {"ミルボｸﾘｯﾌﾟﾎﾞｰﾄﾞのﾍﾙﾌﾟ", "mnu_help_clicp", HelpScreen::kClipboard}});
 
   AddBackAndExit(menuBar_, QStringLiteral("mnu_back"), QStringLiteral("mnu_end"));
 }

@@ -21,6 +21,7 @@
 #include "session/session.h"
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
+#include "testing/test_household.h"
 
 namespace mirubo {
 namespace {
@@ -28,12 +29,7 @@ namespace {
 class CashEditorScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_.dataDir = dir_.path();
-    session_.TodayDate = today_;
-    session_.master.closingDay = 31;
-    session_.master.majorNames[0] = "食費";
-    session_.master.middleNames[0][0] = "外食";
-    session_.master.middleNames[0][1] = "米";
+    household_.Today(today_).ClosingDay(31).Major(0, "食費", false, {"外食", "米"});
   }
 
   void Open() {
@@ -48,10 +44,11 @@ class CashEditorScreenTest : public ::testing::Test {
     grid_->setFocus();
   }
 
-  TempDir dir_;
-  Session session_;
+  TestHousehold household_;
+  Session& session_ = household_.session();
+  const TempDir& dir_ = household_.dir();
   ScriptedDialogs dialogs_;
-  ScreenContext context_{session_, dialogs_, nullptr, {}};
+  ScreenContext context_{session_, dialogs_, nullptr, {}, {}};
   std::unique_ptr<CashEditorScreen> screen_;
   QTableWidget* grid_ = nullptr;
   QListWidget* list1_ = nullptr;
@@ -106,10 +103,9 @@ TEST_F(CashEditorScreenTest, TheKeysCompleteALine) {
 }
 
 TEST_F(CashEditorScreenTest, AClickOnTheNumberOfALineOffersToDeleteIt) {
-  DayRecord day;
-  day.entryCount = 3;
-  for (int i = 0; i < 3; ++i) day.entries[i] = {"食費", "外食", std::to_string(i + 1), 0, 100};
-  ASSERT_TRUE(WriteDayRecord(dir_.path(), today_, day).ok());
+  household_.StoreCashDay(today_, {{"食費", "外食", "1", 0, 100},
+                                   {"食費", "外食", "2", 0, 100},
+                                   {"食費", "外食", "3", 0, 100}});
   Open();
   dialogs_.promptAnswers.push_back(0);
   const QRect cell = grid_->visualRect(grid_->model()->index(1, 0));

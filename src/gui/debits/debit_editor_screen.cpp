@@ -31,8 +31,6 @@ constexpr int kItemChars = 12;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
 }  // namespace
 
 DebitEditorScreen::DebitEditorScreen(ScreenContext& context, QWidget* parent)
@@ -70,13 +68,7 @@ int DebitEditorScreen::Px(int twips) const { return TwipsToPixels(this, twips); 
 
 void DebitEditorScreen::BuildMenus() {
   menuBar_ = CreateScreenMenuBar(QStringLiteral("Form11_menu"));
-  QMenu* help = menuBar_->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
-  help->setObjectName(QStringLiteral("mnu_help"));
-  QAction* helpScreen = help->addAction(QStringLiteral("自動引落の設定ﾍﾙﾌﾟ"));
-  helpScreen->setObjectName(QStringLiteral("mnu_help_11"));
-  connect(helpScreen, &QAction::triggered, this, [this] {
-    if (context_.runCommand) context_.runCommand("HELP_11");
-  });
+  AddHelpMenu(menuBar_, context_, {{"自動引落の設定ﾍﾙﾌﾟ", "mnu_help_11", HelpScreen::kAutoDebits}});
   AddBackAndExit(menuBar_);
 }
 
@@ -110,46 +102,42 @@ void DebitEditorScreen::BuildControls() {
   binding_.CreateMinorItemBox(QStringLiteral("ＯＫ(&O)"), QStringLiteral("cmd_syokmk"), kItemChars,
                               Px(3600), Px(1000), kDebitMinorColumn, kNameFieldBytes);
 
-  dayBox_ = CreateRowBox(this, QStringLiteral("自動引落日の設定"), QStringLiteral("frm_yymmdd"));
-  auto* dayLayout = new QGridLayout(dayBox_);
-  dayLayout->addWidget(new QLabel(QStringLiteral("自動引落日を入力して下さい。"), dayBox_), 0, 0, 1,
-                       2);
-  dayText_ = new QLineEdit(dayBox_);
-  dayText_->setObjectName(QStringLiteral("txt_yymmdd"));
-  dayText_->setMaxLength(2);
-  dayText_->installEventFilter(this);
-  dayLayout->addWidget(dayText_, 1, 0, 1, 2);
-  auto* dayOk = new QPushButton(QStringLiteral("OK(&O)"), dayBox_);
-  dayOk->setObjectName(QStringLiteral("cmd_yymmdd_ok_0"));
-  dayOk->setDefault(true);
-  auto* dayCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&C)"), dayBox_);
-  dayCancel->setObjectName(QStringLiteral("cmd_yymmdd_ok_1"));
-  dayLayout->addWidget(dayOk, 2, 0);
-  dayLayout->addWidget(dayCancel, 2, 1);
-  dayBox_->resize(Px(3400), Px(1500));
-  connect(dayOk, &QPushButton::clicked, this, [this] {
+  const TextRowBox day =
+      CreateTextRowBox(this,
+                       {.title = QStringLiteral("自動引落日の設定"),
+                        .objectName = QStringLiteral("frm_yymmdd"),
+                        .prompts = {QStringLiteral("自動引落日を入力して下さい。")},
+                        .textName = QStringLiteral("txt_yymmdd"),
+                        .maxLength = 2,
+                        .okName = QStringLiteral("cmd_yymmdd_ok_0"),
+                        .cancelName = QStringLiteral("cmd_yymmdd_ok_1"),
+                        .size = QSize(Px(3400), Px(1500))},
+                       this);
+  dayBox_ = day.box;
+  dayText_ = day.text;
+  connect(day.ok, &QPushButton::clicked, this, [this] {
     model_.AcceptDay(dayText_->text().toStdString());
     Redraw();
   });
-  connect(dayCancel, &QPushButton::clicked, this, [this] {
+  connect(day.cancel, &QPushButton::clicked, this, [this] {
     model_.CancelDay();
     Redraw();
   });
 
-  countBox_ = CreateRowBox(this, QStringLiteral("引落回数(0～99)"), QStringLiteral("frm_kaisu"));
-  auto* countLayout = new QGridLayout(countBox_);
-  countLayout->addWidget(new QLabel(QStringLiteral("無限：９９"), countBox_), 0, 0, 1, 2);
-  countText_ = new QLineEdit(countBox_);
-  countText_->setObjectName(QStringLiteral("txt_kaisu"));
-  countText_->setMaxLength(2);
-  countText_->installEventFilter(this);
-  countLayout->addWidget(countText_, 1, 0);
-  auto* countOk = new QPushButton(QStringLiteral("OK(&O)"), countBox_);
-  countOk->setObjectName(QStringLiteral("cmd_kaisu_ok"));
-  countOk->setDefault(true);
-  countLayout->addWidget(countOk, 1, 1);
-  countBox_->resize(Px(2600), Px(1200));
-  connect(countOk, &QPushButton::clicked, this, [this] {
+  // The count box has no cancel button: its OK stands beside the text.
+  const TextRowBox count = CreateTextRowBox(this,
+                                            {.title = QStringLiteral("引落回数(0～99)"),
+                                             .objectName = QStringLiteral("frm_kaisu"),
+                                             .prompts = {QStringLiteral("無限：９９")},
+                                             .textName = QStringLiteral("txt_kaisu"),
+                                             .maxLength = 2,
+                                             .okName = QStringLiteral("cmd_kaisu_ok"),
+                                             .cancelName = QString(),
+                                             .size = QSize(Px(2600), Px(1200))},
+                                            this);
+  countBox_ = count.box;
+  countText_ = count.text;
+  connect(count.ok, &QPushButton::clicked, this, [this] {
     model_.AcceptCount(countText_->text().toStdString());
     Redraw();
   });
@@ -161,11 +149,11 @@ bool DebitEditorScreen::eventFilter(QObject* watched, QEvent* event) {
   if (std::optional<bool> handled = binding_.FilterEvent(watched, event)) return *handled;
   if (event->type() == QEvent::KeyPress && (watched == dayText_ || watched == countText_)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (!IsEnter(key) && key != Qt::Key_Escape) return false;
+    if (!IsEnterKey(key) && key != Qt::Key_Escape) return false;
     if (watched == dayText_) {
-      IsEnter(key) ? model_.AcceptDay(dayText_->text().toStdString()) : model_.CancelDay();
+      IsEnterKey(key) ? model_.AcceptDay(dayText_->text().toStdString()) : model_.CancelDay();
     } else {
-      IsEnter(key) ? model_.AcceptCount(countText_->text().toStdString()) : model_.CountEscape();
+      IsEnterKey(key) ? model_.AcceptCount(countText_->text().toStdString()) : model_.CountEscape();
     }
     Redraw();
     return true;

@@ -13,7 +13,7 @@
 #include "session/screen_context.h"
 #include "session/scripted_dialogs.h"
 #include "session/session.h"
-#include "storage/temp_dir_for_test.h"
+#include "testing/test_household.h"
 
 namespace mirubo {
 namespace {
@@ -21,20 +21,16 @@ namespace {
 class DebitEditorScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_.dataDir = dir_.path();
-    session_.master.majorNames[0] = "住居費";
-    session_.master.incomeFlags[0] = "0";
-    session_.master.middleNames[0][0] = "家賃";
-    session_.master.accountNames[0] = "A銀行";
+    household_.Major(0, "住居費", false, {"家賃"}).Account(1, "A銀行");
     mainWindow_.resize(1000, 800);
     mainWindow_.show();
   }
 
-  TempDir dir_;
-  Session session_;
+  TestHousehold household_;
+  Session& session_ = household_.session();
   ScriptedDialogs dialogs_;
   QWidget mainWindow_;
-  ScreenContext context_{session_, dialogs_, &mainWindow_, {}};
+  ScreenContext context_{session_, dialogs_, &mainWindow_, {}, {}};
 };
 
 // Keys go only to the widget that has the focus, as a user's keyboard does.

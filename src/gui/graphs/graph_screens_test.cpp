@@ -28,8 +28,8 @@
 #include "session/screen_context.h"
 #include "session/scripted_dialogs.h"
 #include "session/session.h"
-#include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
+#include "testing/test_household.h"
 
 namespace mirubo {
 namespace {
@@ -158,20 +158,13 @@ TEST(ChartViewTest, WritesARealWindowsBitmap) {
 class GraphScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_.dataDir = dir_.path();
-    session_.master.closingDay = 31;
-    session_.TodayDate = {1997, 3, 10};
-    session_.master.majorNames[0] = "食費";
-    session_.master.majorNames[1] = "住居費";
-    for (int m = 0; m < kMajorCount; ++m) session_.master.incomeFlags[m] = "0";
+    household_.ClosingDay(31).Today({1997, 3, 10}).Major(0, "食費").Major(1, "住居費");
+    for (int m = 2; m < kMajorCount; ++m) session_.master.incomeFlags[m] = "0";
     Add({1997, 3, 5}, "食費", 1500);
   }
 
   void Add(const Date& date, const std::string& major, int32_t expense) {
-    DayRecord day;
-    ASSERT_TRUE(ReadDayRecord(dir_.path(), date, &day).ok());
-    day.entries[day.entryCount++] = CashEntry{major, "", "", 0, expense};
-    ASSERT_TRUE(WriteDayRecord(dir_.path(), date, day).ok());
+    household_.AddCash(date, CashEntry{major, "", "", 0, expense});
   }
 
   void Open() {
@@ -183,10 +176,11 @@ class GraphScreenTest : public ::testing::Test {
     return screen_->ScreenMenuBar()->findChild<QAction*>(name);
   }
 
-  TempDir dir_;
-  Session session_;
+  TestHousehold household_;
+  Session& session_ = household_.session();
+  const TempDir& dir_ = household_.dir();
   ScriptedDialogs dialogs_;
-  ScreenContext context_{session_, dialogs_, nullptr, {}};
+  ScreenContext context_{session_, dialogs_, nullptr, {}, {}};
   std::unique_ptr<GraphScreen> screen_;
 };
 
@@ -258,16 +252,13 @@ TEST_F(GraphScreenTest, TheSettingsDialogRedrawsTheWindowAtOnceOnUpdate) {
 }
 
 TEST(BudgetDialogTest, AClickBelowTheRowsLeadsThroughItemAmountAndShowFlag) {
-  TempDir dir;
-  Session session;
-  session.dataDir = dir.path();
-  session.master.majorNames[0] = "食費";
-  session.master.majorNames[1] = "給料";
+  TestHousehold household;
+  Session& session = household.session();
   session.master.incomeFlags.fill("0");
-  session.master.incomeFlags[1] = "1";
+  household.Major(0, "食費").Major(1, "給料", true);
   ScriptedDialogs dialogs;
   dialogs.amounts.push_back(30000.0);
-  ScreenContext context{session, dialogs, nullptr, {}};
+  ScreenContext context{session, dialogs, nullptr, {}, {}};
   MonthExpenseTotals totals;
   totals.cashExpense[0] = 45678;
   BudgetDialog dialog(context, totals, 3, nullptr);

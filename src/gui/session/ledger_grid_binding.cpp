@@ -30,8 +30,6 @@ constexpr CashList kLists[] = {CashList::kMajor, CashList::kMiddle, CashList::kA
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
 std::optional<ListKey> ListKeyOf(int key) {
   switch (key) {
     case Qt::Key_Return:
@@ -149,8 +147,8 @@ void LedgerGridBinding::CreatePickLists(const std::array<int, 3>& lefts, int top
 }
 
 void LedgerGridBinding::CreateMinorItemBox(const QString& okCaption, const QString& okName,
-                                           int maxLength, int width, int height,
-                                           int minorColumn, size_t fieldBytes) {
+                                           int maxLength, int width, int height, int minorColumn,
+                                           size_t fieldBytes) {
   minorBox_ = CreateRowBox(screen_, QStringLiteral("小項目"), QStringLiteral("frm_syokmk"));
   minorColumn_ = minorColumn;
   minorText_ = new QLineEdit(minorBox_);
@@ -218,7 +216,7 @@ std::optional<bool> LedgerGridBinding::FilterEvent(QObject* watched, QEvent* eve
 
   if (watched == grid_ && type == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (IsEnter(key)) {
+    if (IsEnterKey(key)) {
       const QList<QTableWidgetSelectionRange> ranges = grid_->selectedRanges();
       if (!ranges.isEmpty()) model_.SelectRows(ranges[0].topRow() + 1, ranges[0].bottomRow() + 1);
       model_.GridEnter(std::max(grid_->currentRow(), 0) + 1, std::max(grid_->currentColumn(), 0));
@@ -244,7 +242,7 @@ std::optional<bool> LedgerGridBinding::FilterEvent(QObject* watched, QEvent* eve
 
   if (minorText_ != nullptr && watched == minorText_ && type == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (IsEnter(key)) {
+    if (IsEnterKey(key)) {
       AcceptMinorItem();
       return true;
     }

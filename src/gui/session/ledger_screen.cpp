@@ -1,7 +1,10 @@
 #include "session/ledger_screen.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QMenuBar>
+
+#include "session/screen_context.h"
 
 namespace mirubo {
 
@@ -10,6 +13,34 @@ QMenuBar* LedgerScreen::CreateScreenMenuBar(const QString& objectName) {
   bar->setObjectName(objectName);
   bar->hide();
   return bar;
+}
+
+void LedgerScreen::SessionChanged(SessionChange change) {
+  switch (change) {
+    case SessionChange::kCategories:
+      CategoriesChanged();
+      return;
+    case SessionChange::kAccountNames:
+      AccountNamesChanged();
+      return;
+    case SessionChange::kCards:
+      CardsChanged();
+      return;
+  }
+}
+
+void LedgerScreen::AddHelpMenu(QMenuBar* bar, const ScreenContext& context,
+                               std::initializer_list<HelpItem> items) {
+  QMenu* help = bar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+  help->setObjectName(QStringLiteral("mnu_help"));
+  for (const HelpItem& item : items) {
+    QAction* action = help->addAction(QString::fromUtf8(item.caption));
+    action->setObjectName(QString::fromUtf8(item.name));
+    const HelpScreen screen = item.screen;
+    connect(action, &QAction::triggered, this, [&context, screen] {
+      if (context.showHelp) context.showHelp(screen);
+    });
+  }
 }
 
 void LedgerScreen::AddBackAndExit(QMenuBar* bar, const QString& backName,

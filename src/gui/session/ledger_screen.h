@@ -2,10 +2,15 @@
 
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
+
+#include "session/commands.h"
 
 class QMenuBar;
 
 namespace mirubo {
+
+struct ScreenContext;
 
 // A ledger screen: a maximised child of the main window without a frame of its own, one at a
 // time. While it is open its menu bar replaces the main window's.
@@ -22,6 +27,10 @@ class LedgerScreen : public QWidget {
   // closes the screen, just before deleting it.
   virtual void FinishScreen() = 0;
 
+  // A command has stored `change` (ChangeMadeBy) while this screen is open: calls the one of the
+  // three below that follows it.
+  void SessionChanged(SessionChange change);
+
   // The category tables have changed under the open screen ("大項目の設定", "中項目の設定"); a
   // screen that lists major or middle items refills its lists.
   virtual void CategoriesChanged() {}
@@ -35,8 +44,19 @@ class LedgerScreen : public QWidget {
   virtual void CardsChanged() {}
 
  protected:
+  // One item of a screen's help menu: its caption, its objectName and the help screen it opens.
+  struct HelpItem {
+    const char* caption;
+    const char* name;
+    HelpScreen screen;
+  };
+
   // The screen's menu bar `objectName`, hidden: the main window shows it in place of its own.
   QMenuBar* CreateScreenMenuBar(const QString& objectName);
+  // Adds the menu "ﾍﾙﾌﾟ(&H)" (`mnu_help`) to `bar`, its items opening their help screens
+  // through `context`.
+  void AddHelpMenu(QMenuBar* bar, const ScreenContext& context,
+                   std::initializer_list<HelpItem> items);
   // Ends `bar` with "ﾒﾆｭｰへ戻る(&B)" and "終了(&X)", named `backName` and `exitName` as the screen
   // names them. Both are queued, so that the main window closes this screen only once the menu
   // has finished with it.

@@ -25,6 +25,7 @@ class RecordingScreen : public LedgerScreen {
   void FinishScreen() override { Log("finish"); }
   void CategoriesChanged() override { Log("categories"); }
   void AccountNamesChanged() override { Log("account names"); }
+  void CardsChanged() override { Log("cards"); }
 
   void Back() { emit BackToMenuRequested(); }
   void Exit() { emit ExitRequested(); }

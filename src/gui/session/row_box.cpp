@@ -1,7 +1,11 @@
 #include "session/row_box.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -16,6 +20,37 @@ QGroupBox* CreateRowBox(QWidget* parent, const QString& title, const QString& ob
   box->hide();
   return box;
 }
+
+TextRowBox CreateTextRowBox(QWidget* parent, const TextRowBoxSpec& spec, QObject* keyFilter) {
+  TextRowBox made;
+  made.box = CreateRowBox(parent, spec.title, spec.objectName);
+  auto* layout = new QGridLayout(made.box);
+  int row = 0;
+  for (const QString& prompt : spec.prompts) {
+    layout->addWidget(new QLabel(prompt, made.box), row++, 0, 1, 2);
+  }
+  made.text = new QLineEdit(made.box);
+  made.text->setObjectName(spec.textName);
+  made.text->setMaxLength(spec.maxLength);
+  made.text->installEventFilter(keyFilter);
+  made.ok = new QPushButton(QStringLiteral("OK(&O)"), made.box);
+  made.ok->setObjectName(spec.okName);
+  made.ok->setDefault(true);
+  if (spec.cancelName.isEmpty()) {
+    layout->addWidget(made.text, row, 0);
+    layout->addWidget(made.ok, row, 1);
+  } else {
+    layout->addWidget(made.text, row++, 0, 1, 2);
+    made.cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&C)"), made.box);
+    made.cancel->setObjectName(spec.cancelName);
+    layout->addWidget(made.ok, row, 0);
+    layout->addWidget(made.cancel, row, 1);
+  }
+  made.box->resize(spec.size);
+  return made;
+}
+
+bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 void PlaceBesideRow(QWidget* box, const QTableWidget* grid, int row, int left) {
   const QWidget* parent = box->parentWidget();

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <string>
+
+#include "session/commands.h"
 
 class QWidget;
 
@@ -11,14 +12,15 @@ class Dialogs;
 struct Session;
 
 // What every screen is handed when it opens: the shared session, the modal steps, the main
-// window (dialogs place themselves at offsets from its top-left corner) and a way to run one of
-// the main window's commands by its caption (for example "大項目の設定") or a help screen by its
-// name (for example "HELP_8").
+// window (dialogs place themselves at offsets from its top-left corner), a way to run one of the
+// main window's commands (for example "大項目の設定" from the cash editor's settings menu) and a
+// way to open a help screen.
 struct ScreenContext {
   Session& session;
   Dialogs& dialogs;
   QWidget* mainWindow = nullptr;
-  std::function<void(const std::string& command)> runCommand;
+  std::function<void(Command command)> runCommand;
+  std::function<void(HelpScreen screen)> showHelp;
 };
 
 }  // namespace mirubo

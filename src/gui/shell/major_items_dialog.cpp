@@ -77,9 +77,9 @@ MajorItemsDialog::MajorItemsDialog(ScreenContext& context, QWidget* parent)
   PlaceAtOffset(this, context.mainWindow, 0, 0);
 }
 
-void RunMajorItems(ScreenContext& context) {
+bool RunMajorItems(ScreenContext& context) {
   MajorItemsDialog dialog(context, context.mainWindow);
-  dialog.exec();
+  return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace mirubo

@@ -24,8 +24,8 @@ class MajorItemsDialog : public QDialog {
   std::array<QLineEdit*, kMajorCount> boxes_{};
 };
 
-// "大項目の設定": shows Form3 modally.
-void RunMajorItems(ScreenContext& context);
+// "大項目の設定": shows Form3 modally; true when OK stored the items.
+bool RunMajorItems(ScreenContext& context);
 
 // Lays the 19 item boxes out in four columns read downwards (items 0-4, 5-9, 10-14, 15-18).
 inline constexpr int kCategoryRowsPerColumn = 5;

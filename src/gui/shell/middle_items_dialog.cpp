@@ -84,9 +84,11 @@ void MiddleItemsDialog::ShowNames() {
   for (int j = 0; j < kMiddleCount; ++j) boxes_[j]->setText(QString::fromStdString(model_.Name(j)));
 }
 
-void RunMiddleItems(ScreenContext& context) {
+bool RunMiddleItems(ScreenContext& context) {
   MiddleItemsDialog dialog(context, context.mainWindow);
   dialog.exec();
+  // Choosing another major item has already stored the names shown so far.
+  return true;
 }
 
 }  // namespace mirubo

@@ -28,7 +28,7 @@ class MiddleItemsDialog : public QDialog {
   std::array<QLineEdit*, kMiddleCount> boxes_{};
 };
 
-// "中項目の設定": shows Form4 modally.
-void RunMiddleItems(ScreenContext& context);
+// "中項目の設定": shows Form4 modally; true, as every choice of a major item stores the names.
+bool RunMiddleItems(ScreenContext& context);
 
 }  // namespace mirubo

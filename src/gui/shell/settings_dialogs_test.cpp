@@ -71,7 +71,7 @@ class SettingsDialogsTest : public ::testing::Test {
   TempDir dir_;
   Session session_;
   ScriptedDialogs dialogs_;
-  ScreenContext context_{session_, dialogs_, nullptr, {}};
+  ScreenContext context_{session_, dialogs_, nullptr, {}, {}};
 };
 
 TEST_F(SettingsDialogsTest, ClosingDaySpinsAndWritesOnOk) {

@@ -40,7 +40,7 @@ class AnniversaryScreensTest : public ::testing::Test {
  protected:
   Session session_;
   ScriptedDialogs dialogs_;
-  ScreenContext context_{session_, dialogs_, nullptr, {}};
+  ScreenContext context_{session_, dialogs_, nullptr, {}, {}};
 };
 
 TEST_F(AnniversaryScreensTest, AnEntryFromTheKeyboardAlone) {

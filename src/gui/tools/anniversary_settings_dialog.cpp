@@ -18,6 +18,7 @@
 
 #include "session/dialog_frame.h"
 #include "session/entry_keys.h"
+#include "session/grid_drag.h"
 #include "session/screen_context.h"
 #include "session/session.h"
 #include "session/window_placement.h"
@@ -131,6 +132,18 @@ QWidget* AnniversarySettingsDialog::BuildGrid() {
                      AnniversarySettingsModel::kVisibleRows * rowHeight;
   entryGrid_->setFixedSize(width, height);
 
+  drag_ = std::make_unique<GridDrag>(entryGrid_, GridDrag::Steps{[this](int row, int column) {
+                                                                   model_.PressCell(row, column);
+                                                                   Redraw();
+                                                                 },
+                                                                 [this](int row, int) {
+                                                                   model_.DragToRow(row);
+                                                                   Redraw();
+                                                                 },
+                                                                 [this] {
+                                                                   model_.ClickCell();
+                                                                   Redraw();
+                                                                 }});
   entryGrid_->viewport()->installEventFilter(this);
   entryGrid_->installEventFilter(this);
   connect(entryGrid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
@@ -225,22 +238,15 @@ void AnniversarySettingsDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 bool AnniversarySettingsDialog::GridKey(QKeyEvent* key) {
+  if (const std::optional<GridStep> step = ArrowStep(key->key())) {
+    model_.MoveCell(step->rows, step->columns);
+    Redraw();
+    return true;
+  }
   switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       model_.ClickCell();
-      break;
-    case Qt::Key_Up:
-      model_.MoveCell(-1, 0);
-      break;
-    case Qt::Key_Down:
-      model_.MoveCell(1, 0);
-      break;
-    case Qt::Key_Left:
-      model_.MoveCell(0, -1);
-      break;
-    case Qt::Key_Right:
-      model_.MoveCell(0, 1);
       break;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -256,37 +262,8 @@ bool AnniversarySettingsDialog::GridKey(QKeyEvent* key) {
 }
 
 bool AnniversarySettingsDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == entryGrid_->viewport()) {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseMove:
-      case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const QModelIndex index = entryGrid_->indexAt(mouse->position().toPoint());
-        if (event->type() == QEvent::MouseButtonPress) {
-          if (mouse->button() != Qt::LeftButton || !index.isValid()) return true;
-          entryGrid_->setFocus(Qt::MouseFocusReason);
-          model_.PressCell(index.row() + 1, index.column());
-          dragging_ = true;
-          Redraw();
-        } else if (event->type() == QEvent::MouseMove) {
-          if (dragging_ && index.isValid()) {
-            model_.DragToRow(index.row() + 1);
-            Redraw();
-          }
-        } else if (dragging_ && mouse->button() == Qt::LeftButton) {
-          dragging_ = false;
-          model_.ClickCell();
-          Redraw();
-        }
-        return true;
-      }
-      case QEvent::MouseButtonDblClick:
-        return true;
-      default:
-        break;
-    }
-  } else if (watched == entryGrid_ && event->type() == QEvent::KeyPress) {
+  if (drag_->Filter(watched, event)) return true;
+  if (watched == entryGrid_ && event->type() == QEvent::KeyPress) {
     return GridKey(static_cast<QKeyEvent*>(event));
   } else if (watched == inputFrames_[FrameIndex(Frame::kData)].ok &&
              event->type() == QEvent::FocusIn && model_.frame() == Frame::kData) {

@@ -2,7 +2,9 @@
 
 #include <QDialog>
 #include <array>
+#include <memory>
 
+#include "session/grid_drag.h"
 #include "tools/anniversary_settings_model.h"
 
 class QGroupBox;
@@ -61,7 +63,7 @@ class AnniversarySettingsDialog : public QDialog {
   QPushButton* add_ = nullptr;
   QPushButton* ok_ = nullptr;
   bool redrawing_ = false;
-  bool dragging_ = false;
+  std::unique_ptr<GridDrag> drag_;
   Frame shownFrame_ = Frame::kNone;
 };
 

@@ -54,7 +54,7 @@ class AmountEntryTest : public ::testing::Test {
 
   Session session;
   ScriptedDialogs dialogs;
-  ScreenContext context{session, dialogs, nullptr, {}};
+  ScreenContext context{session, dialogs, nullptr, {}, {}};
 };
 
 TEST(CalculatorWindowTest, ButtonsAndKeysReachTheModel) {

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "session/dialog_frame.h"
+#include "session/grid_drag.h"
 #include "session/screen_context.h"
 #include "session/session.h"
 #include "session/window_placement.h"
@@ -79,6 +80,19 @@ ClipboardWindow::ClipboardWindow(ScreenContext& context, std::function<DayRecord
     }
   }
 
+  drag_ = std::make_unique<GridDrag>(
+      clipGrid_, GridDrag::Steps{[this](int row, int column) {
+                                   model_.PressCell(row, column);
+                                   Redraw();
+                                 },
+                                 [this](int row, int column) {
+                                   model_.DragToCell(row, column);
+                                   Redraw();
+                                 },
+                                 [this] {
+                                   AfterClick(model_.ClickCell(cashDay_ ? cashDay_() : nullptr,
+                                                               context_.dialogs));
+                                 }});
   clipGrid_->viewport()->installEventFilter(this);
   clipGrid_->installEventFilter(this);
   connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
@@ -162,62 +176,25 @@ void ClipboardWindow::Redraw() {
 }
 
 bool ClipboardWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == clipGrid_->viewport()) {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseMove:
-      case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const QModelIndex index = clipGrid_->indexAt(mouse->position().toPoint());
-        if (event->type() == QEvent::MouseButtonPress) {
-          if (mouse->button() != Qt::LeftButton || !index.isValid()) return true;
-          clipGrid_->setFocus(Qt::MouseFocusReason);
-          model_.PressCell(index.row() + 1, index.column());
-          dragging_ = true;
-          Redraw();
-        } else if (event->type() == QEvent::MouseMove) {
-          if (dragging_ && index.isValid()) {
-            model_.DragToCell(index.row() + 1, index.column());
-            Redraw();
-          }
-        } else if (dragging_ && mouse->button() == Qt::LeftButton) {
-          dragging_ = false;
-          AfterClick(model_.ClickCell(cashDay_ ? cashDay_() : nullptr, context_.dialogs));
-        }
-        return true;
-      }
-      case QEvent::MouseButtonDblClick:
-        return true;
-      default:
-        break;
-    }
-  } else if (watched == clipGrid_ && event->type() == QEvent::KeyPress) {
+  if (drag_->Filter(watched, event)) return true;
+  if (watched == clipGrid_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
+    if (const std::optional<GridStep> step = ArrowStep(key->key())) {
+      model_.MoveCell(step->rows, step->columns);
+      Redraw();
+      return true;
+    }
     switch (key->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
         AfterClick(model_.ClickCell(cashDay_ ? cashDay_() : nullptr, context_.dialogs));
         return true;
-      case Qt::Key_Up:
-        model_.MoveCell(-1, 0);
-        break;
-      case Qt::Key_Down:
-        model_.MoveCell(1, 0);
-        break;
-      case Qt::Key_Left:
-        model_.MoveCell(0, -1);
-        break;
-      case Qt::Key_Right:
-        model_.MoveCell(0, 1);
-        break;
       case Qt::Key_Tab:
       case Qt::Key_Backtab:
         return false;
       default:
         return true;
     }
-    Redraw();
-    return true;
   }
   return QWidget::eventFilter(watched, event);
 }

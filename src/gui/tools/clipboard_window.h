@@ -2,7 +2,9 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+#include "session/grid_drag.h"
 #include "storage/records.h"
 #include "tools/clipboard_model.h"
 
@@ -44,7 +46,7 @@ class ClipboardWindow : public QWidget {
   std::function<void()> cashDayChanged_;
   QTableWidget* clipGrid_ = nullptr;
   bool redrawing_ = false;
-  bool dragging_ = false;
+  std::unique_ptr<GridDrag> drag_;
 };
 
 }  // namespace mirubo

@@ -1,6 +1,5 @@
 #include "tools/clipboard_window.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
@@ -8,16 +7,12 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "session/mock_dialogs.h"
 #include "session/screen_context.h"
+#include "session/scripted_dialogs.h"
 #include "session/session.h"
 
 namespace mirubo {
 namespace {
-
-using ::testing::_;
-using ::testing::Return;
-using ::testing::StrictMock;
 
 class ClipboardWindowTest : public ::testing::Test {
  protected:
@@ -40,8 +35,8 @@ class ClipboardWindowTest : public ::testing::Test {
   }
 
   Session session_;
-  StrictMock<MockDialogs> dialogs_;
-  ScreenContext context_{session_, dialogs_, nullptr, {}};
+  ScriptedDialogs dialogs_;
+  ScreenContext context_{session_, dialogs_, nullptr, {}, {}};
   DayRecord day_;
   int dayChanges_ = 0;
   std::unique_ptr<ClipboardWindow> window_;
@@ -60,21 +55,24 @@ TEST_F(ClipboardWindowTest, ShowsTheEntriesUnderTheirHeaders) {
 }
 
 TEST_F(ClipboardWindowTest, ClickOnAnEntrysNumberPromptsAndDeletes) {
-  EXPECT_CALL(dialogs_, ThreeButtonPrompt("     データの削除・転送", _, "削除", "転送", "ｷｬﾝｾﾙ"))
-      .WillOnce(Return(0));
+  dialogs_.promptAnswers = {0};
   ClickCell(1, 0);
+  ASSERT_EQ(dialogs_.prompts.size(), 1u);
+  EXPECT_EQ(dialogs_.prompts[0].title, "     データの削除・転送");
+  EXPECT_EQ(dialogs_.prompts[0].buttons, (std::vector<std::string>{"削除", "転送", "ｷｬﾝｾﾙ"}));
   EXPECT_EQ(session_.clipboard.clipCount, 2);
   EXPECT_EQ(grid_->item(0, 3)->text(), "昼2");
   EXPECT_EQ(grid_->item(2, 0)->text(), "");
 }
 
 TEST_F(ClipboardWindowTest, ClickOnAnItemDoesNothing) {
-  ClickCell(1, 3);  // the strict mock fails on any prompt
+  ClickCell(1, 3);
+  EXPECT_TRUE(dialogs_.AskedNothing());
   EXPECT_EQ(session_.clipboard.clipCount, 3);
 }
 
 TEST_F(ClipboardWindowTest, DraggedRowsTransferIntoTheCashDay) {
-  EXPECT_CALL(dialogs_, ThreeButtonPrompt(_, _, _, _, _)).WillOnce(Return(1));
+  dialogs_.promptAnswers = {1};
   const QPoint from = grid_->visualRect(grid_->model()->index(1, 0)).center();
   const QPoint to = grid_->visualRect(grid_->model()->index(2, 0)).center();
   QTest::mousePress(grid_->viewport(), Qt::LeftButton, {}, from);
@@ -88,16 +86,19 @@ TEST_F(ClipboardWindowTest, DraggedRowsTransferIntoTheCashDay) {
   EXPECT_EQ(day_.entries[1].minorItem, "昼3");
   EXPECT_EQ(dayChanges_, 1);
   EXPECT_EQ(session_.clipboard.clipCount, 3);
+  EXPECT_EQ(dialogs_.prompts.size(), 1u);
+  EXPECT_TRUE(dialogs_.messages.empty());
 }
 
 TEST_F(ClipboardWindowTest, HeaderNumberDeletesEveryEntry) {
-  EXPECT_CALL(dialogs_, ThreeButtonPrompt(_, _, _, _, _)).WillOnce(Return(0));
+  dialogs_.promptAnswers = {0};
   QHeaderView* header = grid_->horizontalHeader();
   const QPoint center(header->sectionViewportPosition(0) + header->sectionSize(0) / 2,
                       header->height() / 2);
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, center);
   EXPECT_EQ(session_.clipboard.clipCount, 0);
   EXPECT_EQ(grid_->item(0, 0)->text(), "");
+  EXPECT_EQ(dialogs_.prompts.size(), 1u);
 }
 
 TEST_F(ClipboardWindowTest, ElevenEntriesScrollToTheSecondAndCloseStoresThePlace) {

@@ -27,7 +27,7 @@ QWidget* CopyOf(const HelpButton& button, const CommandPicture& picture, QWidget
       break;
     case HelpButton::Kind::kCommandPicture: {
       auto* tool = new QToolButton(parent);
-      tool->setIcon(picture ? picture(button.text) : QIcon());
+      tool->setIcon(picture && button.command ? picture(*button.command) : QIcon());
       tool->setIconSize(QSize(24, 24));
       tool->setToolTip(QString::fromStdString(button.text));
       copy = tool;

@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QIcon>
 #include <functional>
-#include <string>
 
 #include "tools/help_pages.h"
 
@@ -11,8 +10,8 @@ namespace mirubo {
 
 struct ScreenContext;
 
-// The picture of a main-window command, by its caption (the toolbar's pictures).
-using CommandPicture = std::function<QIcon(const std::string& command)>;
+// The picture of a main-window command (the toolbar's pictures).
+using CommandPicture = std::function<QIcon(Command command)>;
 
 // One help screen: its page's explanations, each beside disabled copies of the buttons it
 // explains. It has no buttons of its own and closes with its close box.

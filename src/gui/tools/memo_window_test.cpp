@@ -1,6 +1,5 @@
 #include "tools/memo_window.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,15 +9,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "session/mock_dialogs.h"
 #include "session/screen_context.h"
+#include "session/scripted_dialogs.h"
 #include "session/session.h"
 #include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
-
-using ::testing::StrictMock;
 
 class MemoWindowTest : public ::testing::Test {
  protected:
@@ -35,10 +32,12 @@ class MemoWindowTest : public ::testing::Test {
     return FileText(dir_ / "memo.703").substr((day - 1) * 500, 500);
   }
 
+  void TearDown() override { EXPECT_TRUE(dialogs_.AskedNothing()); }
+
   TempDir dir_;
   Session session_;
-  StrictMock<MockDialogs> dialogs_;
-  ScreenContext context_{session_, dialogs_, nullptr, {}};
+  ScriptedDialogs dialogs_;
+  ScreenContext context_{session_, dialogs_, nullptr, {}, {}};
 };
 
 TEST_F(MemoWindowTest, OpensOnTheDisplayedDayWithTheMinchoFont) {

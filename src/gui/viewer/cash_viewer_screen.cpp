@@ -186,7 +186,7 @@ void CashViewerScreen::BuildMenus() {
   QAction* help = menuBar_->addAction("ﾍﾙﾌﾟ(&H)");
   help->setObjectName("mnu_help");
   connect(help, &QAction::triggered, this, [this] {
-    if (context_.runCommand) context_.runCommand("HELP_10");
+    if (context_.showHelp) context_.showHelp(HelpScreen::kCashViewer);
   });
 
   AddBackAndExit(menuBar_);

@@ -18,8 +18,7 @@
 #include "session/screen_context.h"
 #include "session/scripted_dialogs.h"
 #include "session/session.h"
-#include "storage/month_file.h"
-#include "storage/temp_dir_for_test.h"
+#include "testing/test_household.h"
 
 namespace mirubo {
 namespace {
@@ -29,11 +28,7 @@ namespace fs = std::filesystem;
 class CashViewerScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_.dataDir = dir_.path();
-    session_.master.closingDay = 31;
-    session_.TodayDate = {1997, 3, 10};
-    session_.master.majorNames[0] = "食費";
-    session_.master.majorNames[1] = "給料";
+    household_.ClosingDay(31).Today({1997, 3, 10}).Major(0, "食費").Major(1, "給料", true);
     Add({1997, 3, 5}, "給料", 200000, 0);
     Add({1997, 3, 7}, "食費", 0, 1500);
     Add({1997, 1, 9}, "食費", 0, 700);
@@ -46,10 +41,7 @@ class CashViewerScreenTest : public ::testing::Test {
   void TearDown() override { screen_.reset(); }
 
   void Add(const Date& date, const std::string& major, int32_t income, int32_t expense) {
-    DayRecord day;
-    ASSERT_TRUE(ReadDayRecord(dir_.path(), date, &day).ok());
-    day.entries[day.entryCount++] = CashEntry{major, "x", "", income, expense};
-    ASSERT_TRUE(WriteDayRecord(dir_.path(), date, day).ok());
+    household_.AddCash(date, CashEntry{major, "x", "", income, expense});
   }
 
   void ClickCell(int row, int column) {
@@ -66,10 +58,11 @@ class CashViewerScreenTest : public ::testing::Test {
     return screen_->ScreenMenuBar()->findChild<QAction*>(name);
   }
 
-  TempDir dir_;
-  Session session_;
+  TestHousehold household_;
+  Session& session_ = household_.session();
+  const TempDir& dir_ = household_.dir();
   ScriptedDialogs dialogs_;
-  ScreenContext context_{session_, dialogs_, nullptr, {}};
+  ScreenContext context_{session_, dialogs_, nullptr, {}, {}};
   std::unique_ptr<CashViewerScreen> screen_;
   QTableWidget* grid_ = nullptr;
 };

@@ -1,0 +1,55 @@
+#include "session/commands.h"
+
+#include <algorithm>
+
+#include "session/session.h"
+
+namespace mirubo {
+
+const std::vector<CommandInfo>& AllCommands() {
+  static const std::vector<CommandInfo> commands = {
+      {Command::kCashEdit, "現金データの編集", "mnu_genkin_hensyu", kCashEditorScreen},
+      {Command::kAccountEdit, "口座データの編集", "mnu_kouza_hensyu", kAccountEditorScreen},
+      {Command::kBalance, "残高表示", "mnu_zandaka_hyouji", kBalanceScreen},
+      {Command::kCashView, "現金データの表示", "mnu_genkin_hyouji", kCashViewerScreen},
+      {Command::kGraph, "ミルボグラフ表示", "mnu_graph_hyouji", kGraphScreen},
+      {Command::kAnniversaryView, "今日は何の日の表示", "mnu_today_hyouji", kNoScreen},
+      {Command::kMajorItems, "大項目の設定", "mnu_daikmk_setutei", kNoScreen},
+      {Command::kMiddleItems, "中項目の設定", "mnu_tyukmk_setutei", kNoScreen},
+      {Command::kClosingDay, "月度締切日の設定", "mnu_simebi_setutei", kNoScreen},
+      {Command::kAccountNames, "口座名の設定", "mnu_kouza_setutei", kNoScreen},
+      {Command::kCardNames, "クレジットカード名の設定", "mnu_card_setutei", kNoScreen},
+      {Command::kCardDebits, "クレジットカード引落の設定", "mnu_card_hikiotosi", kCardDebitScreen},
+      {Command::kAutoDebits, "自動引落の設定", "mnu_jidou_hikiotosi", kDebitScreen},
+      {Command::kInitialScreen, "初期表示画面の設定", "mnu_syoki_setutei", kNoScreen},
+      {Command::kAnniversarySettings, "今日は何の日の設定", "mnu_today_setutei", kNoScreen},
+      {Command::kIconAtStartup, "起動時アイコン状態にする", "mnu_icon", kNoScreen},
+      {Command::kCalculatorSettings, "電卓の設定", "mnu_dentaku_setutei", kNoScreen},
+      {Command::kMenuHelp, "ミルボメニューヘルプ", "mnu_help_menu", kNoScreen},
+      {Command::kVersion, "バージョン情報", "mnu_version", kNoScreen},
+      {Command::kExit, "終了(&X)", "mnu_end", kNoScreen},
+  };
+  return commands;
+}
+
+const CommandInfo& InfoOf(Command command) {
+  const auto& commands = AllCommands();
+  return *std::find_if(commands.begin(), commands.end(),
+                       [command](const CommandInfo& info) { return info.command == command; });
+}
+
+std::optional<SessionChange> ChangeMadeBy(Command command) {
+  switch (command) {
+    case Command::kMajorItems:
+    case Command::kMiddleItems:
+      return SessionChange::kCategories;
+    case Command::kAccountNames:
+      return SessionChange::kAccountNames;
+    case Command::kCardNames:
+      return SessionChange::kCards;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace mirubo
