@@ -94,7 +94,8 @@ Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count,
   size_t got = 0;
   // Slots the file does not hold read as zero bytes, that is as empty entries.
   Status s =
-      ReadAt(AccountPath(dir, n), 0, static_cast<size_t>(usable) * kAccountSlotSize, &bytes, &got);
+      ReadAt(AccountPath(dir, n), 0, static_cast<size_t>(usable) * kAccountSlotSize, &bytes, &got,
+             LedgerFileLimit(kAccountSlotSize));
   if (!s.ok()) return s;
   ledger->clear();
   ledger->reserve(static_cast<size_t>(usable));
@@ -195,7 +196,8 @@ Status AccountBalance(const std::filesystem::path& dir, int n, int count, int64_
   std::vector<uint8_t> bytes;
   size_t got = 0;
   Status s =
-      ReadAt(AccountPath(dir, n), 0, static_cast<size_t>(usable) * kAccountSlotSize, &bytes, &got);
+      ReadAt(AccountPath(dir, n), 0, static_cast<size_t>(usable) * kAccountSlotSize, &bytes, &got,
+             LedgerFileLimit(kAccountSlotSize));
   if (!s.ok()) return s;
   // Summed in 64 bits: 999 entries of 32-bit amounts cannot overflow it.
   int64_t sum = 0;

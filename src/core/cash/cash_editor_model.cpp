@@ -358,7 +358,25 @@ void CashEditorModel::AmountStepOf(int column) {
 
 void CashEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amount) {
   if (request.target != static_cast<int>(AmountTarget::kCashLedger)) return;
-  const Status status = ApplyCashAmount(&session_, session_.DisplayDate, &day_, request, amount);
+  const DayRecord dayBefore = day_;
+  const auto countsBefore = session_.accountCounts;
+  const Date& date = session_.DisplayDate;
+  FileChange change(session_.dataDir);
+  Status status = ApplyCashAmount(&session_, date, &day_, request, amount, &change);
+  if (!status.ok()) {
+    session_.accountCounts = countsBefore;
+  } else if (!change.empty()) {
+    // A transfer line and its mirror in the account are written together, all or nothing.
+    status = EnsureMonthFile(&change, date.year, date.month);
+    if (status.ok()) status = WriteDayRecord(&change, date, day_);
+    bool written = false;
+    if (status.ok()) status = CommitSessionChange(session_, change, &written);
+    if (!written) {
+      day_ = dayBefore;
+      session_.accountCounts = countsBefore;
+      status = status.Prefixed(std::string(kTransferNotWrittenMessage) + "\n");
+    }
+  }
   RefreshCashGrid();
   ReportAmountStatus(status, dialogs_);
 }
