@@ -424,7 +424,26 @@ void AccountEditorModel::AmountStepOf(int column) {
 
 void AccountEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amount) {
   if (request.target != static_cast<int>(AmountTarget::kAccountLedger)) return;
-  const Status status = ApplyAccountAmount(&session_, account_, &ledger_, request, amount);
+  const AccountLedger ledgerBefore = ledger_;
+  const auto countsBefore = session_.accountCounts;
+  const Date dateBefore = session_.DisplayDate;
+  FileChange change(session_.dataDir);
+  Status status = ApplyAccountAmount(&session_, account_, &ledger_, request, amount, &change);
+  if (!status.ok()) {
+    session_.accountCounts = countsBefore;
+  } else if (!change.empty()) {
+    // A transfer row and its mirror in the cash day or the other account are written together,
+    // all or nothing: the ledger's file now rather than when the editor saves it.
+    if (!loadFailed_) status = SaveAccountLedger(&change, account_, ledger_);
+    bool written = false;
+    if (status.ok()) status = CommitSessionChange(session_, change, &written);
+    if (!written) {
+      ledger_ = ledgerBefore;
+      session_.accountCounts = countsBefore;
+      session_.DisplayDate = dateBefore;
+      status = status.Prefixed(std::string(kTransferNotWrittenMessage) + "\n");
+    }
+  }
   SyncCount();
   Recompute();
   ReportAmountStatus(status, dialogs_);

@@ -117,6 +117,15 @@ Status SaveAccountLedger(const std::filesystem::path& dir, int n, const AccountL
                      EncodeLedgerSlots(ledger, RecomputeRunningBalances(ledger)));
 }
 
+Status SaveAccountLedger(FileChange* change, int n, const AccountLedger& ledger) {
+  if (!ValidAccount(n)) return Status::InvalidArgument("口座番号 " + std::to_string(n));
+  if (ledger.size() > static_cast<size_t>(kMaxLedgerEntries)) {
+    return Status::Refused(AccountFileName(n) + ": 999件を超えて保存できません");
+  }
+  change->Replace(AccountFileName(n), EncodeLedgerSlots(ledger, RecomputeRunningBalances(ledger)));
+  return Status::Ok();
+}
+
 Status AppendAccountRecord(const std::filesystem::path& dir, int n, int16_t* count,
                            AccountRecord record) {
   FileChange change(dir);

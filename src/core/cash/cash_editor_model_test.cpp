@@ -10,6 +10,7 @@
 
 #include "accounts/account_file.h"
 #include "session/scripted_dialogs.h"
+#include "storage/faulty_writer_for_test.h"
 #include "storage/full_disk_for_test.h"
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
@@ -598,6 +599,42 @@ TEST_F(CashEditorFailureTest, TheMonthTotalsReportAnUnreadableMonthFileOnce) {
   EXPECT_EQ(model_.MonthExpenseText(), PadLeft("100", 9));
   // Viewing created nothing in place of the unreadable file.
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / MonthFileName(1997, 2)));
+}
+
+// A transfer line and its mirror in the account reach the files together or not at all, whichever
+// write fails and wherever the process stops; a failure names both files and takes the amount
+// back, so that what the editor shows is what the files hold.
+TEST(CashTransferFaultTest, TheLineAndItsMirrorAreWrittenAllOrNothing) {
+  const Date date{1997, 3, 5};
+  const auto setUp = [&](const std::filesystem::path& dir) {
+    DayRecord stored;
+    stored.entryCount = 2;
+    stored.entries[0] = {"食費", "外食", "", 0, 500};
+    stored.entries[1] = {"資金移動", "A銀行へ", "預け入れ", 0, 0};
+    ASSERT_TRUE(WriteDayRecord(dir, date, stored).ok());
+    const AccountLedger ledger(3, AccountRecord{"1997年3月1日", "食費", "外食", "", 0, 100, 0});
+    ASSERT_TRUE(SaveAccountLedger(dir, 2, ledger).ok());
+  };
+  const auto enter = [&](const std::filesystem::path& dir, FileWriter& writer) {
+    Session session;
+    session.dataDir = dir;
+    session.TodayDate = date;
+    session.writer = &writer;
+    session.master.accountNames[1] = "A銀行";
+    session.accountCounts[1] = 3;
+    ScriptedDialogs dialogs;
+    CashEditorModel model(session, dialogs);
+    model.OpenCashEditor();
+    model.ReceiveAmount({static_cast<int>(AmountTarget::kCashLedger), 2, false, 0}, 10000);
+    if (dialogs.messages.empty()) return std::string();
+    const std::string shown = dialogs.messages.back().text;
+    if (shown.find(kTransferNotWrittenMessage) != std::string::npos) {
+      EXPECT_EQ(model.Day().entries[1].expense, 0);
+      EXPECT_EQ(session.accountCounts[1], 3);
+    }
+    return shown;
+  };
+  ExpectAllOrNothing(setUp, enter, {MonthFileName(1997, 3), AccountFileName(2)});
 }
 
 }  // namespace
