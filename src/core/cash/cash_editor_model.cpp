@@ -101,6 +101,28 @@ bool CashEditorModel::SaveReporting() {
   return false;
 }
 
+DayRecord* CashEditorModel::MutableDay() {
+  if (dayUnreadable_) return nullptr;
+  dayBeforeClipboard_ = day_;
+  return &day_;
+}
+
+void CashEditorModel::ClipboardTransferred() {
+  const Date& date = session_.DisplayDate;
+  FileChange change(session_.dataDir);
+  Status status = EnsureMonthFile(&change, date.year, date.month);
+  if (status.ok()) status = WriteDayRecord(&change, date, day_);
+  bool written = false;
+  if (status.ok()) status = CommitSessionChange(session_, change, &written);
+  if (!written) day_ = dayBeforeClipboard_;
+  if (!status.ok()) {
+    dialogs_.Message(std::string(written ? kDaySaveFailedMessage : kClipboardTransferFailedMessage) +
+                         "\n" + status.message(),
+                     "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+  }
+  RefreshCashGrid();
+}
+
 void CashEditorModel::RefreshCashGrid() {
   const int count = day_.entryCount;
   gridScrollBar_ = count > kCashGridVisibleRows;

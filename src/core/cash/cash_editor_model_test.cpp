@@ -15,6 +15,7 @@
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
 #include "storage/text_helpers.h"
+#include "tools/clipboard_model.h"
 
 namespace mirubo {
 namespace {
@@ -635,6 +636,50 @@ TEST(CashTransferFaultTest, TheLineAndItsMirrorAreWrittenAllOrNothing) {
     return shown;
   };
   ExpectAllOrNothing(setUp, enter, {MonthFileName(1997, 3), AccountFileName(2)});
+}
+
+// Lines transferred from the clipboard are written into the day at once: whichever write fails
+// and wherever the process stops, the month file is as before or as after, and a failure names it
+// and takes the lines back out of the day.
+TEST(ClipboardTransferFaultTest, TheTransferredLinesReachTheDayAllOrNothing) {
+  const Date date{1997, 3, 5};
+  const auto setUp = [&](const std::filesystem::path& dir) {
+    DayRecord stored;
+    stored.entryCount = 1;
+    stored.entries[0] = {"食費", "外食", "", 0, 500};
+    ASSERT_TRUE(WriteDayRecord(dir, date, stored).ok());
+  };
+  const auto transfer = [&](const std::filesystem::path& dir, FileWriter& writer) {
+    Session session;
+    session.dataDir = dir;
+    session.TodayDate = date;
+    session.writer = &writer;
+    session.clipboard.clipCount = 3;
+    for (int i = 0; i < 3; ++i) {
+      session.clipboard.clipEntries[i] = {"食費", "米", "clip " + std::to_string(i + 1), 0, 2000};
+    }
+    ScriptedDialogs dialogs;
+    CashEditorModel model(session, dialogs);
+    model.OpenCashEditor();
+    ClipboardModel clipboard(session.clipboard);
+    clipboard.ShowClipboard();
+    clipboard.PressCell(1, 0);
+    clipboard.DragToCell(3, 0);
+    dialogs.promptAnswers.push_back(1);  // 転送
+    EXPECT_EQ(clipboard.ClickCell(model.MutableDay(), dialogs),
+              ClipboardModel::ClickResult::kTransferred);
+    model.ClipboardTransferred();
+    if (dialogs.messages.empty()) {
+      EXPECT_EQ(model.Day().entryCount, 4);
+      return std::string();
+    }
+    const std::string shown = dialogs.messages.back().text;
+    if (shown.starts_with(kClipboardTransferFailedMessage)) {
+      EXPECT_EQ(model.Day().entryCount, 1);
+    }
+    return shown;
+  };
+  ExpectAllOrNothing(setUp, transfer, {MonthFileName(1997, 3)});
 }
 
 }  // namespace
