@@ -172,10 +172,10 @@ void AccountEditorModel::Recompute() {
   for (size_t i = 0; i < ledger_.size(); ++i) {
     const AccountRecord& entry = ledger_[i];
     rows_[i] = {PadLeft(std::to_string(i + 1), 3),
-                entry.date,
-                entry.majorItem,
-                entry.middleItem,
-                entry.minorItem,
+                VisibleText(entry.date),
+                VisibleText(entry.majorItem),
+                VisibleText(entry.middleItem),
+                VisibleText(entry.minorItem),
                 AmountCell(entry.income),
                 AmountCell(entry.expense),
                 PadLeft(TotalText(balances[i]), 10)};
@@ -352,7 +352,7 @@ void AccountEditorModel::AcceptMinorItem(const std::string& text) {
   if (!minorBoxVisible_ || cursor_.Row() > EntryCount()) return;
   // What the row shows is what its 20-byte field will hold.
   ledger_[cursor_.Row() - 1].minorItem =
-      CutToCp932Width(FirstChars(text, kMinorBoxChars), kMinorItemBytes);
+      CutToCp932Width(FirstChars(KeptMinorText(text), kMinorBoxChars), kMinorItemBytes);
   minorBoxVisible_ = false;
   focus_.Request(kFocusGrid);
   Recompute();

@@ -122,7 +122,8 @@ const std::string& CardPurchasesModel::GridText(int row, int column) const {
   const size_t index = static_cast<size_t>(row) * kPurchaseGridColumns + column;
   if (cells_.size() <= index) cells_.resize(index + 1);
   cells_[index] =
-      row == 0 ? kPurchaseGridHeaders[column] : PurchaseCellText(purchases_, row, column);
+      row == 0 ? kPurchaseGridHeaders[column]
+               : VisibleText(PurchaseCellText(purchases_, row, column));
   return cells_[index];
 }
 
@@ -288,7 +289,7 @@ void CardPurchasesModel::OpenMinorBoxOfRow() {
 void CardPurchasesModel::AcceptMinorItem(const std::string& text) {
   const int row = cursor_.Row();
   if (!minorBoxVisible_ || row > EntryCount()) return;
-  purchases_[row - 1].minorItem = CutToCp932Width(text, kItemBytes);
+  purchases_[row - 1].minorItem = CutToCp932Width(KeptMinorText(text), kItemBytes);
   minorBoxVisible_ = false;
   focus_.Request(kFocusGrid);
   static_cast<void>(SaveShownList());

@@ -7,6 +7,7 @@
 #include "storage/calendar.h"
 #include "storage/cash_month_reader.h"
 #include "storage/month_file.h"
+#include "storage/text_field.h"
 #include "storage/text_helpers.h"
 #include "tools/clipboard_model.h"
 
@@ -137,9 +138,9 @@ void CashEditorModel::RefreshCashGrid() {
     }
     const CashEntry& entry = day_.entries[r - 1];
     cells[0] = PadLeft(std::to_string(r), 3);
-    cells[1] = entry.majorItem;
-    cells[2] = entry.middleItem;
-    cells[3] = entry.minorItem;
+    cells[1] = VisibleText(entry.majorItem);
+    cells[2] = VisibleText(entry.middleItem);
+    cells[3] = VisibleText(entry.minorItem);
     cells[4] = PadLeft(AmountText(entry.income), 12);
     cells[5] = PadLeft(AmountText(entry.expense), 11);
   }
@@ -340,8 +341,8 @@ void CashEditorModel::AcceptMinorItem(const std::string& text) {
   if (!minorBoxVisible_) return;
   const int row = cursor_.Row();
   CashEntry& entry = day_.entries[row - 1];
-  entry.minorItem = FirstChars(text, kMinorItemChars);
-  grid_[row][3] = entry.minorItem;
+  entry.minorItem = FirstChars(KeptMinorText(text), kMinorItemChars);
+  grid_[row][3] = VisibleText(entry.minorItem);
   minorBoxVisible_ = false;
   focus_.Request(kFocusGrid);
   if (!sequence_.Active()) return;

@@ -505,6 +505,34 @@ namespace {
 
 // The cash editor's failures: what cannot be read is reported and never written over; what
 // cannot be written is reported and stays in memory.
+// A line whose minor item holds bytes CP932 cannot map shows them as "?"; the minor-item box
+// opens on what the grid shows, and confirming it unedited keeps the stored bytes.
+TEST_F(CashEditorModelTest, BytesThatCannotBeShownAreShownAsQuestionMarksAndKept) {
+  std::vector<uint8_t> month(kMonthFileSlots * kDayRecordSize, 0);
+  const size_t slot = 4 * kDayRecordSize;
+  month[slot] = 1;
+  const std::vector<uint8_t> minor = RawBytes("A\x80" "B\xFD                ");
+  std::copy(minor.begin(), minor.end(), month.begin() + slot + 2 + 32);
+  WriteFileBytes(dir_ / MonthFileName(1997, 3), month);
+  Open();
+  EXPECT_EQ(model_.GridText(1, 3), "A?B?");
+  model_.EditCell(1, 3);
+  EXPECT_EQ(model_.MinorText(), "A?B?");
+  model_.AcceptMinorItem("A?B?");
+  EXPECT_EQ(model_.GridText(1, 3), "A?B?");
+  model_.CloseCashEditor();
+  const std::vector<uint8_t> saved = FileBytes(dir_ / MonthFileName(1997, 3));
+  ASSERT_EQ(saved.size(), month.size());
+  EXPECT_TRUE(std::equal(minor.begin(), minor.end(), saved.begin() + slot + 2 + 32));
+
+  // Typed over, the text is what was typed.
+  Open();
+  model_.EditCell(1, 3);
+  model_.AcceptMinorItem("A?B");
+  model_.CloseCashEditor();
+  EXPECT_EQ(StoredDay(today_).entries[0].minorItem, "A?B");
+}
+
 class CashEditorFailureTest : public CashEditorModelTest {
  protected:
   std::filesystem::path MonthPath(const Date& date) {
