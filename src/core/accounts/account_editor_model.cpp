@@ -91,7 +91,7 @@ void AccountEditorModel::SelectAccount(int index) {
 
 void AccountEditorModel::AccountNamesChanged() {
   const auto& names = session_.master.accountNames;
-  accountLabel_ = names[account_ - 1];
+  accountLabel_ = VisibleText(names[account_ - 1]);
   std::copy(names.begin(), names.end(), accountMenu_.begin());
   lists_.FillAccounts(session_.master);
 }

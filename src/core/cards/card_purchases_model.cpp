@@ -91,7 +91,7 @@ void CardPurchasesModel::LoadShownCard() {
                        Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
     }
   }
-  label_ = CardLabel(session_.master, card_);
+  label_ = VisibleText(CardLabel(session_.master, card_));
   for (int i = 0; i < kCardCount; ++i) menu_[i] = session_.master.cards[i].name;
   SyncRows();
   cursor_.MoveTo(1, 1);
