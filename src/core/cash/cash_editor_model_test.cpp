@@ -630,25 +630,37 @@ TEST_F(CashEditorFailureTest, TheMonthTotalsReportAnUnreadableMonthFileOnce) {
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / MonthFileName(1997, 2)));
 }
 
+// A day holding `lines`.
+DayRecord DayWith(std::initializer_list<CashEntry> lines) {
+  DayRecord day;
+  for (const CashEntry& line : lines) day.entries[day.entryCount++] = line;
+  return day;
+}
+
+// A session on `dir` whose changes of several files go through `writer`.
+Session SessionWriting(const std::filesystem::path& dir, const Date& today, FileWriter& writer) {
+  Session session;
+  session.dataDir = dir;
+  session.TodayDate = today;
+  session.writer = &writer;
+  return session;
+}
+
 // A transfer line and its mirror in the account reach the files together or not at all, whichever
 // write fails and wherever the process stops; a failure names both files and takes the amount
 // back, so that what the editor shows is what the files hold.
 TEST(CashTransferFaultTest, TheLineAndItsMirrorAreWrittenAllOrNothing) {
   const Date date{1997, 3, 5};
   const auto setUp = [&](const std::filesystem::path& dir) {
-    DayRecord stored;
-    stored.entryCount = 2;
-    stored.entries[0] = {"食費", "外食", "", 0, 500};
-    stored.entries[1] = {"資金移動", "A銀行へ", "預け入れ", 0, 0};
-    ASSERT_TRUE(WriteDayRecord(dir, date, stored).ok());
+    ASSERT_TRUE(WriteDayRecord(dir, date,
+                               DayWith({{"食費", "外食", "", 0, 500},
+                                        {"資金移動", "A銀行へ", "預け入れ", 0, 0}}))
+                    .ok());
     const AccountLedger ledger(3, AccountRecord{"1997年3月1日", "食費", "外食", "", 0, 100, 0});
     ASSERT_TRUE(SaveAccountLedger(dir, 2, ledger).ok());
   };
   const auto enter = [&](const std::filesystem::path& dir, FileWriter& writer) {
-    Session session;
-    session.dataDir = dir;
-    session.TodayDate = date;
-    session.writer = &writer;
+    Session session = SessionWriting(dir, date, writer);
     session.master.accountNames[1] = "A銀行";
     session.accountCounts[1] = 3;
     ScriptedDialogs dialogs;
@@ -672,16 +684,10 @@ TEST(CashTransferFaultTest, TheLineAndItsMirrorAreWrittenAllOrNothing) {
 TEST(ClipboardTransferFaultTest, TheTransferredLinesReachTheDayAllOrNothing) {
   const Date date{1997, 3, 5};
   const auto setUp = [&](const std::filesystem::path& dir) {
-    DayRecord stored;
-    stored.entryCount = 1;
-    stored.entries[0] = {"食費", "外食", "", 0, 500};
-    ASSERT_TRUE(WriteDayRecord(dir, date, stored).ok());
+    ASSERT_TRUE(WriteDayRecord(dir, date, DayWith({{"食費", "外食", "", 0, 500}})).ok());
   };
   const auto transfer = [&](const std::filesystem::path& dir, FileWriter& writer) {
-    Session session;
-    session.dataDir = dir;
-    session.TodayDate = date;
-    session.writer = &writer;
+    Session session = SessionWriting(dir, date, writer);
     session.clipboard.clipCount = 3;
     for (int i = 0; i < 3; ++i) {
       session.clipboard.clipEntries[i] = {"食費", "米", "clip " + std::to_string(i + 1), 0, 2000};
