@@ -65,6 +65,27 @@ TEST(FileChangeTest, ReadsSeeTheChangesOwnWritesOverTheDisk) {
   EXPECT_EQ(change.FileSize("c.dat", &size).code(), Status::Code::kNotFound);
 }
 
+TEST(FileChangeTest, ANewSizeCutsWhatLiesBeyondItForLaterReads) {
+  TempDir dir;
+  WriteFileBytes(dir / "a.dat", RawBytes("0123456789"));
+  FileChange change(dir.path());
+  change.Replace("a.dat", RawBytes("abc"));
+  change.WriteAt("a.dat", 5, RawBytes("Z"));
+  Bytes bytes;
+  size_t got = 0;
+  ASSERT_TRUE(change.ReadAt("a.dat", 0, 8, &bytes, &got).ok());
+  EXPECT_EQ(bytes, RawBytes(std::string("abc\0\0Z\0\0", 8)));
+  EXPECT_EQ(got, 6u);
+  // The same through a journal: the new size is an entry of its own.
+  FileChange decoded(dir.path());
+  ASSERT_TRUE(DecodeJournal(EncodeJournal(change), &decoded).ok());
+  ASSERT_EQ(decoded.writes().size(), 3u);
+  EXPECT_TRUE(decoded.writes()[1].resize);
+  EXPECT_EQ(decoded.writes()[1].offset, 3u);
+  ASSERT_TRUE(CommitFileChange(change).ok());
+  EXPECT_EQ(FileBytes(dir / "a.dat"), RawBytes(std::string("abc\0\0Z", 6)));
+}
+
 TEST(JournalTest, OnlyAWholeJournalWithItsMarkAndChecksumDecodes) {
   TempDir dir;
   const Bytes journal = EncodeJournal(TwoFileChange(dir.path()));
