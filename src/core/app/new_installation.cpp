@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "accounts/account_file.h"
+#include "accounts/legacy_account_files.h"
 #include "app/startup.h"
 #include "cards/card_file.h"
 #include "session/clock.h"
 #include "session/window_position.h"
-#include "accounts/legacy_account_files.h"
 #include "storage/last_amounts_file.h"
 #include "storage/master_file.h"
 #include "storage/month_file.h"
