@@ -24,16 +24,15 @@ bool EndsWith(std::string_view text, std::string_view ending) {
 }
 
 Status WriteCashMirror(Session* session, const std::string& accountName, const AccountRecord& row,
-                       int32_t amount) {
+                       int32_t amount, FileChange* change) {
   const std::optional<Date> date = ParseLedgerDate(row.date);
   if (!date || date->day < 1 || date->day > DaysInMonth(date->year, date->month)) {
     return Status::Refused(kAmountErrorMessage);
   }
   session->DisplayDate = *date;
-  const std::filesystem::path& dir = session->dataDir;
-  if (Status s = EnsureMonthFile(dir, date->year, date->month); !s.ok()) return s;
+  if (Status s = EnsureMonthFile(change, date->year, date->month); !s.ok()) return s;
   DayRecord day;
-  if (Status s = ReadDayRecord(dir, *date, &day); !s.ok()) return s;
+  if (Status s = ReadDayRecord(*change, *date, &day); !s.ok()) return s;
   if (day.entryCount >= kMaxDayEntries) return Status::Refused(kAmountErrorMessage);
 
   const bool toCash = StartsWith(row.middleItem, kToCashItem);
@@ -47,12 +46,12 @@ Status WriteCashMirror(Session* session, const std::string& accountName, const A
     line.expense = amount;
   }
   ++day.entryCount;
-  return WriteDayRecord(dir, *date, day);
+  return WriteDayRecord(change, *date, day);
 }
 
 Status WriteAccountMirror(Session* session, int account, AccountLedger* ledger,
                           const std::string& accountName, const AccountRecord& row,
-                          int32_t amount) {
+                          int32_t amount, FileChange* change) {
   const std::string minor = TrimRight(row.minorItem);
   const bool fromOther = EndsWith(minor, kFromMarker);
   const std::string_view marker = fromOther ? kFromMarker : kToMarker;
@@ -86,8 +85,8 @@ Status WriteAccountMirror(Session* session, int account, AccountLedger* ledger,
     session->accountCounts[account - 1] = static_cast<int16_t>(ledger->size());
     return Status::Ok();
   }
-  const Status status = AppendAccountRecord(
-      session->dataDir, other, &session->accountCounts[other - 1], std::move(mirror));
+  const Status status =
+      AppendAccountRecord(change, other, &session->accountCounts[other - 1], std::move(mirror));
   if (status.code() == Status::Code::kRefused) return Status::Refused(fullMessage);
   return status;
 }
@@ -112,7 +111,7 @@ bool AccountRowAcceptsSide(const MasterRecord& master, const AccountRecord& row,
 }
 
 Status ApplyAccountAmount(Session* session, int account, AccountLedger* ledger,
-                          const AmountRequest& request, int32_t amount) {
+                          const AmountRequest& request, int32_t amount, FileChange* change) {
   if (request.row < 1 || request.row > static_cast<int>(ledger->size())) {
     return Status::InvalidArgument("no account entry " + std::to_string(request.row));
   }
@@ -121,21 +120,21 @@ Status ApplyAccountAmount(Session* session, int account, AccountLedger* ledger,
   row.expense = request.incomeColumn ? 0 : amount;
   // The mirror may add to the ledger, so it works on a copy of the row.
   const AccountRecord entered = row;
-  return WriteAccountTransferMirror(session, account, ledger, entered, amount);
+  return WriteAccountTransferMirror(session, account, ledger, entered, amount, change);
 }
 
 Status WriteAccountTransferMirror(Session* session, int account, AccountLedger* ledger,
-                                  const AccountRecord& row, int32_t amount) {
+                                  const AccountRecord& row, int32_t amount, FileChange* change) {
   if (account < 1 || account > kAccountCount) {
     return Status::InvalidArgument("口座番号 " + std::to_string(account));
   }
   if (!IsTransferItem(row.majorItem)) return Status::Ok();
   const std::string name = Trim(session->master.accountNames[account - 1]);
   if (StartsWith(row.middleItem, kToCashItem) || StartsWith(row.middleItem, kFromCashItem)) {
-    return WriteCashMirror(session, name, row, amount);
+    return WriteCashMirror(session, name, row, amount, change);
   }
   if (StartsWith(row.middleItem, kAccountMoveItem)) {
-    return WriteAccountMirror(session, account, ledger, name, row, amount);
+    return WriteAccountMirror(session, account, ledger, name, row, amount, change);
   }
   return Status::Ok();
 }

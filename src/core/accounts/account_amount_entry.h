@@ -26,13 +26,16 @@ inline constexpr const char* kAccountFullMessage = "９９９件までしか入�
 bool AccountRowAcceptsSide(const MasterRecord& master, const AccountRecord& row, bool income);
 
 // Writes `amount` into row `request.row` (1 to ledger size) of account `account`'s `ledger` on
-// the requested side and 0 on the other, then writes the row's mirror (WriteAccountTransferMirror).
+// the requested side and 0 on the other, then gathers the row's mirror into `change`
+// (WriteAccountTransferMirror), which the caller writes together with the ledger, all or nothing.
 // A row outside the ledger is InvalidArgument and changes nothing. The ledger itself is not
-// written to its file here.
+// written here.
 Status ApplyAccountAmount(Session* session, int account, AccountLedger* ledger,
-                          const AmountRequest& request, int32_t amount);
+                          const AmountRequest& request, int32_t amount, FileChange* change);
 
-// The other ledger's side of transfer row `row` of account `account`:
+// The other ledger's side of transfer row `row` of account `account`, gathered into `change` (an
+// append raises the other account's count at once, to be put back when the change is not
+// written):
 // - "現金へ"/"現金から": a line added after the last one of the cash day of the row's date (the
 //   DisplayDate moves to that day), "資金移動", the account's trimmed name followed by "から"
 //   (cash received the money, income) or "へ" (cash paid it, expense). A day that already holds
@@ -46,6 +49,6 @@ Status ApplyAccountAmount(Session* session, int account, AccountLedger* ledger,
 // Rows that are not transfers, and transfers naming no account (renamed since), write nothing
 // and are Ok.
 Status WriteAccountTransferMirror(Session* session, int account, AccountLedger* ledger,
-                                  const AccountRecord& row, int32_t amount);
+                                  const AccountRecord& row, int32_t amount, FileChange* change);
 
 }  // namespace mirubo

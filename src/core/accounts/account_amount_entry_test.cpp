@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "accounts/account_file.h"
+#include "storage/journal.h"
 #include "storage/month_file.h"
 #include "storage/slot_file.h"
 #include "storage/temp_dir_for_test.h"
@@ -50,7 +51,9 @@ class AccountAmountEntryTest : public ::testing::Test {
     request.target = static_cast<int>(AmountTarget::kAccountLedger);
     request.row = 1;
     request.incomeColumn = income;
-    return ApplyAccountAmount(&session_, account, ledger, request, amount);
+    FileChange change(dir_.path());
+    Status s = ApplyAccountAmount(&session_, account, ledger, request, amount, &change);
+    return s.ok() ? CommitFileChange(change) : s;
   }
 
   TempDir dir_;

@@ -91,7 +91,7 @@ void AccountEditorModel::SelectAccount(int index) {
 
 void AccountEditorModel::AccountNamesChanged() {
   const auto& names = session_.master.accountNames;
-  accountLabel_ = names[account_ - 1];
+  accountLabel_ = VisibleText(names[account_ - 1]);
   std::copy(names.begin(), names.end(), accountMenu_.begin());
   lists_.FillAccounts(session_.master);
 }
@@ -172,10 +172,10 @@ void AccountEditorModel::Recompute() {
   for (size_t i = 0; i < ledger_.size(); ++i) {
     const AccountRecord& entry = ledger_[i];
     rows_[i] = {PadLeft(std::to_string(i + 1), 3),
-                entry.date,
-                entry.majorItem,
-                entry.middleItem,
-                entry.minorItem,
+                VisibleText(entry.date),
+                VisibleText(entry.majorItem),
+                VisibleText(entry.middleItem),
+                VisibleText(entry.minorItem),
                 AmountCell(entry.income),
                 AmountCell(entry.expense),
                 PadLeft(TotalText(balances[i]), 10)};
@@ -348,7 +348,7 @@ void AccountEditorModel::AcceptMinorItem(const std::string& text) {
   if (!minorBoxVisible_ || cursor_.Row() > EntryCount()) return;
   // What the row shows is what its 20-byte field will hold.
   ledger_[cursor_.Row() - 1].minorItem =
-      CutToCp932Width(FirstChars(text, kMinorBoxChars), kMinorItemBytes);
+      CutToCp932Width(FirstChars(KeptMinorText(text), kMinorBoxChars), kMinorItemBytes);
   minorBoxVisible_ = false;
   focus_.Request(kFocusGrid);
   Recompute();
@@ -411,7 +411,26 @@ void AccountEditorModel::AmountStepOf(int column) {
 
 void AccountEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amount) {
   if (request.target != static_cast<int>(AmountTarget::kAccountLedger)) return;
-  const Status status = ApplyAccountAmount(&session_, account_, &ledger_, request, amount);
+  const AccountLedger ledgerBefore = ledger_;
+  const auto countsBefore = session_.accountCounts;
+  const Date dateBefore = session_.DisplayDate;
+  FileChange change(session_.dataDir);
+  Status status = ApplyAccountAmount(&session_, account_, &ledger_, request, amount, &change);
+  if (!status.ok()) {
+    session_.accountCounts = countsBefore;
+  } else if (!change.empty()) {
+    // A transfer row and its mirror in the cash day or the other account are written together,
+    // all or nothing: the ledger's file now rather than when the editor saves it.
+    if (!loadFailed_) status = SaveAccountLedger(&change, account_, ledger_);
+    bool written = false;
+    if (status.ok()) status = CommitSessionChange(session_, change, &written);
+    if (!written) {
+      ledger_ = ledgerBefore;
+      session_.accountCounts = countsBefore;
+      session_.DisplayDate = dateBefore;
+      status = status.Prefixed(std::string(kTransferNotWrittenMessage) + "\n");
+    }
+  }
   SyncCount();
   Recompute();
   ReportAmountStatus(status, dialogs_);

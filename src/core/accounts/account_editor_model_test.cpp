@@ -7,6 +7,7 @@
 
 #include "accounts/account_file.h"
 #include "session/scripted_dialogs.h"
+#include "storage/faulty_writer_for_test.h"
 #include "storage/ledger_date.h"
 #include "storage/month_file.h"
 #include "storage/slot_file.h"
@@ -530,6 +531,59 @@ TEST_F(AccountExportTest, CsvRefusesAStartAfterTheEnd) {
   EXPECT_TRUE(model.RangeBoxVisible());
   EXPECT_EQ(model.TakeFocusRequest(), kFocusRangeEnd);
   EXPECT_TRUE(dialogs_.saveCalls.empty());
+}
+
+// A transfer row and its mirror, in the cash day or in the other account, reach the files
+// together or not at all, whichever write fails and wherever the process stops; a failure names
+// the files and takes the amount back.
+TEST(AccountTransferFaultTest, TheRowAndItsMirrorAreWrittenAllOrNothing) {
+  struct Case {
+    const char* name;
+    int row;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"cash", 1, {AccountFileName(1), MonthFileName(1997, 3)}},
+      {"account", 2, {AccountFileName(1), AccountFileName(2)}},
+  };
+  const AccountLedger stored = {{"1997年 3月 5日", "資金移動", "現金へ", "", 0, 0, 0},
+                                {"1997年 3月 6日", "資金移動", "口座移動", "B銀行へ", 0, 0, 0},
+                                {"1997年 3月 7日", "食費", "外食", "", 0, 800, 0}};
+  const DayRecord day = [] {
+    DayRecord d;
+    d.entryCount = 1;
+    d.entries[0] = {"食費", "外食", "", 0, 500};
+    return d;
+  }();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto setUp = [&](const std::filesystem::path& dir) {
+      ASSERT_TRUE(SaveAccountLedger(dir, 1, stored).ok());
+      ASSERT_TRUE(SaveAccountLedger(dir, 2, {stored[2]}).ok());
+      ASSERT_TRUE(WriteDayRecord(dir, {1997, 3, 5}, day).ok());
+    };
+    const auto enter = [&](const std::filesystem::path& dir, FileWriter& writer) {
+      Session session;
+      session.dataDir = dir;
+      session.writer = &writer;
+      session.master.accountNames[0] = "A銀行";
+      session.master.accountNames[1] = "B銀行";
+      session.accountCounts[0] = 3;
+      session.accountCounts[1] = 1;
+      ScriptedDialogs dialogs;
+      AccountEditorModel model(session, dialogs);
+      model.OpenAccountEditor();
+      model.ReceiveAmount({static_cast<int>(AmountTarget::kAccountLedger), c.row, false, 0}, 7000);
+      if (dialogs.messages.empty()) return std::string();
+      const std::string shown = dialogs.messages.back().text;
+      if (shown.find(kTransferNotWrittenMessage) != std::string::npos) {
+        EXPECT_EQ(model.Ledger()[c.row - 1].expense, 0);
+        EXPECT_EQ(session.accountCounts[1], 1);
+      }
+      return shown;
+    };
+    ExpectAllOrNothing(setUp, enter, c.files);
+  }
 }
 
 }  // namespace

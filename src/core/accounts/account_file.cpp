@@ -94,7 +94,8 @@ Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count,
   size_t got = 0;
   // Slots the file does not hold read as zero bytes, that is as empty entries.
   Status s =
-      ReadAt(AccountPath(dir, n), 0, static_cast<size_t>(usable) * kAccountSlotSize, &bytes, &got);
+      ReadAt(AccountPath(dir, n), 0, static_cast<size_t>(usable) * kAccountSlotSize, &bytes, &got,
+             LedgerFileLimit(kAccountSlotSize));
   if (!s.ok()) return s;
   ledger->clear();
   ledger->reserve(static_cast<size_t>(usable));
@@ -114,6 +115,15 @@ Status SaveAccountLedger(const std::filesystem::path& dir, int n, const AccountL
   // deleted entries back.
   return ReplaceFile(AccountPath(dir, n),
                      EncodeLedgerSlots(ledger, RecomputeRunningBalances(ledger)));
+}
+
+Status SaveAccountLedger(FileChange* change, int n, const AccountLedger& ledger) {
+  if (!ValidAccount(n)) return Status::InvalidArgument("口座番号 " + std::to_string(n));
+  if (ledger.size() > static_cast<size_t>(kMaxLedgerEntries)) {
+    return Status::Refused(AccountFileName(n) + ": 999件を超えて保存できません");
+  }
+  change->Replace(AccountFileName(n), EncodeLedgerSlots(ledger, RecomputeRunningBalances(ledger)));
+  return Status::Ok();
 }
 
 Status AppendAccountRecord(const std::filesystem::path& dir, int n, int16_t* count,
@@ -195,7 +205,8 @@ Status AccountBalance(const std::filesystem::path& dir, int n, int count, int64_
   std::vector<uint8_t> bytes;
   size_t got = 0;
   Status s =
-      ReadAt(AccountPath(dir, n), 0, static_cast<size_t>(usable) * kAccountSlotSize, &bytes, &got);
+      ReadAt(AccountPath(dir, n), 0, static_cast<size_t>(usable) * kAccountSlotSize, &bytes, &got,
+             LedgerFileLimit(kAccountSlotSize));
   if (!s.ok()) return s;
   // Summed in 64 bits: 999 entries of 32-bit amounts cannot overflow it.
   int64_t sum = 0;

@@ -44,6 +44,8 @@ Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count,
 
 // Writes the ledger into slots 1..size with running balances, then the end marker after it.
 Status SaveAccountLedger(const std::filesystem::path& dir, int n, const AccountLedger& ledger);
+// The same, gathered into `change`: the file is replaced by exactly those slots.
+Status SaveAccountLedger(FileChange* change, int n, const AccountLedger& ledger);
 
 // Appends `record` (balance 0) to account n of `dir` at slot *count + 1, writes the end marker
 // after it and raises *count, the account's entry count. Refused, writing nothing, when the

@@ -23,18 +23,18 @@ bool CashTransferAcceptsSide(const CashEntry& entry, bool income) {
 }
 
 Status ApplyCashAmount(Session* session, const Date& date, DayRecord* day,
-                       const AmountRequest& request, int32_t amount) {
+                       const AmountRequest& request, int32_t amount, FileChange* change) {
   if (request.row < 1 || request.row > day->entryCount) {
     return Status::InvalidArgument("no cash line " + std::to_string(request.row));
   }
   CashEntry& entry = day->entries[request.row - 1];
   entry.income = request.incomeColumn ? amount : 0;
   entry.expense = request.incomeColumn ? 0 : amount;
-  return WriteCashTransferMirror(session, date, entry, request.incomeColumn, amount);
+  return WriteCashTransferMirror(session, date, entry, request.incomeColumn, amount, change);
 }
 
 Status WriteCashTransferMirror(Session* session, const Date& date, const CashEntry& entry,
-                               bool incomeColumn, int32_t amount) {
+                               bool incomeColumn, int32_t amount, FileChange* change) {
   if (!IsTransferItem(entry.majorItem)) return Status::Ok();
   // The middle item is the account's name followed by the direction, so the name is what comes
   // before that ending (a name may itself contain "へ" or "から").
@@ -55,7 +55,7 @@ Status WriteCashTransferMirror(Session* session, const Date& date, const CashEnt
     mirror.middleItem = kFromCashItem;
     mirror.income = amount;
   }
-  return AppendAccountRecord(session->dataDir, account, &session->accountCounts[account - 1],
+  return AppendAccountRecord(change, account, &session->accountCounts[account - 1],
                              std::move(mirror));
 }
 

@@ -26,18 +26,20 @@ bool CashTransferAcceptsSide(const CashEntry& entry, bool income);
 bool IsTransferItem(std::string_view majorItem);  // begins with "資金移動"
 
 // The cash ledger's branch: line `request.row` of `day` (1 to entryCount) takes the amount on the
-// requested side and 0 on the other; for a "資金移動" line the mirror is appended to the named
-// account at once (WriteCashTransferMirror). `day` is not written to its month file here. A row
-// outside the day's lines is InvalidArgument and changes nothing.
+// requested side and 0 on the other; for a "資金移動" line the mirror's append to the named
+// account is gathered into `change` (WriteCashTransferMirror), which the caller writes together
+// with the day, all or nothing. `day` is not written here. A row outside the day's lines is
+// InvalidArgument and changes nothing.
 Status ApplyCashAmount(Session* session, const Date& date, DayRecord* day,
-                       const AmountRequest& request, int32_t amount);
+                       const AmountRequest& request, int32_t amount, FileChange* change);
 
 // The account's side of a cash transfer line `entry` dated `date`: the account is the middle item
 // without its direction ending ("から" for the income column, "へ" for the expense column). Cash
 // paid into the account becomes its income "現金から", cash taken from it its expense "現金へ",
-// appended after its last entry. A line that is not a transfer, lacks the ending or names no
-// account writes nothing and is Ok; a full account file is Refused by AppendAccountRecord.
+// appended after its last entry: gathered into `change`, the account's count raised (to be put
+// back when the change is not written). A line that is not a transfer, lacks the ending or names
+// no account gathers nothing and is Ok; a full account file is Refused by AppendAccountRecord.
 Status WriteCashTransferMirror(Session* session, const Date& date, const CashEntry& entry,
-                               bool incomeColumn, int32_t amount);
+                               bool incomeColumn, int32_t amount, FileChange* change);
 
 }  // namespace mirubo

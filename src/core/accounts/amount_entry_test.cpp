@@ -4,6 +4,7 @@
 
 #include "accounts/account_file.h"
 #include "session/scripted_dialogs.h"
+#include "storage/journal.h"
 #include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
@@ -27,6 +28,18 @@ class CashMirrorTest : public ::testing::Test {
     session_.master.accountNames[2] = "へいわ";
   }
 
+  // The amount entry with its mirror written as the cash editor writes it.
+  Status Apply(DayRecord* day, const AmountRequest& request, int32_t amount) {
+    FileChange change(dir_.path());
+    Status s = ApplyCashAmount(&session_, date_, day, request, amount, &change);
+    return s.ok() ? CommitFileChange(change) : s;
+  }
+  Status Mirror(const CashEntry& entry, bool incomeColumn, int32_t amount) {
+    FileChange change(dir_.path());
+    Status s = WriteCashTransferMirror(&session_, date_, entry, incomeColumn, amount, &change);
+    return s.ok() ? CommitFileChange(change) : s;
+  }
+
   AccountLedger Ledger(int n) {
     AccountLedger ledger;
     EXPECT_TRUE(LoadAccountLedger(dir_.path(), n, session_.accountCounts[n - 1], &ledger).ok());
@@ -44,8 +57,8 @@ TEST_F(CashMirrorTest, CashIntoAnAccountBecomesItsIncomeAndCashFromItItsExpense)
   day.entries[0] = {"資金移動", "Aへ", "", 0, 777};
   day.entries[1] = {"資金移動", "Aから", "", 888, 0};
 
-  ASSERT_TRUE(ApplyCashAmount(&session_, date_, &day, {1, 1, false, 0}, 10000).ok());
-  ASSERT_TRUE(ApplyCashAmount(&session_, date_, &day, {1, 2, true, 0}, 5000).ok());
+  ASSERT_TRUE(Apply(&day, {1, 1, false, 0}, 10000).ok());
+  ASSERT_TRUE(Apply(&day, {1, 2, true, 0}, 5000).ok());
 
   EXPECT_EQ(day.entries[0].expense, 10000);
   EXPECT_EQ(day.entries[0].income, 0);
@@ -68,8 +81,8 @@ TEST_F(CashMirrorTest, CashIntoAnAccountBecomesItsIncomeAndCashFromItItsExpense)
 
 TEST_F(CashMirrorTest, EveryEntryOfTheAmountWritesAnotherMirror) {
   const CashEntry entry{"資金移動", "Aへ", "", 0, 0};
-  ASSERT_TRUE(WriteCashTransferMirror(&session_, date_, entry, false, 100).ok());
-  ASSERT_TRUE(WriteCashTransferMirror(&session_, date_, entry, false, 0).ok());
+  ASSERT_TRUE(Mirror(entry, false, 100).ok());
+  ASSERT_TRUE(Mirror(entry, false, 0).ok());
   const AccountLedger ledger = Ledger(2);
   ASSERT_EQ(ledger.size(), 2u);
   EXPECT_EQ(ledger[1].income, 0);
@@ -84,21 +97,21 @@ TEST_F(CashMirrorTest, NoMirrorWithoutATransferAnEndingOrAnAccountOfThatName) {
   };
   for (const CashEntry& entry : cases) {
     SCOPED_TRACE(entry.majorItem + "/" + entry.middleItem);
-    EXPECT_TRUE(WriteCashTransferMirror(&session_, date_, entry, false, 100).ok());
+    EXPECT_TRUE(Mirror(entry, false, 100).ok());
   }
   for (int16_t count : session_.accountCounts) EXPECT_EQ(count, 0);
 }
 
 TEST_F(CashMirrorTest, AnAccountNameMayItselfHoldTheDirectionWord) {
   const CashEntry entry{"資金移動", "へいわへ", "", 0, 0};
-  ASSERT_TRUE(WriteCashTransferMirror(&session_, date_, entry, false, 300).ok());
+  ASSERT_TRUE(Mirror(entry, false, 300).ok());
   EXPECT_EQ(session_.accountCounts[2], 1);
 }
 
 TEST_F(CashMirrorTest, ALineOutsideTheDayIsRefusedUntouched) {
   DayRecord day;
   day.entryCount = 1;
-  EXPECT_EQ(ApplyCashAmount(&session_, date_, &day, {1, 2, false, 0}, 100).code(),
+  EXPECT_EQ(Apply(&day, {1, 2, false, 0}, 100).code(),
             Status::Code::kInvalidArgument);
   EXPECT_EQ(day.entries[1].expense, 0);
 }

@@ -80,7 +80,7 @@ std::filesystem::path LegacyPath(const std::filesystem::path& dir, int n) {
 // The legacy file's bytes; false when there is no such file.
 Status ReadLegacy(const std::filesystem::path& dir, int n, std::vector<uint8_t>* file,
                   bool* found) {
-  Status s = ReadWholeFile(LegacyPath(dir, n), file);
+  Status s = ReadWholeFile(LegacyPath(dir, n), file, LedgerFileLimit(kLegacyWideSlotSize));
   *found = s.ok();
   if (s.code() == Status::Code::kNotFound) return Status::Ok();
   return s;

@@ -50,11 +50,12 @@ std::vector<std::string> DayBackups(const fs::path& backups) {
 
 Status CopyInto(const fs::path& from, const fs::path& to_dir, const fs::path& previous) {
   std::vector<uint8_t> bytes;
-  if (Status s = ReadWholeFile(from, &bytes); !s.ok()) return s;
+  const size_t limit = DataFileSizeLimit(from.filename().string());
+  if (Status s = ReadWholeFile(from, &bytes, limit); !s.ok()) return s;
   const fs::path to = to_dir / from.filename();
   if (!previous.empty()) {
     std::vector<uint8_t> before;
-    if (ReadWholeFile(previous / from.filename(), &before).ok() && before == bytes &&
+    if (ReadWholeFile(previous / from.filename(), &before, limit).ok() && before == bytes &&
         ::link((previous / from.filename()).c_str(), to.c_str()) == 0) {
       return Status::Ok();
     }
@@ -132,7 +133,7 @@ Status RestoreBackup(const fs::path& dir, const std::string& name, const Date& t
   if (s.ok()) s = DataFilesOf(source, &restored);
   for (size_t i = 0; s.ok() && i < restored.size(); ++i) {
     std::vector<uint8_t> bytes;
-    s = ReadWholeFile(source / restored[i], &bytes);
+    s = ReadWholeFile(source / restored[i], &bytes, DataFileSizeLimit(restored[i]));
     if (s.ok()) s = ReplaceFile(dir / restored[i], bytes);
   }
   for (size_t i = 0; s.ok() && i < now.size(); ++i) {

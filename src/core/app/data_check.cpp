@@ -21,8 +21,6 @@
 namespace mirubo {
 namespace {
 
-constexpr size_t kMonthFileSize = kMonthFileSlots * kDayRecordSize;
-constexpr size_t kMemoFileSize = kMonthFileSlots * kMemoSlotSize;
 
 class Checker {
  public:
@@ -81,7 +79,7 @@ class Checker {
     std::error_code ec;
     *exists = std::filesystem::exists(dir_ / name, ec);
     if (!*exists) return Status::Ok();
-    return ReadWholeFile(dir_ / name, bytes);
+    return ReadWholeFile(dir_ / name, bytes, DataFileSizeLimit(name));
   }
 
   Status CheckMaster() {
@@ -260,7 +258,7 @@ class Checker {
 
   Status CheckMonthFile(const std::string& file) {
     std::vector<uint8_t> bytes;
-    if (Status s = ReadWholeFile(dir_ / file, &bytes); !s.ok()) return s;
+    if (Status s = ReadWholeFile(dir_ / file, &bytes, DataFileSizeLimit(file)); !s.ok()) return s;
     if (bytes.empty()) return Status::Ok();  // made whole on first use
     if (bytes.size() != kMonthFileSize) {
       Report(file,
@@ -296,7 +294,7 @@ class Checker {
 
   Status CheckMemoFile(const std::string& file) {
     std::vector<uint8_t> bytes;
-    if (Status s = ReadWholeFile(dir_ / file, &bytes); !s.ok()) return s;
+    if (Status s = ReadWholeFile(dir_ / file, &bytes, DataFileSizeLimit(file)); !s.ok()) return s;
     if (bytes.empty()) return Status::Ok();
     if (bytes.size() != kMemoFileSize) {
       Report(file,

@@ -13,7 +13,10 @@
 #include "storage/master_file.h"
 #include "storage/month_file.h"
 #include "storage/slot_file.h"
+#include "storage/last_amounts_file.h"
 #include "storage/temp_dir_for_test.h"
+#include "tools/clipboard_file.h"
+#include "tools/memo_file.h"
 
 namespace mirubo {
 namespace {
@@ -136,6 +139,69 @@ TEST(CheckDataDirTest, LedgerWithoutMarkerInAThousandSlots) {
   ASSERT_TRUE(CheckDataDir(temp.path(), &findings).ok());
   ASSERT_FALSE(findings.empty());
   EXPECT_EQ(findings[0], "card1.dat: no end marker within the first 1000 slots");
+}
+
+// Every reader knows how large its file may be: one byte more is a damaged file, reported by the
+// reader and by the check, and never read.
+TEST(FileSizeLimitTest, AFileLargerThanItsFormatIsReportedAsDamaged) {
+  using Reader = Status (*)(const std::filesystem::path& dir);
+  struct Case {
+    std::string file;
+    size_t limit;
+    Reader read;
+  };
+  const Case cases[] = {
+      {kMasterFileName, 32000,
+       [](const std::filesystem::path& dir) {
+         MasterRecord master;
+         return LoadMasterRecord(dir, &master);
+       }},
+      {MonthFileName(2024, 5), 31 * 1802,
+       [](const std::filesystem::path& dir) {
+         DayRecord day;
+         return ReadDayRecord(dir, Date{2024, 5, 3}, &day);
+       }},
+      {AccountFileName(4), 1000 * 148,
+       [](const std::filesystem::path& dir) {
+         SlotScan scan;
+         return ScanAccountCount(dir, 4, &scan);
+       }},
+      {CardFileName(2), 1000 * 72,
+       [](const std::filesystem::path& dir) {
+         SlotScan scan;
+         return ScanCardCount(dir, 2, &scan);
+       }},
+      {"memo.405", 31 * 500,
+       [](const std::filesystem::path& dir) {
+         std::string text;
+         return OpenDayMemo(dir, Date{2024, 5, 3}, &text);
+       }},
+      {kClipboardFileName, 11204,
+       [](const std::filesystem::path& dir) {
+         ClipboardRecord clipboard;
+         return LoadClipboard(dir, &clipboard);
+       }},
+      {kLastAmountsFileName, 1600,
+       [](const std::filesystem::path& dir) {
+         LastAmounts amounts;
+         return LoadLastAmounts(dir, &amounts);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempDir temp;
+    ASSERT_TRUE(CreateNewInstallation(temp.path(), Date{2024, 5, 10}).ok());
+    EXPECT_EQ(DataFileSizeLimit(c.file), c.limit);
+    Write(temp / c.file, std::vector<uint8_t>(c.limit, 0));
+    EXPECT_TRUE(c.read(temp.path()).ok());
+    Write(temp / c.file, std::vector<uint8_t>(c.limit + 1, 0));
+    const Status s = c.read(temp.path());
+    EXPECT_EQ(s.code(), Status::Code::kCorrupt) << s.message();
+    EXPECT_NE(s.message().find(c.file), std::string::npos) << s.message();
+    std::vector<std::string> findings;
+    EXPECT_EQ(CheckDataDir(temp.path(), &findings).code(), Status::Code::kCorrupt);
+    EXPECT_EQ(FileBytes(temp / c.file).size(), c.limit + 1);
+  }
 }
 
 TEST(CheckDataDirTest, MissingDirectoryIsNotFound) {

@@ -550,7 +550,7 @@ std::vector<uint8_t> Slot(const std::vector<uint8_t>& bytes, size_t offset, size
 // The days with entries of one month file; only the entries a day holds are decoded.
 Status CashFilePart(const std::filesystem::path& dir, const std::string& name, JsonOut& out) {
   std::vector<uint8_t> bytes;
-  if (Status s = ReadWholeFile(dir / name, &bytes); !s.ok()) return s;
+  if (Status s = ReadWholeFile(dir / name, &bytes, DataFileSizeLimit(name)); !s.ok()) return s;
   out.BeginObject();
   for (int d = 1; d <= kMonthFileSlots; ++d) {
     const size_t offset = static_cast<size_t>(d - 1) * kDayRecordSize;
@@ -572,7 +572,7 @@ Status CashFilePart(const std::filesystem::path& dir, const std::string& name, J
 // The non-blank memos of one memo file.
 Status MemoFilePart(const std::filesystem::path& dir, const std::string& name, JsonOut& out) {
   std::vector<uint8_t> bytes;
-  if (Status s = ReadWholeFile(dir / name, &bytes); !s.ok()) return s;
+  if (Status s = ReadWholeFile(dir / name, &bytes, DataFileSizeLimit(name)); !s.ok()) return s;
   out.BeginObject();
   for (int d = 1; d <= kMonthFileSlots; ++d) {
     const size_t offset = static_cast<size_t>(d - 1) * kMemoSlotSize;

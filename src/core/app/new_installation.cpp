@@ -10,11 +10,17 @@
 #include <vector>
 
 #include "accounts/account_file.h"
+#include "accounts/legacy_account_files.h"
 #include "app/startup.h"
 #include "cards/card_file.h"
 #include "session/clock.h"
 #include "session/window_position.h"
+#include "storage/last_amounts_file.h"
 #include "storage/master_file.h"
+#include "storage/month_file.h"
+#include "storage/slot_file.h"
+#include "tools/clipboard_file.h"
+#include "tools/memo_file.h"
 
 namespace mirubo {
 namespace {
@@ -194,6 +200,18 @@ bool IsDataFileName(const std::string& name) {
          IsNumberedFileName(name, "kouza") || IsNumberedFileName(name, "ginkou") ||
          IsNumberedFileName(name, "card") || IsMonthlyFileName(name, "mirubo.") ||
          IsMonthlyFileName(name, "memo.");
+}
+
+size_t DataFileSizeLimit(const std::string& name) {
+  if (name == kMasterFileName) return kMasterSlotSize;
+  if (name == kLastAmountsFileName) return kLastAmountsSize;
+  if (name == kClipboardFileName) return kClipboardSlotSize;
+  if (IsNumberedFileName(name, "kouza")) return LedgerFileLimit(kAccountSlotSize);
+  if (IsNumberedFileName(name, "ginkou")) return LedgerFileLimit(kLegacyWideSlotSize);
+  if (IsNumberedFileName(name, "card")) return LedgerFileLimit(kCardSlotSize);
+  if (IsMonthlyFileName(name, "mirubo.")) return kMonthFileSize;
+  if (IsMonthlyFileName(name, "memo.")) return kMemoFileSize;
+  return kAnyFileSizeLimit;
 }
 
 bool IsNewInstallation(const std::filesystem::path& dir) {

@@ -20,6 +20,10 @@ MasterRecord NewInstallationMaster(const Date& today);
 // files and memo files.
 bool IsDataFileName(const std::string& name);
 
+// The most bytes a data file called `name` may hold as its format has it (a larger one is
+// damaged); for a name that is no data file, the general bound of every reader.
+size_t DataFileSizeLimit(const std::string& name);
+
 // Writes a new installation made on `today` into `dir`, creating the directory when missing.
 // Refused when `dir` already holds ledger data (IsNewInstallation is false); no existing file is
 // ever replaced. The master file appears last and whole, so an interrupted run leaves a

@@ -13,6 +13,7 @@
 #include "app/new_installation.h"
 #include "app/startup.h"
 #include "cards/card_file.h"
+#include "storage/faulty_writer_for_test.h"
 #include "storage/journal.h"
 #include "storage/master_file.h"
 #include "storage/temp_dir_for_test.h"
@@ -24,45 +25,6 @@ namespace fs = std::filesystem;
 using Snapshot = std::map<std::string, std::vector<uint8_t>>;
 
 constexpr Date kToday{1998, 1, 5};
-
-// Thrown where the process would have been killed.
-struct Killed {};
-
-// Passes every write to the disk but the `stopAt`-th (1-based; 0 never), which fails or, like a
-// kill, stops after writing half of its bytes.
-class FaultyWriter : public FileWriter {
- public:
-  enum class Fault { kFail, kKill };
-  FaultyWriter(int stopAt, Fault fault) : stop_at_(stopAt), fault_(fault) {}
-  int calls() const { return calls_; }
-
-  Status WriteAt(const fs::path& path, uint64_t offset, std::span<const uint8_t> bytes) override {
-    if (Hit()) {
-      if (fault_ == Fault::kFail) return Status::IoError("no space left on device");
-      static_cast<void>(disk_.WriteAt(path, offset, bytes.first(bytes.size() / 2)));
-      throw Killed{};
-    }
-    return disk_.WriteAt(path, offset, bytes);
-  }
-  Status Resize(const fs::path& path, uint64_t size) override {
-    return Hit() ? Stop() : disk_.Resize(path, size);
-  }
-  Status Remove(const fs::path& path) override { return Hit() ? Stop() : disk_.Remove(path); }
-  // No power is lost in these tests, so flushing is counted but skipped: it only costs time.
-  Status Sync(const fs::path&) override { return Hit() ? Stop() : Status::Ok(); }
-
- private:
-  bool Hit() { return ++calls_ == stop_at_; }
-  Status Stop() {
-    if (fault_ == Fault::kKill) throw Killed{};
-    return Status::IoError("input/output error");
-  }
-
-  int stop_at_;
-  Fault fault_;
-  int calls_ = 0;
-  PosixFileWriter disk_;
-};
 
 ScheduledDebit Debit(int day, const char* target, int count, int32_t amount) {
   ScheduledDebit debit;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "storage/master_file.h"
 #include "storage/month_file.h"
 #include "storage/slot_file.h"
+#include "storage/text_field.h"
 #include "storage/temp_dir_for_test.h"
 #include "tools/clipboard_file.h"
 
@@ -268,6 +270,77 @@ TEST(StartUpDataTest, FullAccountDoesNotStopTheStart) {
   EXPECT_EQ(CashLines(dir, Date{1997, 3, 31}), 1);  // the other posting was made
   const MasterRecord stored = LoadMaster(dir);
   EXPECT_EQ(stored.lastStartMonth, 4);
+}
+
+// Bytes CP932 does not map, in every record a screen reads and writes back: a save of the record
+// with that text unedited writes the bytes that were read.
+TEST(StoredTextTest, EveryWriterKeepsBytesItCannotShow) {
+  const std::string odd = "A\x80" "B\xA0\xFD\xFE\xFF";  // 7 bytes no table maps
+  const auto field = [&odd](size_t width) {
+    std::vector<uint8_t> bytes(width, ' ');
+    std::copy(odd.begin(), odd.end(), bytes.begin());
+    return bytes;
+  };
+  TempDir dir;
+  ASSERT_TRUE(CreateNewInstallation(dir.path(), Date{1997, 3, 1}).ok());
+
+  // A cash day: the minor item of its line is at byte 2 + 32 of the slot.
+  std::vector<uint8_t> month(kMonthFileSlots * kDayRecordSize, 0);
+  EncodeI16LE(&month[4 * kDayRecordSize], 1);
+  const std::vector<uint8_t> minor = field(20);
+  std::copy(minor.begin(), minor.end(), month.begin() + 4 * kDayRecordSize + 2 + 32);
+  ASSERT_TRUE(ReplaceFile(dir / MonthFileName(1997, 3), month).ok());
+  DayRecord day;
+  ASSERT_TRUE(ReadDayRecord(dir.path(), {1997, 3, 5}, &day).ok());
+  EXPECT_EQ(VisibleText(day.entries[0].minorItem), "A?B????");
+  ASSERT_TRUE(WriteDayRecord(dir.path(), {1997, 3, 5}, day).ok());
+  const std::vector<uint8_t> written = FileBytes(dir / MonthFileName(1997, 3));
+  ASSERT_EQ(written.size(), month.size());
+  EXPECT_TRUE(std::equal(minor.begin(), minor.end(), written.begin() + 4 * kDayRecordSize + 34));
+
+  // An account entry: the minor item at byte 48, then its end marker.
+  AccountRecord entry;
+  entry.date = "1997年3月5日";
+  entry.majorItem = "食費";
+  std::vector<uint8_t> account(2 * kAccountSlotSize, 0);
+  EncodeAccountRecord(entry, account.data());
+  std::copy(minor.begin(), minor.end(), account.begin() + 48);
+  EncodeAccountRecord(EndMarkerRecord(), &account[kAccountSlotSize]);
+  ASSERT_TRUE(ReplaceFile(dir / AccountFileName(1), account).ok());
+  AccountLedger ledger;
+  ASSERT_TRUE(LoadAccountLedger(dir.path(), 1, 1, &ledger).ok());
+  ASSERT_TRUE(SaveAccountLedger(dir.path(), 1, ledger).ok());
+  EXPECT_EQ(FileBytes(dir / AccountFileName(1)), account);
+
+  // A card purchase, written back whole.
+  CardRecord purchase;
+  purchase.purchaseDate = "1997年3月5日";
+  purchase.majorItem = "食費";
+  purchase.minorItem = DecodeCp932(odd);
+  purchase.debitDate = "1997年4月10日";
+  ASSERT_TRUE(SaveCardPurchases(dir.path(), 1, {purchase}).ok());
+  const std::vector<uint8_t> card = FileBytes(dir / CardFileName(1));
+  CardPurchases purchases;
+  ASSERT_TRUE(LoadCardPurchases(dir.path(), 1, 1, &purchases).ok());
+  ASSERT_TRUE(SaveCardPurchases(dir.path(), 1, purchases).ok());
+  EXPECT_EQ(FileBytes(dir / CardFileName(1)), card);
+  const std::vector<uint8_t> oddBytes(odd.begin(), odd.end());
+  EXPECT_NE(std::search(card.begin(), card.end(), oddBytes.begin(), oddBytes.end()), card.end());
+
+  // The clipboard, written back by shut-down.
+  std::vector<uint8_t> clip(kClipboardRecordSize, 0);
+  EncodeI16LE(clip.data(), 1);
+  std::copy(minor.begin(), minor.end(), clip.begin() + 2 + 32);
+  ASSERT_TRUE(ReplaceFile(dir / kClipboardFileName, clip).ok());
+  Session session;
+  ASSERT_TRUE(StartUpData(dir.path(), FixedClock({1997, 3, 5}), &session).ok());
+  session.clipboard.clipEntries[1] = session.clipboard.clipEntries[0];  // copied, unedited
+  session.clipboard.clipCount = 2;
+  ASSERT_TRUE(SaveAllData(session).ok());
+  const std::vector<uint8_t> saved = FileBytes(dir / kClipboardFileName);
+  ASSERT_EQ(saved.size(), clip.size());
+  EXPECT_TRUE(std::equal(minor.begin(), minor.end(), saved.begin() + 2 + 32));
+  EXPECT_TRUE(std::equal(minor.begin(), minor.end(), saved.begin() + 2 + 60 + 32));
 }
 
 TEST(SaveAllOrStayTest, AFailedSaveAsksToTryAgainOrToStayInsteadOfQuitting) {

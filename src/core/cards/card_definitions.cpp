@@ -1,12 +1,14 @@
 #include "cards/card_definitions.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <array>
 #include <utility>
+#include <vector>
 
 #include "cards/card_file.h"
+#include "storage/ledger_slots.h"
 #include "storage/master_file.h"
+#include "storage/slot_file.h"
 #include "storage/text_field.h"
 #include "storage/text_helpers.h"
 
@@ -14,44 +16,8 @@ namespace mirubo {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kRowNumberWidth = 3;
 constexpr int kDebitDayWidth = 4;
-
-// Renames done so far, undone in reverse order when a later step fails.
-class FileMoves {
- public:
-  explicit FileMoves(fs::path dir) : dir_(std::move(dir)) {}
-
-  // Renames `from` to `to` in the data directory when `from` exists.
-  Status Move(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    if (!fs::exists(dir_ / from, ec)) return ec ? Failed("確認", from, ec) : Status::Ok();
-    fs::rename(dir_ / from, dir_ / to, ec);
-    if (ec) return Failed("名前の変更", from, ec);
-    done_.emplace_back(from, to);
-    return Status::Ok();
-  }
-
-  void Undo() {
-    for (auto it = done_.rbegin(); it != done_.rend(); ++it) {
-      std::error_code ec;
-      fs::rename(dir_ / it->second, dir_ / it->first, ec);
-    }
-    done_.clear();
-  }
-
- private:
-  static Status Failed(const char* what, const std::string& name, const std::error_code& ec) {
-    return Status::IoError(name + ": " + what + "できません (" + ec.message() + ")");
-  }
-
-  fs::path dir_;
-  std::vector<std::pair<std::string, std::string>> done_;
-};
-
-std::string SetAsideName(int card) { return CardFileName(card) + ".deleted"; }
 
 }  // namespace
 
@@ -129,24 +95,26 @@ Status StoreCardDefinitions(Session* session, const CardDrafts& drafts) {
   bool renumbered = false;
   for (int card = 1; card <= oldCount; ++card) renumbered = renumbered || target[card] != card;
 
-  FileMoves moves(session->dataDir);
+  // The purchase files move with their cards and the master record is written with them, all or
+  // nothing, so that the definitions on disk always match the file numbers. Every number a card
+  // left keeps an empty file, as a new installation has one for each of the fifteen.
+  FileChange change(session->dataDir);
   if (renumbered) {
-    // Deleted cards' files first go aside, so that no rename below replaces a file; then the
-    // remaining cards move down to their new numbers in ascending order, each into a number
-    // whose own file has already moved or gone aside.
-    for (int card = 1; card <= oldCount; ++card) {
-      if (target[card] != 0) continue;
-      if (Status s = moves.Move(CardFileName(card), SetAsideName(card)); !s.ok()) {
-        moves.Undo();
-        return s;
-      }
-    }
+    std::array<std::vector<uint8_t>, kCardCount + 1> contents;
     for (int card = 1; card <= oldCount; ++card) {
       if (target[card] == 0 || target[card] == card) continue;
-      if (Status s = moves.Move(CardFileName(card), CardFileName(target[card])); !s.ok()) {
-        moves.Undo();
-        return s;
-      }
+      Status s = ReadWholeFile(session->dataDir / CardFileName(card), &contents[card],
+                               LedgerFileLimit(kCardSlotSize));
+      if (!s.ok() && s.code() != Status::Code::kNotFound) return s;
+    }
+    std::array<bool, kCardCount + 1> filled{};
+    for (int card = 1; card <= oldCount; ++card) {
+      if (target[card] == 0) continue;
+      filled[target[card]] = true;
+      if (target[card] != card) change.Replace(CardFileName(target[card]), contents[card]);
+    }
+    for (int card = 1; card <= oldCount; ++card) {
+      if (!filled[card]) change.Replace(CardFileName(card), {});
     }
     counts = {};
     for (int card = 1; card <= kCardCount; ++card) {
@@ -157,11 +125,10 @@ Status StoreCardDefinitions(Session* session, const CardDrafts& drafts) {
       }
     }
   }
-
-  if (Status s = SaveMasterRecord(session->dataDir, master); !s.ok()) {
-    moves.Undo();
-    return s;
-  }
+  change.WriteAt(kMasterFileName, 0, EncodeMasterRecord(master));
+  bool written = false;
+  const Status status = CommitSessionChange(*session, change, &written);
+  if (!written) return status;
 
   session->master = std::move(master);
   session->cardCounts = counts;
@@ -169,12 +136,8 @@ Status StoreCardDefinitions(Session* session, const CardDrafts& drafts) {
     const int shown = session->shownCard;
     if (shown >= 1 && shown <= oldCount)
       session->shownCard = target[shown] != 0 ? target[shown] : 1;
-    for (int card = 1; card <= oldCount; ++card) {
-      std::error_code ec;
-      if (target[card] == 0) fs::remove(session->dataDir / SetAsideName(card), ec);
-    }
   }
-  return Status::Ok();
+  return status;
 }
 
 }  // namespace mirubo

@@ -57,11 +57,11 @@ void DeleteCardDrafts(CardDrafts* drafts, int firstRow, int lastRow);
 // day stored in that slot; blank months store 2.
 //
 // Each card's purchases stay with it: when rows moved up over deleted cards, the purchase files
-// are renamed with their definitions (card3.dat becomes card2.dat), the files of deleted cards
-// are removed, the entry counts and the shown card follow, and the master record is written at
-// once, so that the definitions on disk match the file numbers. A deleted card's purchases go
-// with it. Any failure undoes the renames done so far, leaves the session as it was and is
-// returned; nothing is stored then.
+// move with their definitions (card3.dat's bytes become card2.dat), a number no card holds any
+// more keeps an empty file, the entry counts and the shown card follow, and the master record is
+// written with them, all or nothing (the session's change), so that the definitions on disk
+// match the file numbers. A deleted card's purchases go with it. A failure that wrote nothing
+// leaves the files and the session as they were and is returned, naming the files.
 Status StoreCardDefinitions(Session* session, const CardDrafts& drafts);
 
 }  // namespace mirubo

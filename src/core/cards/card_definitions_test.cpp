@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "cards/card_file.h"
+#include "storage/faulty_writer_for_test.h"
+#include "storage/journal.h"
 #include "storage/master_file.h"
 #include "storage/temp_dir_for_test.h"
 #include "testing/test_household.h"
@@ -106,9 +108,11 @@ TEST_F(CardDefinitionsTest, ACardDeletedFromTheMiddleKeepsEachCardsPurchasesWith
   const CardPurchases amex = Load(2);
   ASSERT_EQ(amex.size(), 3u);
   EXPECT_EQ(amex[0].minorItem, "AMEX");
-  EXPECT_FALSE(fs::exists(dir_ / "card3.dat"));
+  // Card 3's file stays, empty, so that the next start finds every card file it needs.
+  EXPECT_EQ(FileBytes(dir_ / "card3.dat"), std::vector<uint8_t>{});
+  EXPECT_TRUE(fs::exists(dir_ / "card3.dat"));
   EXPECT_EQ(session_.shownCard, 2);
-  EXPECT_EQ(DirectoryFiles(dir_.path()).size(), 3u);  // card1, card2 and mirubo.dat
+  EXPECT_EQ(DirectoryFiles(dir_.path()).size(), 4u);  // card1 to card3 and mirubo.dat
 }
 
 TEST_F(CardDefinitionsTest, ACardAddedAfterADeletedLastCardStartsWithoutItsPurchases) {
@@ -118,11 +122,11 @@ TEST_F(CardDefinitionsTest, ACardAddedAfterADeletedLastCardStartsWithoutItsPurch
   ASSERT_TRUE(StoreCardDefinitions(&session_, drafts).ok());
   EXPECT_EQ(session_.master.cards[2].name, "DC");
   EXPECT_EQ(session_.cardCounts[2], 0);
-  EXPECT_FALSE(fs::exists(dir_ / "card3.dat"));
+  EXPECT_EQ(fs::file_size(dir_ / "card3.dat"), 0u);
   EXPECT_EQ(Load(2).size(), 2u);
 }
 
-TEST_F(CardDefinitionsTest, AFailedWriteUndoesTheRenamesAndStoresNothing) {
+TEST_F(CardDefinitionsTest, AFailedWriteMovesNoFileAndStoresNothing) {
   // A directory where the master file should be makes its write fail.
   fs::create_directory(dir_ / "mirubo.dat");
   const MasterRecord before = session_.master;
@@ -139,7 +143,40 @@ TEST_F(CardDefinitionsTest, AFailedWriteUndoesTheRenamesAndStoresNothing) {
     ASSERT_EQ(purchases.size(), static_cast<size_t>(n));
     EXPECT_EQ(purchases[0].minorItem, before.cards[n - 1].name);
   }
-  EXPECT_FALSE(fs::exists(dir_ / "card1.dat.deleted"));
+  EXPECT_FALSE(fs::exists(dir_ / kJournalFileName));
+}
+
+// Deleting a card from the middle moves the later cards' purchase files and writes the master
+// record together: whichever write fails and wherever the process stops, the files are as before
+// or as after, and a failure names them.
+TEST(CardDeletionFaultTest, TheFilesAndTheMasterRecordMoveAllOrNothing) {
+  const auto setUp = [](const fs::path& dir) {
+    MasterRecord master;
+    const char* names[] = {"VISA", "JCB", "AMEX", "DC"};
+    for (int i = 0; i < 4; ++i) {
+      master.cards[i] = {names[i], static_cast<int16_t>(10 + i), "銀行"};
+      CardPurchases purchases(static_cast<size_t>(4 - i), Purchase(names[i]));
+      ASSERT_TRUE(SaveCardPurchases(dir, i + 1, purchases).ok());
+    }
+    master.cardCount = 4;
+    ASSERT_TRUE(SaveMasterRecord(dir, master).ok());
+  };
+  const auto deleteSecond = [](const fs::path& dir, FileWriter& writer) {
+    Session session;
+    session.dataDir = dir;
+    session.writer = &writer;
+    EXPECT_TRUE(LoadMasterRecord(dir, &session.master).ok());
+    session.cardCounts = {4, 3, 2, 1};
+    CardDrafts drafts = LoadCardDrafts(session.master);
+    DeleteCardDrafts(&drafts, 2, 2);
+    const Status s = StoreCardDefinitions(&session, drafts);
+    if (s.ok()) {
+      EXPECT_EQ(session.master.cardCount, 3);
+    }
+    return s.message();
+  };
+  ExpectAllOrNothing(setUp, deleteSecond,
+                     {"card2.dat", "card3.dat", "card4.dat", kMasterFileName});
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ Status ReadPurchaseSlots(const std::filesystem::path& dir, int n, int count,
   if (!ValidCard(n)) return BadCard(n);
   *usable = UsableEntryCount(count);
   size_t got = 0;
-  return ReadAt(CardPath(dir, n), 0, static_cast<size_t>(*usable) * kCardSlotSize, bytes, &got);
+  return ReadAt(CardPath(dir, n), 0, static_cast<size_t>(*usable) * kCardSlotSize, bytes, &got,
+                LedgerFileLimit(kCardSlotSize));
 }
 
 }  // namespace

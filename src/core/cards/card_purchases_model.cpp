@@ -91,7 +91,7 @@ void CardPurchasesModel::LoadShownCard() {
                        Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
     }
   }
-  label_ = CardLabel(session_.master, card_);
+  label_ = VisibleText(CardLabel(session_.master, card_));
   for (int i = 0; i < kCardCount; ++i) menu_[i] = session_.master.cards[i].name;
   SyncRows();
   cursor_.MoveTo(1, 1);
@@ -122,7 +122,8 @@ const std::string& CardPurchasesModel::GridText(int row, int column) const {
   const size_t index = static_cast<size_t>(row) * kPurchaseGridColumns + column;
   if (cells_.size() <= index) cells_.resize(index + 1);
   cells_[index] =
-      row == 0 ? kPurchaseGridHeaders[column] : PurchaseCellText(purchases_, row, column);
+      row == 0 ? kPurchaseGridHeaders[column]
+               : VisibleText(PurchaseCellText(purchases_, row, column));
   return cells_[index];
 }
 
@@ -273,7 +274,7 @@ void CardPurchasesModel::OpenMinorBoxOfRow() {
 void CardPurchasesModel::AcceptMinorItem(const std::string& text) {
   const int row = cursor_.Row();
   if (!minorBoxVisible_ || row > EntryCount()) return;
-  purchases_[row - 1].minorItem = CutToCp932Width(text, kItemBytes);
+  purchases_[row - 1].minorItem = CutToCp932Width(KeptMinorText(text), kItemBytes);
   minorBoxVisible_ = false;
   focus_.Request(kFocusGrid);
   static_cast<void>(SaveShownList());

@@ -7,6 +7,7 @@
 #include "storage/calendar.h"
 #include "storage/cash_month_reader.h"
 #include "storage/month_file.h"
+#include "storage/text_field.h"
 #include "storage/text_helpers.h"
 #include "tools/clipboard_model.h"
 
@@ -101,6 +102,28 @@ bool CashEditorModel::SaveReporting() {
   return false;
 }
 
+DayRecord* CashEditorModel::MutableDay() {
+  if (dayUnreadable_) return nullptr;
+  dayBeforeClipboard_ = day_;
+  return &day_;
+}
+
+void CashEditorModel::ClipboardTransferred() {
+  const Date& date = session_.DisplayDate;
+  FileChange change(session_.dataDir);
+  Status status = EnsureMonthFile(&change, date.year, date.month);
+  if (status.ok()) status = WriteDayRecord(&change, date, day_);
+  bool written = false;
+  if (status.ok()) status = CommitSessionChange(session_, change, &written);
+  if (!written) day_ = dayBeforeClipboard_;
+  if (!status.ok()) {
+    dialogs_.Message(std::string(written ? kDaySaveFailedMessage : kClipboardTransferFailedMessage) +
+                         "\n" + status.message(),
+                     "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+  }
+  RefreshCashGrid();
+}
+
 void CashEditorModel::RefreshCashGrid() {
   const int count = day_.entryCount;
   gridScrollBar_ = count > kCashGridVisibleRows;
@@ -115,9 +138,9 @@ void CashEditorModel::RefreshCashGrid() {
     }
     const CashEntry& entry = day_.entries[r - 1];
     cells[0] = PadLeft(std::to_string(r), 3);
-    cells[1] = entry.majorItem;
-    cells[2] = entry.middleItem;
-    cells[3] = entry.minorItem;
+    cells[1] = VisibleText(entry.majorItem);
+    cells[2] = VisibleText(entry.middleItem);
+    cells[3] = VisibleText(entry.minorItem);
     cells[4] = PadLeft(AmountText(entry.income), 12);
     cells[5] = PadLeft(AmountText(entry.expense), 11);
   }
@@ -318,8 +341,8 @@ void CashEditorModel::AcceptMinorItem(const std::string& text) {
   if (!minorBoxVisible_) return;
   const int row = cursor_.Row();
   CashEntry& entry = day_.entries[row - 1];
-  entry.minorItem = FirstChars(text, kMinorItemChars);
-  grid_[row][3] = entry.minorItem;
+  entry.minorItem = FirstChars(KeptMinorText(text), kMinorItemChars);
+  grid_[row][3] = VisibleText(entry.minorItem);
   minorBoxVisible_ = false;
   focus_.Request(kFocusGrid);
   if (!sequence_.Active()) return;
@@ -358,7 +381,25 @@ void CashEditorModel::AmountStepOf(int column) {
 
 void CashEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amount) {
   if (request.target != static_cast<int>(AmountTarget::kCashLedger)) return;
-  const Status status = ApplyCashAmount(&session_, session_.DisplayDate, &day_, request, amount);
+  const DayRecord dayBefore = day_;
+  const auto countsBefore = session_.accountCounts;
+  const Date& date = session_.DisplayDate;
+  FileChange change(session_.dataDir);
+  Status status = ApplyCashAmount(&session_, date, &day_, request, amount, &change);
+  if (!status.ok()) {
+    session_.accountCounts = countsBefore;
+  } else if (!change.empty()) {
+    // A transfer line and its mirror in the account are written together, all or nothing.
+    status = EnsureMonthFile(&change, date.year, date.month);
+    if (status.ok()) status = WriteDayRecord(&change, date, day_);
+    bool written = false;
+    if (status.ok()) status = CommitSessionChange(session_, change, &written);
+    if (!written) {
+      day_ = dayBefore;
+      session_.accountCounts = countsBefore;
+      status = status.Prefixed(std::string(kTransferNotWrittenMessage) + "\n");
+    }
+  }
   RefreshCashGrid();
   ReportAmountStatus(status, dialogs_);
 }

@@ -68,6 +68,8 @@ inline constexpr const char* kDayReadFailedMessage = "現金データを読み�
 inline constexpr const char* kDayNotEditableMessage =
     "この日の現金データを読み込めなかったため、編集できません。";
 inline constexpr const char* kDaySaveFailedMessage = "現金データを保存できませんでした。";
+inline constexpr const char* kClipboardTransferFailedMessage =
+    "クリップボードから転送した明細を書き込めなかったため、転送を取り消しました。";
 inline constexpr const char* kMonthReadFailedMessage =
     "月度の合計に使う現金データを読み込めませんでした（0として数えます）。";
 
@@ -144,9 +146,14 @@ class CashEditorModel : public LedgerEditorModel {
   bool DayUnreadable() const { return dayUnreadable_; }
 
   const DayRecord& Day() const { return day_; }
-  // The in-memory day, for the clipboard window that appends lines to it; call RefreshCashGrid
-  // afterwards. Null while the day could not be read.
-  DayRecord* MutableDay() { return dayUnreadable_ ? nullptr : &day_; }
+  // The in-memory day, for the clipboard window that appends lines to it; call
+  // ClipboardTransferred afterwards. Null while the day could not be read. The day as it stands
+  // is kept, so that lines that cannot be written are taken back.
+  DayRecord* MutableDay();
+  // The clipboard window has transferred lines into the day: the day is written at once, by
+  // itself through the journal, and the grid redisplayed. When nothing could be written the
+  // transferred lines are taken back and the failure shown, naming the month file.
+  void ClipboardTransferred();
 
  protected:
   int EntryCount() const override { return day_.entryCount; }
@@ -170,6 +177,7 @@ class CashEditorModel : public LedgerEditorModel {
   bool open_ = false;
 
   DayRecord day_;
+  DayRecord dayBeforeClipboard_;
   bool dayUnreadable_ = false;
   std::string reportedTotalsFailure_;  // the month files last reported unreadable
   std::array<std::array<std::string, kCashGridColumns>, kCashGridRows> grid_;

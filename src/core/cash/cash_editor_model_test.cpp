@@ -10,10 +10,12 @@
 
 #include "accounts/account_file.h"
 #include "session/scripted_dialogs.h"
+#include "storage/faulty_writer_for_test.h"
 #include "storage/full_disk_for_test.h"
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
 #include "storage/text_helpers.h"
+#include "tools/clipboard_model.h"
 
 namespace mirubo {
 namespace {
@@ -503,6 +505,34 @@ namespace {
 
 // The cash editor's failures: what cannot be read is reported and never written over; what
 // cannot be written is reported and stays in memory.
+// A line whose minor item holds bytes CP932 cannot map shows them as "?"; the minor-item box
+// opens on what the grid shows, and confirming it unedited keeps the stored bytes.
+TEST_F(CashEditorModelTest, BytesThatCannotBeShownAreShownAsQuestionMarksAndKept) {
+  std::vector<uint8_t> month(kMonthFileSlots * kDayRecordSize, 0);
+  const size_t slot = 4 * kDayRecordSize;
+  month[slot] = 1;
+  const std::vector<uint8_t> minor = RawBytes("A\x80" "B\xFD                ");
+  std::copy(minor.begin(), minor.end(), month.begin() + slot + 2 + 32);
+  WriteFileBytes(dir_ / MonthFileName(1997, 3), month);
+  Open();
+  EXPECT_EQ(model_.GridText(1, 3), "A?B?");
+  model_.EditCell(1, 3);
+  EXPECT_EQ(model_.MinorText(), "A?B?");
+  model_.AcceptMinorItem("A?B?");
+  EXPECT_EQ(model_.GridText(1, 3), "A?B?");
+  model_.CloseCashEditor();
+  const std::vector<uint8_t> saved = FileBytes(dir_ / MonthFileName(1997, 3));
+  ASSERT_EQ(saved.size(), month.size());
+  EXPECT_TRUE(std::equal(minor.begin(), minor.end(), saved.begin() + slot + 2 + 32));
+
+  // Typed over, the text is what was typed.
+  Open();
+  model_.EditCell(1, 3);
+  model_.AcceptMinorItem("A?B");
+  model_.CloseCashEditor();
+  EXPECT_EQ(StoredDay(today_).entries[0].minorItem, "A?B");
+}
+
 class CashEditorFailureTest : public CashEditorModelTest {
  protected:
   std::filesystem::path MonthPath(const Date& date) {
@@ -598,6 +628,92 @@ TEST_F(CashEditorFailureTest, TheMonthTotalsReportAnUnreadableMonthFileOnce) {
   EXPECT_EQ(model_.MonthExpenseText(), PadLeft("100", 9));
   // Viewing created nothing in place of the unreadable file.
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / MonthFileName(1997, 2)));
+}
+
+// A day holding `lines`.
+DayRecord DayWith(std::initializer_list<CashEntry> lines) {
+  DayRecord day;
+  for (const CashEntry& line : lines) day.entries[day.entryCount++] = line;
+  return day;
+}
+
+// A session on `dir` whose changes of several files go through `writer`.
+Session SessionWriting(const std::filesystem::path& dir, const Date& today, FileWriter& writer) {
+  Session session;
+  session.dataDir = dir;
+  session.TodayDate = today;
+  session.writer = &writer;
+  return session;
+}
+
+// A transfer line and its mirror in the account reach the files together or not at all, whichever
+// write fails and wherever the process stops; a failure names both files and takes the amount
+// back, so that what the editor shows is what the files hold.
+TEST(CashTransferFaultTest, TheLineAndItsMirrorAreWrittenAllOrNothing) {
+  const Date date{1997, 3, 5};
+  const auto setUp = [&](const std::filesystem::path& dir) {
+    ASSERT_TRUE(WriteDayRecord(dir, date,
+                               DayWith({{"食費", "外食", "", 0, 500},
+                                        {"資金移動", "A銀行へ", "預け入れ", 0, 0}}))
+                    .ok());
+    const AccountLedger ledger(3, AccountRecord{"1997年3月1日", "食費", "外食", "", 0, 100, 0});
+    ASSERT_TRUE(SaveAccountLedger(dir, 2, ledger).ok());
+  };
+  const auto enter = [&](const std::filesystem::path& dir, FileWriter& writer) {
+    Session session = SessionWriting(dir, date, writer);
+    session.master.accountNames[1] = "A銀行";
+    session.accountCounts[1] = 3;
+    ScriptedDialogs dialogs;
+    CashEditorModel model(session, dialogs);
+    model.OpenCashEditor();
+    model.ReceiveAmount({static_cast<int>(AmountTarget::kCashLedger), 2, false, 0}, 10000);
+    if (dialogs.messages.empty()) return std::string();
+    const std::string shown = dialogs.messages.back().text;
+    if (shown.find(kTransferNotWrittenMessage) != std::string::npos) {
+      EXPECT_EQ(model.Day().entries[1].expense, 0);
+      EXPECT_EQ(session.accountCounts[1], 3);
+    }
+    return shown;
+  };
+  ExpectAllOrNothing(setUp, enter, {MonthFileName(1997, 3), AccountFileName(2)});
+}
+
+// Lines transferred from the clipboard are written into the day at once: whichever write fails
+// and wherever the process stops, the month file is as before or as after, and a failure names it
+// and takes the lines back out of the day.
+TEST(ClipboardTransferFaultTest, TheTransferredLinesReachTheDayAllOrNothing) {
+  const Date date{1997, 3, 5};
+  const auto setUp = [&](const std::filesystem::path& dir) {
+    ASSERT_TRUE(WriteDayRecord(dir, date, DayWith({{"食費", "外食", "", 0, 500}})).ok());
+  };
+  const auto transfer = [&](const std::filesystem::path& dir, FileWriter& writer) {
+    Session session = SessionWriting(dir, date, writer);
+    session.clipboard.clipCount = 3;
+    for (int i = 0; i < 3; ++i) {
+      session.clipboard.clipEntries[i] = {"食費", "米", "clip " + std::to_string(i + 1), 0, 2000};
+    }
+    ScriptedDialogs dialogs;
+    CashEditorModel model(session, dialogs);
+    model.OpenCashEditor();
+    ClipboardModel clipboard(session.clipboard);
+    clipboard.ShowClipboard();
+    clipboard.PressCell(1, 0);
+    clipboard.DragToCell(3, 0);
+    dialogs.promptAnswers.push_back(1);  // 転送
+    EXPECT_EQ(clipboard.ClickCell(model.MutableDay(), dialogs),
+              ClipboardModel::ClickResult::kTransferred);
+    model.ClipboardTransferred();
+    if (dialogs.messages.empty()) {
+      EXPECT_EQ(model.Day().entryCount, 4);
+      return std::string();
+    }
+    const std::string shown = dialogs.messages.back().text;
+    if (shown.starts_with(kClipboardTransferFailedMessage)) {
+      EXPECT_EQ(model.Day().entryCount, 1);
+    }
+    return shown;
+  };
+  ExpectAllOrNothing(setUp, transfer, {MonthFileName(1997, 3)});
 }
 
 }  // namespace

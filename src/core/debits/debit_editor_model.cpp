@@ -199,7 +199,7 @@ void DebitEditorModel::OpenMinorBoxOfRow() {
 
 void DebitEditorModel::AcceptMinorItem(const std::string& text) {
   if (!minorBoxVisible_ || cursor_.Row() > EntryCount()) return;
-  rows_[cursor_.Row() - 1].minorItem = CutToCp932Width(text, kItemBytes);
+  rows_[cursor_.Row() - 1].minorItem = CutToCp932Width(KeptMinorText(text), kItemBytes);
   minorBoxVisible_ = false;
   Continue(kDebitAmountColumn);
 }

@@ -17,6 +17,9 @@ class Dialogs;
 
 inline constexpr const char* kAmountErrorMessage = "入力エラー！！";
 inline constexpr const char* kMirrorWriteFailedMessage = "振替先のデータを書き込めませんでした。";
+// Added when neither side of a transfer was written and the amount was taken back.
+inline constexpr const char* kTransferNotWrittenMessage =
+    "資金移動はどちらの側にも書き込んでいません。金額は入力前のままです。";
 
 // Which screen asked for an amount, by its screen number.
 enum class AmountTarget : int {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "storage/text_field.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {
@@ -127,8 +128,13 @@ void LedgerEditorModel::OpenMajorList(std::string_view rowMajorItem) {
 
 void LedgerEditorModel::OpenMinorBox(std::string text) {
   minorBoxVisible_ = true;
-  minorText_ = std::move(text);
+  minorText_ = VisibleText(text);
+  minorStored_ = std::move(text);
   focus_.Request(kFocusMinorText);
+}
+
+std::string LedgerEditorModel::KeptMinorText(const std::string& typed) const {
+  return typed == minorText_ ? minorStored_ : typed;
 }
 
 void LedgerEditorModel::ListClicked(CashList list, int index) {

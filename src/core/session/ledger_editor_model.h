@@ -103,7 +103,11 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
   // The major item whose middle items List2 holds (kTransferListIndex for the transfer choices),
   // -1 before it is first filled.
   int MiddleListMajor() const { return middleListMajor_; }
+  // Opens the minor-item box on `text` as the screen shows it (VisibleText).
   void OpenMinorBox(std::string text);
+  // What the box's `typed` text stores: the text the box was opened on when it comes back
+  // unedited, so that bytes the screen shows as "?" are kept; else what was typed.
+  std::string KeptMinorText(const std::string& typed) const;
   // The number column: the selection, limited to the entries, becomes whole rows and the prompt
   // asks what to do with them; afterwards the cursor returns to row 1, column 0.
   void RowsPromptStep();
@@ -119,6 +123,7 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
   EntrySequence sequence_;
   bool minorBoxVisible_ = false;
   std::string minorText_;
+  std::string minorStored_;  // the text the box was opened on, as stored
 
  private:
   LedgerEditorShape shape_;

@@ -5,9 +5,13 @@
 #include <filesystem>
 
 #include "storage/date.h"
+#include "storage/file_change.h"
 #include "storage/records.h"
+#include "storage/status.h"
 
 namespace mirubo {
+
+class FileWriter;
 
 // Numbers of the ledger screens as CurrentScreen keeps them.
 enum ScreenId : int {
@@ -41,6 +45,13 @@ struct Session {
   int shownAccount = 1;
   // The card the card purchase screen shows (1..15), kept for the run in the same way.
   int shownCard = 1;
+  // The file-system calls under the changes that touch several files; the disk when not set.
+  FileWriter* writer = nullptr;
 };
+
+// Writes `change` all or nothing (CommitFileChange) through the session's writer. A failure's
+// message begins with the files the change was to write; *written tells whether the files hold
+// the change (or will once the next start finishes it) rather than being as they were.
+Status CommitSessionChange(const Session& session, const FileChange& change, bool* written);
 
 }  // namespace mirubo

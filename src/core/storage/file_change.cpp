@@ -23,6 +23,21 @@ void FileChange::WriteAt(const std::string& name, uint64_t offset, std::vector<u
   writes_.push_back(Write{name, offset, std::move(bytes)});
 }
 
+void FileChange::Resize(const std::string& name, uint64_t size) {
+  if (named_.insert(name).second) names_.push_back(name);
+  if (auto it = images_.find(name); it != images_.end()) {
+    it->second.exists = true;
+    it->second.bytes.resize(static_cast<size_t>(size), 0);
+  }
+  writes_.push_back(Write{name, size, {}, true});
+}
+
+void FileChange::Replace(const std::string& name, std::vector<uint8_t> bytes) {
+  const uint64_t size = bytes.size();
+  WriteAt(name, 0, std::move(bytes));
+  Resize(name, size);
+}
+
 Status FileChange::ImageOf(const std::string& name, const Image** image) const {
   if (auto it = images_.find(name); it != images_.end()) {
     *image = &it->second;
@@ -39,7 +54,11 @@ Status FileChange::ImageOf(const std::string& name, const Image** image) const {
     for (const Write& write : writes_) {
       if (write.name != name) continue;
       built.exists = true;
-      Lay(&built.bytes, write.offset, write.bytes);
+      if (write.resize) {
+        built.bytes.resize(static_cast<size_t>(write.offset), 0);
+      } else {
+        Lay(&built.bytes, write.offset, write.bytes);
+      }
     }
   }
   if (!built.exists) return Status::NotFound(name + " がありません");
@@ -77,8 +96,17 @@ FileChange FileChange::Coalesced() const {
   FileChange joined(dir_);
   for (const std::string& name : names_) {
     std::vector<const Write*> own;
+    bool resized = false;
     for (const Write& write : writes_) {
-      if (write.name == name) own.push_back(&write);
+      if (write.name != name) continue;
+      own.push_back(&write);
+      resized |= write.resize;
+    }
+    // A new size orders the writes around it: such a file keeps its entries as they are.
+    if (resized) {
+      for (const Write* write : own) joined.writes_.push_back(*write);
+      if (joined.named_.insert(name).second) joined.names_.push_back(name);
+      continue;
     }
     std::vector<Extent> ranges;
     for (const Write* write : own) {

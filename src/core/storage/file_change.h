@@ -12,7 +12,8 @@
 namespace mirubo {
 
 // A change to several files of the data directory, gathered in memory before any of it is
-// written: byte ranges to write at offsets of files named relative to the directory. Reads
+// written: byte ranges to write at offsets of files named relative to the directory, and new
+// sizes for files, in the order they were made. Reads
 // through the change see the files as they will be once it is written, so an operation can build
 // on its own earlier writes (two debits on one day). CommitFileChange (storage/journal.h) then
 // writes it all or nothing.
@@ -20,8 +21,9 @@ class FileChange {
  public:
   struct Write {
     std::string name;  // a plain file name inside dir()
-    uint64_t offset = 0;
+    uint64_t offset = 0;  // where the bytes go; for a new size, the size
     std::vector<uint8_t> bytes;
+    bool resize = false;  // a new size for the file rather than bytes (bytes is empty)
   };
 
   explicit FileChange(std::filesystem::path dir) : dir_(std::move(dir)) {}
@@ -33,6 +35,12 @@ class FileChange {
   // Writes `bytes` at `offset` of the file `name`, creating it when missing; a file shorter than
   // offset grows with NUL bytes, as a write on disk does.
   void WriteAt(const std::string& name, uint64_t offset, std::vector<uint8_t> bytes);
+
+  // Cuts the file `name` to `size` bytes or extends it with NUL bytes, creating it when missing.
+  void Resize(const std::string& name, uint64_t size);
+
+  // Makes `name` hold exactly `bytes`.
+  void Replace(const std::string& name, std::vector<uint8_t> bytes);
 
   // Reads `size` bytes at `offset` of `name` as the change leaves it; *got tells how many bytes
   // the file holds there (the rest of *bytes is zero). NotFound when the file is neither on disk

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -14,10 +15,15 @@
 namespace mirubo {
 namespace {
 
-constexpr std::string_view kMagic = "MIRUBOJ1";
+constexpr std::string_view kMagic = "MIRUBOJ2";
+constexpr std::string_view kFirstMagic = "MIRUBOJ1";  // entries without a kind: all writes
+constexpr uint8_t kWriteEntry = 1;
+constexpr uint8_t kResizeEntry = 2;
 constexpr std::string_view kDoneMark = "DONE";
-// A journal larger than this is not one this program wrote.
-constexpr size_t kJournalSizeLimit = size_t{512} << 20;
+// The largest journal this program writes, and reads: a catch-up of decades writes each touched
+// day slot and account slot a few times, well within it. A change that would need more is refused
+// before anything is written; a larger journal is not one this program wrote.
+constexpr size_t kJournalSizeLimit = size_t{64} << 20;
 
 std::array<uint32_t, 256> MakeCrcTable() {
   std::array<uint32_t, 256> table{};
@@ -55,6 +61,12 @@ class Cursor {
     pos_ += n;
     return true;
   }
+  bool U8(uint32_t* v) {
+    std::span<const uint8_t> b;
+    if (!Take(1, &b)) return false;
+    *v = b[0];
+    return true;
+  }
   bool U16(uint32_t* v) {
     std::span<const uint8_t> b;
     if (!Take(2, &b)) return false;
@@ -86,22 +98,26 @@ Status Errno(const std::string& what, const std::filesystem::path& path) {
   return Status::IoError(what + " " + path.filename().string() + ": " + std::strerror(e));
 }
 
-// Writes every write of the change to its file and flushes each file once, then the directory
-// when files were created.
-Status ApplyChange(const FileChange& change, FileWriter& writer, bool files_created) {
+// Writes every entry of the change to its file, in order, and flushes each file once. The names
+// of files it created are flushed with the directory when the journal is removed.
+Status ApplyChange(const FileChange& change, FileWriter& writer) {
   for (const std::string& name : change.FileNames()) {
     const std::filesystem::path path = change.dir() / name;
     for (const FileChange::Write& write : change.writes()) {
       if (write.name != name) continue;
-      if (Status s = writer.WriteAt(path, write.offset, write.bytes); !s.ok()) return s;
+      Status s = write.resize ? writer.Resize(path, write.offset)
+                              : writer.WriteAt(path, write.offset, write.bytes);
+      if (!s.ok()) return s;
     }
     if (Status s = writer.Sync(path); !s.ok()) return s;
   }
-  return files_created ? writer.Sync(change.dir()) : Status::Ok();
+  return Status::Ok();
 }
 
-// Removes the journal once its change is in the files. Should the removal fail, the journal is
-// cut to nothing, which makes it incomplete, so that it is never written again over later edits.
+// Removes the journal once its change is in the files, and flushes the directory: the one flush
+// of the directory that makes both the removal and the names of files the change created stay.
+// Should the removal fail, the journal is cut to nothing, which makes it incomplete, so that it is
+// never written again over later edits.
 Status RemoveJournal(const std::filesystem::path& dir, FileWriter& writer) {
   const std::filesystem::path journal = dir / kJournalFileName;
   Status s = writer.Remove(journal);
@@ -119,6 +135,9 @@ struct Original {
   uint64_t size = 0;
 };
 
+// Puts the files back as they were: every byte range the change touched gets its old bytes (for
+// a new size, the bytes it cut off), then each file its old size; files it created go. The
+// directory is flushed with the journal's removal that follows.
 Status Undo(const FileChange& change, const std::vector<Original>& originals,
             const std::vector<std::vector<uint8_t>>& old_bytes, FileWriter& writer) {
   for (const Original& original : originals) {
@@ -130,15 +149,17 @@ Status Undo(const FileChange& change, const std::vector<Original>& originals,
     const auto& writes = change.writes();
     for (size_t i = writes.size(); i-- > 0;) {
       if (writes[i].name != original.name || old_bytes[i].empty()) continue;
-      if (Status s = writer.WriteAt(path, writes[i].offset, old_bytes[i]); !s.ok()) return s;
+      const uint64_t at = writes[i].offset;
+      if (Status s = writer.WriteAt(path, at, old_bytes[i]); !s.ok()) return s;
     }
     if (Status s = writer.Resize(path, original.size); !s.ok()) return s;
     if (Status s = writer.Sync(path); !s.ok()) return s;
   }
-  return writer.Sync(change.dir());
+  return Status::Ok();
 }
 
-// The files the change writes as they stand, and the bytes each write replaces.
+// The files the change writes as they stand, and the bytes each entry replaces: for a write the
+// bytes under it, for a new size the bytes beyond it.
 Status ReadOriginals(const FileChange& change, std::vector<Original>* originals,
                      std::vector<std::vector<uint8_t>>* old_bytes) {
   for (const std::string& name : change.FileNames()) {
@@ -157,7 +178,15 @@ Status ReadOriginals(const FileChange& change, std::vector<Original>* originals,
   for (const FileChange::Write& write : change.writes()) {
     std::vector<uint8_t> bytes;
     size_t got = 0;
-    Status s = ReadAt(change.dir() / write.name, write.offset, write.bytes.size(), &bytes, &got);
+    size_t length = write.bytes.size();
+    if (write.resize) {
+      for (const Original& original : *originals) {
+        if (original.name == write.name && original.size > write.offset) {
+          length = static_cast<size_t>(original.size - write.offset);
+        }
+      }
+    }
+    Status s = ReadAt(change.dir() / write.name, write.offset, length, &bytes, &got);
     if (s.code() == Status::Code::kNotFound) got = 0;
     else if (!s.ok()) return s;
     bytes.resize(got);
@@ -171,23 +200,76 @@ bool Overlaps(const FileChange::Write& a, const FileChange::Write& b) {
          b.offset < a.offset + a.bytes.size();
 }
 
+// Whether the change leaves file `name` exactly as `original` has it.
+bool FileUnchanged(const FileChange& change, const Original& original) {
+  uint64_t size = 0;
+  if (!original.existed || !change.FileSize(original.name, &size).ok() || size != original.size) {
+    return false;
+  }
+  std::vector<uint8_t> after, before;
+  size_t got = 0;
+  const auto length = static_cast<size_t>(size);
+  return change.ReadAt(original.name, 0, length, &after, &got).ok() &&
+         ReadAt(change.dir() / original.name, 0, length, &before, &got).ok() && after == before;
+}
+
 // The change without the writes that put into a file exactly the bytes already there (and that
-// no other write of the change overlaps), with the bytes each remaining write replaces. Saving
-// what did not change then writes nothing at all.
-void DropUnchangedWrites(const FileChange& change, std::vector<std::vector<uint8_t>>* old_bytes,
-                         FileChange* effective) {
+// no other write of the change overlaps), with the bytes each remaining entry replaces. A file
+// given a new size keeps all its entries unless the change leaves it as it is. Saving what did
+// not change then writes nothing at all.
+void DropUnchangedWrites(const FileChange& change, const std::vector<Original>& originals,
+                         std::vector<std::vector<uint8_t>>* old_bytes, FileChange* effective) {
   const auto& writes = change.writes();
+  std::vector<std::string> resized, unchanged_files;
+  for (const FileChange::Write& write : writes) {
+    if (write.resize) resized.push_back(write.name);
+  }
+  for (const Original& original : originals) {
+    if (std::find(resized.begin(), resized.end(), original.name) != resized.end() &&
+        FileUnchanged(change, original)) {
+      unchanged_files.push_back(original.name);
+    }
+  }
   std::vector<std::vector<uint8_t>> kept_old;
   for (size_t i = 0; i < writes.size(); ++i) {
-    bool unchanged = (*old_bytes)[i] == writes[i].bytes;
-    for (size_t j = 0; unchanged && j < writes.size(); ++j) {
-      if (j != i && Overlaps(writes[i], writes[j])) unchanged = false;
+    const std::string& name = writes[i].name;
+    bool unchanged;
+    if (std::find(resized.begin(), resized.end(), name) != resized.end()) {
+      unchanged =
+          std::find(unchanged_files.begin(), unchanged_files.end(), name) != unchanged_files.end();
+    } else {
+      unchanged = (*old_bytes)[i] == writes[i].bytes;
+      for (size_t j = 0; unchanged && j < writes.size(); ++j) {
+        if (j != i && Overlaps(writes[i], writes[j])) unchanged = false;
+      }
     }
     if (unchanged) continue;
-    effective->WriteAt(writes[i].name, writes[i].offset, writes[i].bytes);
+    if (writes[i].resize) {
+      effective->Resize(name, writes[i].offset);
+    } else {
+      effective->WriteAt(name, writes[i].offset, writes[i].bytes);
+    }
     kept_old.push_back(std::move((*old_bytes)[i]));
   }
   *old_bytes = std::move(kept_old);
+}
+
+// Whether `dir` holds a whole journal, which the next commit or start writes to the files.
+bool JournalComplete(const std::filesystem::path& dir) {
+  bool present = false, complete = false;
+  return InspectJournal(dir, &present, &complete).ok() && present && complete;
+}
+
+// The message of a commit that failed with `s`: its wording follows what the next start will do
+// with the journal left behind, if any; *written tells whether that finishes the change.
+Status Unfinished(const std::filesystem::path& dir, const std::string& before, const Status& s,
+                  bool* written) {
+  *written = JournalComplete(dir);
+  if (*written) {
+    return Status::IoError("書き込みが途中で止まりました。変更は " + std::string(kJournalFileName) +
+                           " に残してあり、次回の起動時に書き終えます: " + s.message());
+  }
+  return Status::IoError(before + s.message());
 }
 
 }  // namespace
@@ -237,6 +319,7 @@ std::vector<uint8_t> EncodeJournal(const FileChange& change) {
   std::vector<uint8_t> out(kMagic.begin(), kMagic.end());
   PutU32(&out, static_cast<uint32_t>(change.writes().size()));
   for (const FileChange::Write& write : change.writes()) {
+    out.push_back(write.resize ? kResizeEntry : kWriteEntry);
     PutU16(&out, static_cast<uint32_t>(write.name.size()));
     out.insert(out.end(), write.name.begin(), write.name.end());
     PutU32(&out, static_cast<uint32_t>(write.offset >> 32));
@@ -253,10 +336,10 @@ Status DecodeJournal(std::span<const uint8_t> bytes, FileChange* change) {
   const Status incomplete = Status::Corrupt(std::string(kJournalFileName) + " は不完全です");
   Cursor in(bytes);
   std::span<const uint8_t> field;
-  if (!in.Take(kMagic.size(), &field) ||
-      std::string_view(reinterpret_cast<const char*>(field.data()), field.size()) != kMagic) {
-    return incomplete;
-  }
+  if (!in.Take(kMagic.size(), &field)) return incomplete;
+  const std::string_view magic(reinterpret_cast<const char*>(field.data()), field.size());
+  if (magic != kMagic && magic != kFirstMagic) return incomplete;
+  const bool kinds = magic == kMagic;
   // The checksum is checked before anything else is believed.
   if (bytes.size() < kMagic.size() + 4 + kDoneMark.size() + 4) return incomplete;
   const size_t crc_at = bytes.size() - 4;
@@ -268,8 +351,11 @@ Status DecodeJournal(std::span<const uint8_t> bytes, FileChange* change) {
   if (!in.U32(&count)) return incomplete;
   FileChange decoded(change->dir());
   for (uint32_t i = 0; i < count; ++i) {
-    uint32_t name_length = 0, high = 0, low = 0, length = 0;
+    uint32_t kind = kWriteEntry, name_length = 0, high = 0, low = 0, length = 0;
     std::span<const uint8_t> name, data;
+    if ((kinds && !in.U8(&kind)) || (kind != kWriteEntry && kind != kResizeEntry)) {
+      return incomplete;
+    }
     if (!in.U16(&name_length) || !in.Take(name_length, &name) || !in.U32(&high) ||
         !in.U32(&low) || !in.U32(&length) || !in.Take(length, &data)) {
       return incomplete;
@@ -278,7 +364,13 @@ Status DecodeJournal(std::span<const uint8_t> bytes, FileChange* change) {
     if (!IsPlainFileName(file)) {
       return Status::Corrupt(std::string(kJournalFileName) + " がデータフォルダの外を指しています");
     }
-    decoded.WriteAt(file, (uint64_t{high} << 32) | low, std::vector<uint8_t>(data.begin(), data.end()));
+    const uint64_t offset = (uint64_t{high} << 32) | low;
+    if (kind == kResizeEntry) {
+      if (length != 0) return incomplete;
+      decoded.Resize(file, offset);
+    } else {
+      decoded.WriteAt(file, offset, std::vector<uint8_t>(data.begin(), data.end()));
+    }
   }
   if (!in.Take(kDoneMark.size(), &field) ||
       std::string_view(reinterpret_cast<const char*>(field.data()), field.size()) != kDoneMark ||
@@ -289,8 +381,12 @@ Status DecodeJournal(std::span<const uint8_t> bytes, FileChange* change) {
   return Status::Ok();
 }
 
-Status CommitFileChange(const FileChange& gathered, FileWriter& writer) {
+Status CommitFileChange(const FileChange& gathered, FileWriter& writer, bool* written) {
+  bool ignored = false;
+  if (written == nullptr) written = &ignored;
+  *written = true;
   if (gathered.empty()) return Status::Ok();
+  *written = false;
   // Writes that overlap or touch go to the disk as one: thousands of appends to one account file
   // become one write of the bytes they leave.
   const FileChange change = gathered.Coalesced();
@@ -311,8 +407,11 @@ Status CommitFileChange(const FileChange& gathered, FileWriter& writer) {
     return Status::IoError("何も書き込んでいません: " + s.message());
   }
   FileChange effective(dir);
-  DropUnchangedWrites(change, &old_bytes, &effective);
-  if (effective.empty()) return Status::Ok();
+  DropUnchangedWrites(change, all_originals, &old_bytes, &effective);
+  if (effective.empty()) {
+    *written = true;
+    return Status::Ok();
+  }
   std::vector<Original> originals;
   for (const std::string& name : effective.FileNames()) {
     for (const Original& original : all_originals) {
@@ -320,30 +419,30 @@ Status CommitFileChange(const FileChange& gathered, FileWriter& writer) {
     }
   }
 
-  bool files_created = false;
-  for (const Original& original : originals) files_created |= !original.existed;
-
+  // The journal is new: its name reaches the disk with the file's own flush on the file systems
+  // this program runs on (the name is logged with the new file), so the directory is flushed
+  // once, at the end.
   const std::filesystem::path journal = dir / kJournalFileName;
   const std::vector<uint8_t> bytes = EncodeJournal(effective);
+  if (bytes.size() > kJournalSizeLimit) {
+    return Status::Refused("変更が大きすぎるため、何も書き込んでいません (" +
+                           std::to_string(bytes.size()) + " バイト)");
+  }
   Status s = writer.WriteAt(journal, 0, bytes);
   if (s.ok()) s = writer.Sync(journal);
-  if (s.ok()) s = writer.Sync(dir);
   if (!s.ok()) {
-    // Nothing reached the data files; an incomplete journal is removed at the next start anyway.
-    static_cast<void>(writer.Remove(journal));
-    return Status::IoError("何も書き込んでいません: " + s.message());
+    // Nothing reached the data files; a journal that cannot be removed is finished by the next
+    // start when it is whole, and dropped when it is not.
+    static_cast<void>(RemoveJournal(dir, writer));
+    return Unfinished(dir, "何も書き込んでいません: ", s, written);
   }
-  s = ApplyChange(effective, writer, files_created);
+  s = ApplyChange(effective, writer);
   if (!s.ok()) {
     Status undone = Undo(effective, originals, old_bytes, writer);
     if (undone.ok()) undone = RemoveJournal(dir, writer);
-    if (undone.ok()) {
-      return Status::IoError("書き込みに失敗したため、書きかけの変更を元に戻しました: " +
-                             s.message());
-    }
-    return Status::IoError("書き込みが途中で止まりました。変更は " + std::string(kJournalFileName) +
-                           " に残してあり、次回の起動時に書き終えます: " + s.message());
+    return Unfinished(dir, "書き込みに失敗したため、書きかけの変更を元に戻しました: ", s, written);
   }
+  *written = true;
   if (s = RemoveJournal(dir, writer); !s.ok()) {
     return Status::IoError("変更はすべて書き込みましたが、" + std::string(kJournalFileName) +
                            " を削除できません: " + s.message());
@@ -351,9 +450,9 @@ Status CommitFileChange(const FileChange& gathered, FileWriter& writer) {
   return Status::Ok();
 }
 
-Status CommitFileChange(const FileChange& change) {
+Status CommitFileChange(const FileChange& change, bool* written) {
   PosixFileWriter disk;
-  return CommitFileChange(change, disk);
+  return CommitFileChange(change, disk, written);
 }
 
 Status RecoverJournal(const std::filesystem::path& dir, FileWriter& writer,
@@ -371,7 +470,7 @@ Status RecoverJournal(const std::filesystem::path& dir, FileWriter& writer,
     *what = JournalRecovery::kDiscarded;
     return Status::Ok();
   }
-  if (s = ApplyChange(change, writer, true); !s.ok()) return s;
+  if (s = ApplyChange(change, writer); !s.ok()) return s;
   if (s = RemoveJournal(dir, writer); !s.ok()) return s;
   *what = JournalRecovery::kApplied;
   return Status::Ok();

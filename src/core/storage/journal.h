@@ -11,16 +11,20 @@
 
 // Changes that touch several files are written all or nothing through a journal file in the data
 // directory: the whole change is written to the journal and flushed, then to the files, which are
-// flushed, and the journal is removed. A start finding a complete journal writes it again (every
-// write lands at a fixed offset, so writing twice gives the same files); an incomplete journal
-// means nothing of the change reached the files, and it is removed.
+// flushed, and the journal is removed and the directory flushed. A start finding a complete
+// journal writes it again (every write lands at a fixed offset and every new size is absolute, so
+// writing twice gives the same files); an incomplete journal means nothing of the change reached
+// the files, and it is removed.
 //
 //   Journal file "mirubo.jnl"
-//   0   magic "MIRUBOJ1"
-//   8   write count  U32
-//   12  writes, each: name length U16, name (bytes), offset U32 high, offset U32 low,
-//       length U32, the bytes
+//   0   magic "MIRUBOJ2"
+//   8   entry count  U32
+//   12  entries, each: kind U8 (1 bytes written, 2 new size), name length U16, name (bytes),
+//       offset (for a new size: the size) U32 high, U32 low, length U32, the bytes (none for a
+//       new size)
 //   then "DONE" and the CRC-32 of every byte before the CRC
+//   A journal with magic "MIRUBOJ1" (left by an earlier version) has entries without the kind
+//   byte, all of them bytes written.
 namespace mirubo {
 
 inline constexpr const char* kJournalFileName = "mirubo.jnl";
@@ -57,13 +61,16 @@ std::vector<uint8_t> EncodeJournal(const FileChange& change);
 // directory.
 Status DecodeJournal(std::span<const uint8_t> bytes, FileChange* change);
 
-// Writes `change` all or nothing, one flush per file written and one for the directory. A journal
+// Writes `change` all or nothing: one flush per file written (the journal and each data file) and
+// one for the directory, after the journal is removed. A journal
 // left by an earlier change is dealt with first (RecoverJournal). On failure the message says what
 // was written: nothing; or everything was put back as it was; or the change is complete in the
-// journal and the next start finishes writing it.
-Status CommitFileChange(const FileChange& change, FileWriter& writer);
+// journal and the next start finishes writing it; or it is written but the journal's removal
+// could not be made to last. *written (when given) tells apart the first two, where the files are
+// as before, from the last two, where they hold the change or will once the journal is finished.
+Status CommitFileChange(const FileChange& change, FileWriter& writer, bool* written = nullptr);
 // The same on the disk.
-Status CommitFileChange(const FileChange& change);
+Status CommitFileChange(const FileChange& change, bool* written = nullptr);
 
 enum class JournalRecovery { kNone, kApplied, kDiscarded };
 

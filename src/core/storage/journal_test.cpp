@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/faulty_writer_for_test.h"
 #include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
@@ -62,6 +63,27 @@ TEST(FileChangeTest, ReadsSeeTheChangesOwnWritesOverTheDisk) {
   ASSERT_TRUE(change.FileSize("b.dat", &size).ok());
   EXPECT_EQ(size, 2u);
   EXPECT_EQ(change.FileSize("c.dat", &size).code(), Status::Code::kNotFound);
+}
+
+TEST(FileChangeTest, ANewSizeCutsWhatLiesBeyondItForLaterReads) {
+  TempDir dir;
+  WriteFileBytes(dir / "a.dat", RawBytes("0123456789"));
+  FileChange change(dir.path());
+  change.Replace("a.dat", RawBytes("abc"));
+  change.WriteAt("a.dat", 5, RawBytes("Z"));
+  Bytes bytes;
+  size_t got = 0;
+  ASSERT_TRUE(change.ReadAt("a.dat", 0, 8, &bytes, &got).ok());
+  EXPECT_EQ(bytes, RawBytes(std::string("abc\0\0Z\0\0", 8)));
+  EXPECT_EQ(got, 6u);
+  // The same through a journal: the new size is an entry of its own.
+  FileChange decoded(dir.path());
+  ASSERT_TRUE(DecodeJournal(EncodeJournal(change), &decoded).ok());
+  ASSERT_EQ(decoded.writes().size(), 3u);
+  EXPECT_TRUE(decoded.writes()[1].resize);
+  EXPECT_EQ(decoded.writes()[1].offset, 3u);
+  ASSERT_TRUE(CommitFileChange(change).ok());
+  EXPECT_EQ(FileBytes(dir / "a.dat"), RawBytes(std::string("abc\0\0Z", 6)));
 }
 
 TEST(JournalTest, OnlyAWholeJournalWithItsMarkAndChecksumDecodes) {
@@ -123,6 +145,9 @@ TEST(JournalTest, ACommitFlushesEachFileOnceAndWritesNothingWhenNothingChanged) 
   EXPECT_EQ(writer.syncs["b.dat"], 1);
   EXPECT_EQ(writer.syncs[kJournalFileName], 1);
   EXPECT_EQ(writer.writes["a.dat"], 1);  // the two overlapping writes go as one
+  // One flush of the directory, for the new b.dat and the journal's removal together.
+  EXPECT_EQ(writer.syncs[dir.path().filename().string()], 1);
+  EXPECT_EQ(writer.syncs.size(), 4u);
 
   // Shut-down saving what is already there writes nothing.
   FileChange same(dir.path());
@@ -131,6 +156,64 @@ TEST(JournalTest, ACommitFlushesEachFileOnceAndWritesNothingWhenNothingChanged) 
   CountingWriter again;
   ASSERT_TRUE(CommitFileChange(same, again).ok());
   EXPECT_EQ(again.calls(), 0);
+}
+
+// A change that replaces one file by shorter contents, writes into another and creates a third:
+// whichever call fails, or stops the process, the files end as before or as after it, byte for
+// byte, once a start has dealt with the journal; a failure reported says which.
+TEST(JournalTest, EveryInterruptedCommitEndsWithTheFilesBeforeOrAfterIt) {
+  const auto set_up = [](const fs::path& dir) {
+    WriteFileBytes(dir / "a.dat", RawBytes("0123456789"));
+    WriteFileBytes(dir / "b.dat", RawBytes("bbbb"));
+  };
+  const auto change_in = [](const fs::path& dir) {
+    FileChange change(dir);
+    change.Replace("a.dat", RawBytes("new"));
+    change.WriteAt("b.dat", 2, RawBytes("XYZ"));
+    change.WriteAt("c.dat", 1, RawBytes("c"));
+    return change;
+  };
+  TempDir reference;
+  set_up(reference.path());
+  const auto before = DirectoryFiles(reference.path());
+  FaultyWriter counting(0, FaultyWriter::Fault::kFail);
+  ASSERT_TRUE(CommitFileChange(change_in(reference.path()), counting).ok());
+  const auto after = DirectoryFiles(reference.path());
+  EXPECT_EQ(after.at("a.dat"), RawBytes("new"));
+  EXPECT_EQ(after.at("b.dat"), RawBytes("bbXYZ"));
+  EXPECT_EQ(after.at("c.dat"), RawBytes(std::string("\0c", 2)));
+
+  for (const auto fault : {FaultyWriter::Fault::kFail, FaultyWriter::Fault::kKill}) {
+    for (int n = 1; n <= counting.calls(); ++n) {
+      SCOPED_TRACE(testing::Message() << (fault == FaultyWriter::Fault::kKill ? "kill " : "fail ")
+                                      << n);
+      TempDir dir;
+      set_up(dir.path());
+      FaultyWriter faulty(n, fault);
+      bool written = false;
+      if (fault == FaultyWriter::Fault::kFail) {
+        const Status s = CommitFileChange(change_in(dir.path()), faulty, &written);
+        if (!written) {
+          // A journal that could not be removed is left empty: incomplete, so never applied.
+          auto now = DirectoryFiles(dir.path());
+          if (now.contains(kJournalFileName)) {
+            EXPECT_EQ(now.extract(kJournalFileName).mapped(), Bytes{});
+          }
+          EXPECT_EQ(now, before) << s.message();
+        }
+      } else {
+        EXPECT_THROW(static_cast<void>(CommitFileChange(change_in(dir.path()), faulty)), Killed);
+      }
+      PosixFileWriter disk;
+      JournalRecovery what = JournalRecovery::kNone;
+      ASSERT_TRUE(RecoverJournal(dir.path(), disk, &what).ok());
+      const auto now = DirectoryFiles(dir.path());
+      EXPECT_TRUE(now == before || now == after);
+      if (written) {
+        EXPECT_EQ(now, after);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ Status LoadLastAmounts(const std::filesystem::path& dir, LastAmounts* amounts) {
   amounts->values.fill(0);
   std::vector<uint8_t> bytes;
   size_t got = 0;
-  Status s = ReadAt(dir / kLastAmountsFileName, 0, kLastAmountsSize, &bytes, &got);
+  Status s = ReadAt(dir / kLastAmountsFileName, 0, kLastAmountsSize, &bytes, &got,
+                    kLastAmountsSize);
   if (s.code() == Status::Code::kNotFound) return Status::Ok();
   if (!s.ok()) return s;
   // A file shorter than the block is one that was never written whole: every amount is 0.

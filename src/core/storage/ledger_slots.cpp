@@ -11,7 +11,7 @@ Status ScanLedgerFile(const std::filesystem::path& path, size_t slotSize, size_t
                       SlotScan* scan) {
   std::vector<uint8_t> bytes;
   size_t got = 0;
-  Status s = ReadAt(path, 0, slotSize * kScanSlotLimit, &bytes, &got);
+  Status s = ReadAt(path, 0, slotSize * kScanSlotLimit, &bytes, &got, LedgerFileLimit(slotSize));
   if (!s.ok()) return s;
   *scan = SlotScan{};
   for (int k = 1; k <= kScanSlotLimit; ++k) {

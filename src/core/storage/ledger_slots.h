@@ -12,6 +12,10 @@ namespace mirubo {
 
 inline constexpr int kScanSlotLimit = 1000;
 
+// The largest ledger file of `slotSize`-byte slots: 1000 slots (999 entries and the marker, or
+// the 1000 entries the old program could leave). A larger file is damaged.
+constexpr size_t LedgerFileLimit(size_t slotSize) { return slotSize * kScanSlotLimit; }
+
 // The outcome of counting a ledger file by its end marker.
 struct SlotScan {
   int count = 0;

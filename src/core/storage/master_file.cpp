@@ -374,7 +374,7 @@ std::vector<uint8_t> EncodeMasterRecord(const MasterRecord& m) {
 Status LoadMasterRecord(const std::filesystem::path& dir, MasterRecord* record) {
   std::vector<uint8_t> bytes;
   size_t got = 0;
-  Status s = ReadAt(dir / kMasterFileName, 0, kMasterRecordSize, &bytes, &got);
+  Status s = ReadAt(dir / kMasterFileName, 0, kMasterRecordSize, &bytes, &got, kMasterSlotSize);
   if (!s.ok()) return s;
   if (got < kMasterRecordSize) {
     return Status::Corrupt(std::string(kMasterFileName) + " が短すぎます（" + std::to_string(got) +

@@ -25,8 +25,6 @@ constexpr size_t kEntryCountOffset = 0;
 constexpr size_t kEntriesOffset = 2;
 static_assert(kEntriesOffset + kMaxDayEntries * kCashEntrySize == kDayRecordSize);
 
-constexpr size_t kMonthFileSize = kMonthFileSlots * kDayRecordSize;
-
 std::filesystem::path MonthPath(const std::filesystem::path& dir, int year, int month) {
   return dir / MonthFileName(year, month);
 }
@@ -109,7 +107,7 @@ Status ReadDayRecord(const std::filesystem::path& dir, const Date& date, DayReco
   std::vector<uint8_t> slot;
   size_t got = 0;
   Status s = ReadAt(MonthPath(dir, date.year, date.month), SlotOffset(date.day), kDayRecordSize,
-                    &slot, &got);
+                    &slot, &got, kMonthFileSize);
   if (s.code() == Status::Code::kNotFound) {
     *day = DayRecord{};
     return Status::Ok();
@@ -183,7 +181,7 @@ Status ReadMonthFile(const std::filesystem::path& dir, int year, int month,
   if (Status s = CheckDate(Date{year, month, 1}); !s.ok()) return s;
   days->fill(DayRecord{});
   std::vector<uint8_t> bytes;
-  Status s = ReadWholeFile(MonthPath(dir, year, month), &bytes);
+  Status s = ReadWholeFile(MonthPath(dir, year, month), &bytes, kMonthFileSize);
   if (s.code() == Status::Code::kNotFound) return Status::Ok();
   if (!s.ok()) return s;
   bytes.resize(kMonthFileSize, 0);

@@ -24,6 +24,8 @@ namespace mirubo {
 inline constexpr size_t kCashEntrySize = 60;
 inline constexpr size_t kDayRecordSize = 1802;
 inline constexpr int kMonthFileSlots = 31;
+// A month file holds 31 slots and no more; a larger one is damaged.
+inline constexpr size_t kMonthFileSize = kMonthFileSlots * kDayRecordSize;
 
 void EncodeCashEntry(const CashEntry& entry, uint8_t* out);
 CashEntry DecodeCashEntry(const uint8_t* in, bool* text_ok = nullptr);

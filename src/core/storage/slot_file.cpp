@@ -60,9 +60,15 @@ const char* KindOf(mode_t mode) {
   return "特殊なファイル";
 }
 
+Status TooLarge(const std::filesystem::path& path, size_t limit) {
+  return Status::Corrupt(path.filename().string() + " が大きすぎます (" + std::to_string(limit) +
+                         " バイトまで)。壊れている可能性があります");
+}
+
 // Opens a data file for reading. Only a regular file is opened, and never with a wait: a FIFO or
-// a device in a file's place is reported as what it is, and so is a link that points nowhere.
-Status OpenForReading(const std::filesystem::path& path, int* out) {
+// a device in a file's place is reported as what it is, and so is a link that points nowhere. A
+// file larger than `limit` is damaged and not opened.
+Status OpenForReading(const std::filesystem::path& path, size_t limit, int* out) {
   const std::string name = path.filename().string();
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
@@ -83,6 +89,7 @@ Status OpenForReading(const std::filesystem::path& path, int* out) {
   if (!S_ISREG(st.st_mode)) {
     return Status::IoError(name + " は通常のファイルではありません (" + KindOf(st.st_mode) + ")");
   }
+  if (static_cast<uint64_t>(st.st_size) > limit) return TooLarge(path, limit);
   *out = fd.release();
   return Status::Ok();
 }
@@ -102,7 +109,7 @@ Status SyncParent(const std::filesystem::path& path) {
 Status ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>* bytes,
                      size_t limit) {
   int raw = -1;
-  if (Status s = OpenForReading(path, &raw); !s.ok()) return s;
+  if (Status s = OpenForReading(path, limit, &raw); !s.ok()) return s;
   Fd fd(raw);
   bytes->clear();
   uint8_t buffer[65536];
@@ -113,19 +120,16 @@ Status ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>* by
       return Errno("read", path);
     }
     if (n == 0) break;
-    if (bytes->size() + static_cast<size_t>(n) > limit) {
-      return Status::Corrupt(path.filename().string() + " が大きすぎます (" +
-                             std::to_string(limit) + " バイトまで)");
-    }
+    if (bytes->size() + static_cast<size_t>(n) > limit) return TooLarge(path, limit);
     bytes->insert(bytes->end(), buffer, buffer + n);
   }
   return Status::Ok();
 }
 
 Status ReadAt(const std::filesystem::path& path, uint64_t offset, size_t size,
-              std::vector<uint8_t>* bytes, size_t* got) {
+              std::vector<uint8_t>* bytes, size_t* got, size_t limit) {
   int raw = -1;
-  if (Status s = OpenForReading(path, &raw); !s.ok()) return s;
+  if (Status s = OpenForReading(path, limit, &raw); !s.ok()) return s;
   Fd fd(raw);
   bytes->assign(size, 0);
   size_t done = 0;

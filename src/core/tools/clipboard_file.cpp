@@ -21,7 +21,8 @@ Status LoadClipboard(const std::filesystem::path& dir, ClipboardRecord* clipboar
   *clipboard = ClipboardRecord{};
   std::vector<uint8_t> bytes;
   size_t got = 0;
-  Status s = ReadAt(dir / kClipboardFileName, 0, kClipboardRecordSize, &bytes, &got);
+  Status s = ReadAt(dir / kClipboardFileName, 0, kClipboardRecordSize, &bytes, &got,
+                    kClipboardSlotSize);
   if (s.code() == Status::Code::kNotFound) return Status::Ok();
   if (!s.ok()) return s;
   if (got < kClipEntriesOffset) return Status::Ok();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "session/dialogs.h"
+#include "storage/text_field.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {
@@ -58,9 +59,9 @@ void ClipboardModel::ShowClipboard() {
     }
     const CashEntry& entry = clipboard_.clipEntries[r - 1];
     line = {PadLeft(std::to_string(r), 3),
-            entry.majorItem,
-            entry.middleItem,
-            entry.minorItem,
+            VisibleText(entry.majorItem),
+            VisibleText(entry.middleItem),
+            VisibleText(entry.minorItem),
             PadLeft(AmountText(entry.income), 13),
             PadLeft(AmountText(entry.expense), 13)};
   }

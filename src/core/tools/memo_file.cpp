@@ -9,7 +9,7 @@ namespace mirubo {
 namespace {
 
 constexpr int kMemoSlots = 31;
-constexpr size_t kMemoFileSize = kMemoSlots * kMemoSlotSize;
+static_assert(kMemoFileSize == kMemoSlots * kMemoSlotSize);
 
 Status CheckDate(const Date& date) {
   if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > kMemoSlots) {
@@ -49,7 +49,10 @@ Status OpenDayMemo(const std::filesystem::path& dir, const Date& date, std::stri
   if (Status s = EnsureMemoFile(path); !s.ok()) return s;
   std::vector<uint8_t> slot;
   size_t got = 0;
-  if (Status s = ReadAt(path, SlotOffset(date.day), kMemoSlotSize, &slot, &got); !s.ok()) return s;
+  if (Status s = ReadAt(path, SlotOffset(date.day), kMemoSlotSize, &slot, &got, kMemoFileSize);
+      !s.ok()) {
+    return s;
+  }
   // The memo keeps its trailing blanks; only a NUL (never-written bytes) ends it early.
   size_t end = 0;
   while (end < slot.size() && slot[end] != 0) ++end;

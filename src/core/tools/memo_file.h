@@ -11,6 +11,7 @@
 namespace mirubo {
 
 inline constexpr size_t kMemoSlotSize = 500;
+inline constexpr size_t kMemoFileSize = 31 * kMemoSlotSize;  // a larger memo file is damaged
 
 std::string MemoFileName(int year, int month);
 

@@ -10,6 +10,7 @@
 #include "session/text_export.h"
 #include "storage/cash_month_reader.h"
 #include "storage/ledger_date.h"
+#include "storage/text_field.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {
@@ -149,9 +150,9 @@ void CashViewerModel::ListCashPeriod() {
                                           ViewerRow row;
                                           row[0] = PadLeft(std::to_string(rows_.size() + 1), 3);
                                           row[1] = DateCell(date.month, date.day);
-                                          row[2] = entry.majorItem;
-                                          row[3] = entry.middleItem;
-                                          row[4] = entry.minorItem;
+                                          row[2] = VisibleText(entry.majorItem);
+                                          row[3] = VisibleText(entry.middleItem);
+                                          row[4] = VisibleText(entry.minorItem);
                                           row[5] = PadLeft(AmountText(entry.income), 10);
                                           row[6] = PadLeft(AmountText(entry.expense), 9);
                                           rows_.push_back(std::move(row));

@@ -65,7 +65,7 @@ CashEditorScreen::CashEditorScreen(ScreenContext& context, QWidget* parent)
   clipboard_ = new ClipboardWindow(
       context_, [this] { return model_.MutableDay(); },
       [this] {
-        model_.RefreshCashGrid();
+        model_.ClipboardTransferred();
         Redraw();
       },
       this);
