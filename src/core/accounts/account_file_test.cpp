@@ -126,6 +126,9 @@ TEST_F(AccountFileTest, ScanCountsEntriesBeforeTheMarkerOrTheFileEnd) {
       {"marker cut short by the file end", SliceBytes(Slots({Slot("A"), Slot("EOF")}), 0, 200), 1,
        false},
       {"1000 whole slots without marker", thousand_without_marker, 1000, false},
+      // The old program appended past 999 entries and wrote its marker after them.
+      {"1000 entries, the marker in slot 1001", Slots({thousand_without_marker, Slot("EOF")}),
+       1000, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -161,12 +161,12 @@ TEST(FileSizeLimitTest, AFileLargerThanItsFormatIsReportedAsDamaged) {
          DayRecord day;
          return ReadDayRecord(dir, Date{2024, 5, 3}, &day);
        }},
-      {AccountFileName(4), 1000 * 148,
+      {AccountFileName(4), 32767 * 148,
        [](const std::filesystem::path& dir) {
          SlotScan scan;
          return ScanAccountCount(dir, 4, &scan);
        }},
-      {CardFileName(2), 1000 * 72,
+      {CardFileName(2), 32767 * 72,
        [](const std::filesystem::path& dir) {
          SlotScan scan;
          return ScanCardCount(dir, 2, &scan);

@@ -12,9 +12,12 @@ namespace mirubo {
 
 inline constexpr int kScanSlotLimit = 1000;
 
-// The largest ledger file of `slotSize`-byte slots: 1000 slots (999 entries and the marker, or
-// the 1000 entries the old program could leave). A larger file is damaged.
-constexpr size_t LedgerFileLimit(size_t slotSize) { return slotSize * kScanSlotLimit; }
+// The largest ledger file of `slotSize`-byte slots. Only the first 1000 slots are ever read, but
+// the old program appended without a check, past 999 entries and its marker in slot 1001 onwards,
+// as far as its 16-bit entry count went: such a file is read like any other, and only a file
+// longer than 32767 slots is damaged.
+inline constexpr int kLedgerFileSlotLimit = 32767;
+constexpr size_t LedgerFileLimit(size_t slotSize) { return slotSize * kLedgerFileSlotLimit; }
 
 // The outcome of counting a ledger file by its end marker.
 struct SlotScan {
