@@ -43,6 +43,9 @@ class FaultyWriter : public FileWriter {
   }
   // No power is lost in these tests, so flushing is counted but skipped: it only costs time.
   Status Sync(const std::filesystem::path&) override { return Hit() ? Stop() : Status::Ok(); }
+  Status Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    return Hit() ? Stop() : disk_.Rename(from, to);
+  }
 
  private:
   bool Hit() { return ++calls_ == stop_at_; }

@@ -254,6 +254,42 @@ void DropUnchangedWrites(const FileChange& change, const std::vector<Original>& 
   *old_bytes = std::move(kept_old);
 }
 
+// Whether `name` in `dir` is missing or a regular file with no other name, which a rename of a
+// new file over it replaces without changing what any other name of the directory holds.
+bool ReplaceableByRename(const std::filesystem::path& dir, const std::string& name) {
+  struct stat st {};
+  if (::lstat((dir / name).c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
+// Writes the one file `change` leaves different as a whole new file, flushed, and renames it over
+// the old one; the directory's flush makes the new name last.
+Status ReplaceOneFile(const FileChange& change, const std::string& name, FileWriter& writer,
+                      bool* written) {
+  const std::filesystem::path& dir = change.dir();
+  const std::filesystem::path replacement = dir / kReplacementFileName;
+  uint64_t size = 0;
+  std::vector<uint8_t> bytes;
+  size_t got = 0;
+  Status s = change.FileSize(name, &size);
+  if (s.ok()) s = change.ReadAt(name, 0, static_cast<size_t>(size), &bytes, &got);
+  if (!s.ok()) return Status::IoError("何も書き込んでいません: " + s.message());
+  // No replacement file is left here: the commit dealt with one first (RecoverJournal).
+  s = writer.WriteAt(replacement, 0, bytes);
+  if (s.ok()) s = writer.Sync(replacement);
+  if (s.ok()) s = writer.Rename(replacement, dir / name);
+  if (!s.ok()) {
+    static_cast<void>(writer.Remove(replacement));
+    return Status::IoError("何も書き込んでいません: " + s.message());
+  }
+  *written = true;
+  if (s = writer.Sync(dir); !s.ok()) {
+    return Status::IoError("変更は書き込みましたが、ディスクへの記録を確かめられません: " +
+                           s.message());
+  }
+  return Status::Ok();
+}
+
 // Whether `dir` holds a whole journal, which the next commit or start writes to the files.
 bool JournalComplete(const std::filesystem::path& dir) {
   bool present = false, complete = false;
@@ -303,6 +339,12 @@ Status PosixFileWriter::Resize(const std::filesystem::path& path, uint64_t size)
 
 Status PosixFileWriter::Remove(const std::filesystem::path& path) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Errno("remove", path);
+  return Status::Ok();
+}
+
+Status PosixFileWriter::Rename(const std::filesystem::path& from,
+                               const std::filesystem::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return Errno("rename", from);
   return Status::Ok();
 }
 
@@ -412,6 +454,10 @@ Status CommitFileChange(const FileChange& gathered, FileWriter& writer, bool* wr
     *written = true;
     return Status::Ok();
   }
+  if (const std::vector<std::string> names = effective.FileNames();
+      names.size() == 1 && ReplaceableByRename(dir, names.front())) {
+    return ReplaceOneFile(change, names.front(), writer, written);
+  }
   std::vector<Original> originals;
   for (const std::string& name : effective.FileNames()) {
     for (const Original& original : all_originals) {
@@ -458,6 +504,11 @@ Status CommitFileChange(const FileChange& change, bool* written) {
 Status RecoverJournal(const std::filesystem::path& dir, FileWriter& writer,
                       JournalRecovery* what) {
   *what = JournalRecovery::kNone;
+  // A new file a stopped single-file change left: the file it was for is still whole.
+  if (const std::filesystem::path replacement = dir / kReplacementFileName;
+      ::access(replacement.c_str(), F_OK) == 0) {
+    if (Status s = writer.Remove(replacement); !s.ok()) return s;
+  }
   const std::filesystem::path journal = dir / kJournalFileName;
   std::vector<uint8_t> bytes;
   Status s = ReadWholeFile(journal, &bytes, kJournalSizeLimit);

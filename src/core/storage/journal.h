@@ -28,6 +28,10 @@
 namespace mirubo {
 
 inline constexpr const char* kJournalFileName = "mirubo.jnl";
+// A change of one file is written whole to this file, flushed and renamed over the file: the file
+// is the old one or the new one at every moment, for two flushes instead of the journal's three.
+// One left behind by a stopped write is removed by the next commit or start.
+inline constexpr const char* kReplacementFileName = "mirubo.new";
 
 // The file-system calls of writing a change. The real one works on the disk; tests put one in
 // that fails, or stops the process, at a chosen call.
@@ -43,6 +47,8 @@ class FileWriter {
   virtual Status Remove(const std::filesystem::path& path) = 0;
   // Flushes a file's data, or a directory's entries, to the disk.
   virtual Status Sync(const std::filesystem::path& path) = 0;
+  // Gives `from` the name `to` in one step, replacing the file `to` named before.
+  virtual Status Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
 };
 
 class PosixFileWriter : public FileWriter {
@@ -52,6 +58,7 @@ class PosixFileWriter : public FileWriter {
   Status Resize(const std::filesystem::path& path, uint64_t size) override;
   Status Remove(const std::filesystem::path& path) override;
   Status Sync(const std::filesystem::path& path) override;
+  Status Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
 };
 
 std::vector<uint8_t> EncodeJournal(const FileChange& change);
@@ -62,7 +69,8 @@ std::vector<uint8_t> EncodeJournal(const FileChange& change);
 Status DecodeJournal(std::span<const uint8_t> bytes, FileChange* change);
 
 // Writes `change` all or nothing: one flush per file written (the journal and each data file) and
-// one for the directory, after the journal is removed. A journal
+// one for the directory, after the journal is removed. A change that leaves one file different
+// goes through kReplacementFileName instead of the journal. A journal
 // left by an earlier change is dealt with first (RecoverJournal). On failure the message says what
 // was written: nothing; or everything was put back as it was; or the change is complete in the
 // journal and the next start finishes writing it; or it is written but the journal's removal

@@ -24,6 +24,9 @@ class CountingWriter : public FileWriter {
   }
   Status Resize(const fs::path& path, uint64_t size) override { return disk_.Resize(path, size); }
   Status Remove(const fs::path& path) override { return disk_.Remove(path); }
+  Status Rename(const fs::path& from, const fs::path& to) override {
+    return disk_.Rename(from, to);
+  }
   Status Sync(const fs::path& path) override {
     ++syncs[path.filename().string()];
     return disk_.Sync(path);
