@@ -219,5 +219,67 @@ TEST(JournalTest, EveryInterruptedCommitEndsWithTheFilesBeforeOrAfterIt) {
   }
 }
 
+// A change that leaves one file different goes through a new file renamed over it: two flushes,
+// no journal; whichever call fails or stops the process, the file is the old one or the new one,
+// and what a stop left behind is gone once a start has run. A file with a second name keeps it:
+// such a file goes through the journal.
+TEST(JournalTest, AOneFileChangeReplacesTheFileWholeAtEveryMoment) {
+  const Bytes old_bytes = RawBytes("0123456789");
+  const auto change_in = [](const fs::path& dir) {
+    FileChange change(dir);
+    change.WriteAt("a.dat", 2, RawBytes("XY"));
+    change.WriteAt("a.dat", 12, RawBytes("z"));
+    return change;
+  };
+  const Bytes new_bytes = RawBytes(std::string("01XY456789\0\0z", 13));
+  {
+    TempDir dir;
+    WriteFileBytes(dir / "a.dat", old_bytes);
+    CountingWriter writer;
+    ASSERT_TRUE(CommitFileChange(change_in(dir.path()), writer).ok());
+    EXPECT_EQ(DirectoryFiles(dir.path()), (std::map<std::string, Bytes>{{"a.dat", new_bytes}}));
+    EXPECT_EQ(writer.syncs, (std::map<std::string, int>{{kReplacementFileName, 1},
+                                                        {dir.path().filename().string(), 1}}));
+  }
+  {
+    TempDir dir;
+    WriteFileBytes(dir / "a.dat", old_bytes);
+    fs::create_hard_link(dir / "a.dat", dir / "link.dat");
+    CountingWriter writer;
+    ASSERT_TRUE(CommitFileChange(change_in(dir.path()), writer).ok());
+    EXPECT_EQ(FileBytes(dir / "link.dat"), new_bytes);
+    EXPECT_EQ(writer.syncs[kJournalFileName], 1);
+  }
+  FaultyWriter counting(0, FaultyWriter::Fault::kFail);
+  {
+    TempDir dir;
+    WriteFileBytes(dir / "a.dat", old_bytes);
+    ASSERT_TRUE(CommitFileChange(change_in(dir.path()), counting).ok());
+  }
+  for (const auto fault : {FaultyWriter::Fault::kFail, FaultyWriter::Fault::kKill}) {
+    for (int n = 1; n <= counting.calls(); ++n) {
+      SCOPED_TRACE(testing::Message() << (fault == FaultyWriter::Fault::kKill ? "kill " : "fail ")
+                                      << n);
+      TempDir dir;
+      WriteFileBytes(dir / "a.dat", old_bytes);
+      FaultyWriter faulty(n, fault);
+      bool written = false;
+      if (fault == FaultyWriter::Fault::kFail) {
+        const Status s = CommitFileChange(change_in(dir.path()), faulty, &written);
+        EXPECT_FALSE(s.ok());
+        EXPECT_EQ(FileBytes(dir / "a.dat"), written ? new_bytes : old_bytes) << s.message();
+      } else {
+        EXPECT_THROW(static_cast<void>(CommitFileChange(change_in(dir.path()), faulty)), Killed);
+      }
+      PosixFileWriter disk;
+      JournalRecovery what = JournalRecovery::kNone;
+      ASSERT_TRUE(RecoverJournal(dir.path(), disk, &what).ok());
+      const auto now = DirectoryFiles(dir.path());
+      EXPECT_TRUE(now == (std::map<std::string, Bytes>{{"a.dat", old_bytes}}) ||
+                  now == (std::map<std::string, Bytes>{{"a.dat", new_bytes}}));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mirubo
