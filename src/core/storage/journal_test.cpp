@@ -250,35 +250,12 @@ TEST(JournalTest, AOneFileChangeReplacesTheFileWholeAtEveryMoment) {
     EXPECT_EQ(FileBytes(dir / "link.dat"), new_bytes);
     EXPECT_EQ(writer.syncs[kJournalFileName], 1);
   }
-  FaultyWriter counting(0, FaultyWriter::Fault::kFail);
-  {
-    TempDir dir;
-    WriteFileBytes(dir / "a.dat", old_bytes);
-    ASSERT_TRUE(CommitFileChange(change_in(dir.path()), counting).ok());
-  }
-  for (const auto fault : {FaultyWriter::Fault::kFail, FaultyWriter::Fault::kKill}) {
-    for (int n = 1; n <= counting.calls(); ++n) {
-      SCOPED_TRACE(testing::Message() << (fault == FaultyWriter::Fault::kKill ? "kill " : "fail ")
-                                      << n);
-      TempDir dir;
-      WriteFileBytes(dir / "a.dat", old_bytes);
-      FaultyWriter faulty(n, fault);
-      bool written = false;
-      if (fault == FaultyWriter::Fault::kFail) {
-        const Status s = CommitFileChange(change_in(dir.path()), faulty, &written);
-        EXPECT_FALSE(s.ok());
-        EXPECT_EQ(FileBytes(dir / "a.dat"), written ? new_bytes : old_bytes) << s.message();
-      } else {
-        EXPECT_THROW(static_cast<void>(CommitFileChange(change_in(dir.path()), faulty)), Killed);
-      }
-      PosixFileWriter disk;
-      JournalRecovery what = JournalRecovery::kNone;
-      ASSERT_TRUE(RecoverJournal(dir.path(), disk, &what).ok());
-      const auto now = DirectoryFiles(dir.path());
-      EXPECT_TRUE(now == (std::map<std::string, Bytes>{{"a.dat", old_bytes}}) ||
-                  now == (std::map<std::string, Bytes>{{"a.dat", new_bytes}}));
-    }
-  }
+  ExpectAllOrNothing(
+      [&](const fs::path& dir) { WriteFileBytes(dir / "a.dat", old_bytes); },
+      [&](const fs::path& dir, FileWriter& writer) {
+        return CommitFileChange(change_in(dir), writer).message();
+      },
+      {});
 }
 
 }  // namespace
