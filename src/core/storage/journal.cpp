@@ -254,12 +254,14 @@ void DropUnchangedWrites(const FileChange& change, const std::vector<Original>& 
   *old_bytes = std::move(kept_old);
 }
 
-// Whether `name` in `dir` is missing or a regular file with no other name, which a rename of a
-// new file over it replaces without changing what any other name of the directory holds.
+// Whether `name` in `dir` is missing, or a regular file with no other name that this process may
+// write: a rename of a new file over it then replaces it without changing what any other name
+// holds, and a file the user made read-only is still refused as a write in place refuses it.
 bool ReplaceableByRename(const std::filesystem::path& dir, const std::string& name) {
+  const std::filesystem::path path = dir / name;
   struct stat st {};
-  if (::lstat((dir / name).c_str(), &st) != 0) return errno == ENOENT;
-  return S_ISREG(st.st_mode) && st.st_nlink == 1;
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode) && st.st_nlink == 1 && ::access(path.c_str(), W_OK) == 0;
 }
 
 // Writes the one file `change` leaves different as a whole new file, flushed, and renames it over
