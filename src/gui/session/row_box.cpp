@@ -21,32 +21,32 @@ QGroupBox* CreateRowBox(QWidget* parent, const QString& title, const QString& ob
   return box;
 }
 
-TextRowBox CreateTextRowBox(QWidget* parent, const TextRowBoxSpec& spec, QObject* keyFilter) {
+TextRowBox CreateTextRowBox(QWidget* parent, const TextRowBoxDesign& design, QObject* keyFilter) {
   TextRowBox made;
-  made.box = CreateRowBox(parent, spec.title, spec.objectName);
+  made.box = CreateRowBox(parent, design.title, design.objectName);
   auto* layout = new QGridLayout(made.box);
   int row = 0;
-  for (const QString& prompt : spec.prompts) {
+  for (const QString& prompt : design.prompts) {
     layout->addWidget(new QLabel(prompt, made.box), row++, 0, 1, 2);
   }
   made.text = new QLineEdit(made.box);
-  made.text->setObjectName(spec.textName);
-  made.text->setMaxLength(spec.maxLength);
+  made.text->setObjectName(design.textName);
+  made.text->setMaxLength(design.maxLength);
   made.text->installEventFilter(keyFilter);
   made.ok = new QPushButton(QStringLiteral("OK(&O)"), made.box);
-  made.ok->setObjectName(spec.okName);
+  made.ok->setObjectName(design.okName);
   made.ok->setDefault(true);
-  if (spec.cancelName.isEmpty()) {
+  if (design.cancelName.isEmpty()) {
     layout->addWidget(made.text, row, 0);
     layout->addWidget(made.ok, row, 1);
   } else {
     layout->addWidget(made.text, row++, 0, 1, 2);
     made.cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&C)"), made.box);
-    made.cancel->setObjectName(spec.cancelName);
+    made.cancel->setObjectName(design.cancelName);
     layout->addWidget(made.ok, row, 0);
     layout->addWidget(made.cancel, row, 1);
   }
-  made.box->resize(spec.size);
+  made.box->resize(design.size);
   return made;
 }
 

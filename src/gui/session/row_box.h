@@ -26,7 +26,7 @@ struct TextRowBox {
 };
 
 // What a TextRowBox holds and how it is named.
-struct TextRowBoxSpec {
+struct TextRowBoxDesign {
   QString title;
   QString objectName;
   QStringList prompts;  // one label a line above the text box
@@ -38,9 +38,9 @@ struct TextRowBoxSpec {
   QSize size;  // pixels
 };
 
-// Makes a hidden row box for `spec`; the text box's events go to `keyFilter`, so that Enter and
+// Makes a hidden row box for `design`; the text box's events go to `keyFilter`, so that Enter and
 // Esc reach the screen.
-TextRowBox CreateTextRowBox(QWidget* parent, const TextRowBoxSpec& spec, QObject* keyFilter);
+TextRowBox CreateTextRowBox(QWidget* parent, const TextRowBoxDesign& design, QObject* keyFilter);
 
 // Enter on the main keyboard or on the keypad.
 bool IsEnterKey(int key);
