@@ -204,6 +204,14 @@ void CopyDir(const fs::path& from, const fs::path& to) {
   }
 }
 
+// Puts the set-up's own writes on disk before a measured run, so that neither the path nor its
+// floor pays for flushing the copies an iteration starts from.
+void SettleSetUp(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || ::syncfs(fd) != 0) std::abort();
+  ::close(fd);
+}
+
 // ---- the floor ----
 
 // What a path made: per file, the byte range from its first to its last changed byte.
@@ -317,6 +325,7 @@ void CatchUpTenYears(benchmark::State& state, Room room) {
     CopyDir(Pristine(room), dir);
     CopyDir(Pristine(room), floor);
     Session session = CatchUpSession(dir, room, kLastStart, kToday);
+    SettleSetUp(work);
     state.ResumeTiming();
 
     const Timer path_timer;
@@ -388,6 +397,7 @@ void BM_StartUpCatchUpOneDay(benchmark::State& state) {
     fs::remove_all(floor);
     CopyDir(dir, floor);
     Session session;
+    SettleSetUp(work);
     state.ResumeTiming();
 
     const Timer path_timer;

@@ -128,7 +128,7 @@ Status RewriteLegacyAccountDates(const std::filesystem::path& dir) {
     bool changed = false;
     for (int k = 1; k <= scan.count; ++k) {
       uint8_t* date_field = file.data() + static_cast<size_t>(k - 1) * slot_size + kDateOffset;
-      const std::optional<Date> date = ParseLedgerDate(DecodeTextField(date_field, kDateWidth));
+      const std::optional<Date> date = ParseLedgerDateField(date_field, kDateWidth);
       if (!date) continue;  // an unreadable date stays as it is
       const std::string padded = PadLeft(std::to_string(date->year), 4) + "年" +
                                  PadLeft(std::to_string(date->month), 2) + "月" +

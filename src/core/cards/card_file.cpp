@@ -101,8 +101,12 @@ Status LoadPurchasesDebitedBetween(const std::filesystem::path& dir, int n, int 
   due->clear();
   for (int i = 0; i < usable; ++i) {
     const uint8_t* slot = bytes.data() + static_cast<size_t>(i) * kCardSlotSize;
-    const std::optional<Date> date =
-        ParseLedgerDate(DecodeTextField(slot + kDebitDateOffset, kDateWidth));
+    // Most purchases are due in other years: four digits and "年" tell it without reading on.
+    if (const std::optional<int> year = LeadingYear(slot + kDebitDateOffset, kDateWidth);
+        year && (*year < first.year || *year > last.year)) {
+      continue;
+    }
+    const std::optional<Date> date = ParseLedgerDateField(slot + kDebitDateOffset, kDateWidth);
     if (!date) continue;
     const int32_t key = DateKey(*date);
     if (key < first_key || key > last_key) continue;

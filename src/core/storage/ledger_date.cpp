@@ -51,6 +51,48 @@ std::optional<Date> ParseLedgerDate(std::string_view text) {
   return Date{*year, *month, *day};
 }
 
+std::optional<Date> ParseLedgerDateField(const uint8_t* field, size_t width) {
+  // The marks in CP932. Before each mark only digits and blanks may stand, and no byte of those
+  // is part of a double-byte character, so the first other byte must begin the mark.
+  static constexpr uint8_t kMarks[3][2] = {{0x94, 0x4E}, {0x8C, 0x8E}, {0x93, 0xFA}};  // 年 月 日
+  int parts[3] = {};
+  size_t i = 0;
+  for (int part = 0; part < 3; ++part) {
+    int value = 0;
+    int digits = 0;
+    for (;; ++i) {
+      if (i >= width) return std::nullopt;
+      const uint8_t c = field[i];
+      if (c == ' ') continue;
+      if (c >= '0' && c <= '9') {
+        if (++digits > 4) return std::nullopt;
+        value = value * 10 + (c - '0');
+        continue;
+      }
+      if (c != kMarks[part][0] || i + 1 >= width || field[i + 1] != kMarks[part][1]) {
+        return std::nullopt;
+      }
+      i += 2;
+      break;
+    }
+    if (digits == 0) return std::nullopt;
+    parts[part] = value;
+  }
+  if (parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > 31) return std::nullopt;
+  return Date{parts[0], parts[1], parts[2]};
+}
+
+std::optional<int> LeadingYear(const uint8_t* field, size_t width) {
+  if (width < 6) return std::nullopt;
+  int year = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    if (field[i] < '0' || field[i] > '9') return std::nullopt;
+    year = year * 10 + (field[i] - '0');
+  }
+  if (field[4] != 0x94 || field[5] != 0x4E) return std::nullopt;  // 年
+  return year;
+}
+
 int32_t DateKey(const Date& date) { return date.year * 10000 + date.month * 100 + date.day; }
 
 Date DateFromKey(int32_t key) { return Date{key / 10000, key / 100 % 100, key % 100}; }

@@ -15,6 +15,14 @@ namespace mirubo {
 // Reads both forms; nothing when a marker is missing or a number cannot be read.
 std::optional<Date> ParseLedgerDate(std::string_view text);
 
+// The same reading of a date field as stored (`width` CP932 bytes), without decoding it: the
+// result equals ParseLedgerDate(DecodeTextField(field, width)) for every field.
+std::optional<Date> ParseLedgerDateField(const uint8_t* field, size_t width);
+
+// The year of a date field that begins with four digits and "年", or nothing: what
+// ParseLedgerDateField would read as the year, when it reads a date at all.
+std::optional<int> LeadingYear(const uint8_t* field, size_t width);
+
 // year * 10000 + month * 100 + day
 int32_t DateKey(const Date& date);
 Date DateFromKey(int32_t key);

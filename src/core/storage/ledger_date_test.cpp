@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
+#include "storage/text_field.h"
+
 namespace mirubo {
 namespace {
 
@@ -38,6 +44,40 @@ TEST(LedgerDateTextTest, PlainAndPaddedFormsRoundTrip) {
   EXPECT_EQ(PaddedDateText(Date{2001, 12, 31}), "2001年12月31日");
   EXPECT_EQ(DateFromKey(DateKey(Date{2001, 12, 31})), (Date{2001, 12, 31}));
   EXPECT_EQ(ParseLedgerDate(PaddedDateText(date)), date);
+}
+
+// The field reader must read every stored field exactly as decoding it first does: fields built
+// from the pieces a date is made of, cut and shuffled, with stray lead bytes, NULs and blanks.
+// The year read ahead of a field agrees with the date read whole.
+TEST(ParseLedgerDateFieldTest, ReadsEveryFieldAsTheDecodedTextReads) {
+  // CP932 bytes.
+  const std::vector<std::string> pieces = {
+      "1997", "2", "12", " ", "  3", "0", "31", "32", "12345", EncodeCp932("年"),
+      EncodeCp932("月"), EncodeCp932("日"), "x", "\x94", "\x8C", "\x93", "\x4E", "\x81\x94\x4E",
+      std::string(1, '\0'), EncodeCp932("食費"), "\xFD"};
+  std::mt19937 random(12);
+  const auto check = [](const std::string& field) {
+    std::vector<uint8_t> bytes(field.begin(), field.end());
+    for (const size_t width : {bytes.size(), bytes.size() > 0 ? bytes.size() - 1 : 0}) {
+      const std::optional<Date> decoded = ParseLedgerDate(DecodeTextField(bytes.data(), width));
+      EXPECT_EQ(ParseLedgerDateField(bytes.data(), width), decoded)
+          << "field of " << width << " bytes: " << field;
+      if (const std::optional<int> year = LeadingYear(bytes.data(), width); year && decoded) {
+        EXPECT_EQ(*year, decoded->year) << field;
+      }
+    }
+  };
+  for (const char* text : {"1997年 3月 5日", "1997年3月5日", "2001年12月31日", "1997年2月30日  ",
+                           "1997年3月5日\0\x81", "1997年3月x5日", "19970年3月5日"}) {
+    check(EncodeCp932(text));
+  }
+  for (int round = 0; round < 20000; ++round) {
+    std::string field;
+    const int count = static_cast<int>(random() % 8);
+    for (int k = 0; k < count; ++k) field += pieces[random() % pieces.size()];
+    if (round % 2 == 0) field = "1997" + EncodeCp932("年") + "3" + EncodeCp932("月") + field;
+    check(field);
+  }
 }
 
 }  // namespace

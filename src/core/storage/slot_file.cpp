@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -131,7 +132,8 @@ Status ReadAt(const std::filesystem::path& path, uint64_t offset, size_t size,
   int raw = -1;
   if (Status s = OpenForReading(path, limit, &raw); !s.ok()) return s;
   Fd fd(raw);
-  bytes->assign(size, 0);
+  // Only what the file does not hold is zeroed; the rest is overwritten by the read.
+  bytes->resize(size);
   size_t done = 0;
   while (done < size) {
     const ssize_t n = ::pread(fd.get(), bytes->data() + done, size - done,
@@ -143,6 +145,7 @@ Status ReadAt(const std::filesystem::path& path, uint64_t offset, size_t size,
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
+  std::fill(bytes->begin() + static_cast<std::ptrdiff_t>(done), bytes->end(), 0);
   if (got) *got = done;
   return Status::Ok();
 }
