@@ -145,9 +145,7 @@ Status AppendAccountRecord(FileChange* change, int n, int16_t* entryCount, Accou
   if (count < 0 || count > kScanSlotLimit) {
     return Status::Corrupt(AccountFileName(n) + ": 件数 " + std::to_string(count));
   }
-  if (count >= kMaxLedgerEntries) {
-    return Status::Refused(AccountFileName(n) + ": 999件を超えて追加できません");
-  }
+  if (AccountIsFull(count)) return AccountFullRefusal(n);
   record.balance = 0;
   std::vector<uint8_t> bytes(2 * kAccountSlotSize, 0);
   EncodeAccountRecord(record, bytes.data());
@@ -156,6 +154,12 @@ Status AppendAccountRecord(FileChange* change, int n, int16_t* entryCount, Accou
                   std::move(bytes));
   *entryCount = static_cast<int16_t>(count + 1);
   return Status::Ok();
+}
+
+bool AccountIsFull(int count) { return count >= kMaxLedgerEntries && count <= kScanSlotLimit; }
+
+Status AccountFullRefusal(int n) {
+  return Status::Refused(AccountFileName(n) + ": 999件を超えて追加できません");
 }
 
 int FindAccountNamed(const MasterRecord& master, std::string_view name) {

@@ -55,6 +55,9 @@ Status AppendAccountRecord(const std::filesystem::path& dir, int n, int16_t* cou
 // The same, gathered into `change` rather than written: *count is raised at once, so the counts
 // must be thrown away when the change is not committed.
 Status AppendAccountRecord(FileChange* change, int n, int16_t* count, AccountRecord record);
+// Whether AppendAccountRecord refuses an account holding `count` entries as full, and its reason.
+bool AccountIsFull(int count);
+Status AccountFullRefusal(int n);
 
 // The first account (1..15) whose name equals `name` as a 12-byte name field (SameName); 0 when
 // none does. A blank name names no account, so a target left empty never reaches an unnamed one.

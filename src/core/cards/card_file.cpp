@@ -62,57 +62,39 @@ Status ScanCardCount(const std::filesystem::path& dir, int n, SlotScan* scan) {
   return ScanLedgerFile(CardPath(dir, n), kCardSlotSize, kMajorOffset, scan);
 }
 
-namespace {
-
-// Slots 1..count of card n (*usable of them); slots the file does not hold read as zero bytes,
-// that is as empty purchases.
 Status ReadPurchaseSlots(const std::filesystem::path& dir, int n, int count,
-                         std::vector<uint8_t>* bytes, int* usable) {
+                         std::vector<uint8_t>* slots) {
   if (!ValidCard(n)) return BadCard(n);
-  *usable = UsableEntryCount(count);
   size_t got = 0;
-  return ReadAt(CardPath(dir, n), 0, static_cast<size_t>(*usable) * kCardSlotSize, bytes, &got,
-                LedgerFileLimit(kCardSlotSize));
+  return ReadAt(CardPath(dir, n), 0, static_cast<size_t>(UsableEntryCount(count)) * kCardSlotSize,
+                slots, &got, LedgerFileLimit(kCardSlotSize));
 }
-
-}  // namespace
 
 Status LoadCardPurchases(const std::filesystem::path& dir, int n, int count,
                          CardPurchases* purchases) {
   std::vector<uint8_t> bytes;
-  int usable = 0;
-  if (Status s = ReadPurchaseSlots(dir, n, count, &bytes, &usable); !s.ok()) return s;
+  if (Status s = ReadPurchaseSlots(dir, n, count, &bytes); !s.ok()) return s;
+  const size_t usable = bytes.size() / kCardSlotSize;
   purchases->clear();
-  purchases->reserve(static_cast<size_t>(usable));
-  for (int i = 0; i < usable; ++i) {
-    purchases->push_back(DecodeCardRecord(bytes.data() + static_cast<size_t>(i) * kCardSlotSize));
+  purchases->reserve(usable);
+  for (size_t i = 0; i < usable; ++i) {
+    purchases->push_back(DecodeCardRecord(bytes.data() + i * kCardSlotSize));
   }
   return Status::Ok();
 }
 
-Status LoadPurchasesDebitedBetween(const std::filesystem::path& dir, int n, int count,
-                                   const Date& first, const Date& last,
-                                   std::vector<DatedPurchase>* due) {
-  std::vector<uint8_t> bytes;
-  int usable = 0;
-  if (Status s = ReadPurchaseSlots(dir, n, count, &bytes, &usable); !s.ok()) return s;
-  const int32_t first_key = DateKey(first);
-  const int32_t last_key = DateKey(last);
-  due->clear();
-  for (int i = 0; i < usable; ++i) {
-    const uint8_t* slot = bytes.data() + static_cast<size_t>(i) * kCardSlotSize;
-    // Most purchases are due in other years: four digits and "年" tell it without reading on.
-    if (const std::optional<int> year = LeadingYear(slot + kDebitDateOffset, kDateWidth);
-        year && (*year < first.year || *year > last.year)) {
-      continue;
-    }
-    const std::optional<Date> date = ParseLedgerDateField(slot + kDebitDateOffset, kDateWidth);
-    if (!date) continue;
-    const int32_t key = DateKey(*date);
-    if (key < first_key || key > last_key) continue;
-    due->push_back(DatedPurchase{*date, DecodeCardRecord(slot)});
+std::optional<Date> SlotDebitDateWithin(const uint8_t* slot, const Date& first, const Date& last) {
+  const uint8_t* field = slot + kDebitDateOffset;
+  // Most purchases fall due in other years: four digits and "年" tell it without reading on.
+  if (const std::optional<int> year = LeadingYear(field, kDateWidth);
+      year && (*year < first.year || *year > last.year)) {
+    return std::nullopt;
   }
-  return Status::Ok();
+  const std::optional<Date> date = ParseLedgerDateField(field, kDateWidth);
+  if (!date || DateKey(*date) < DateKey(first) || DateKey(*date) > DateKey(last)) {
+    return std::nullopt;
+  }
+  return date;
 }
 
 Status SaveCardPurchases(const std::filesystem::path& dir, int n, const CardPurchases& purchases) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,16 +32,13 @@ std::string CardFileName(int n);  // "card" + n + ".dat"
 Status ScanCardCount(const std::filesystem::path& dir, int n, SlotScan* scan);
 Status LoadCardPurchases(const std::filesystem::path& dir, int n, int count,
                          CardPurchases* purchases);
-// A purchase and the date its debit text names.
-struct DatedPurchase {
-  Date debitDate;
-  CardRecord purchase;
-};
-// Purchases 1..count of card n whose debit date parses and lies from `first` to `last`, in file
-// order. Only their debit dates are read from the others.
-Status LoadPurchasesDebitedBetween(const std::filesystem::path& dir, int n, int count,
-                                   const Date& first, const Date& last,
-                                   std::vector<DatedPurchase>* due);
+// Purchase slots 1..count of card n as stored, kCardSlotSize bytes each; slots the file does not
+// hold read as zero bytes, that is as empty purchases.
+Status ReadPurchaseSlots(const std::filesystem::path& dir, int n, int count,
+                         std::vector<uint8_t>* slots);
+// The debit date of a stored purchase slot when it is a date from `first` to `last`: the date
+// ParseLedgerDate reads from DecodeCardRecord(slot).debitDate, read from the bytes alone.
+std::optional<Date> SlotDebitDateWithin(const uint8_t* slot, const Date& first, const Date& last);
 // Writes purchases 1..size, then the end marker after them.
 Status SaveCardPurchases(const std::filesystem::path& dir, int n, const CardPurchases& purchases);
 // Writes one purchase into slot `slot` (1-based) whole.

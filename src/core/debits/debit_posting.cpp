@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <optional>
+#include <tuple>
 #include <string_view>
 #include <vector>
 
@@ -33,20 +36,84 @@ Date StoredLastStart(const MasterRecord& master) {
   return Date{master.lastStartYear, master.lastStartMonth, master.lastStartDay};
 }
 
+// The accounts the debits and cards of the master record post to (0: none by that name), found
+// once for a whole catch-up: no name changes while it runs.
+struct PostingTargets {
+  std::array<bool, kDebitSlots> debitToCash{};
+  std::array<int, kDebitSlots> debitAccount{};
+  std::array<int, kCardCount> cardAccount{};
+  std::array<std::string, kCardCount> cardMinorItem;  // of its debit entries
+};
+
+PostingTargets FindPostingTargets(const MasterRecord& master) {
+  PostingTargets targets;
+  for (int i = 0; i < kDebitSlots; ++i) {
+    targets.debitToCash[i] = IsCashTarget(master.debits[i].destination);
+    if (!targets.debitToCash[i]) {
+      targets.debitAccount[i] = FindAccountNamed(master, master.debits[i].destination);
+    }
+  }
+  for (int n = 1; n <= kCardCount; ++n) {
+    targets.cardAccount[n - 1] = FindAccountNamed(master, master.cards[n - 1].accountName);
+    if (targets.cardAccount[n - 1] != 0) {
+      targets.cardMinorItem[n - 1] = CardDebitMinorItem(master.cards[n - 1].name);
+    }
+  }
+  return targets;
+}
+
+// The entry counts of the cash days a catch-up looks at, read once per month file. A full day is
+// passed over on its count alone, so a long run of full months is looked at without keeping
+// their files: each is read into one reused buffer, and only a month that takes a line is kept
+// by the change.
+class CashDayCounts {
+ public:
+  explicit CashDayCounts(FileChange* change) : change_(change) {}
+
+  // The day's entry count, as ReadDayEntryCount gives it. The month file is created (in the
+  // change) when missing or empty, as posting into it would.
+  Status Read(const Date& date, int* count) {
+    auto it = months_.find(FileKey(date));
+    if (it == months_.end()) {
+      Status s = EnsureMonthFile(change_, date.year, date.month);
+      const std::vector<uint8_t>* bytes = nullptr;
+      if (s.ok()) s = change_->ViewOrRead(MonthFileName(date.year, date.month), &scratch_, &bytes);
+      if (!s.ok()) return s;
+      std::array<int8_t, kMonthFileSlots> counts{};
+      for (int day = 1; day <= kMonthFileSlots; ++day) {
+        counts[day - 1] = static_cast<int8_t>(DayEntryCountIn(*bytes, day));
+      }
+      it = months_.emplace(FileKey(date), counts).first;
+    }
+    *count = it->second[date.day - 1];
+    return Status::Ok();
+  }
+
+  void Set(const Date& date, int count) {
+    months_[FileKey(date)][date.day - 1] = static_cast<int8_t>(count);
+  }
+
+ private:
+  // Which month file holds the date: its name keeps only the last digit of the year.
+  static int FileKey(const Date& date) { return (date.year % 10 + 10) % 10 * 12 + date.month - 1; }
+
+  FileChange* change_;
+  std::map<int, std::array<int8_t, kMonthFileSlots>> months_;
+  std::vector<uint8_t> scratch_;
+};
+
 // Adds the debit as an expense line after the last line of its day. A day that already holds 30
 // lines takes no more: the line goes to the first following day with room (normally the next
 // day), so the payment still shows in the cash ledger and no line is overwritten.
-Status PostToCash(FileChange* change, const ScheduledDebit& debit, Date date) {
+Status PostToCash(FileChange* change, CashDayCounts* counts, const ScheduledDebit& debit,
+                  Date date) {
   for (int tried = 0; tried <= kFullDaySearchDays; ++tried, date = NextDay(date)) {
-    Status s = EnsureMonthFile(change, date.year, date.month);
-    if (!s.ok()) return s;
-    // A full day is passed over on its count alone; only the day that takes the line is decoded.
     int count = 0;
-    if (s = ReadDayEntryCount(*change, date, &count); !s.ok()) return s;
+    if (Status s = counts->Read(date, &count); !s.ok()) return s;
     if (count >= kMaxDayEntries) continue;
+    // Only the day that takes the line is decoded.
     DayRecord day;
-    s = ReadDayRecord(*change, date, &day);
-    if (!s.ok()) return s;
+    if (Status s = ReadDayRecord(*change, date, &day); !s.ok()) return s;
     CashEntry& line = day.entries[static_cast<size_t>(day.entryCount)];
     line.majorItem = debit.majorItem;
     line.middleItem = debit.middleItem;
@@ -54,39 +121,24 @@ Status PostToCash(FileChange* change, const ScheduledDebit& debit, Date date) {
     line.income = 0;
     line.expense = debit.amount;
     ++day.entryCount;
-    return WriteDayRecord(change, date, day);
+    if (Status s = WriteDayRecord(change, date, day); !s.ok()) return s;
+    counts->Set(date, day.entryCount);
+    return Status::Ok();
   }
   return Status::Refused("現金の日付に空きがなく、自動引落を記帳できません");
 }
 
-Status PostToAccount(Session* session, FileChange* change, const ScheduledDebit& debit,
-                     const Date& date) {
-  const int account = FindAccountNamed(session->master, debit.destination);
-  if (account == 0) return Status::Ok();  // no such account: nothing is posted
+// An expense entry dated `date` appended to account `account` (1..15).
+Status PostToAccount(Session* session, FileChange* change, int account, const Date& date,
+                     const std::string& major, const std::string& middle,
+                     const std::string& minor, int32_t amount) {
   AccountRecord entry;
   entry.date = PlainDateText(date);
-  entry.majorItem = debit.majorItem;
-  entry.middleItem = debit.middleItem;
+  entry.majorItem = major;
+  entry.middleItem = middle;
+  entry.minorItem = minor;
   entry.income = 0;
-  entry.expense = debit.amount;
-  return AppendAccountRecord(change, account, &session->accountCounts[account - 1], entry);
-}
-
-// Posts one purchase of card n (1..15) as an expense entry dated `date` to the account named by
-// the card's 口座名, gathered into `change`. Nothing is posted, and Ok returned, when no account
-// has that name; Refused when that account is full.
-Status PostCardPurchase(Session* session, FileChange* change, int n, const CardRecord& purchase,
-                        const Date& date) {
-  const CardDefinition& card = session->master.cards[n - 1];
-  const int account = FindAccountNamed(session->master, card.accountName);
-  if (account == 0) return Status::Ok();
-  AccountRecord entry;
-  entry.date = PlainDateText(date);
-  entry.majorItem = purchase.majorItem;
-  entry.middleItem = purchase.middleItem;
-  entry.minorItem = CardDebitMinorItem(card.name);
-  entry.income = 0;
-  entry.expense = purchase.amount;
+  entry.expense = amount;
   return AppendAccountRecord(change, account, &session->accountCounts[account - 1], entry);
 }
 
@@ -95,6 +147,66 @@ std::string RefusedLine(const Date& date, const std::string& what, const std::st
                         int32_t amount, const Status& why) {
   return PlainDateText(date) + " " + what + " " + AmountText(amount) + "円 → " + target + ": " +
          why.message();
+}
+
+// The postings refused so far: the first one's reason, and a line for each when a report asks
+// for them. A full account refuses thousands of postings over a long gap, so a reason is put
+// into words only where it is kept.
+class Refusals {
+ public:
+  explicit Refusals(CatchUpReport* report) : report_(report) {}
+
+  const Status& first() const { return first_; }
+  bool Wanted() const { return first_.ok() || report_ != nullptr; }
+  // `why` is the refusal; `line` makes the report's line for it.
+  template <typename Line>
+  void Add(const Status& why, const Line& line) {
+    if (first_.ok()) first_ = why;
+    if (report_) report_->refused.push_back(line());
+  }
+  void Posted() {
+    if (report_) ++report_->posted;
+  }
+
+ private:
+  Status first_;
+  CatchUpReport* report_;
+};
+
+// The automatic debits due on `date`, posted into `change`; refusals go to `refusals`, any
+// other failure is returned.
+Status PostDebitsOfDay(Session* session, FileChange* change, CashDayCounts* cashCounts,
+                       const Date& date, const PostingTargets& targets, Refusals* refusals) {
+  MasterRecord& master = session->master;
+  const int debit_count = std::clamp<int>(master.debitCount, 0, kDebitSlots);
+  for (int i = 0; i < debit_count; ++i) {
+    ScheduledDebit& debit = master.debits[i];
+    if (debit.debitDay != date.day || debit.remainingCount <= 0) continue;
+    const int account = targets.debitAccount[i];
+    Status s;
+    if (targets.debitToCash[i]) {
+      s = PostToCash(change, cashCounts, debit, date);
+    } else if (account != 0 && AccountIsFull(session->accountCounts[account - 1])) {
+      if (!refusals->Wanted()) continue;  // not counted down: it was not made
+      s = AccountFullRefusal(account);
+    } else if (account != 0) {
+      s = PostToAccount(session, change, account, date, debit.majorItem, debit.middleItem,
+                        std::string(), debit.amount);
+    }
+    // A posting refused (a full account) is not counted down: it was not made.
+    if (IsRefused(s)) {
+      refusals->Add(s, [&] {
+        return RefusedLine(date, "自動引落 " + debit.majorItem + "/" + debit.middleItem,
+                           TrimRight(debit.destination), debit.amount, s);
+      });
+      continue;
+    }
+    if (!s.ok()) return s;
+    // A debit to no account by its name posts nothing, yet counts down.
+    if (targets.debitToCash[i] || account != 0) refusals->Posted();
+    if (debit.remainingCount != kUnlimitedPostings) --debit.remainingCount;
+  }
+  return Status::Ok();
 }
 
 std::array<int16_t, kDebitSlots> RemainingCounts(const MasterRecord& master) {
@@ -109,31 +221,67 @@ void SetLastStart(MasterRecord* master, const Date& date) {
   master->lastStartDay = static_cast<int16_t>(date.day);
 }
 
-// A card purchase due on a day of the catch-up.
+// A card purchase due on a day of the catch-up: where its slot is among the card's bytes.
 struct DuePurchase {
   int32_t key;  // DateKey of its debit date
   int card;     // 1..15
-  CardRecord purchase;
+  size_t offset;
 };
 
-// Reads every card file once and keeps the purchases debited from `first` to `last`, ordered by
-// debit date and, within a day, by card and then file order (the order of the day-by-day rule).
+// The purchase slots of every card, read once, and the purchases debited from `first` to
+// `last` in the order the day-by-day rule posts them: by debit date, within a day by card, then
+// by file order. A purchase is decoded only when it is posted or reported.
+struct DueIndex {
+  std::array<std::vector<uint8_t>, kCardCount> slots;
+  std::vector<DuePurchase> due;
+};
+
 Status IndexDuePurchases(const Session& session, const Date& first, const Date& last,
-                         std::vector<DuePurchase>* due) {
-  due->clear();
-  std::vector<DatedPurchase> purchases;
+                         DueIndex* index) {
+  index->due.clear();
   for (int n = 1; n <= kCardCount; ++n) {
     const int count = UsableEntryCount(session.cardCounts[n - 1]);
     if (count == 0) continue;
-    Status s = LoadPurchasesDebitedBetween(session.dataDir, n, count, first, last, &purchases);
-    if (!s.ok()) return s;
-    for (DatedPurchase& dated : purchases) {
-      due->push_back(DuePurchase{DateKey(dated.debitDate), n, std::move(dated.purchase)});
+    std::vector<uint8_t>& slots = index->slots[n - 1];
+    if (Status s = ReadPurchaseSlots(session.dataDir, n, count, &slots); !s.ok()) return s;
+    for (size_t offset = 0; offset + kCardSlotSize <= slots.size(); offset += kCardSlotSize) {
+      if (const std::optional<Date> date = SlotDebitDateWithin(slots.data() + offset, first, last)) {
+        index->due.push_back(DuePurchase{DateKey(*date), n, offset});
+      }
     }
   }
-  std::stable_sort(due->begin(), due->end(),
-                   [](const DuePurchase& a, const DuePurchase& b) { return a.key < b.key; });
+  std::sort(index->due.begin(), index->due.end(), [](const DuePurchase& a, const DuePurchase& b) {
+    return std::tie(a.key, a.card, a.offset) < std::tie(b.key, b.card, b.offset);
+  });
   return Status::Ok();
+}
+
+// Posts one purchase of card n (1..15) as an expense entry dated `date` to the card's account.
+// Nothing is posted when no account has the card's account name; a full account refuses it.
+Status PostCardPurchase(Session* session, FileChange* change, const PostingTargets& targets,
+                        const DueIndex& index, const DuePurchase& due, const Date& date,
+                        Refusals* refusals) {
+  const int account = targets.cardAccount[due.card - 1];
+  if (account == 0) return Status::Ok();
+  const bool full = AccountIsFull(session->accountCounts[account - 1]);
+  if (full && !refusals->Wanted()) return Status::Ok();
+  const CardRecord purchase = DecodeCardRecord(index.slots[due.card - 1].data() + due.offset);
+  const Status s =
+      full ? AccountFullRefusal(account)
+           : PostToAccount(session, change, account, date, purchase.majorItem, purchase.middleItem,
+                           targets.cardMinorItem[due.card - 1], purchase.amount);
+  if (IsRefused(s)) {
+    refusals->Add(s, [&] {
+      const CardDefinition& card = session->master.cards[due.card - 1];
+      return RefusedLine(date,
+                         "カード " + TrimRight(card.name) + " " + purchase.majorItem + "/" +
+                             purchase.middleItem,
+                         TrimRight(card.accountName), purchase.amount, s);
+    });
+    return Status::Ok();
+  }
+  if (s.ok()) refusals->Posted();
+  return s;
 }
 
 }  // namespace
@@ -147,31 +295,14 @@ std::string CardDebitMinorItem(std::string_view cardName) {
 
 Status PostScheduledDebits(Session* session, FileChange* change, const Date& date,
                            CatchUpReport* report) {
-  MasterRecord& master = session->master;
-  const int debit_count = std::clamp<int>(master.debitCount, 0, kDebitSlots);
-  Status refused;
-  for (int i = 0; i < debit_count; ++i) {
-    ScheduledDebit& debit = master.debits[i];
-    if (debit.debitDay != date.day || debit.remainingCount <= 0) continue;
-    const bool to_cash = IsCashTarget(debit.destination);
-    const bool named = to_cash || FindAccountNamed(master, debit.destination) != 0;
-    Status s = to_cash ? PostToCash(change, debit, date)
-                       : PostToAccount(session, change, debit, date);
-    // A posting refused (a full account) is not counted down: it was not made.
-    if (IsRefused(s)) {
-      if (refused.ok()) refused = s;
-      if (report) {
-        report->refused.push_back(RefusedLine(date,
-                                              "自動引落 " + debit.majorItem + "/" + debit.middleItem,
-                                              TrimRight(debit.destination), debit.amount, s));
-      }
-      continue;
-    }
-    if (!s.ok()) return s;
-    if (report && named) ++report->posted;
-    if (debit.remainingCount != kUnlimitedPostings) --debit.remainingCount;
+  Refusals refusals(report);
+  CashDayCounts cash_counts(change);
+  if (Status s = PostDebitsOfDay(session, change, &cash_counts, date,
+                                 FindPostingTargets(session->master), &refusals);
+      !s.ok()) {
+    return s;
   }
-  return refused;
+  return refusals.first();
 }
 
 Date FirstDayAfterLastStart(const Date& lastStart) {
@@ -218,37 +349,28 @@ Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
   const std::array<int16_t, kDebitSlots> counts_before = RemainingCounts(master);
   FileChange gathered(change->dir());
   CatchUpReport made;
-  Status refused;
+  Refusals refusals(report ? &made : nullptr);
   const bool post = !IsNewInstallationMark(last_start) && first <= today &&
                     !(EarlyLastStart(master) && early == EarlyLastStartChoice::kStartFromToday);
   if (post) {
-    std::vector<DuePurchase> due;
-    if (Status s = IndexDuePurchases(working, first, today, &due); !s.ok()) return s;
+    const PostingTargets targets = FindPostingTargets(master);
+    DueIndex index;
+    if (Status s = IndexDuePurchases(working, first, today, &index); !s.ok()) return s;
+    CashDayCounts cash_counts(&gathered);
     size_t next = 0;
     for (Date day = first; day <= today; day = NextDay(day)) {
-      Status s = PostScheduledDebits(&working, &gathered, day, &made);
-      if (!s.ok() && !IsRefused(s)) return s;
-      if (IsRefused(s) && refused.ok()) refused = s;
-
+      if (Status s = PostDebitsOfDay(&working, &gathered, &cash_counts, day, targets, &refusals);
+          !s.ok()) {
+        return s;
+      }
       const int32_t key = DateKey(day);
       // Debit dates the calendar never reaches (a 30th of February) are passed over.
-      while (next < due.size() && due[next].key < key) ++next;
-      for (; next < due.size() && due[next].key == key; ++next) {
-        const DuePurchase& purchase = due[next];
-        s = PostCardPurchase(&working, &gathered, purchase.card, purchase.purchase, day);
-        if (IsRefused(s)) {
-          if (refused.ok()) refused = s;
-          const CardDefinition& card = master.cards[purchase.card - 1];
-          made.refused.push_back(RefusedLine(day, "カード " + TrimRight(card.name) + " " +
-                                                      purchase.purchase.majorItem + "/" +
-                                                      purchase.purchase.middleItem,
-                                             TrimRight(card.accountName), purchase.purchase.amount,
-                                             s));
-          continue;
-        }
-        if (!s.ok()) return s;
-        if (FindAccountNamed(master, master.cards[purchase.card - 1].accountName) != 0) {
-          ++made.posted;
+      while (next < index.due.size() && index.due[next].key < key) ++next;
+      for (; next < index.due.size() && index.due[next].key == key; ++next) {
+        if (Status s = PostCardPurchase(&working, &gathered, targets, index, index.due[next], day,
+                                        &refusals);
+            !s.ok()) {
+          return s;
         }
       }
     }
@@ -261,8 +383,8 @@ Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
   }
   *session = std::move(working);
   if (report) *report = std::move(made);
-  if (!refused.ok()) {
-    return Status::Refused("記帳できなかった引落があります。\n" + refused.message());
+  if (!refusals.first().ok()) {
+    return Status::Refused("記帳できなかった引落があります。\n" + refusals.first().message());
   }
   return Status::Ok();
 }

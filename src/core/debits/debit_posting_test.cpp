@@ -403,6 +403,11 @@ void PostDayByDayOnDisk(Session* session) {
     if (account == 0) return true;
     return AppendAccountRecord(dir, account, &session->accountCounts[account - 1], entry).ok();
   };
+  // Card files are not written by the walk: read once.
+  std::array<CardPurchases, kCardCount> cards;
+  for (int n = 1; n <= kCardCount; ++n) {
+    ASSERT_TRUE(LoadCardPurchases(dir, n, session->cardCounts[n - 1], &cards[n - 1]).ok());
+  }
   const Date first = NextDay(Date{master.lastStartYear, master.lastStartMonth, master.lastStartDay});
   for (Date day = first; day <= session->TodayDate; day = NextDay(day)) {
     for (int i = 0; i < master.debitCount; ++i) {
@@ -427,9 +432,7 @@ void PostDayByDayOnDisk(Session* session) {
       if (made && debit.remainingCount != 99) --debit.remainingCount;
     }
     for (int n = 1; n <= kCardCount; ++n) {
-      CardPurchases purchases;
-      ASSERT_TRUE(LoadCardPurchases(dir, n, session->cardCounts[n - 1], &purchases).ok());
-      for (const CardRecord& purchase : purchases) {
+      for (const CardRecord& purchase : cards[n - 1]) {
         if (ParseLedgerDate(purchase.debitDate) != day) continue;
         const CardDefinition& card = master.cards[n - 1];
         append(card.accountName, AccountRecord{PlainDateText(day), purchase.majorItem,
@@ -445,7 +448,9 @@ void PostDayByDayOnDisk(Session* session) {
 }
 
 // Years of catch-up over full cash days (also at month ends and past today) and accounts that
-// fill up on the way post exactly what the plain walk posts, byte for byte in every file.
+// fill up on the way post exactly what the plain walk posts, byte for byte in every file. The
+// gap is longer than the ten years the month files' names cycle through, so March 2008 finds
+// the full days of March 1998 in its file.
 TEST_F(DebitPostingTest, LongCatchUpOverFullDaysPostsWhatThePlainWalkPosts) {
   auto prepare = [this] {
     session_.master.accountNames[0] = "ゆうちょ";
@@ -488,7 +493,7 @@ TEST_F(DebitPostingTest, LongCatchUpOverFullDaysPostsWhatThePlainWalkPosts) {
     SetDebits({Debit(28, "ミルボ", 99, 100), Debit(31, "ミルボ", 99, 200),
                Debit(15, "ほぼ満杯", 99, 300), Debit(1, "ミルボ", 30, 400),
                Debit(20, "ゆうちょ", 99, 500), Debit(30, "ミルボ", 99, 600)});
-    SetDates({1996, 12, 31}, {2001, 12, 31});
+    SetDates({1996, 12, 31}, {2008, 4, 2});
   };
 
   prepare();

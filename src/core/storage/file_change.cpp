@@ -1,5 +1,7 @@
 #include "storage/file_change.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <system_error>
 
@@ -66,7 +68,32 @@ Status FileChange::ImageOf(const std::string& name, const Image** image) const {
   return Status::Ok();
 }
 
+Status FileChange::View(const std::string& name, const std::vector<uint8_t>** bytes) const {
+  const Image* image = nullptr;
+  if (Status s = ImageOf(name, &image); !s.ok()) return s;
+  *bytes = &image->bytes;
+  return Status::Ok();
+}
+
+Status FileChange::ViewOrRead(const std::string& name, std::vector<uint8_t>* scratch,
+                              const std::vector<uint8_t>** bytes) const {
+  if (images_.count(name) != 0 || named_.count(name) != 0) return View(name, bytes);
+  Status s = ReadWholeFile(dir_ / name, scratch);
+  if (s.code() == Status::Code::kNotFound) return Status::NotFound(name + " がありません");
+  if (!s.ok()) return s;
+  *bytes = scratch;
+  return Status::Ok();
+}
+
 Status FileChange::FileSize(const std::string& name, uint64_t* size) const {
+  if (images_.count(name) == 0 && named_.count(name) == 0) {
+    struct stat st {};
+    if (::stat((dir_ / name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      *size = static_cast<uint64_t>(st.st_size);
+      return Status::Ok();
+    }
+    // Missing or no regular file: reading it tells which, in the words every read uses.
+  }
   const Image* image = nullptr;
   if (Status s = ImageOf(name, &image); !s.ok()) return s;
   *size = image->bytes.size();

@@ -50,7 +50,19 @@ class FileChange {
   Status ReadAt(const std::string& name, uint64_t offset, size_t size, std::vector<uint8_t>* bytes,
                 size_t* got) const;
 
-  // The size `name` will have; NotFound as ReadAt.
+  // The bytes of `name` as the change leaves it, without a copy: the same file ReadAt reads,
+  // read from the disk at most once. *bytes stays valid, and shows later writes to the file, as
+  // long as the change lives. NotFound as ReadAt.
+  Status View(const std::string& name, const std::vector<uint8_t>** bytes) const;
+
+  // Like View, but a file the change has neither written nor read yet is read into *scratch
+  // and not kept: for a look at many files of which few are needed again. *bytes points at
+  // *scratch or at the kept file.
+  Status ViewOrRead(const std::string& name, std::vector<uint8_t>* scratch,
+                    const std::vector<uint8_t>** bytes) const;
+
+  // The size `name` will have; NotFound as ReadAt. A file the change has not written is asked
+  // of the disk without being read.
   Status FileSize(const std::string& name, uint64_t* size) const;
 
   // The distinct files the change writes, in the order of their first write.

@@ -153,18 +153,26 @@ Status ReadDayRecord(const FileChange& change, const Date& date, DayRecord* day)
 
 Status ReadDayEntryCount(const FileChange& change, const Date& date, int* count) {
   if (Status s = CheckDate(date); !s.ok()) return s;
-  std::vector<uint8_t> bytes;
-  size_t got = 0;
-  Status s = change.ReadAt(MonthFileName(date.year, date.month),
-                           SlotOffset(date.day) + kEntryCountOffset, 2, &bytes, &got);
+  const std::vector<uint8_t>* bytes = nullptr;
+  Status s = change.View(MonthFileName(date.year, date.month), &bytes);
   if (s.code() == Status::Code::kNotFound) {
     *count = 0;
     return Status::Ok();
   }
   if (!s.ok()) return s;
-  const int stored = DecodeI16LE(bytes.data());
-  *count = stored < 0 || stored > kMaxDayEntries ? 0 : stored;
+  *count = DayEntryCountIn(*bytes, date.day);
   return Status::Ok();
+}
+
+int DayEntryCountIn(const std::vector<uint8_t>& monthFile, int day) {
+  const uint64_t at = SlotOffset(day) + kEntryCountOffset;
+  // A count cut short by the end of the file reads with the missing byte as NUL.
+  uint8_t stored[2] = {};
+  for (uint64_t i = 0; i < 2; ++i) {
+    if (at + i < monthFile.size()) stored[i] = monthFile[static_cast<size_t>(at + i)];
+  }
+  const int count = DecodeI16LE(stored);
+  return count < 0 || count > kMaxDayEntries ? 0 : count;
 }
 
 Status WriteDayRecord(FileChange* change, const Date& date, const DayRecord& day) {

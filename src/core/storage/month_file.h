@@ -52,6 +52,8 @@ Status ReadDayRecord(const FileChange& change, const Date& date, DayRecord* day)
 Status WriteDayRecord(FileChange* change, const Date& date, const DayRecord& day);
 // The entry count ReadDayRecord would give for the day, without decoding its lines.
 Status ReadDayEntryCount(const FileChange& change, const Date& date, int* count);
+// The same count for day `day` (1..31) of a month file's bytes.
+int DayEntryCountIn(const std::vector<uint8_t>& monthFile, int day);
 
 // Reads every slot of one month file at once (index d - 1 for day d); a missing file reads as 31
 // empty days and is not created.
