@@ -378,9 +378,7 @@ Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
   SetLastStart(&master, today);
   *masterChanged = today != last_start || RemainingCounts(master) != counts_before;
   if (*masterChanged) gathered.WriteAt(kMasterFileName, 0, EncodeMasterRecord(master));
-  for (const FileChange::Write& write : gathered.writes()) {
-    change->WriteAt(write.name, write.offset, write.bytes);
-  }
+  change->Absorb(std::move(gathered));
   *session = std::move(working);
   if (report) *report = std::move(made);
   if (!refusals.first().ok()) {

@@ -115,20 +115,43 @@ Status FileChange::ReadAt(const std::string& name, uint64_t offset, size_t size,
 
 std::vector<std::string> FileChange::FileNames() const { return names_; }
 
+std::vector<std::vector<const FileChange::Write*>> FileChange::WritesByFile() const {
+  std::map<std::string_view, size_t> index;
+  for (size_t k = 0; k < names_.size(); ++k) index.emplace(names_[k], k);
+  std::vector<std::vector<const Write*>> by_file(names_.size());
+  for (const Write& write : writes_) by_file[index.at(write.name)].push_back(&write);
+  return by_file;
+}
+
+void FileChange::Absorb(FileChange&& other) {
+  for (Write& write : other.writes_) {
+    if (write.resize) {
+      Resize(write.name, write.offset);
+    } else {
+      WriteAt(write.name, write.offset, std::move(write.bytes));
+    }
+  }
+  other.writes_.clear();
+  other.names_.clear();
+  other.named_.clear();
+  other.images_.clear();
+}
+
 FileChange FileChange::Coalesced() const {
   struct Extent {
     uint64_t begin = 0;
     uint64_t end = 0;
   };
+  // Extents this close are written as one, the bytes between them as the file holds them: one
+  // write of a few more bytes costs less than a write more.
+  constexpr uint64_t kJoinedGap = 4096;
   FileChange joined(dir_);
-  for (const std::string& name : names_) {
-    std::vector<const Write*> own;
+  const std::vector<std::vector<const Write*>> by_file = WritesByFile();
+  for (size_t f = 0; f < names_.size(); ++f) {
+    const std::string& name = names_[f];
+    const std::vector<const Write*>& own = by_file[f];
     bool resized = false;
-    for (const Write& write : writes_) {
-      if (write.name != name) continue;
-      own.push_back(&write);
-      resized |= write.resize;
-    }
+    for (const Write* write : own) resized |= write->resize;
     // A new size orders the writes around it: such a file keeps its entries as they are.
     if (resized) {
       for (const Write* write : own) joined.writes_.push_back(*write);
@@ -142,12 +165,33 @@ FileChange FileChange::Coalesced() const {
     std::sort(ranges.begin(), ranges.end(),
               [](const Extent& a, const Extent& b) { return a.begin < b.begin; });
     std::vector<Extent> extents;
+    bool near = false;
     for (const Extent& range : ranges) {
       if (!extents.empty() && range.begin <= extents.back().end) {
         extents.back().end = std::max(extents.back().end, range.end);
       } else {
+        near |= !extents.empty() && range.begin - extents.back().end <= kJoinedGap;
         extents.push_back(range);
       }
+    }
+    // With the file as the change leaves it at hand, near extents join and every extent is a
+    // piece of it.
+    const Image* image = nullptr;
+    if (near && ImageOf(name, &image).ok()) {
+      std::vector<Extent> spans;
+      for (const Extent& extent : extents) {
+        if (!spans.empty() && extent.begin - spans.back().end <= kJoinedGap) {
+          spans.back().end = extent.end;
+        } else {
+          spans.push_back(extent);
+        }
+      }
+      for (const Extent& span : spans) {
+        joined.WriteAt(name, span.begin,
+                       std::vector<uint8_t>(image->bytes.begin() + static_cast<std::ptrdiff_t>(span.begin),
+                                            image->bytes.begin() + static_cast<std::ptrdiff_t>(span.end)));
+      }
+      continue;
     }
     std::vector<std::vector<uint8_t>> buffers;
     for (const Extent& extent : extents) {

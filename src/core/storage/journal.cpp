@@ -35,10 +35,29 @@ std::array<uint32_t, 256> MakeCrcTable() {
   return table;
 }
 
+// The table for one byte, and for each byte further back of a four-byte step (slicing by four):
+// the same checksum, four bytes per step.
+std::array<std::array<uint32_t, 256>, 4> MakeCrcTables() {
+  std::array<std::array<uint32_t, 256>, 4> tables{};
+  tables[0] = MakeCrcTable();
+  for (uint32_t n = 0; n < 256; ++n) {
+    for (size_t k = 1; k < 4; ++k) {
+      tables[k][n] = (tables[k - 1][n] >> 8) ^ tables[0][tables[k - 1][n] & 0xFF];
+    }
+  }
+  return tables;
+}
+
 uint32_t Crc32(std::span<const uint8_t> bytes) {
-  static const std::array<uint32_t, 256> table = MakeCrcTable();
+  static const std::array<std::array<uint32_t, 256>, 4> t = MakeCrcTables();
   uint32_t c = 0xFFFFFFFFu;
-  for (uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+  size_t i = 0;
+  for (; i + 4 <= bytes.size(); i += 4) {
+    c ^= uint32_t{bytes[i]} | (uint32_t{bytes[i + 1]} << 8) | (uint32_t{bytes[i + 2]} << 16) |
+         (uint32_t{bytes[i + 3]} << 24);
+    c = t[3][c & 0xFF] ^ t[2][(c >> 8) & 0xFF] ^ t[1][(c >> 16) & 0xFF] ^ t[0][c >> 24];
+  }
+  for (; i < bytes.size(); ++i) c = t[0][(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
@@ -101,12 +120,13 @@ Status Errno(const std::string& what, const std::filesystem::path& path) {
 // Writes every entry of the change to its file, in order, and flushes each file once. The names
 // of files it created are flushed with the directory when the journal is removed.
 Status ApplyChange(const FileChange& change, FileWriter& writer) {
-  for (const std::string& name : change.FileNames()) {
-    const std::filesystem::path path = change.dir() / name;
-    for (const FileChange::Write& write : change.writes()) {
-      if (write.name != name) continue;
-      Status s = write.resize ? writer.Resize(path, write.offset)
-                              : writer.WriteAt(path, write.offset, write.bytes);
+  const std::vector<std::string> names = change.FileNames();
+  const std::vector<std::vector<const FileChange::Write*>> by_file = change.WritesByFile();
+  for (size_t f = 0; f < names.size(); ++f) {
+    const std::filesystem::path path = change.dir() / names[f];
+    for (const FileChange::Write* write : by_file[f]) {
+      Status s = write->resize ? writer.Resize(path, write->offset)
+                               : writer.WriteAt(path, write->offset, write->bytes);
       if (!s.ok()) return s;
     }
     if (Status s = writer.Sync(path); !s.ok()) return s;

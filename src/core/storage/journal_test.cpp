@@ -107,6 +107,23 @@ TEST(JournalTest, OnlyAWholeJournalWithItsMarkAndChecksumDecodes) {
   flipped[20] ^= 1;
   EXPECT_FALSE(DecodeJournal(flipped, &decoded).ok());
 
+  // The checksum is the common CRC-32 of everything before it, as journals written earlier hold
+  // it: worked out here bit by bit, over a journal long enough for every step of the fast one.
+  FileChange long_change(dir.path());
+  long_change.WriteAt("c.dat", 0, RawBytes("The quick brown fox jumps over the lazy dog!"));
+  for (const Bytes& bytes : {journal, EncodeJournal(long_change)}) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i + 4 < bytes.size(); ++i) {
+      crc ^= bytes[i];
+      for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    crc ^= 0xFFFFFFFFu;
+    const size_t at = bytes.size() - 4;
+    EXPECT_EQ(uint32_t{bytes[at]} | (uint32_t{bytes[at + 1]} << 8) |
+                  (uint32_t{bytes[at + 2]} << 16) | (uint32_t{bytes[at + 3]} << 24),
+              crc);
+  }
+
   FileChange outside(dir.path());
   outside.WriteAt("../escape", 0, RawBytes("x"));
   EXPECT_FALSE(DecodeJournal(EncodeJournal(outside), &decoded).ok());

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -46,17 +47,10 @@ class Cp932Encoder {
   iconv_t cd_;
 };
 
-bool IsAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
 
-// Encodes UTF-8 into CP932; a character CP932 cannot hold becomes "?" and encoding goes on.
-// ASCII is the same in both (checked byte for byte by the tests), so plain ASCII is copied.
-std::string EncodeRun(std::string_view in) {
-  if (IsAscii(in)) return std::string(in);
+// Encodes UTF-8 into CP932 through the converter; a character CP932 cannot hold becomes "?" and
+// encoding goes on.
+std::string ConvertRun(std::string_view in) {
   thread_local Cp932Encoder encoder;
   if (!encoder.valid()) return std::string();
   iconv_t cd = encoder.get();
@@ -79,6 +73,72 @@ std::string EncodeRun(std::string_view in) {
     src += skip;
     src_left -= skip;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  return out;
+}
+
+// The code point of the well-formed UTF-8 sequence of `length` bytes at text[i] (2 to 4 bytes),
+// or -1 for a sequence that is not well formed.
+int32_t CodePointAt(std::string_view text, size_t i, size_t length) {
+  if (i + length > text.size()) return -1;
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  uint32_t code = byte(0) & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return -1;
+    code = (code << 6) | (byte(k) & 0x3F);
+  }
+  const uint32_t lowest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
+  return static_cast<int32_t>(code);
+}
+
+// What the converter makes of each character of the basic plane, asked once per character and
+// kept: bit 31 set once known, bits 16-17 the number of CP932 bytes (0: "?"), the bytes below.
+// Entries are filled by whichever thread asks first; two threads asking together store the same.
+std::atomic<uint32_t> g_encoded[0x10000];
+
+uint32_t EncodedChar(std::string_view utf8, uint32_t code) {
+  uint32_t known = g_encoded[code].load(std::memory_order_relaxed);
+  if (known != 0) return known;
+  const std::string bytes = ConvertRun(utf8);
+  known = 0x80000000u;
+  if (bytes.size() == 1 && bytes != "?") {
+    known |= (1u << 16) | static_cast<uint8_t>(bytes[0]);
+  } else if (bytes.size() == 2) {
+    known |= (2u << 16) | (static_cast<uint32_t>(static_cast<uint8_t>(bytes[0])) << 8) |
+             static_cast<uint8_t>(bytes[1]);
+  }
+  g_encoded[code].store(known, std::memory_order_relaxed);
+  return known;
+}
+
+// Encodes UTF-8 into CP932; a character CP932 cannot hold becomes "?" and encoding goes on.
+// ASCII is the same in both (checked byte for byte by the tests), so it is copied; every other
+// character is looked up as the converter encoded it the first time. Text that is not well-formed
+// UTF-8 goes through the converter whole, which decides how much of it becomes "?".
+std::string EncodeRun(std::string_view in) {
+  std::string out;
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size();) {
+    const auto lead = static_cast<unsigned char>(in[i]);
+    if (lead < 0x80) {
+      out.push_back(static_cast<char>(lead));
+      ++i;
+      continue;
+    }
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const int32_t code = length > 1 ? CodePointAt(in, i, length) : -1;
+    if (code < 0) return out + ConvertRun(in.substr(i));
+    if (code > 0xFFFF) {
+      out.push_back('?');  // beyond the basic plane: CP932 holds none of it
+    } else {
+      const uint32_t known = EncodedChar(in.substr(i, length), static_cast<uint32_t>(code));
+      const uint32_t count = (known >> 16) & 3;
+      if (count == 0) out.push_back('?');
+      if (count == 2) out.push_back(static_cast<char>((known >> 8) & 0xFF));
+      if (count >= 1) out.push_back(static_cast<char>(known & 0xFF));
+    }
+    i += length;
   }
   return out;
 }

@@ -147,5 +147,65 @@ TEST(TextFieldTest, AsciiEncodesToItsOwnBytes) {
   EXPECT_EQ(EncodeCp932("食費A\xF0\x9F\x98\x80" "B"), "\x90\x48\x94\xEF" "A?B");
 }
 
+// The encoder as the system's converter writes a text: a character it cannot hold, or a byte
+// that starts no well-formed character, becomes "?" and the sequence its lead byte announces is
+// passed over.
+std::string ConverterEncode(std::string_view in) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  std::string out;
+  char buffer[64];
+  char* src = const_cast<char*>(in.data());
+  size_t src_left = in.size();
+  while (src_left > 0) {
+    char* dst = buffer;
+    size_t dst_left = sizeof buffer;
+    const size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
+    out.append(buffer, static_cast<size_t>(dst - buffer));
+    if (rc != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG) continue;
+    out.push_back('?');
+    const auto lead = static_cast<unsigned char>(*src);
+    size_t skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (skip > src_left) skip = src_left;
+    src += skip;
+    src_left -= skip;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  iconv_close(cd);
+  return out;
+}
+
+std::string Utf8Of(uint32_t code) {
+  std::string out;
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+  return out;
+}
+
+// Every character of the basic plane (but the code points that stand for raw bytes), alone and
+// between others, and text that is not well-formed UTF-8, encode as the converter encodes them.
+TEST(TextFieldTest, EncodesEveryCharacterOfTheBasicPlaneAsTheConverterDoes) {
+  for (uint32_t code = 0x80; code <= 0xFFFF; ++code) {
+    if ((code >= 0xD800 && code <= 0xDFFF) || (code >= 0xEF00 && code <= 0xEFFF)) continue;
+    const std::string text = Utf8Of(code);
+    ASSERT_EQ(EncodeCp932(text), ConverterEncode(text)) << "U+" << std::hex << code;
+    const std::string between = "a" + text + "\xE9\xA3\x9F";  // a, the character, 食
+    ASSERT_EQ(EncodeCp932(between), ConverterEncode(between)) << "U+" << std::hex << code;
+  }
+  for (const std::string text : {"\xE9\xA3", "\xC0\xAF!", "\x80\xE9\xA3\x9F", "\xED\xA0\x80x",
+                                 "\xF4\x90\x80\x80y", "\xE9\xA3\x9F\xFF\xE9\xA3\x9F",
+                                 "\xF0\x9F\x98\x80\xE9\xA3\x9F"}) {
+    EXPECT_EQ(EncodeCp932(text), ConverterEncode(text));
+  }
+}
+
 }  // namespace
 }  // namespace mirubo
