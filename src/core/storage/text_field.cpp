@@ -112,6 +112,16 @@ class Cp932DecodeTable {
       }
     }
     iconv_close(cd);
+    for (int b = 0x80; b < 256; ++b) {
+      kind_[b] = single_[b].length > 0 ? kSingle : lead_index_[b] >= 0 ? kLead : kUnmapped;
+      if (kind_[b] != kLead) continue;
+      for (int t = 0; t < 256; ++t) {
+        if (pairs_[static_cast<size_t>(lead_index_[b]) * 256 + static_cast<size_t>(t)].length > 0) {
+          const size_t pair = static_cast<size_t>(b) << 8 | static_cast<size_t>(t);
+          pair_mapped_[pair / 64] |= uint64_t{1} << (pair % 64);
+        }
+      }
+    }
     ready_ = true;
   }
 
@@ -135,7 +145,26 @@ class Cp932DecodeTable {
     return taken;
   }
 
+  // Whether DecodeAt maps every character of `bytes`, told from two bit tables without
+  // decoding: a kind per byte, and one bit per two-byte sequence.
+  bool Maps(const uint8_t* bytes, size_t size) const {
+    for (size_t i = 0; i < size;) {
+      const uint8_t b = bytes[i];
+      if (b < 0x80 || kind_[b] == kSingle) {
+        ++i;
+        continue;
+      }
+      if (kind_[b] != kLead || i + 1 >= size) return false;
+      const size_t pair = static_cast<size_t>(b) << 8 | bytes[i + 1];
+      if ((pair_mapped_[pair / 64] >> (pair % 64) & 1) == 0) return false;
+      i += 2;
+    }
+    return true;
+  }
+
  private:
+  enum Kind : uint8_t { kUnmapped, kSingle, kLead };
+
   // True when the converter turns exactly these bytes into one character.
   static bool ConvertOne(iconv_t cd, const char* in, size_t size, Decoded* d) {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -157,6 +186,8 @@ class Cp932DecodeTable {
   std::array<Decoded, 256> single_{};
   std::array<int16_t, 256> lead_index_{};
   std::vector<Decoded> pairs_;  // 256 per lead byte
+  std::array<Kind, 256> kind_{};                 // of the bytes from 0x80 on
+  std::array<uint64_t, 65536 / 64> pair_mapped_{};  // bit lead * 256 + trail
 };
 
 const Cp932DecodeTable& DecodeTable() {
@@ -197,46 +228,45 @@ std::string EncodeCp932(std::string_view utf8) {
   return out;
 }
 
-std::string DecodeCp932(std::string_view bytes, bool* ok) {
+char* DecodeCp932Into(std::string_view bytes, char* out, bool* ok) {
   const Cp932DecodeTable& table = DecodeTable();
   if (!table.ready()) {
     if (ok) *ok = false;
-    return std::string();
+    return out;
   }
-  // Every byte gives at most three bytes of UTF-8; a field's text is built on the stack and
-  // copied out once.
-  char stack[512];
-  std::string heap;
-  char* out = stack;
-  if (bytes.size() * 3 + 8 > sizeof stack) {
-    heap.resize(bytes.size() * 3 + 8);
-    out = heap.data();
-  }
-  size_t length = 0;
   for (size_t i = 0; i < bytes.size();) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {  // ASCII reads as itself (checked byte for byte by the tests)
-      out[length++] = static_cast<char>(b);
+      *out++ = static_cast<char>(b);
       ++i;
       continue;
     }
     size_t written = 0;
-    const size_t taken = table.DecodeAt(bytes, i, out + length, &written);
+    const size_t taken = table.DecodeAt(bytes, i, out, &written);
     if (taken > 0) {
-      length += written;
+      out += written;
       i += taken;
       continue;
     }
     // Kept as a raw-byte code point; decoding goes on with the next byte.
     if (ok) *ok = false;
     const unsigned cp = kRawByteBase + b;
-    out[length++] = static_cast<char>(0xE0 | (cp >> 12));
-    out[length++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out[length++] = static_cast<char>(0x80 | (cp & 0x3F));
+    *out++ = static_cast<char>(0xE0 | (cp >> 12));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     ++i;
   }
-  if (out == stack) return std::string(stack, length);
-  heap.resize(length);
+  return out;
+}
+
+std::string DecodeCp932(std::string_view bytes, bool* ok) {
+  // A field's text is built on the stack and copied out once.
+  char stack[512];
+  if (Cp932DecodeRoom(bytes.size()) <= sizeof stack) {
+    return std::string(stack, DecodeCp932Into(bytes, stack, ok));
+  }
+  std::string heap(Cp932DecodeRoom(bytes.size()), '\0');
+  heap.resize(static_cast<size_t>(DecodeCp932Into(bytes, heap.data(), ok) - heap.data()));
   return heap;
 }
 
@@ -263,31 +293,20 @@ void EncodeTextField(uint8_t* field, size_t width, std::string_view utf8) {
 }
 
 std::string DecodeTextField(const uint8_t* field, size_t width, bool* ok) {
+  return DecodeCp932(
+      std::string_view(reinterpret_cast<const char*>(field), TextFieldLength(field, width)), ok);
+}
+
+size_t TextFieldLength(const uint8_t* field, size_t width) {
   size_t end = 0;
   while (end < width && field[end] != 0) ++end;
   while (end > 0 && field[end - 1] == 0x20) --end;
-  return DecodeCp932(std::string_view(reinterpret_cast<const char*>(field), end), ok);
+  return end;
 }
 
 bool TextFieldDecodes(const uint8_t* field, size_t width) {
   const Cp932DecodeTable& table = DecodeTable();
-  if (!table.ready()) return false;
-  size_t end = 0;
-  while (end < width && field[end] != 0) ++end;
-  while (end > 0 && field[end - 1] == 0x20) --end;
-  const std::string_view bytes(reinterpret_cast<const char*>(field), end);
-  char scratch[8];
-  for (size_t i = 0; i < bytes.size();) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t written = 0;
-    const size_t taken = table.DecodeAt(bytes, i, scratch, &written);
-    if (taken == 0) return false;
-    i += taken;
-  }
-  return true;
+  return table.ready() && table.Maps(field, TextFieldLength(field, width));
 }
 
 size_t Cp932Length(std::string_view utf8) { return EncodeCp932(utf8).size(); }

@@ -128,7 +128,12 @@ TEST(TextFieldTest, DecodesEveryOneAndTwoByteSequenceAsTheConverterDoes) {
   }
   // Runs that mix single bytes, pairs and refusals.
   const std::string runs[] = {"\x88\x9F\x81", "\x81\x81\x40", "A\xE0\x7F\x82\xA0Z", "\xFC\xFC\x80\x82"};
-  for (const std::string& run : runs) EXPECT_EQ(DecodeCp932(run), reference.Decode(run));
+  for (const std::string& run : runs) {
+    EXPECT_EQ(DecodeCp932(run), reference.Decode(run));
+    bool ok = true;
+    DecodeCp932(run, &ok);
+    EXPECT_EQ(TextFieldDecodes(reinterpret_cast<const uint8_t*>(run.data()), run.size()), ok);
+  }
 }
 
 TEST(TextFieldTest, AsciiEncodesToItsOwnBytes) {
