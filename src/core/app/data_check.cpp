@@ -1,9 +1,11 @@
 #include "app/data_check.h"
 
 #include <algorithm>
+#include <span>
 #include <system_error>
 
 #include "accounts/account_file.h"
+#include "app/data_dump.h"
 #include "app/new_installation.h"
 #include "cards/card_file.h"
 #include "storage/byte_coding.h"
@@ -20,7 +22,6 @@
 
 namespace mirubo {
 namespace {
-
 
 class Checker {
  public:
@@ -165,27 +166,41 @@ class Checker {
     return Status::Ok();
   }
 
-  // The checks common to account and card files: presence, end marker, entry texts.
-  template <typename Decode>
-  Status CheckLedgerFile(const std::string& file, int count, bool marker_found, size_t slot_size,
-                         size_t record_size, Decode decode) {
+  // The checks common to account and card files: presence, end marker, entry texts and dates,
+  // each entry read straight from its slot (slots the file lacks read as empty entries).
+  Status CheckLedgerFile(const std::string& file,
+                         Status (*scan_count)(const std::filesystem::path&, int, SlotScan*), int n,
+                         size_t slot_size, std::span<const StoredField> fields) {
+    if (!Present(file)) return Status::Ok();
+    SlotScan scan;
+    if (Status s = scan_count(dir_, n, &scan); !s.ok()) return s;
     std::vector<uint8_t> bytes;
     bool exists;
     if (Status s = Read(file, &bytes, &exists); !s.ok()) return s;
-    if (!marker_found && !bytes.empty()) {
+    if (!scan.markerFound && !bytes.empty()) {
       Report(file,
              bytes.size() >= kScanSlotLimit * slot_size
                  ? "no end marker within the first " + std::to_string(kScanSlotLimit) + " slots"
-                 : "no end marker after its " + std::to_string(count) + " entries");
+                 : "no end marker after its " + std::to_string(scan.count) + " entries");
     }
-    for (int i = 0; i < count; ++i) {
-      std::vector<uint8_t> record(record_size, 0);
-      const size_t offset = static_cast<size_t>(i) * slot_size;
-      if (offset < bytes.size()) {
-        std::copy_n(bytes.begin() + static_cast<ptrdiff_t>(offset),
-                    std::min(record_size, bytes.size() - offset), record.begin());
+    bytes.resize(std::max(bytes.size(), static_cast<size_t>(scan.count) * slot_size), 0);
+    for (int i = 0; i < scan.count; ++i) {
+      const uint8_t* entry = bytes.data() + static_cast<size_t>(i) * slot_size;
+      const bool texts_decode = std::all_of(fields.begin(), fields.end(), [&](const auto& field) {
+        return field.kind == StoredField::Kind::kInt32 ||
+               TextFieldDecodes(entry + field.offset, field.width);
+      });
+      if (!texts_decode) {
+        Report(file, "entry " + std::to_string(i + 1) + " holds text that is not Shift-JIS");
       }
-      decode(i + 1, record.data());
+      for (const StoredField& field : fields) {
+        if (field.kind != StoredField::Kind::kDate ||
+            ParseLedgerDateField(entry + field.offset, field.width)) {
+          continue;
+        }
+        Report(file, "entry " + std::to_string(i + 1) + " " + field.words + " \"" +
+                         DecodeTextField(entry + field.offset, field.width) + "\" is not a date");
+      }
     }
     return Status::Ok();
   }
@@ -197,46 +212,13 @@ class Checker {
     return false;
   }
 
-  void CheckDate(const std::string& file, int entry, const char* field, const std::string& text) {
-    if (!ParseLedgerDate(text)) {
-      Report(file,
-             "entry " + std::to_string(entry) + " " + field + " \"" + text + "\" is not a date");
-    }
-  }
-
   Status CheckAccount(int n) {
-    const std::string file = AccountFileName(n);
-    if (!Present(file)) return Status::Ok();
-    SlotScan scan;
-    if (Status s = ScanAccountCount(dir_, n, &scan); !s.ok()) return s;
-    return CheckLedgerFile(
-        file, scan.count, scan.markerFound, kAccountSlotSize, kAccountRecordSize,
-        [&](int entry, const uint8_t* bytes) {
-          bool ok = true;
-          const AccountRecord r = DecodeAccountRecord(bytes, &ok);
-          if (!ok) {
-            Report(file, "entry " + std::to_string(entry) + " holds text that is not Shift-JIS");
-          }
-          CheckDate(file, entry, "date", r.date);
-        });
+    return CheckLedgerFile(AccountFileName(n), ScanAccountCount, n, kAccountSlotSize,
+                           kAccountEntryFields);
   }
 
   Status CheckCard(int n) {
-    const std::string file = CardFileName(n);
-    if (!Present(file)) return Status::Ok();
-    SlotScan scan;
-    if (Status s = ScanCardCount(dir_, n, &scan); !s.ok()) return s;
-    return CheckLedgerFile(
-        file, scan.count, scan.markerFound, kCardSlotSize, kCardSlotSize,
-        [&](int entry, const uint8_t* bytes) {
-          bool ok = true;
-          const CardRecord r = DecodeCardRecord(bytes, &ok);
-          if (!ok) {
-            Report(file, "entry " + std::to_string(entry) + " holds text that is not Shift-JIS");
-          }
-          CheckDate(file, entry, "purchase date", r.purchaseDate);
-          CheckDate(file, entry, "debit date", r.debitDate);
-        });
+    return CheckLedgerFile(CardFileName(n), ScanCardCount, n, kCardSlotSize, kCardEntryFields);
   }
 
   Status ListMonthly(std::vector<std::string>* month_files, std::vector<std::string>* memo_files) {
@@ -270,22 +252,22 @@ class Checker {
       const size_t offset = static_cast<size_t>(d - 1) * kDayRecordSize;
       if (offset + 2 > bytes.size()) break;
       const int count = DecodeI16LE(bytes.data() + offset);
-      const std::string day = "day " + std::to_string(d);
+      const auto day = [d] { return "day " + std::to_string(d); };
       if (count < 0 || count > kMaxDayEntries) {
-        Report(file, day + " records " + std::to_string(count) +
+        Report(file, day() + " records " + std::to_string(count) +
                          " entries; a day holds 0 to 30 and the day reads as empty");
         continue;
       }
       if (count > 0 && d > days_in_month) {
-        Report(file,
-               day + " holds " + std::to_string(count) + " entries, but the month has no such day");
+        Report(file, day() + " holds " + std::to_string(count) +
+                         " entries, but the month has no such day");
       }
       for (int i = 0; i < count; ++i) {
         const size_t at = offset + 2 + static_cast<size_t>(i) * kCashEntrySize;
         if (at + kCashEntrySize > bytes.size()) break;
         if (!CashEntryTextsDecode(bytes.data() + at)) {
           Report(file,
-                 day + " entry " + std::to_string(i + 1) + " holds text that is not Shift-JIS");
+                 day() + " entry " + std::to_string(i + 1) + " holds text that is not Shift-JIS");
         }
       }
     }
@@ -303,9 +285,10 @@ class Checker {
     for (int d = 1; d <= kMonthFileSlots; ++d) {
       const size_t offset = static_cast<size_t>(d - 1) * kMemoSlotSize;
       if (offset >= bytes.size()) break;
-      bool ok = true;
-      DecodeTextField(bytes.data() + offset, std::min(kMemoSlotSize, bytes.size() - offset), &ok);
-      if (!ok) Report(file, "the memo of day " + std::to_string(d) + " is not Shift-JIS");
+      if (!TextFieldDecodes(bytes.data() + offset,
+                            std::min(kMemoSlotSize, bytes.size() - offset))) {
+        Report(file, "the memo of day " + std::to_string(d) + " is not Shift-JIS");
+      }
     }
     return Status::Ok();
   }

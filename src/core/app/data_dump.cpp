@@ -243,8 +243,7 @@ void WriteString(std::string_view text, JsonBuffer* out) {
 // 0x80 or above: the decoded text goes over as it is unless one of its bytes is a character
 // JSON escapes, and then it takes the general way.
 void WriteTextField(const uint8_t* field, size_t width, JsonBuffer* out) {
-  const std::string_view bytes(reinterpret_cast<const char*>(field),
-                               TextFieldLength(field, width));
+  const std::string_view bytes(reinterpret_cast<const char*>(field), TextFieldLength(field, width));
   char* const quote = out->Room(Cp932DecodeRoom(bytes.size()) + 2);
   char* const text = quote + 1;
   char* const end = DecodeCp932Into(bytes, text);

@@ -58,7 +58,8 @@ class JsonValue {
 // A field of a stored record as the data tools read it, straight from the record's bytes; the
 // tests hold each table against the record's own encoder.
 struct StoredField {
-  enum class Kind { kText, kDate, kInt32 };  // a date is a text field holding a ledger date
+  // A date is a text field that holds a ledger date.
+  enum class Kind { kText, kDate, kInt32 };
   const char* key;    // its name in the dump
   const char* words;  // how the data check names it in a finding
   size_t offset;

@@ -228,19 +228,20 @@ TEST_F(DataDumpTest, ReadsEveryFieldOfEachRecordKindAsItsDecoderDoes) {
   const std::filesystem::path dir = temp_.path();
   std::vector<uint8_t> month(kMonthFileSize, 0);
   month[0] = 1;
-  EncodeCashEntry(CashEntry{"大項目大項目", "中項目の名前が十文字", "小項目の名前が十文字", -7, 2147483647},
-                  &month[2]);
+  EncodeCashEntry(
+      CashEntry{"大項目大項目", "中項目の名前が十文字", "小項目の名前が十文字", -7, 2147483647},
+      &month[2]);
   WriteBytes(dir / "mirubo.001", month);
   std::vector<uint8_t> account(2 * kAccountSlotSize, 0);
-  EncodeAccountRecord({"2001年12月31日", "資金移動資金", "中項目の名前が十文字", "小項目の名前が十文字",
-                       1, -2147483647 - 1, 3},
+  EncodeAccountRecord({"2001年12月31日", "資金移動資金", "中項目の名前が十文字",
+                       "小項目の名前が十文字", 1, -2147483647 - 1, 3},
                       &account[0]);
   EncodeAccountRecord(EndMarkerRecord(), &account[kAccountSlotSize]);
   WriteBytes(dir / AccountFileName(15), account);
   std::vector<uint8_t> card(2 * kCardSlotSize, 0);
-  EncodeCardRecord({"1999年 1月 2日", "大項目大項目", "中項目中項目", "小項目小項目", 98765,
-                    "1999年 2月27日"},
-                   &card[0]);
+  EncodeCardRecord(
+      {"1999年 1月 2日", "大項目大項目", "中項目中項目", "小項目小項目", 98765, "1999年 2月27日"},
+      &card[0]);
   card[kCardSlotSize + 16] = 'E';
   card[kCardSlotSize + 17] = 'O';
   card[kCardSlotSize + 18] = 'F';
@@ -260,9 +261,9 @@ TEST_F(DataDumpTest, ReadsEveryFieldOfEachRecordKindAsItsDecoderDoes) {
 
   const AccountRecord entry = DecodeAccountRecord(&account[0]);
   const JsonValue& entry_json = dump["accounts"][14]["entries"][0];
-  EXPECT_EQ(entry_json.keys(), (std::vector<std::string>{"date", "majorItem", "middleItem",
-                                                         "minorItem", "income", "expense",
-                                                         "balance"}));
+  EXPECT_EQ(entry_json.keys(),
+            (std::vector<std::string>{"date", "majorItem", "middleItem", "minorItem", "income",
+                                      "expense", "balance"}));
   EXPECT_EQ(entry_json["date"].AsString(), entry.date);
   EXPECT_EQ(entry_json["majorItem"].AsString(), entry.majorItem);
   EXPECT_EQ(entry_json["middleItem"].AsString(), entry.middleItem);
@@ -274,9 +275,9 @@ TEST_F(DataDumpTest, ReadsEveryFieldOfEachRecordKindAsItsDecoderDoes) {
   const CardRecord purchase = DecodeCardRecord(&card[0]);
   const JsonValue& purchase_json = dump["cardFiles"][0]["entries"][0];
   EXPECT_EQ(dump["cardFiles"][0]["count"].AsInt(), 1);
-  EXPECT_EQ(purchase_json.keys(), (std::vector<std::string>{"purchaseDate", "majorItem",
-                                                            "middleItem", "minorItem", "amount",
-                                                            "debitDate"}));
+  EXPECT_EQ(purchase_json.keys(),
+            (std::vector<std::string>{"purchaseDate", "majorItem", "middleItem", "minorItem",
+                                      "amount", "debitDate"}));
   EXPECT_EQ(purchase_json["purchaseDate"].AsString(), purchase.purchaseDate);
   EXPECT_EQ(purchase_json["majorItem"].AsString(), purchase.majorItem);
   EXPECT_EQ(purchase_json["middleItem"].AsString(), purchase.middleItem);
@@ -293,11 +294,11 @@ TEST_F(DataDumpTest, ReadsEveryFieldOfEachRecordKindAsItsDecoderDoes) {
 TEST_F(DataDumpTest, StreamsEveryStoredTextAsTheDecodedTextReads) {
   std::vector<std::string> texts = {
       "say \"hi\" \\ bye",
-      "\x83\x5C\x95\x5C\x94\x5C",           // ソ表能: a second byte that is a backslash
-      "\x81\"\x81\\",                        // a lead byte before characters JSON escapes
+      "\x83\x5C\x95\x5C\x94\x5C",  // ソ表能: a second byte that is a backslash
+      "\x81\"\x81\\",              // a lead byte before characters JSON escapes
       std::string("\x01\x1f\t\r\n\b\f\x7f", 8),
       "\x80\xA0\xFD\xFE\xFF\x87\x40\xF0\x40",  // bytes the table does not map
-      "half \xB6\xDE\xBF\xD8\xDD",            // half-width katakana
+      "half \xB6\xDE\xBF\xD8\xDD",             // half-width katakana
       "ends in a lead byte \x88",
       "blanks inside   and after   ",
       std::string("cut\0\"after the NUL", 21),

@@ -89,6 +89,14 @@ struct Decoded {
   char bytes[7] = {};
 };
 
+// Whether the eight bytes at `p` are all ASCII other than NUL: no byte has its top bit set, and
+// none borrows when one is taken from each.
+bool PlainAscii(const uint8_t* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return ((word | (word - 0x0101010101010101)) & 0x8080808080808080) == 0;
+}
+
 // The whole CP932 table of the system's converter, asked once per one-byte and per two-byte
 // sequence: decoding a field is then a lookup per character. A sequence the converter refuses
 // stays unmapped, and a byte the table cannot start a character with is kept as a raw byte, as
@@ -145,17 +153,29 @@ class Cp932DecodeTable {
     return taken;
   }
 
-  // Whether DecodeAt maps every character of `bytes`, told from two bit tables without
-  // decoding: a kind per byte, and one bit per two-byte sequence.
-  bool Maps(const uint8_t* bytes, size_t size) const {
-    for (size_t i = 0; i < size;) {
-      const uint8_t b = bytes[i];
+  // Whether DecodeAt maps every character of the text DecodeTextField reads from the field, told
+  // from two bit tables without decoding: a kind per byte, and one bit per two-byte sequence.
+  // The field is read forward to its first NUL byte; its trailing blanks need no trimming, as
+  // neither a blank nor a NUL is the second byte of any character: a lead byte before them is
+  // refused either way. Runs of plain ASCII, blanks above all, are passed eight bytes at a time.
+  bool MapsField(const uint8_t* field, size_t width) const {
+    for (size_t i = 0; i < width;) {
+      if (i + 8 <= width) {
+        if (PlainAscii(field + i)) {
+          i += 8;
+          continue;
+        }
+      } else if (width >= 8 && PlainAscii(field + width - 8)) {
+        return true;  // the rest lies within the last eight bytes
+      }
+      const uint8_t b = field[i];
+      if (b == 0) return true;
       if (b < 0x80 || kind_[b] == kSingle) {
         ++i;
         continue;
       }
-      if (kind_[b] != kLead || i + 1 >= size) return false;
-      const size_t pair = static_cast<size_t>(b) << 8 | bytes[i + 1];
+      if (kind_[b] != kLead || i + 1 >= width) return false;
+      const size_t pair = static_cast<size_t>(b) << 8 | field[i + 1];
       if ((pair_mapped_[pair / 64] >> (pair % 64) & 1) == 0) return false;
       i += 2;
     }
@@ -186,7 +206,7 @@ class Cp932DecodeTable {
   std::array<Decoded, 256> single_{};
   std::array<int16_t, 256> lead_index_{};
   std::vector<Decoded> pairs_;  // 256 per lead byte
-  std::array<Kind, 256> kind_{};                 // of the bytes from 0x80 on
+  std::array<Kind, 256> kind_{};                    // of the bytes from 0x80 on
   std::array<uint64_t, 65536 / 64> pair_mapped_{};  // bit lead * 256 + trail
 };
 
@@ -306,7 +326,7 @@ size_t TextFieldLength(const uint8_t* field, size_t width) {
 
 bool TextFieldDecodes(const uint8_t* field, size_t width) {
   const Cp932DecodeTable& table = DecodeTable();
-  return table.ready() && table.Maps(field, TextFieldLength(field, width));
+  return table.ready() && table.MapsField(field, width);
 }
 
 size_t Cp932Length(std::string_view utf8) { return EncodeCp932(utf8).size(); }
