@@ -75,8 +75,9 @@ class Checker {
     }
   }
 
-  // Reads a whole file; *exists is false (and no error) when it is missing.
+  // Reads a whole file; *exists is false (and no error, *bytes empty) when it is missing.
   Status Read(const std::string& name, std::vector<uint8_t>* bytes, bool* exists) {
+    bytes->clear();
     std::error_code ec;
     *exists = std::filesystem::exists(dir_ / name, ec);
     if (!*exists) return Status::Ok();
@@ -167,23 +168,26 @@ class Checker {
   }
 
   // The checks common to account and card files: presence, end marker, entry texts and dates,
-  // each entry read straight from its slot (slots the file lacks read as empty entries).
-  Status CheckLedgerFile(const std::string& file,
-                         Status (*scan_count)(const std::filesystem::path&, int, SlotScan*), int n,
-                         size_t slot_size, std::span<const StoredField> fields) {
+  // each entry read straight from its slot. Only the first 1000 slots of a ledger file are ever
+  // read, and they are read once.
+  Status CheckLedgerFile(const std::string& file, size_t slot_size,
+                         std::span<const StoredField> fields) {
     if (!Present(file)) return Status::Ok();
-    SlotScan scan;
-    if (Status s = scan_count(dir_, n, &scan); !s.ok()) return s;
-    std::vector<uint8_t> bytes;
-    bool exists;
-    if (Status s = Read(file, &bytes, &exists); !s.ok()) return s;
-    if (!scan.markerFound && !bytes.empty()) {
+    std::vector<uint8_t>& bytes = file_bytes_;
+    size_t got = 0;
+    if (Status s = ReadAt(dir_ / file, 0, kScanSlotLimit * slot_size, &bytes, &got,
+                          LedgerFileLimit(slot_size));
+        !s.ok()) {
+      return s;
+    }
+    const SlotScan scan =
+        ScanLedgerSlots(bytes.data(), got, slot_size, FieldOffset(fields, "majorItem"));
+    if (!scan.markerFound && got > 0) {
       Report(file,
-             bytes.size() >= kScanSlotLimit * slot_size
+             got >= kScanSlotLimit * slot_size
                  ? "no end marker within the first " + std::to_string(kScanSlotLimit) + " slots"
                  : "no end marker after its " + std::to_string(scan.count) + " entries");
     }
-    bytes.resize(std::max(bytes.size(), static_cast<size_t>(scan.count) * slot_size), 0);
     for (int i = 0; i < scan.count; ++i) {
       const uint8_t* entry = bytes.data() + static_cast<size_t>(i) * slot_size;
       const bool texts_decode = std::all_of(fields.begin(), fields.end(), [&](const auto& field) {
@@ -213,12 +217,11 @@ class Checker {
   }
 
   Status CheckAccount(int n) {
-    return CheckLedgerFile(AccountFileName(n), ScanAccountCount, n, kAccountSlotSize,
-                           kAccountEntryFields);
+    return CheckLedgerFile(AccountFileName(n), kAccountSlotSize, kAccountEntryFields);
   }
 
   Status CheckCard(int n) {
-    return CheckLedgerFile(CardFileName(n), ScanCardCount, n, kCardSlotSize, kCardEntryFields);
+    return CheckLedgerFile(CardFileName(n), kCardSlotSize, kCardEntryFields);
   }
 
   Status ListMonthly(std::vector<std::string>* month_files, std::vector<std::string>* memo_files) {
@@ -239,7 +242,7 @@ class Checker {
   static int MonthOf(const std::string& name) { return std::stoi(name.substr(name.size() - 2)); }
 
   Status CheckMonthFile(const std::string& file) {
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t>& bytes = file_bytes_;
     if (Status s = ReadWholeFile(dir_ / file, &bytes, DataFileSizeLimit(file)); !s.ok()) return s;
     if (bytes.empty()) return Status::Ok();  // made whole on first use
     if (bytes.size() != kMonthFileSize) {
@@ -275,7 +278,7 @@ class Checker {
   }
 
   Status CheckMemoFile(const std::string& file) {
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t>& bytes = file_bytes_;
     if (Status s = ReadWholeFile(dir_ / file, &bytes, DataFileSizeLimit(file)); !s.ok()) return s;
     if (bytes.empty()) return Status::Ok();
     if (bytes.size() != kMemoFileSize) {
@@ -295,6 +298,9 @@ class Checker {
 
   const std::filesystem::path& dir_;
   std::vector<std::string>* findings_;
+  // The bytes of the ledger, month or memo file being checked: one buffer for them all, as a
+  // fresh one for each file costs more to set up than the file takes to read.
+  std::vector<uint8_t> file_bytes_;
 };
 
 }  // namespace

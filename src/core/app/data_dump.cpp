@@ -671,26 +671,34 @@ Status MonthlyFiles(const std::filesystem::path& dir, std::string_view prefix,
   return Status::Ok();
 }
 
-// Reads a month or memo file of `slot_size`-byte slots, its last slot made whole with NUL bytes
-// where the file ends inside it; *size is the size of the file.
-Status ReadSlots(const std::filesystem::path& dir, const std::string& name, size_t slot_size,
-                 std::vector<uint8_t>* bytes, size_t* size) {
-  if (Status s = ReadWholeFile(dir / name, bytes, DataFileSizeLimit(name)); !s.ok()) return s;
-  *size = bytes->size();
-  bytes->resize((*size + slot_size - 1) / slot_size * slot_size, 0);
+// The data directory being dumped, with one buffer for the bytes of the file being read: a
+// fresh one for each file costs more to set up than the file takes to read.
+struct DataFiles {
+  const std::filesystem::path& dir;
+  std::vector<uint8_t> bytes;
+};
+
+// Reads a month or memo file of `slot_size`-byte slots into files->bytes, its last slot made
+// whole with NUL bytes where the file ends inside it; *size is the size of the file.
+Status ReadSlots(DataFiles* files, const std::string& name, size_t slot_size, size_t* size) {
+  if (Status s = ReadWholeFile(files->dir / name, &files->bytes, DataFileSizeLimit(name));
+      !s.ok()) {
+    return s;
+  }
+  *size = files->bytes.size();
+  files->bytes.resize((*size + slot_size - 1) / slot_size * slot_size, 0);
   return Status::Ok();
 }
 
 // The days with entries of one month file; only the entries a day holds are decoded.
-Status CashFilePart(const std::filesystem::path& dir, const std::string& name, JsonOut& out) {
-  std::vector<uint8_t> bytes;
+Status CashFilePart(DataFiles* files, const std::string& name, JsonOut& out) {
   size_t size = 0;
-  if (Status s = ReadSlots(dir, name, kDayRecordSize, &bytes, &size); !s.ok()) return s;
+  if (Status s = ReadSlots(files, name, kDayRecordSize, &size); !s.ok()) return s;
   out.BeginObject();
   for (int d = 1; d <= kMonthFileSlots; ++d) {
     const size_t offset = static_cast<size_t>(d - 1) * kDayRecordSize;
     if (offset >= size) break;
-    const uint8_t* day = bytes.data() + offset;
+    const uint8_t* day = files->bytes.data() + offset;
     const int count = DecodeI16LE(day);
     if (count <= 0 || count > kMaxDayEntries) continue;
     out.Key(std::to_string(d));
@@ -703,15 +711,14 @@ Status CashFilePart(const std::filesystem::path& dir, const std::string& name, J
 }
 
 // The non-blank memos of one memo file.
-Status MemoFilePart(const std::filesystem::path& dir, const std::string& name, JsonOut& out) {
-  std::vector<uint8_t> bytes;
+Status MemoFilePart(DataFiles* files, const std::string& name, JsonOut& out) {
   size_t size = 0;
-  if (Status s = ReadSlots(dir, name, kMemoSlotSize, &bytes, &size); !s.ok()) return s;
+  if (Status s = ReadSlots(files, name, kMemoSlotSize, &size); !s.ok()) return s;
   out.BeginObject();
   for (int d = 1; d <= kMonthFileSlots; ++d) {
     const size_t offset = static_cast<size_t>(d - 1) * kMemoSlotSize;
     if (offset >= size) break;
-    const uint8_t* memo = bytes.data() + offset;
+    const uint8_t* memo = files->bytes.data() + offset;
     if (TextFieldLength(memo, kMemoSlotSize) == 0) continue;
     out.Key(std::to_string(d));
     out.TextField(memo, kMemoSlotSize);
@@ -737,40 +744,41 @@ void LedgerFileHead(int n, const std::string& file, bool exists, const SlotScan&
   out.Bool(scan.markerFound);
 }
 
-// An account or card file: its head, then entries 1..count straight from their slots (slots the
-// file lacks read as empty entries).
-Status LedgerFilePart(const std::filesystem::path& dir, int n, const std::string& file,
-                      Status (*scan_count)(const std::filesystem::path&, int, SlotScan*),
-                      size_t slot_size, std::span<const StoredField> fields, JsonOut& out) {
-  const bool exists = FileExists(dir / file);
-  SlotScan scan;
-  std::vector<uint8_t> bytes;
+// An account or card file: its head, then entries 1..count straight from their slots. Only the
+// first 1000 slots of a ledger file are ever read, and they are read once.
+Status LedgerFilePart(DataFiles* files, int n, const std::string& file, size_t slot_size,
+                      std::span<const StoredField> fields, JsonOut& out) {
+  const std::filesystem::path path = files->dir / file;
+  std::vector<uint8_t>& bytes = files->bytes;
+  const bool exists = FileExists(path);
+  size_t got = 0;
   if (exists) {
-    if (Status s = scan_count(dir, n, &scan); !s.ok()) return s;
-    const size_t size = static_cast<size_t>(UsableEntryCount(scan.count)) * slot_size;
-    size_t got = 0;
-    if (Status s = ReadAt(dir / file, 0, size, &bytes, &got, LedgerFileLimit(slot_size)); !s.ok()) {
+    if (Status s =
+            ReadAt(path, 0, kScanSlotLimit * slot_size, &bytes, &got, LedgerFileLimit(slot_size));
+        !s.ok()) {
       return s;
     }
   }
+  const SlotScan scan =
+      ScanLedgerSlots(bytes.data(), got, slot_size, FieldOffset(fields, "majorItem"));
   out.BeginObject();
   LedgerFileHead(n, file, exists, scan, out);
   out.Key("entries");
   out.BeginArray();
-  for (size_t at = 0; at < bytes.size(); at += slot_size) out.Record(fields, bytes.data() + at);
+  for (int i = 0; i < scan.count; ++i) {
+    out.Record(fields, bytes.data() + static_cast<size_t>(i) * slot_size);
+  }
   out.End();
   out.End();
   return Status::Ok();
 }
 
-Status AccountPart(const std::filesystem::path& dir, int n, JsonOut& out) {
-  return LedgerFilePart(dir, n, AccountFileName(n), ScanAccountCount, kAccountSlotSize,
-                        kAccountEntryFields, out);
+Status AccountPart(DataFiles* files, int n, JsonOut& out) {
+  return LedgerFilePart(files, n, AccountFileName(n), kAccountSlotSize, kAccountEntryFields, out);
 }
 
-Status CardFilePart(const std::filesystem::path& dir, int n, JsonOut& out) {
-  return LedgerFilePart(dir, n, CardFileName(n), ScanCardCount, kCardSlotSize, kCardEntryFields,
-                        out);
+Status CardFilePart(DataFiles* files, int n, JsonOut& out) {
+  return LedgerFilePart(files, n, CardFileName(n), kCardSlotSize, kCardEntryFields, out);
 }
 
 // One file's part of the dump, written into whichever JsonOut it is given.
@@ -793,26 +801,24 @@ class DumpWalk {
   virtual Status CloseArray() = 0;
 };
 
-Status WalkMonthlyFiles(const std::filesystem::path& dir, const char* key, std::string_view prefix,
-                        Status (*file_part)(const std::filesystem::path&, const std::string&,
-                                            JsonOut&),
+Status WalkMonthlyFiles(DataFiles* files, const char* key, std::string_view prefix,
+                        Status (*file_part)(DataFiles*, const std::string&, JsonOut&),
                         DumpWalk* walk) {
   std::vector<std::string> names;
-  if (Status s = MonthlyFiles(dir, prefix, &names); !s.ok()) return s;
+  if (Status s = MonthlyFiles(files->dir, prefix, &names); !s.ok()) return s;
   if (Status s = walk->OpenObject(key); !s.ok()) return s;
   for (const std::string& name : names) {
-    const auto part = [&](JsonOut& out) { return file_part(dir, name, out); };
+    const auto part = [&](JsonOut& out) { return file_part(files, name, out); };
     if (Status s = walk->Member(name, part); !s.ok()) return s;
   }
   return walk->CloseObject();
 }
 
-Status WalkNumberedFiles(const std::filesystem::path& dir, const char* key, int count,
-                         Status (*file_part)(const std::filesystem::path&, int, JsonOut&),
-                         DumpWalk* walk) {
+Status WalkNumberedFiles(DataFiles* files, const char* key, int count,
+                         Status (*file_part)(DataFiles*, int, JsonOut&), DumpWalk* walk) {
   if (Status s = walk->OpenArray(key); !s.ok()) return s;
   for (int n = 1; n <= count; ++n) {
-    const auto part = [&](JsonOut& out) { return file_part(dir, n, out); };
+    const auto part = [&](JsonOut& out) { return file_part(files, n, out); };
     if (Status s = walk->Item(part); !s.ok()) return s;
   }
   return walk->CloseArray();
@@ -842,14 +848,17 @@ Status WalkDataDir(const std::filesystem::path& dir, DumpWalk* walk) {
     clips.Append(CashEntryJson(clipboard.clipEntries[static_cast<size_t>(i)]));
   }
   if (Status s = walk->Value("clipboard", std::move(clips)); !s.ok()) return s;
-  if (Status s = WalkMonthlyFiles(dir, "cash", "mirubo.", CashFilePart, walk); !s.ok()) return s;
-  if (Status s = WalkNumberedFiles(dir, "accounts", kAccountCount, AccountPart, walk); !s.ok()) {
+  DataFiles files{dir, {}};
+  if (Status s = WalkMonthlyFiles(&files, "cash", "mirubo.", CashFilePart, walk); !s.ok()) {
     return s;
   }
-  if (Status s = WalkNumberedFiles(dir, "cardFiles", kCardCount, CardFilePart, walk); !s.ok()) {
+  if (Status s = WalkNumberedFiles(&files, "accounts", kAccountCount, AccountPart, walk); !s.ok()) {
     return s;
   }
-  return WalkMonthlyFiles(dir, "memos", "memo.", MemoFilePart, walk);
+  if (Status s = WalkNumberedFiles(&files, "cardFiles", kCardCount, CardFilePart, walk); !s.ok()) {
+    return s;
+  }
+  return WalkMonthlyFiles(&files, "memos", "memo.", MemoFilePart, walk);
 }
 
 // Builds the whole document.

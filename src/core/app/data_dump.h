@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,14 @@ inline constexpr std::array<StoredField, 6> kCardEntryFields = {{
     {"amount", "amount", 52, 4, StoredField::Kind::kInt32},
     {"debitDate", "debit date", 56, 16, StoredField::Kind::kDate},
 }};
+
+// Where the field named `key` of `fields` lies in its record.
+constexpr size_t FieldOffset(std::span<const StoredField> fields, std::string_view key) {
+  for (const StoredField& field : fields) {
+    if (key == field.key) return field.offset;
+  }
+  return 0;
+}
 
 // The JSON text of `value`, indented by two blanks; an array of plain values stays on one line.
 // Strings are escaped as JSON requires; bytes that are not UTF-8 become U+FFFD.

@@ -160,24 +160,25 @@ class Cp932DecodeTable {
   // refused either way. Runs of plain ASCII, blanks above all, are passed eight bytes at a time.
   bool MapsField(const uint8_t* field, size_t width) const {
     for (size_t i = 0; i < width;) {
-      if (i + 8 <= width) {
-        if (PlainAscii(field + i)) {
-          i += 8;
+      const uint8_t b = field[i];
+      if (b >= 0x80) {
+        if (kind_[b] == kSingle) {
+          ++i;
           continue;
         }
-      } else if (width >= 8 && PlainAscii(field + width - 8)) {
-        return true;  // the rest lies within the last eight bytes
-      }
-      const uint8_t b = field[i];
-      if (b == 0) return true;
-      if (b < 0x80 || kind_[b] == kSingle) {
+        if (kind_[b] != kLead || i + 1 >= width) return false;
+        const size_t pair = static_cast<size_t>(b) << 8 | field[i + 1];
+        if ((pair_mapped_[pair / 64] >> (pair % 64) & 1) == 0) return false;
+        i += 2;
+      } else if (b == 0) {
+        return true;
+      } else if (i + 8 <= width) {
+        i += PlainAscii(field + i) ? 8 : 1;
+      } else {
+        // The rest lies within the last eight bytes.
+        if (width >= 8 && PlainAscii(field + width - 8)) return true;
         ++i;
-        continue;
       }
-      if (kind_[b] != kLead || i + 1 >= width) return false;
-      const size_t pair = static_cast<size_t>(b) << 8 | field[i + 1];
-      if ((pair_mapped_[pair / 64] >> (pair % 64) & 1) == 0) return false;
-      i += 2;
     }
     return true;
   }
