@@ -23,6 +23,15 @@
 namespace mirubo {
 namespace {
 
+// Where the text fields of a record, dates among them, lie.
+std::vector<TextFieldPlace> TextPlaces(std::span<const StoredField> fields) {
+  std::vector<TextFieldPlace> places;
+  for (const StoredField& field : fields) {
+    if (field.kind != StoredField::Kind::kInt32) places.push_back({field.offset, field.width});
+  }
+  return places;
+}
+
 class Checker {
  public:
   Checker(const std::filesystem::path& dir, std::vector<std::string>* findings)
@@ -188,13 +197,10 @@ class Checker {
                  ? "no end marker within the first " + std::to_string(kScanSlotLimit) + " slots"
                  : "no end marker after its " + std::to_string(scan.count) + " entries");
     }
+    const std::vector<TextFieldPlace> texts = TextPlaces(fields);
     for (int i = 0; i < scan.count; ++i) {
       const uint8_t* entry = bytes.data() + static_cast<size_t>(i) * slot_size;
-      const bool texts_decode = std::all_of(fields.begin(), fields.end(), [&](const auto& field) {
-        return field.kind == StoredField::Kind::kInt32 ||
-               TextFieldDecodes(entry + field.offset, field.width);
-      });
-      if (!texts_decode) {
+      if (!TextFieldsDecode(entry, texts)) {
         Report(file, "entry " + std::to_string(i + 1) + " holds text that is not Shift-JIS");
       }
       for (const StoredField& field : fields) {
@@ -268,7 +274,7 @@ class Checker {
       for (int i = 0; i < count; ++i) {
         const size_t at = offset + 2 + static_cast<size_t>(i) * kCashEntrySize;
         if (at + kCashEntrySize > bytes.size()) break;
-        if (!CashEntryTextsDecode(bytes.data() + at)) {
+        if (!TextFieldsDecode(bytes.data() + at, cash_texts_)) {
           Report(file,
                  day() + " entry " + std::to_string(i + 1) + " holds text that is not Shift-JIS");
         }
@@ -298,6 +304,7 @@ class Checker {
 
   const std::filesystem::path& dir_;
   std::vector<std::string>* findings_;
+  const std::vector<TextFieldPlace> cash_texts_ = TextPlaces(kCashEntryFields);
   // The bytes of the ledger, month or memo file being checked: one buffer for them all, as a
   // fresh one for each file costs more to set up than the file takes to read.
   std::vector<uint8_t> file_bytes_;

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -89,12 +90,22 @@ struct Decoded {
   char bytes[7] = {};
 };
 
-// Whether the eight bytes at `p` are all ASCII other than NUL: no byte has its top bit set, and
-// none borrows when one is taken from each.
-bool PlainAscii(const uint8_t* p) {
-  uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return ((word | (word - 0x0101010101010101)) & 0x8080808080808080) == 0;
+// The end of the field without its trailing blanks, found eight bytes at a time where it can:
+// in a word read from memory on this host the last byte is the highest, so the blanks at the
+// end of the eight are the zero bytes at the top of the word XOR eight blanks.
+size_t EndBeforeBlanks(const uint8_t* field, size_t width) {
+  constexpr uint64_t kBlanks = 0x2020202020202020;
+  size_t end = width;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (uint64_t word; end >= 8; end -= 8) {
+      std::memcpy(&word, field + end - 8, sizeof word);
+      if (const uint64_t other = word ^ kBlanks; other != 0) {
+        return end - static_cast<size_t>(std::countl_zero(other) / 8);
+      }
+    }
+  }
+  while (end > 0 && field[end - 1] == 0x20) --end;
+  return end;
 }
 
 // The whole CP932 table of the system's converter, asked once per one-byte and per two-byte
@@ -155,29 +166,23 @@ class Cp932DecodeTable {
 
   // Whether DecodeAt maps every character of the text DecodeTextField reads from the field, told
   // from two bit tables without decoding: a kind per byte, and one bit per two-byte sequence.
-  // The field is read forward to its first NUL byte; its trailing blanks need no trimming, as
-  // neither a blank nor a NUL is the second byte of any character: a lead byte before them is
-  // refused either way. Runs of plain ASCII, blanks above all, are passed eight bytes at a time.
+  // What lies after the first NUL byte and the trailing blanks is never looked at; a lead byte
+  // before them is refused as it would be at the end of the text, as neither a blank nor a NUL
+  // is the second byte of any character.
   bool MapsField(const uint8_t* field, size_t width) const {
-    for (size_t i = 0; i < width;) {
+    const size_t end = EndBeforeBlanks(field, width);
+    for (size_t i = 0; i < end;) {
       const uint8_t b = field[i];
-      if (b >= 0x80) {
-        if (kind_[b] == kSingle) {
-          ++i;
-          continue;
-        }
+      if (b < 0x80) {
+        if (b == 0) return true;
+        ++i;
+      } else if (kind_[b] == kSingle) {
+        ++i;
+      } else {
         if (kind_[b] != kLead || i + 1 >= width) return false;
         const size_t pair = static_cast<size_t>(b) << 8 | field[i + 1];
         if ((pair_mapped_[pair / 64] >> (pair % 64) & 1) == 0) return false;
         i += 2;
-      } else if (b == 0) {
-        return true;
-      } else if (i + 8 <= width) {
-        i += PlainAscii(field + i) ? 8 : 1;
-      } else {
-        // The rest lies within the last eight bytes.
-        if (width >= 8 && PlainAscii(field + width - 8)) return true;
-        ++i;
       }
     }
     return true;
@@ -319,15 +324,24 @@ std::string DecodeTextField(const uint8_t* field, size_t width, bool* ok) {
 }
 
 size_t TextFieldLength(const uint8_t* field, size_t width) {
-  size_t end = 0;
-  while (end < width && field[end] != 0) ++end;
-  while (end > 0 && field[end - 1] == 0x20) --end;
-  return end;
+  // Trailing blanks first: a NUL byte can only stand before them.
+  const size_t end = EndBeforeBlanks(field, width);
+  const auto* nul = static_cast<const uint8_t*>(std::memchr(field, 0, end));
+  return nul == nullptr ? end : EndBeforeBlanks(field, static_cast<size_t>(nul - field));
 }
 
 bool TextFieldDecodes(const uint8_t* field, size_t width) {
   const Cp932DecodeTable& table = DecodeTable();
   return table.ready() && table.MapsField(field, width);
+}
+
+bool TextFieldsDecode(const uint8_t* record, std::span<const TextFieldPlace> places) {
+  const Cp932DecodeTable& table = DecodeTable();
+  if (!table.ready()) return false;
+  for (const TextFieldPlace& place : places) {
+    if (!table.MapsField(record + place.offset, place.width)) return false;
+  }
+  return true;
 }
 
 size_t Cp932Length(std::string_view utf8) { return EncodeCp932(utf8).size(); }
