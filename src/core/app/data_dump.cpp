@@ -184,7 +184,7 @@ class JsonBuffer {
  private:
   void Grow(size_t size) {
     const size_t capacity = std::max({size_ + size, capacity_ * 2, size_t{4096}});
-    auto data = std::make_unique<char[]>(capacity);
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
     if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
     data_ = std::move(data);
     capacity_ = capacity;
@@ -238,23 +238,40 @@ void WriteString(std::string_view text, JsonBuffer* out) {
   out->Append('"');
 }
 
+// Whether any of the eight bytes at `p` is one JSON escapes: below 0x20, '"' or '\\'. A word
+// holds a byte below n (at most 0x80) exactly when (word - n in every byte) & ~word has the top
+// bit of some byte set; '"' and '\\' are the bytes below 1 once the word is XORed with them.
+bool HasEscapedByte(const char* p) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kTops = 0x8080808080808080;
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  const auto below = [](uint64_t w, uint64_t n) { return (w - kOnes * n) & ~w & kTops; };
+  return (below(word, 0x20) | below(word ^ (kOnes * '"'), 1) | below(word ^ (kOnes * '\\'), 1)) !=
+         0;
+}
+
 // WriteString(DecodeTextField(field, width)), with no string made. The decoder writes
 // well-formed UTF-8 only, and in well-formed UTF-8 every byte of a character beyond ASCII is
 // 0x80 or above: the decoded text goes over as it is unless one of its bytes is a character
 // JSON escapes, and then it takes the general way.
 void WriteTextField(const uint8_t* field, size_t width, JsonBuffer* out) {
   const std::string_view bytes(reinterpret_cast<const char*>(field), TextFieldLength(field, width));
-  char* const quote = out->Room(Cp932DecodeRoom(bytes.size()) + 2);
+  // Room for the opening quote, the text, and eight bytes past it: the closing quote and the
+  // look below.
+  char* const quote = out->Room(1 + Cp932DecodeRoom(bytes.size()) + 8);
   char* const text = quote + 1;
   char* const end = DecodeCp932Into(bytes, text);
-  for (const char* at = text; at < end; ++at) {
-    const auto c = static_cast<unsigned char>(*at);
-    if (c < 0x20 || c == '"' || c == '\\') {
-      const std::string decoded(text, end);
-      out->Commit(quote);
-      WriteString(decoded, out);
-      return;
-    }
+  // The text is looked at eight bytes at a time; the last eight may reach past its end, into
+  // room that holds plain letters for the while.
+  std::memset(end, 'x', 8);
+  bool escaped = false;
+  for (const char* at = text; !escaped && at < end; at += 8) escaped = HasEscapedByte(at);
+  if (escaped) {
+    const std::string decoded(text, end);
+    out->Commit(quote);
+    WriteString(decoded, out);
+    return;
   }
   *quote = '"';
   *end = '"';

@@ -324,10 +324,11 @@ std::string DecodeTextField(const uint8_t* field, size_t width, bool* ok) {
 }
 
 size_t TextFieldLength(const uint8_t* field, size_t width) {
-  // Trailing blanks first: a NUL byte can only stand before them.
+  // Trailing blanks first: a NUL byte can only stand before them, in what is mostly a short text.
   const size_t end = EndBeforeBlanks(field, width);
-  const auto* nul = static_cast<const uint8_t*>(std::memchr(field, 0, end));
-  return nul == nullptr ? end : EndBeforeBlanks(field, static_cast<size_t>(nul - field));
+  size_t nul = 0;
+  while (nul < end && field[nul] != 0) ++nul;
+  return nul == end ? end : EndBeforeBlanks(field, nul);
 }
 
 bool TextFieldDecodes(const uint8_t* field, size_t width) {
