@@ -241,7 +241,7 @@ void WriteString(std::string_view text, JsonBuffer* out) {
 // Whether any of the eight bytes at `p` is one JSON escapes: below 0x20, '"' or '\\'. A word
 // holds a byte below n (at most 0x80) exactly when (word - n in every byte) & ~word has the top
 // bit of some byte set; '"' and '\\' are the bytes below 1 once the word is XORed with them.
-bool HasEscapedByte(const char* p) {
+bool HasEscapedByte(const uint8_t* p) {
   constexpr uint64_t kOnes = 0x0101010101010101;
   constexpr uint64_t kTops = 0x8080808080808080;
   uint64_t word;
@@ -251,28 +251,35 @@ bool HasEscapedByte(const char* p) {
          0;
 }
 
+// Whether the first `length` bytes of a field of `width` bytes may hold a byte JSON escapes,
+// looked at eight bytes at a time: a word that reaches past them into the field's blanks, or
+// into what follows a NUL byte, may answer yes for nothing, but never no for something. The
+// second byte of a double-byte character may be a '\\' too: yes again, for nothing.
+bool MayHoldEscapedByte(const uint8_t* field, size_t length, size_t width) {
+  size_t at = 0;
+  for (; at < length && at + 8 <= width; at += 8) {
+    if (HasEscapedByte(field + at)) return true;
+  }
+  if (at >= length) return false;
+  if (width >= 8) return HasEscapedByte(field + width - 8);
+  for (; at < length; ++at) {
+    if (field[at] < 0x20 || field[at] == '"' || field[at] == '\\') return true;
+  }
+  return false;
+}
+
 // WriteString(DecodeTextField(field, width)), with no string made. The decoder writes
-// well-formed UTF-8 only, and in well-formed UTF-8 every byte of a character beyond ASCII is
-// 0x80 or above: the decoded text goes over as it is unless one of its bytes is a character
-// JSON escapes, and then it takes the general way.
+// well-formed UTF-8 only, and a byte below 0x80 only where the field holds that ASCII byte by
+// itself: unless the field holds a byte JSON escapes, the decoded text goes over as it is.
 void WriteTextField(const uint8_t* field, size_t width, JsonBuffer* out) {
-  const std::string_view bytes(reinterpret_cast<const char*>(field), TextFieldLength(field, width));
-  // Room for the opening quote, the text, and eight bytes past it: the closing quote and the
-  // look below.
-  char* const quote = out->Room(1 + Cp932DecodeRoom(bytes.size()) + 8);
-  char* const text = quote + 1;
-  char* const end = DecodeCp932Into(bytes, text);
-  // The text is looked at eight bytes at a time; the last eight may reach past its end, into
-  // room that holds plain letters for the while.
-  std::memset(end, 'x', 8);
-  bool escaped = false;
-  for (const char* at = text; !escaped && at < end; at += 8) escaped = HasEscapedByte(at);
-  if (escaped) {
-    const std::string decoded(text, end);
-    out->Commit(quote);
-    WriteString(decoded, out);
+  const size_t length = TextFieldLength(field, width);
+  const std::string_view bytes(reinterpret_cast<const char*>(field), length);
+  if (MayHoldEscapedByte(field, length, width)) {
+    WriteString(DecodeCp932(bytes), out);
     return;
   }
+  char* const quote = out->Room(Cp932DecodeRoom(length) + 2);
+  char* const end = DecodeCp932Into(bytes, quote + 1);
   *quote = '"';
   *end = '"';
   out->Commit(end + 1);

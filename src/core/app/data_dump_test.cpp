@@ -290,8 +290,26 @@ TEST_F(DataDumpTest, ReadsEveryFieldOfEachRecordKindAsItsDecoderDoes) {
 
 // The stream writes stored texts without decoding them into strings first; it must give the
 // text of the decoded strings for any bytes. Memo slots hold every byte from 0x80 on followed by
-// every possible second byte, and texts of escapes, unmapped bytes, lone lead bytes and cuts.
+// every possible second byte, and texts of escapes, unmapped bytes, lone lead bytes and cuts;
+// the lines of a month file hold a character JSON escapes at every place of every field.
 TEST_F(DataDumpTest, StreamsEveryStoredTextAsTheDecodedTextReads) {
+  std::vector<uint8_t> month(kMonthFileSize, 0);
+  const size_t widths[] = {12, 20, 20};
+  for (int line = 0; line < 6 * kMaxDayEntries; ++line) {
+    uint8_t* day = &month[static_cast<size_t>(line / kMaxDayEntries) * kDayRecordSize];
+    day[0] = kMaxDayEntries;
+    uint8_t* field = day + 2 + (line % kMaxDayEntries) * kCashEntrySize;
+    for (const size_t width : widths) {
+      const size_t place = static_cast<size_t>(line) % width;
+      for (size_t i = 0; i < width; ++i) {
+        field[i] = i < place ? 'a' : line % 2 ? 'b' : ' ';
+      }
+      field[place] = "\"\\\x01"[static_cast<size_t>(line) / width % 3];
+      field += width;
+    }
+  }
+  WriteBytes(temp_.path() / "mirubo.912", month);
+
   std::vector<std::string> texts = {
       "say \"hi\" \\ bye",
       "\x83\x5C\x95\x5C\x94\x5C",  // ソ表能: a second byte that is a backslash

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -205,6 +206,13 @@ class Cp932DecodeTable {
     // CP932 holds only characters of the basic plane: at most three bytes of UTF-8 per byte,
     // which is what the decoder makes room for.
     if (d->length > 3 * size) d->length = 0;
+    // A character read from bytes beyond ASCII is written in bytes beyond ASCII, so that the
+    // ASCII of a text can be told from its stored bytes.
+    if (static_cast<unsigned char>(in[0]) >= 0x80 &&
+        std::any_of(d->bytes, d->bytes + d->length,
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      d->length = 0;
+    }
     return d->length > 0;
   }
 

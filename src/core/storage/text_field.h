@@ -24,7 +24,9 @@ std::string DecodeCp932(std::string_view bytes, bool* ok = nullptr);
 constexpr size_t Cp932DecodeRoom(size_t size) { return 3 * size + 8; }
 
 // The text DecodeCp932 gives, written to `out` (room for Cp932DecodeRoom(bytes.size()) bytes)
-// with no string made; returns the end of what it wrote. The text is always well-formed UTF-8.
+// with no string made; returns the end of what it wrote. The text is always well-formed UTF-8,
+// and holds a byte below 0x80 only where `bytes` holds that ASCII byte as a character of its own:
+// every other character is written in bytes from 0x80 on.
 char* DecodeCp932Into(std::string_view bytes, char* out, bool* ok = nullptr);
 
 // `utf8` as a screen shows it: every undecodable byte kept by DecodeCp932 becomes "?".

@@ -120,6 +120,12 @@ TEST(TextFieldTest, DecodesEveryOneAndTwoByteSequenceAsTheConverterDoes) {
     for (int t = 0; t < 256; ++t) {
       const std::string two{static_cast<char>(b), static_cast<char>(t)};
       ASSERT_EQ(DecodeCp932(two), reference.Decode(two)) << "bytes " << b << " " << t;
+      // A byte below 0x80 in the text is one of the input's own.
+      for (const char c : DecodeCp932(two)) {
+        if (static_cast<unsigned char>(c) < 0x80) {
+          ASSERT_TRUE(c == two[0] || c == two[1]) << "bytes " << b << " " << t;
+        }
+      }
       // The check without decoding agrees with the decoder on every two-byte field.
       const uint8_t field[2] = {static_cast<uint8_t>(b), static_cast<uint8_t>(t)};
       bool ok = true;
