@@ -1,6 +1,7 @@
 #include "app/data_dump.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -287,6 +288,11 @@ void WriteTextField(const uint8_t* field, size_t width, JsonBuffer* out) {
 
 void WriteInt(int64_t value, JsonBuffer* out) {
   char* at = out->Room(24);
+  if (value >= 0 && value <= 9) {  // as most amounts of a line are: 0
+    *at = static_cast<char>('0' + value);
+    out->Commit(at + 1);
+    return;
+  }
   out->Commit(std::to_chars(at, at + 24, value).ptr);
 }
 
@@ -503,9 +509,9 @@ class TextOut : public JsonOut {
   // the record's fields and depth.
   void Record(std::span<const StoredField> fields, const uint8_t* bytes) override {
     BeforeValue();
-    const std::vector<std::string>& between = Between(fields);
+    const std::vector<Piece>& between = Between(fields);
     for (size_t i = 0; i < fields.size(); ++i) {
-      out_->Append(between[i]);
+      Append(between[i]);
       const StoredField& field = fields[i];
       if (field.kind == StoredField::Kind::kInt32) {
         WriteInt(DecodeI32LE(bytes + field.offset), out_);
@@ -513,7 +519,7 @@ class TextOut : public JsonOut {
         WriteTextField(bytes + field.offset, field.width, out_);
       }
     }
-    out_->Append(between.back());
+    Append(between.back());
   }
 
  private:
@@ -536,9 +542,25 @@ class TextOut : public JsonOut {
     open_.push_back(Container{bracket == '{', 0});
   }
 
+  // A text between values, also kept in room that a copy of fixed size takes whole.
+  struct Piece {
+    static constexpr size_t kRoom = 48;
+    std::string text;
+    std::array<char, kRoom> padded{};
+  };
+  void Append(const Piece& piece) {
+    if (piece.text.size() > Piece::kRoom) {
+      out_->Append(piece.text);
+      return;
+    }
+    char* at = out_->Room(Piece::kRoom);
+    std::memcpy(at, piece.padded.data(), Piece::kRoom);
+    out_->Commit(at + piece.text.size());
+  }
+
   // The texts before each field's value of a record written at the present depth, then the
   // closing text after the last.
-  const std::vector<std::string>& Between(std::span<const StoredField> fields) {
+  const std::vector<Piece>& Between(std::span<const StoredField> fields) {
     const int depth = Depth();
     if (between_fields_ == fields.data() && between_depth_ == depth) return between_;
     between_fields_ = fields.data();
@@ -551,13 +573,18 @@ class TextOut : public JsonOut {
       text.NewLine(depth + 1);
       WriteString(fields[i].key, &text);
       text.Append(": ");
-      between_.emplace_back(text.view());
+      AddPiece(text.view());
     }
     text.Clear();
     text.NewLine(depth);
     text.Append('}');
-    between_.emplace_back(text.view());
+    AddPiece(text.view());
     return between_;
+  }
+  void AddPiece(std::string_view text) {
+    Piece& piece = between_.emplace_back();
+    piece.text = text;
+    std::copy_n(text.begin(), std::min(text.size(), Piece::kRoom), piece.padded.begin());
   }
 
   int depth_;
@@ -565,7 +592,7 @@ class TextOut : public JsonOut {
   std::vector<Container> open_;
   const StoredField* between_fields_ = nullptr;
   int between_depth_ = -1;
-  std::vector<std::string> between_;
+  std::vector<Piece> between_;
 };
 
 void CashEntryPart(const CashEntry& entry, JsonOut& out) {

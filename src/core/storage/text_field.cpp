@@ -87,8 +87,8 @@ std::string EncodeRun(std::string_view in) {
 
 // The UTF-8 of one CP932 character; length 0 where the table maps nothing.
 struct Decoded {
-  uint8_t length = 0;
   char bytes[7] = {};
+  uint8_t length = 0;
 };
 
 // The end of the field without its trailing blanks, found eight bytes at a time where it can:
@@ -160,7 +160,7 @@ class Cp932DecodeTable {
       if (d->length == 0) return 0;
       taken = 2;
     }
-    std::memcpy(out, d->bytes, sizeof d->bytes);
+    std::memcpy(out, d, sizeof *d);  // its bytes first: one copy of eight bytes
     *written = d->length;
     return taken;
   }
