@@ -155,7 +155,7 @@ class JsonBuffer {
   // Room for `size` more bytes at the end; what is written there counts once Commit is told
   // where it ends.
   char* Room(size_t size) {
-    if (capacity_ - size_ < size) Grow(size);
+    if (capacity_ - size_ < size || data_ == nullptr) Grow(size);
     return data_.get() + size_;
   }
   void Commit(char* end) { size_ = static_cast<size_t>(end - data_.get()); }

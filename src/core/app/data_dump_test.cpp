@@ -212,6 +212,18 @@ TEST_F(DataDumpTest, StreamedDumpIsTheTextOfTheBuiltDocument) {
   EXPECT_EQ(refused.code(), Status::Code::kIoError);
 }
 
+// The members of an object of texts and numbers, in order: "key value".
+std::vector<std::string> Members(const JsonValue& object) {
+  std::vector<std::string> members;
+  for (const std::string& key : object.keys()) {
+    const JsonValue& value = object[key];
+    members.push_back(key + " " +
+                      (value.kind() == JsonValue::Kind::kString ? value.AsString()
+                                                                : std::to_string(value.AsInt())));
+  }
+  return members;
+}
+
 // The text streamed for the whole directory, piece by piece.
 std::string StreamedJson(const std::filesystem::path& dir) {
   std::string streamed;
@@ -250,41 +262,23 @@ TEST_F(DataDumpTest, ReadsEveryFieldOfEachRecordKindAsItsDecoderDoes) {
   JsonValue dump;
   ASSERT_TRUE(DumpDataDir(dir, &dump).ok());
   const CashEntry line = DecodeCashEntry(&month[2]);
-  const JsonValue& line_json = dump["cash"]["mirubo.001"]["1"][0];
-  EXPECT_EQ(line_json.keys(), (std::vector<std::string>{"majorItem", "middleItem", "minorItem",
-                                                        "income", "expense"}));
-  EXPECT_EQ(line_json["majorItem"].AsString(), line.majorItem);
-  EXPECT_EQ(line_json["middleItem"].AsString(), line.middleItem);
-  EXPECT_EQ(line_json["minorItem"].AsString(), line.minorItem);
-  EXPECT_EQ(line_json["income"].AsInt(), line.income);
-  EXPECT_EQ(line_json["expense"].AsInt(), line.expense);
-
+  EXPECT_EQ(
+      Members(dump["cash"]["mirubo.001"]["1"][0]),
+      (std::vector<std::string>{"majorItem " + line.majorItem, "middleItem " + line.middleItem,
+                                "minorItem " + line.minorItem, "income -7", "expense 2147483647"}));
   const AccountRecord entry = DecodeAccountRecord(&account[0]);
-  const JsonValue& entry_json = dump["accounts"][14]["entries"][0];
-  EXPECT_EQ(entry_json.keys(),
-            (std::vector<std::string>{"date", "majorItem", "middleItem", "minorItem", "income",
-                                      "expense", "balance"}));
-  EXPECT_EQ(entry_json["date"].AsString(), entry.date);
-  EXPECT_EQ(entry_json["majorItem"].AsString(), entry.majorItem);
-  EXPECT_EQ(entry_json["middleItem"].AsString(), entry.middleItem);
-  EXPECT_EQ(entry_json["minorItem"].AsString(), entry.minorItem);
-  EXPECT_EQ(entry_json["income"].AsInt(), entry.income);
-  EXPECT_EQ(entry_json["expense"].AsInt(), entry.expense);
-  EXPECT_EQ(entry_json["balance"].AsInt(), entry.balance);
-
+  EXPECT_EQ(
+      Members(dump["accounts"][14]["entries"][0]),
+      (std::vector<std::string>{"date " + entry.date, "majorItem " + entry.majorItem,
+                                "middleItem " + entry.middleItem, "minorItem " + entry.minorItem,
+                                "income 1", "expense -2147483648", "balance 3"}));
   const CardRecord purchase = DecodeCardRecord(&card[0]);
-  const JsonValue& purchase_json = dump["cardFiles"][0]["entries"][0];
   EXPECT_EQ(dump["cardFiles"][0]["count"].AsInt(), 1);
-  EXPECT_EQ(purchase_json.keys(),
-            (std::vector<std::string>{"purchaseDate", "majorItem", "middleItem", "minorItem",
-                                      "amount", "debitDate"}));
-  EXPECT_EQ(purchase_json["purchaseDate"].AsString(), purchase.purchaseDate);
-  EXPECT_EQ(purchase_json["majorItem"].AsString(), purchase.majorItem);
-  EXPECT_EQ(purchase_json["middleItem"].AsString(), purchase.middleItem);
-  EXPECT_EQ(purchase_json["minorItem"].AsString(), purchase.minorItem);
-  EXPECT_EQ(purchase_json["amount"].AsInt(), purchase.amount);
-  EXPECT_EQ(purchase_json["debitDate"].AsString(), purchase.debitDate);
-
+  EXPECT_EQ(Members(dump["cardFiles"][0]["entries"][0]),
+            (std::vector<std::string>{
+                "purchaseDate " + purchase.purchaseDate, "majorItem " + purchase.majorItem,
+                "middleItem " + purchase.middleItem, "minorItem " + purchase.minorItem,
+                "amount 98765", "debitDate " + purchase.debitDate}));
   EXPECT_EQ(StreamedJson(dir), ToJson(dump));
 }
 

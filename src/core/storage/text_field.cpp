@@ -92,8 +92,8 @@ struct Decoded {
 };
 
 // The end of the field without its trailing blanks, found eight bytes at a time where it can:
-// in a word read from memory on this host the last byte is the highest, so the blanks at the
-// end of the eight are the zero bytes at the top of the word XOR eight blanks.
+// in a word read from memory on a little-endian host the last byte is the highest, so the
+// blanks at the end of the eight are the zero bytes at the top of the word XOR eight blanks.
 size_t EndBeforeBlanks(const uint8_t* field, size_t width) {
   constexpr uint64_t kBlanks = 0x2020202020202020;
   size_t end = width;
