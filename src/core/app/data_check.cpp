@@ -1,9 +1,11 @@
 #include "app/data_check.h"
 
 #include <algorithm>
+#include <span>
 #include <system_error>
 
 #include "accounts/account_file.h"
+#include "app/data_dump.h"
 #include "app/new_installation.h"
 #include "cards/card_file.h"
 #include "storage/byte_coding.h"
@@ -21,6 +23,14 @@
 namespace mirubo {
 namespace {
 
+// Where the text fields of a record, dates among them, lie.
+std::vector<TextFieldPlace> TextPlaces(std::span<const StoredField> fields) {
+  std::vector<TextFieldPlace> places;
+  for (const StoredField& field : fields) {
+    if (field.kind != StoredField::Kind::kInt32) places.push_back({field.offset, field.width});
+  }
+  return places;
+}
 
 class Checker {
  public:
@@ -74,8 +84,9 @@ class Checker {
     }
   }
 
-  // Reads a whole file; *exists is false (and no error) when it is missing.
+  // Reads a whole file; *exists is false (and no error, *bytes empty) when it is missing.
   Status Read(const std::string& name, std::vector<uint8_t>* bytes, bool* exists) {
+    bytes->clear();
     std::error_code ec;
     *exists = std::filesystem::exists(dir_ / name, ec);
     if (!*exists) return Status::Ok();
@@ -165,27 +176,41 @@ class Checker {
     return Status::Ok();
   }
 
-  // The checks common to account and card files: presence, end marker, entry texts.
-  template <typename Decode>
-  Status CheckLedgerFile(const std::string& file, int count, bool marker_found, size_t slot_size,
-                         size_t record_size, Decode decode) {
-    std::vector<uint8_t> bytes;
-    bool exists;
-    if (Status s = Read(file, &bytes, &exists); !s.ok()) return s;
-    if (!marker_found && !bytes.empty()) {
-      Report(file,
-             bytes.size() >= kScanSlotLimit * slot_size
-                 ? "no end marker within the first " + std::to_string(kScanSlotLimit) + " slots"
-                 : "no end marker after its " + std::to_string(count) + " entries");
+  // The checks common to account and card files: presence, end marker, entry texts and dates,
+  // each entry read straight from its slot. Only the first 1000 slots of a ledger file are ever
+  // read, and they are read once.
+  Status CheckLedgerFile(const std::string& file, size_t slot_size,
+                         std::span<const StoredField> fields) {
+    if (!Present(file)) return Status::Ok();
+    std::vector<uint8_t>& bytes = file_bytes_;
+    size_t got = 0;
+    if (Status s = ReadAt(dir_ / file, 0, kScanSlotLimit * slot_size, &bytes, &got,
+                          LedgerFileLimit(slot_size));
+        !s.ok()) {
+      return s;
     }
-    for (int i = 0; i < count; ++i) {
-      std::vector<uint8_t> record(record_size, 0);
-      const size_t offset = static_cast<size_t>(i) * slot_size;
-      if (offset < bytes.size()) {
-        std::copy_n(bytes.begin() + static_cast<ptrdiff_t>(offset),
-                    std::min(record_size, bytes.size() - offset), record.begin());
+    const SlotScan scan =
+        ScanLedgerSlots(bytes.data(), got, slot_size, FieldOffset(fields, "majorItem"));
+    if (!scan.markerFound && got > 0) {
+      Report(file,
+             got >= kScanSlotLimit * slot_size
+                 ? "no end marker within the first " + std::to_string(kScanSlotLimit) + " slots"
+                 : "no end marker after its " + std::to_string(scan.count) + " entries");
+    }
+    const std::vector<TextFieldPlace> texts = TextPlaces(fields);
+    for (int i = 0; i < scan.count; ++i) {
+      const uint8_t* entry = bytes.data() + static_cast<size_t>(i) * slot_size;
+      if (!TextFieldsDecode(entry, texts)) {
+        Report(file, "entry " + std::to_string(i + 1) + " holds text that is not Shift-JIS");
       }
-      decode(i + 1, record.data());
+      for (const StoredField& field : fields) {
+        if (field.kind != StoredField::Kind::kDate ||
+            ParseLedgerDateField(entry + field.offset, field.width)) {
+          continue;
+        }
+        Report(file, "entry " + std::to_string(i + 1) + " " + field.words + " \"" +
+                         DecodeTextField(entry + field.offset, field.width) + "\" is not a date");
+      }
     }
     return Status::Ok();
   }
@@ -197,46 +222,12 @@ class Checker {
     return false;
   }
 
-  void CheckDate(const std::string& file, int entry, const char* field, const std::string& text) {
-    if (!ParseLedgerDate(text)) {
-      Report(file,
-             "entry " + std::to_string(entry) + " " + field + " \"" + text + "\" is not a date");
-    }
-  }
-
   Status CheckAccount(int n) {
-    const std::string file = AccountFileName(n);
-    if (!Present(file)) return Status::Ok();
-    SlotScan scan;
-    if (Status s = ScanAccountCount(dir_, n, &scan); !s.ok()) return s;
-    return CheckLedgerFile(
-        file, scan.count, scan.markerFound, kAccountSlotSize, kAccountRecordSize,
-        [&](int entry, const uint8_t* bytes) {
-          bool ok = true;
-          const AccountRecord r = DecodeAccountRecord(bytes, &ok);
-          if (!ok) {
-            Report(file, "entry " + std::to_string(entry) + " holds text that is not Shift-JIS");
-          }
-          CheckDate(file, entry, "date", r.date);
-        });
+    return CheckLedgerFile(AccountFileName(n), kAccountSlotSize, kAccountEntryFields);
   }
 
   Status CheckCard(int n) {
-    const std::string file = CardFileName(n);
-    if (!Present(file)) return Status::Ok();
-    SlotScan scan;
-    if (Status s = ScanCardCount(dir_, n, &scan); !s.ok()) return s;
-    return CheckLedgerFile(
-        file, scan.count, scan.markerFound, kCardSlotSize, kCardSlotSize,
-        [&](int entry, const uint8_t* bytes) {
-          bool ok = true;
-          const CardRecord r = DecodeCardRecord(bytes, &ok);
-          if (!ok) {
-            Report(file, "entry " + std::to_string(entry) + " holds text that is not Shift-JIS");
-          }
-          CheckDate(file, entry, "purchase date", r.purchaseDate);
-          CheckDate(file, entry, "debit date", r.debitDate);
-        });
+    return CheckLedgerFile(CardFileName(n), kCardSlotSize, kCardEntryFields);
   }
 
   Status ListMonthly(std::vector<std::string>* month_files, std::vector<std::string>* memo_files) {
@@ -257,7 +248,7 @@ class Checker {
   static int MonthOf(const std::string& name) { return std::stoi(name.substr(name.size() - 2)); }
 
   Status CheckMonthFile(const std::string& file) {
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t>& bytes = file_bytes_;
     if (Status s = ReadWholeFile(dir_ / file, &bytes, DataFileSizeLimit(file)); !s.ok()) return s;
     if (bytes.empty()) return Status::Ok();  // made whole on first use
     if (bytes.size() != kMonthFileSize) {
@@ -270,22 +261,22 @@ class Checker {
       const size_t offset = static_cast<size_t>(d - 1) * kDayRecordSize;
       if (offset + 2 > bytes.size()) break;
       const int count = DecodeI16LE(bytes.data() + offset);
-      const std::string day = "day " + std::to_string(d);
+      const auto day = [d] { return "day " + std::to_string(d); };
       if (count < 0 || count > kMaxDayEntries) {
-        Report(file, day + " records " + std::to_string(count) +
+        Report(file, day() + " records " + std::to_string(count) +
                          " entries; a day holds 0 to 30 and the day reads as empty");
         continue;
       }
       if (count > 0 && d > days_in_month) {
-        Report(file,
-               day + " holds " + std::to_string(count) + " entries, but the month has no such day");
+        Report(file, day() + " holds " + std::to_string(count) +
+                         " entries, but the month has no such day");
       }
       for (int i = 0; i < count; ++i) {
         const size_t at = offset + 2 + static_cast<size_t>(i) * kCashEntrySize;
         if (at + kCashEntrySize > bytes.size()) break;
-        if (!CashEntryTextsDecode(bytes.data() + at)) {
+        if (!TextFieldsDecode(bytes.data() + at, cash_texts_)) {
           Report(file,
-                 day + " entry " + std::to_string(i + 1) + " holds text that is not Shift-JIS");
+                 day() + " entry " + std::to_string(i + 1) + " holds text that is not Shift-JIS");
         }
       }
     }
@@ -293,7 +284,7 @@ class Checker {
   }
 
   Status CheckMemoFile(const std::string& file) {
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t>& bytes = file_bytes_;
     if (Status s = ReadWholeFile(dir_ / file, &bytes, DataFileSizeLimit(file)); !s.ok()) return s;
     if (bytes.empty()) return Status::Ok();
     if (bytes.size() != kMemoFileSize) {
@@ -303,15 +294,20 @@ class Checker {
     for (int d = 1; d <= kMonthFileSlots; ++d) {
       const size_t offset = static_cast<size_t>(d - 1) * kMemoSlotSize;
       if (offset >= bytes.size()) break;
-      bool ok = true;
-      DecodeTextField(bytes.data() + offset, std::min(kMemoSlotSize, bytes.size() - offset), &ok);
-      if (!ok) Report(file, "the memo of day " + std::to_string(d) + " is not Shift-JIS");
+      if (!TextFieldDecodes(bytes.data() + offset,
+                            std::min(kMemoSlotSize, bytes.size() - offset))) {
+        Report(file, "the memo of day " + std::to_string(d) + " is not Shift-JIS");
+      }
     }
     return Status::Ok();
   }
 
   const std::filesystem::path& dir_;
   std::vector<std::string>* findings_;
+  const std::vector<TextFieldPlace> cash_texts_ = TextPlaces(kCashEntryFields);
+  // The bytes of the ledger, month or memo file being checked: one buffer for them all, as a
+  // fresh one for each file costs more to set up than the file takes to read.
+  std::vector<uint8_t> file_bytes_;
 };
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "app/data_dump.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <span>
 #include <system_error>
 #include <utility>
 
@@ -144,9 +148,57 @@ const char* ShortEscape(unsigned char c) {
   }
 }
 
-void WriteString(std::string_view text, std::string* out) {
+// The text of a dump as it grows: written through a pointer into room reserved ahead, with no
+// character appended one by one and nothing filled in before it is written.
+class JsonBuffer {
+ public:
+  // Room for `size` more bytes at the end; what is written there counts once Commit is told
+  // where it ends.
+  char* Room(size_t size) {
+    if (capacity_ - size_ < size || data_ == nullptr) Grow(size);
+    return data_.get() + size_;
+  }
+  void Commit(char* end) { size_ = static_cast<size_t>(end - data_.get()); }
+
+  void Append(std::string_view text) {
+    char* at = Room(text.size());
+    std::memcpy(at, text.data(), text.size());
+    Commit(at + text.size());
+  }
+  void Append(char c) {
+    char* at = Room(1);
+    *at = c;
+    Commit(at + 1);
+  }
+  // A line break, then the blanks of `depth` levels.
+  void NewLine(int depth) {
+    const size_t blanks = static_cast<size_t>(depth) * 2;
+    char* at = Room(1 + blanks);
+    *at = '\n';
+    std::memset(at + 1, ' ', blanks);
+    Commit(at + 1 + blanks);
+  }
+
+  std::string_view view() const { return std::string_view(data_.get(), size_); }
+  void Clear() { size_ = 0; }
+
+ private:
+  void Grow(size_t size) {
+    const size_t capacity = std::max({size_ + size, capacity_ * 2, size_t{4096}});
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
+void WriteString(std::string_view text, JsonBuffer* out) {
   static const char kHex[] = "0123456789abcdef";
-  out->push_back('"');
+  out->Append('"');
   for (size_t i = 0; i < text.size();) {
     // A run of plain characters and well-formed UTF-8 goes over as it is, in one append.
     size_t end = i;
@@ -163,56 +215,111 @@ void WriteString(std::string_view text, std::string* out) {
       }
     }
     if (end > i) {
-      out->append(text.data() + i, end - i);
+      out->Append(text.substr(i, end - i));
       i = end;
       continue;
     }
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (const char* escape = ShortEscape(c)) {
-      *out += escape;
+      out->Append(escape);
       ++i;
     } else if (c < 0x20) {
-      *out += "\\u00";
-      out->push_back(kHex[c >> 4]);
-      out->push_back(kHex[c & 0xF]);
+      out->Append("\\u00");
+      out->Append(kHex[c >> 4]);
+      out->Append(kHex[c & 0xF]);
       ++i;
     } else if (const size_t length = Utf8SequenceLength(text, i); length > 0) {
-      out->append(text.substr(i, length));
+      out->Append(text.substr(i, length));
       i += length;
     } else {
-      *out += "\xEF\xBF\xBD";  // U+FFFD
+      out->Append("\xEF\xBF\xBD");  // U+FFFD
       ++i;
     }
   }
-  out->push_back('"');
+  out->Append('"');
+}
+
+// Whether any of the eight bytes at `p` is one JSON escapes: below 0x20, '"' or '\\'. A word
+// holds a byte below n (at most 0x80) exactly when (word - n in every byte) & ~word has the top
+// bit of some byte set; '"' and '\\' are the bytes below 1 once the word is XORed with them.
+bool HasEscapedByte(const uint8_t* p) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kTops = 0x8080808080808080;
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  const auto below = [](uint64_t w, uint64_t n) { return (w - kOnes * n) & ~w & kTops; };
+  return (below(word, 0x20) | below(word ^ (kOnes * '"'), 1) | below(word ^ (kOnes * '\\'), 1)) !=
+         0;
+}
+
+// Whether the first `length` bytes of a field of `width` bytes may hold a byte JSON escapes,
+// looked at eight bytes at a time: a word that reaches past them into the field's blanks, or
+// into what follows a NUL byte, may answer yes for nothing, but never no for something. The
+// second byte of a double-byte character may be a '\\' too: yes again, for nothing.
+bool MayHoldEscapedByte(const uint8_t* field, size_t length, size_t width) {
+  size_t at = 0;
+  for (; at < length && at + 8 <= width; at += 8) {
+    if (HasEscapedByte(field + at)) return true;
+  }
+  if (at >= length) return false;
+  if (width >= 8) return HasEscapedByte(field + width - 8);
+  for (; at < length; ++at) {
+    if (field[at] < 0x20 || field[at] == '"' || field[at] == '\\') return true;
+  }
+  return false;
+}
+
+// WriteString(DecodeTextField(field, width)), with no string made. The decoder writes
+// well-formed UTF-8 only, and a byte below 0x80 only where the field holds that ASCII byte by
+// itself: unless the field holds a byte JSON escapes, the decoded text goes over as it is.
+void WriteTextField(const uint8_t* field, size_t width, JsonBuffer* out) {
+  const size_t length = TextFieldLength(field, width);
+  const std::string_view bytes(reinterpret_cast<const char*>(field), length);
+  if (MayHoldEscapedByte(field, length, width)) {
+    WriteString(DecodeCp932(bytes), out);
+    return;
+  }
+  char* const quote = out->Room(Cp932DecodeRoom(length) + 2);
+  char* const end = DecodeCp932Into(bytes, quote + 1);
+  *quote = '"';
+  *end = '"';
+  out->Commit(end + 1);
+}
+
+void WriteInt(int64_t value, JsonBuffer* out) {
+  char* at = out->Room(24);
+  if (value >= 0 && value <= 9) {  // as most amounts of a line are: 0
+    *at = static_cast<char>('0' + value);
+    out->Commit(at + 1);
+    return;
+  }
+  out->Commit(std::to_chars(at, at + 24, value).ptr);
 }
 
 bool IsPlain(const JsonValue& value) {
   return value.kind() != JsonValue::Kind::kArray && value.kind() != JsonValue::Kind::kObject;
 }
 
-void WriteValue(const JsonValue& value, int depth, std::string* out) {
-  const std::string indent(static_cast<size_t>(depth + 1) * 2, ' ');
-  const std::string closing_indent(static_cast<size_t>(depth) * 2, ' ');
+void WriteValue(const JsonValue& value, int depth, JsonBuffer* out) {
   switch (value.kind()) {
     case JsonValue::Kind::kNull:
-      *out += "null";
+      out->Append("null");
       return;
     case JsonValue::Kind::kBool:
-      *out += value.AsBool() ? "true" : "false";
+      out->Append(value.AsBool() ? "true" : "false");
       return;
     case JsonValue::Kind::kInt:
-      *out += std::to_string(value.AsInt());
+      WriteInt(value.AsInt(), out);
       return;
     case JsonValue::Kind::kNumber: {
       const double number = value.AsNumber();
       if (!std::isfinite(number)) {
-        *out += "null";
+        out->Append("null");
         return;
       }
       char buffer[64];
       const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-      out->append(buffer, result.ptr);
+      out->Append(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
       return;
     }
     case JsonValue::Kind::kString:
@@ -220,46 +327,40 @@ void WriteValue(const JsonValue& value, int depth, std::string* out) {
       return;
     case JsonValue::Kind::kArray: {
       if (value.size() == 0) {
-        *out += "[]";
+        out->Append("[]");
         return;
       }
       bool plain = true;
       for (size_t i = 0; i < value.size(); ++i) plain = plain && IsPlain(value[i]);
-      out->push_back('[');
+      out->Append('[');
       for (size_t i = 0; i < value.size(); ++i) {
-        if (i > 0) out->push_back(',');
+        if (i > 0) out->Append(',');
         if (plain) {
-          if (i > 0) out->push_back(' ');
+          if (i > 0) out->Append(' ');
         } else {
-          out->push_back('\n');
-          *out += indent;
+          out->NewLine(depth + 1);
         }
         WriteValue(value[i], depth + 1, out);
       }
-      if (!plain) {
-        out->push_back('\n');
-        *out += closing_indent;
-      }
-      out->push_back(']');
+      if (!plain) out->NewLine(depth);
+      out->Append(']');
       return;
     }
     case JsonValue::Kind::kObject: {
       if (value.keys().empty()) {
-        *out += "{}";
+        out->Append("{}");
         return;
       }
-      *out += "{";
+      out->Append('{');
       for (size_t i = 0; i < value.keys().size(); ++i) {
-        if (i > 0) out->push_back(',');
-        out->push_back('\n');
-        *out += indent;
+        if (i > 0) out->Append(',');
+        out->NewLine(depth + 1);
         WriteString(value.keys()[i], out);
-        *out += ": ";
+        out->Append(": ");
         WriteValue(value[value.keys()[i]], depth + 1, out);
       }
-      out->push_back('\n');
-      *out += closing_indent;
-      out->push_back('}');
+      out->NewLine(depth);
+      out->Append('}');
       return;
     }
   }
@@ -308,6 +409,24 @@ class JsonOut {
   virtual void Int(int64_t value) = 0;
   virtual void Bool(bool value) = 0;
 
+  // A text field of a stored record, read as DecodeTextField reads it.
+  virtual void TextField(const uint8_t* field, size_t width) {
+    String(DecodeTextField(field, width));
+  }
+  // A stored record read straight from its bytes: an object of `fields`.
+  virtual void Record(std::span<const StoredField> fields, const uint8_t* bytes) {
+    BeginObject();
+    for (const StoredField& field : fields) {
+      Key(field.key);
+      if (field.kind == StoredField::Kind::kInt32) {
+        Int(DecodeI32LE(bytes + field.offset));
+      } else {
+        TextField(bytes + field.offset, field.width);
+      }
+    }
+    End();
+  }
+
   // A member of an object: its key, then its value.
   void Field(std::string_view key, std::string_view text) {
     Key(key);
@@ -352,30 +471,55 @@ class ValueOut : public JsonOut {
 // nothing (the one-line layout of arrays of plain values is not made here).
 class TextOut : public JsonOut {
  public:
-  TextOut(int depth, std::string* out) : depth_(depth), out_(out) {}
+  TextOut(int depth, JsonBuffer* out) : depth_(depth), out_(out) {}
 
   void BeginObject() override { Open('{'); }
   void BeginArray() override { Open('['); }
   void End() override {
     const Container closed = open_.back();
     open_.pop_back();
-    if (closed.items > 0) NewLine(Depth());
-    out_->push_back(closed.object ? '}' : ']');
+    if (closed.items > 0) out_->NewLine(Depth());
+    out_->Append(closed.object ? '}' : ']');
   }
-  void Key(std::string_view key) override { key_ = key; }
+  // The key goes out at once, with what separates it from the member before.
+  void Key(std::string_view key) override {
+    Container& in = open_.back();
+    if (in.items++ > 0) out_->Append(',');
+    out_->NewLine(Depth());
+    WriteString(key, out_);
+    out_->Append(": ");
+  }
   void String(std::string_view text) override {
     BeforeValue();
     WriteString(text, out_);
   }
   void Int(int64_t value) override {
     BeforeValue();
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out_->append(buffer, result.ptr);
+    WriteInt(value, out_);
   }
   void Bool(bool value) override {
     BeforeValue();
-    *out_ += value ? "true" : "false";
+    out_->Append(value ? "true" : "false");
+  }
+  void TextField(const uint8_t* field, size_t width) override {
+    BeforeValue();
+    WriteTextField(field, width, out_);
+  }
+  // The same text the members one by one give, with the text between the values made once for
+  // the record's fields and depth.
+  void Record(std::span<const StoredField> fields, const uint8_t* bytes) override {
+    BeforeValue();
+    const std::vector<Piece>& between = Between(fields);
+    for (size_t i = 0; i < fields.size(); ++i) {
+      Append(between[i]);
+      const StoredField& field = fields[i];
+      if (field.kind == StoredField::Kind::kInt32) {
+        WriteInt(DecodeI32LE(bytes + field.offset), out_);
+      } else {
+        WriteTextField(bytes + field.offset, field.width, out_);
+      }
+    }
+    Append(between.back());
   }
 
  private:
@@ -384,30 +528,71 @@ class TextOut : public JsonOut {
     int items;
   };
   int Depth() const { return depth_ + static_cast<int>(open_.size()); }
-  void NewLine(int depth) {
-    out_->push_back('\n');
-    out_->append(static_cast<size_t>(depth) * 2, ' ');
-  }
+  // In an array, what separates a value from the one before; in an object, Key wrote it.
   void BeforeValue() {
     if (open_.empty()) return;
     Container& in = open_.back();
-    if (in.items++ > 0) out_->push_back(',');
-    NewLine(Depth());
-    if (in.object) {
-      WriteString(key_, out_);
-      *out_ += ": ";
-    }
+    if (in.object) return;
+    if (in.items++ > 0) out_->Append(',');
+    out_->NewLine(Depth());
   }
   void Open(char bracket) {
     BeforeValue();
-    out_->push_back(bracket);
+    out_->Append(bracket);
     open_.push_back(Container{bracket == '{', 0});
   }
 
+  // A text between values, also kept in room that a copy of fixed size takes whole.
+  struct Piece {
+    static constexpr size_t kRoom = 48;
+    std::string text;
+    std::array<char, kRoom> padded{};
+  };
+  void Append(const Piece& piece) {
+    if (piece.text.size() > Piece::kRoom) {
+      out_->Append(piece.text);
+      return;
+    }
+    char* at = out_->Room(Piece::kRoom);
+    std::memcpy(at, piece.padded.data(), Piece::kRoom);
+    out_->Commit(at + piece.text.size());
+  }
+
+  // The texts before each field's value of a record written at the present depth, then the
+  // closing text after the last.
+  const std::vector<Piece>& Between(std::span<const StoredField> fields) {
+    const int depth = Depth();
+    if (between_fields_ == fields.data() && between_depth_ == depth) return between_;
+    between_fields_ = fields.data();
+    between_depth_ = depth;
+    between_.clear();
+    JsonBuffer text;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      text.Clear();
+      text.Append(i == 0 ? '{' : ',');
+      text.NewLine(depth + 1);
+      WriteString(fields[i].key, &text);
+      text.Append(": ");
+      AddPiece(text.view());
+    }
+    text.Clear();
+    text.NewLine(depth);
+    text.Append('}');
+    AddPiece(text.view());
+    return between_;
+  }
+  void AddPiece(std::string_view text) {
+    Piece& piece = between_.emplace_back();
+    piece.text = text;
+    std::copy_n(text.begin(), std::min(text.size(), Piece::kRoom), piece.padded.begin());
+  }
+
   int depth_;
-  std::string* out_;
+  JsonBuffer* out_;
   std::vector<Container> open_;
-  std::string key_;
+  const StoredField* between_fields_ = nullptr;
+  int between_depth_ = -1;
+  std::vector<Piece> between_;
 };
 
 void CashEntryPart(const CashEntry& entry, JsonOut& out) {
@@ -537,32 +722,39 @@ Status MonthlyFiles(const std::filesystem::path& dir, std::string_view prefix,
   return Status::Ok();
 }
 
-// Bytes [offset, offset + size) of `bytes`, NUL-filled beyond its end.
-std::vector<uint8_t> Slot(const std::vector<uint8_t>& bytes, size_t offset, size_t size) {
-  std::vector<uint8_t> slot(size, 0);
-  if (offset < bytes.size()) {
-    std::copy_n(bytes.begin() + static_cast<ptrdiff_t>(offset),
-                std::min(size, bytes.size() - offset), slot.begin());
+// The data directory being dumped, with one buffer for the bytes of the file being read: a
+// fresh one for each file costs more to set up than the file takes to read.
+struct DataFiles {
+  const std::filesystem::path& dir;
+  std::vector<uint8_t> bytes;
+};
+
+// Reads a month or memo file of `slot_size`-byte slots into files->bytes, its last slot made
+// whole with NUL bytes where the file ends inside it; *size is the size of the file.
+Status ReadSlots(DataFiles* files, const std::string& name, size_t slot_size, size_t* size) {
+  if (Status s = ReadWholeFile(files->dir / name, &files->bytes, DataFileSizeLimit(name));
+      !s.ok()) {
+    return s;
   }
-  return slot;
+  *size = files->bytes.size();
+  files->bytes.resize((*size + slot_size - 1) / slot_size * slot_size, 0);
+  return Status::Ok();
 }
 
 // The days with entries of one month file; only the entries a day holds are decoded.
-Status CashFilePart(const std::filesystem::path& dir, const std::string& name, JsonOut& out) {
-  std::vector<uint8_t> bytes;
-  if (Status s = ReadWholeFile(dir / name, &bytes, DataFileSizeLimit(name)); !s.ok()) return s;
+Status CashFilePart(DataFiles* files, const std::string& name, JsonOut& out) {
+  size_t size = 0;
+  if (Status s = ReadSlots(files, name, kDayRecordSize, &size); !s.ok()) return s;
   out.BeginObject();
   for (int d = 1; d <= kMonthFileSlots; ++d) {
     const size_t offset = static_cast<size_t>(d - 1) * kDayRecordSize;
-    if (offset >= bytes.size()) break;
-    const std::vector<uint8_t> slot = Slot(bytes, offset, kDayRecordSize);
-    const int count = DecodeI16LE(slot.data());
+    if (offset >= size) break;
+    const uint8_t* day = files->bytes.data() + offset;
+    const int count = DecodeI16LE(day);
     if (count <= 0 || count > kMaxDayEntries) continue;
     out.Key(std::to_string(d));
     out.BeginArray();
-    for (int i = 0; i < count; ++i) {
-      CashEntryPart(DecodeCashEntry(slot.data() + 2 + i * kCashEntrySize), out);
-    }
+    for (int i = 0; i < count; ++i) out.Record(kCashEntryFields, day + 2 + i * kCashEntrySize);
     out.End();
   }
   out.End();
@@ -570,18 +762,17 @@ Status CashFilePart(const std::filesystem::path& dir, const std::string& name, J
 }
 
 // The non-blank memos of one memo file.
-Status MemoFilePart(const std::filesystem::path& dir, const std::string& name, JsonOut& out) {
-  std::vector<uint8_t> bytes;
-  if (Status s = ReadWholeFile(dir / name, &bytes, DataFileSizeLimit(name)); !s.ok()) return s;
+Status MemoFilePart(DataFiles* files, const std::string& name, JsonOut& out) {
+  size_t size = 0;
+  if (Status s = ReadSlots(files, name, kMemoSlotSize, &size); !s.ok()) return s;
   out.BeginObject();
   for (int d = 1; d <= kMonthFileSlots; ++d) {
     const size_t offset = static_cast<size_t>(d - 1) * kMemoSlotSize;
-    if (offset >= bytes.size()) break;
-    const std::string text =
-        DecodeTextField(Slot(bytes, offset, kMemoSlotSize).data(), kMemoSlotSize);
-    if (text.empty()) continue;
+    if (offset >= size) break;
+    const uint8_t* memo = files->bytes.data() + offset;
+    if (TextFieldLength(memo, kMemoSlotSize) == 0) continue;
     out.Key(std::to_string(d));
-    out.String(text);
+    out.TextField(memo, kMemoSlotSize);
   }
   out.End();
   return Status::Ok();
@@ -604,59 +795,41 @@ void LedgerFileHead(int n, const std::string& file, bool exists, const SlotScan&
   out.Bool(scan.markerFound);
 }
 
-Status AccountPart(const std::filesystem::path& dir, int n, JsonOut& out) {
-  const bool exists = FileExists(dir / AccountFileName(n));
-  SlotScan scan;
-  AccountLedger ledger;
+// An account or card file: its head, then entries 1..count straight from their slots. Only the
+// first 1000 slots of a ledger file are ever read, and they are read once.
+Status LedgerFilePart(DataFiles* files, int n, const std::string& file, size_t slot_size,
+                      std::span<const StoredField> fields, JsonOut& out) {
+  const std::filesystem::path path = files->dir / file;
+  std::vector<uint8_t>& bytes = files->bytes;
+  const bool exists = FileExists(path);
+  size_t got = 0;
   if (exists) {
-    if (Status s = ScanAccountCount(dir, n, &scan); !s.ok()) return s;
-    if (Status s = LoadAccountLedger(dir, n, scan.count, &ledger); !s.ok()) return s;
+    if (Status s =
+            ReadAt(path, 0, kScanSlotLimit * slot_size, &bytes, &got, LedgerFileLimit(slot_size));
+        !s.ok()) {
+      return s;
+    }
   }
+  const SlotScan scan =
+      ScanLedgerSlots(bytes.data(), got, slot_size, FieldOffset(fields, "majorItem"));
   out.BeginObject();
-  LedgerFileHead(n, AccountFileName(n), exists, scan, out);
+  LedgerFileHead(n, file, exists, scan, out);
   out.Key("entries");
   out.BeginArray();
-  for (const AccountRecord& r : ledger) {
-    out.BeginObject();
-    out.Field("date", r.date);
-    out.Field("majorItem", r.majorItem);
-    out.Field("middleItem", r.middleItem);
-    out.Field("minorItem", r.minorItem);
-    out.Field("income", r.income);
-    out.Field("expense", r.expense);
-    out.Field("balance", r.balance);
-    out.End();
+  for (int i = 0; i < scan.count; ++i) {
+    out.Record(fields, bytes.data() + static_cast<size_t>(i) * slot_size);
   }
   out.End();
   out.End();
   return Status::Ok();
 }
 
-Status CardFilePart(const std::filesystem::path& dir, int n, JsonOut& out) {
-  const bool exists = FileExists(dir / CardFileName(n));
-  SlotScan scan;
-  CardPurchases purchases;
-  if (exists) {
-    if (Status s = ScanCardCount(dir, n, &scan); !s.ok()) return s;
-    if (Status s = LoadCardPurchases(dir, n, scan.count, &purchases); !s.ok()) return s;
-  }
-  out.BeginObject();
-  LedgerFileHead(n, CardFileName(n), exists, scan, out);
-  out.Key("entries");
-  out.BeginArray();
-  for (const CardRecord& r : purchases) {
-    out.BeginObject();
-    out.Field("purchaseDate", r.purchaseDate);
-    out.Field("majorItem", r.majorItem);
-    out.Field("middleItem", r.middleItem);
-    out.Field("minorItem", r.minorItem);
-    out.Field("amount", r.amount);
-    out.Field("debitDate", r.debitDate);
-    out.End();
-  }
-  out.End();
-  out.End();
-  return Status::Ok();
+Status AccountPart(DataFiles* files, int n, JsonOut& out) {
+  return LedgerFilePart(files, n, AccountFileName(n), kAccountSlotSize, kAccountEntryFields, out);
+}
+
+Status CardFilePart(DataFiles* files, int n, JsonOut& out) {
+  return LedgerFilePart(files, n, CardFileName(n), kCardSlotSize, kCardEntryFields, out);
 }
 
 // One file's part of the dump, written into whichever JsonOut it is given.
@@ -679,26 +852,24 @@ class DumpWalk {
   virtual Status CloseArray() = 0;
 };
 
-Status WalkMonthlyFiles(const std::filesystem::path& dir, const char* key, std::string_view prefix,
-                        Status (*file_part)(const std::filesystem::path&, const std::string&,
-                                            JsonOut&),
+Status WalkMonthlyFiles(DataFiles* files, const char* key, std::string_view prefix,
+                        Status (*file_part)(DataFiles*, const std::string&, JsonOut&),
                         DumpWalk* walk) {
   std::vector<std::string> names;
-  if (Status s = MonthlyFiles(dir, prefix, &names); !s.ok()) return s;
+  if (Status s = MonthlyFiles(files->dir, prefix, &names); !s.ok()) return s;
   if (Status s = walk->OpenObject(key); !s.ok()) return s;
   for (const std::string& name : names) {
-    const auto part = [&](JsonOut& out) { return file_part(dir, name, out); };
+    const auto part = [&](JsonOut& out) { return file_part(files, name, out); };
     if (Status s = walk->Member(name, part); !s.ok()) return s;
   }
   return walk->CloseObject();
 }
 
-Status WalkNumberedFiles(const std::filesystem::path& dir, const char* key, int count,
-                         Status (*file_part)(const std::filesystem::path&, int, JsonOut&),
-                         DumpWalk* walk) {
+Status WalkNumberedFiles(DataFiles* files, const char* key, int count,
+                         Status (*file_part)(DataFiles*, int, JsonOut&), DumpWalk* walk) {
   if (Status s = walk->OpenArray(key); !s.ok()) return s;
   for (int n = 1; n <= count; ++n) {
-    const auto part = [&](JsonOut& out) { return file_part(dir, n, out); };
+    const auto part = [&](JsonOut& out) { return file_part(files, n, out); };
     if (Status s = walk->Item(part); !s.ok()) return s;
   }
   return walk->CloseArray();
@@ -728,14 +899,17 @@ Status WalkDataDir(const std::filesystem::path& dir, DumpWalk* walk) {
     clips.Append(CashEntryJson(clipboard.clipEntries[static_cast<size_t>(i)]));
   }
   if (Status s = walk->Value("clipboard", std::move(clips)); !s.ok()) return s;
-  if (Status s = WalkMonthlyFiles(dir, "cash", "mirubo.", CashFilePart, walk); !s.ok()) return s;
-  if (Status s = WalkNumberedFiles(dir, "accounts", kAccountCount, AccountPart, walk); !s.ok()) {
+  DataFiles files{dir, {}};
+  if (Status s = WalkMonthlyFiles(&files, "cash", "mirubo.", CashFilePart, walk); !s.ok()) {
     return s;
   }
-  if (Status s = WalkNumberedFiles(dir, "cardFiles", kCardCount, CardFilePart, walk); !s.ok()) {
+  if (Status s = WalkNumberedFiles(&files, "accounts", kAccountCount, AccountPart, walk); !s.ok()) {
     return s;
   }
-  return WalkMonthlyFiles(dir, "memos", "memo.", MemoFilePart, walk);
+  if (Status s = WalkNumberedFiles(&files, "cardFiles", kCardCount, CardFilePart, walk); !s.ok()) {
+    return s;
+  }
+  return WalkMonthlyFiles(&files, "memos", "memo.", MemoFilePart, walk);
 }
 
 // Builds the whole document.
@@ -780,55 +954,55 @@ class StreamDump : public DumpWalk {
   explicit StreamDump(const JsonSink& sink) : sink_(sink) {}
 
   Status Value(const char* key, JsonValue value) override {
-    std::string& out = Start();
+    JsonBuffer& out = Start();
     Key(key, &out);
     WriteValue(value, 1, &out);
-    return Emit(out);
+    return Emit(out.view());
   }
   Status OpenObject(const char* key) override {
     members_ = 0;
-    std::string& out = Start();
+    JsonBuffer& out = Start();
     Key(key, &out);
-    out += "{";
-    return Emit(out);
+    out.Append('{');
+    return Emit(out.view());
   }
   Status Member(const std::string& key, const FilePart& part) override {
-    std::string& out = Start();
-    out += members_++ > 0 ? ",\n    " : "\n    ";
+    JsonBuffer& out = Start();
+    out.Append(members_++ > 0 ? ",\n    " : "\n    ");
     WriteString(key, &out);
-    out += ": ";
+    out.Append(": ");
     TextOut text(2, &out);
     if (Status s = part(text); !s.ok()) return s;
-    return Emit(out);
+    return Emit(out.view());
   }
   Status CloseObject() override { return Emit(members_ > 0 ? "\n  }" : "}"); }
   Status OpenArray(const char* key) override {
     members_ = 0;
-    std::string& out = Start();
+    JsonBuffer& out = Start();
     Key(key, &out);
-    out += "[";
-    return Emit(out);
+    out.Append('[');
+    return Emit(out.view());
   }
   Status Item(const FilePart& part) override {
-    std::string& out = Start();
-    out += members_++ > 0 ? ",\n    " : "\n    ";
+    JsonBuffer& out = Start();
+    out.Append(members_++ > 0 ? ",\n    " : "\n    ");
     TextOut text(2, &out);
     if (Status s = part(text); !s.ok()) return s;
-    return Emit(out);
+    return Emit(out.view());
   }
   Status CloseArray() override { return Emit(members_ > 0 ? "\n  ]" : "]"); }
   Status Finish() { return Emit(parts_ > 0 ? "\n}\n" : "{}\n"); }
 
  private:
   // The buffer of the next piece, emptied; it keeps its room from piece to piece.
-  std::string& Start() {
-    buffer_.clear();
+  JsonBuffer& Start() {
+    buffer_.Clear();
     return buffer_;
   }
-  void Key(const char* key, std::string* out) {
-    *out += parts_++ > 0 ? ",\n  " : "{\n  ";
+  void Key(const char* key, JsonBuffer* out) {
+    out->Append(parts_++ > 0 ? ",\n  " : "{\n  ");
     WriteString(key, out);
-    *out += ": ";
+    out->Append(": ");
   }
   Status Emit(std::string_view text) {
     if (!sink_(text)) return Status::IoError("ダンプを書き出せません");
@@ -836,7 +1010,7 @@ class StreamDump : public DumpWalk {
   }
 
   const JsonSink& sink_;
-  std::string buffer_;
+  JsonBuffer buffer_;
   int parts_ = 0;
   int members_ = 0;
 };
@@ -844,10 +1018,10 @@ class StreamDump : public DumpWalk {
 }  // namespace
 
 std::string ToJson(const JsonValue& value) {
-  std::string out;
+  JsonBuffer out;
   WriteValue(value, 0, &out);
-  out.push_back('\n');
-  return out;
+  out.Append('\n');
+  return std::string(out.view());
 }
 
 Status DumpDataDir(const std::filesystem::path& dir, JsonValue* dump) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +55,56 @@ class JsonValue {
   std::vector<JsonValue> items_;  // array items, or object values beside keys_
   std::vector<std::string> keys_;
 };
+
+// A field of a stored record as the data tools read it, straight from the record's bytes; the
+// tests hold each table against the record's own encoder.
+struct StoredField {
+  // A date is a text field that holds a ledger date.
+  enum class Kind { kText, kDate, kInt32 };
+  const char* key;    // its name in the dump
+  const char* words;  // how the data check names it in a finding
+  size_t offset;
+  size_t width;  // 4 for kInt32
+  Kind kind;
+};
+
+// A line of a month file (60 bytes), in the order the dump shows its fields.
+inline constexpr std::array<StoredField, 5> kCashEntryFields = {{
+    {"majorItem", "major item", 0, 12, StoredField::Kind::kText},
+    {"middleItem", "middle item", 12, 20, StoredField::Kind::kText},
+    {"minorItem", "minor item", 32, 20, StoredField::Kind::kText},
+    {"income", "income", 52, 4, StoredField::Kind::kInt32},
+    {"expense", "expense", 56, 4, StoredField::Kind::kInt32},
+}};
+
+// An account entry (the first 80 bytes of its slot).
+inline constexpr std::array<StoredField, 7> kAccountEntryFields = {{
+    {"date", "date", 0, 16, StoredField::Kind::kDate},
+    {"majorItem", "major item", 16, 12, StoredField::Kind::kText},
+    {"middleItem", "middle item", 28, 20, StoredField::Kind::kText},
+    {"minorItem", "minor item", 48, 20, StoredField::Kind::kText},
+    {"income", "income", 68, 4, StoredField::Kind::kInt32},
+    {"expense", "expense", 72, 4, StoredField::Kind::kInt32},
+    {"balance", "balance", 76, 4, StoredField::Kind::kInt32},
+}};
+
+// A card purchase (72 bytes).
+inline constexpr std::array<StoredField, 6> kCardEntryFields = {{
+    {"purchaseDate", "purchase date", 0, 16, StoredField::Kind::kDate},
+    {"majorItem", "major item", 16, 12, StoredField::Kind::kText},
+    {"middleItem", "middle item", 28, 12, StoredField::Kind::kText},
+    {"minorItem", "minor item", 40, 12, StoredField::Kind::kText},
+    {"amount", "amount", 52, 4, StoredField::Kind::kInt32},
+    {"debitDate", "debit date", 56, 16, StoredField::Kind::kDate},
+}};
+
+// Where the field named `key` of `fields` lies in its record.
+constexpr size_t FieldOffset(std::span<const StoredField> fields, std::string_view key) {
+  for (const StoredField& field : fields) {
+    if (key == field.key) return field.offset;
+  }
+  return 0;
+}
 
 // The JSON text of `value`, indented by two blanks; an array of plain values stays on one line.
 // Strings are escaped as JSON requires; bytes that are not UTF-8 become U+FFFD.

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "accounts/account_file.h"
+#include "cards/card_file.h"
 #include "storage/byte_coding.h"
 #include "storage/master_file.h"
+#include "storage/month_file.h"
 #include "storage/slot_file.h"
 #include "storage/temp_dir_for_test.h"
 #include "storage/text_field.h"
@@ -208,6 +210,136 @@ TEST_F(DataDumpTest, StreamedDumpIsTheTextOfTheBuiltDocument) {
   }
   const Status refused = WriteDataDirJson(temp_.path(), [](std::string_view) { return false; });
   EXPECT_EQ(refused.code(), Status::Code::kIoError);
+}
+
+// The members of an object of texts and numbers, in order: "key value".
+std::vector<std::string> Members(const JsonValue& object) {
+  std::vector<std::string> members;
+  for (const std::string& key : object.keys()) {
+    const JsonValue& value = object[key];
+    members.push_back(key + " " +
+                      (value.kind() == JsonValue::Kind::kString ? value.AsString()
+                                                                : std::to_string(value.AsInt())));
+  }
+  return members;
+}
+
+// The text streamed for the whole directory, piece by piece.
+std::string StreamedJson(const std::filesystem::path& dir) {
+  std::string streamed;
+  EXPECT_TRUE(WriteDataDirJson(dir, [&](std::string_view piece) {
+                streamed += piece;
+                return true;
+              }).ok());
+  return streamed;
+}
+
+// Every field of a line, an account entry and a card purchase, each at the full width of its
+// field, reads back as the record's own decoder reads it; the stream writes the same text.
+TEST_F(DataDumpTest, ReadsEveryFieldOfEachRecordKindAsItsDecoderDoes) {
+  const std::filesystem::path dir = temp_.path();
+  std::vector<uint8_t> month(kMonthFileSize, 0);
+  month[0] = 1;
+  EncodeCashEntry(
+      CashEntry{"大項目大項目", "中項目の名前が十文字", "小項目の名前が十文字", -7, 2147483647},
+      &month[2]);
+  WriteBytes(dir / "mirubo.001", month);
+  std::vector<uint8_t> account(2 * kAccountSlotSize, 0);
+  EncodeAccountRecord({"2001年12月31日", "資金移動資金", "中項目の名前が十文字",
+                       "小項目の名前が十文字", 1, -2147483647 - 1, 3},
+                      &account[0]);
+  EncodeAccountRecord(EndMarkerRecord(), &account[kAccountSlotSize]);
+  WriteBytes(dir / AccountFileName(15), account);
+  std::vector<uint8_t> card(2 * kCardSlotSize, 0);
+  EncodeCardRecord(
+      {"1999年 1月 2日", "大項目大項目", "中項目中項目", "小項目小項目", 98765, "1999年 2月27日"},
+      &card[0]);
+  card[kCardSlotSize + 16] = 'E';
+  card[kCardSlotSize + 17] = 'O';
+  card[kCardSlotSize + 18] = 'F';
+  WriteBytes(dir / CardFileName(1), card);
+
+  JsonValue dump;
+  ASSERT_TRUE(DumpDataDir(dir, &dump).ok());
+  const CashEntry line = DecodeCashEntry(&month[2]);
+  EXPECT_EQ(
+      Members(dump["cash"]["mirubo.001"]["1"][0]),
+      (std::vector<std::string>{"majorItem " + line.majorItem, "middleItem " + line.middleItem,
+                                "minorItem " + line.minorItem, "income -7", "expense 2147483647"}));
+  const AccountRecord entry = DecodeAccountRecord(&account[0]);
+  EXPECT_EQ(
+      Members(dump["accounts"][14]["entries"][0]),
+      (std::vector<std::string>{"date " + entry.date, "majorItem " + entry.majorItem,
+                                "middleItem " + entry.middleItem, "minorItem " + entry.minorItem,
+                                "income 1", "expense -2147483648", "balance 3"}));
+  const CardRecord purchase = DecodeCardRecord(&card[0]);
+  EXPECT_EQ(dump["cardFiles"][0]["count"].AsInt(), 1);
+  EXPECT_EQ(Members(dump["cardFiles"][0]["entries"][0]),
+            (std::vector<std::string>{
+                "purchaseDate " + purchase.purchaseDate, "majorItem " + purchase.majorItem,
+                "middleItem " + purchase.middleItem, "minorItem " + purchase.minorItem,
+                "amount 98765", "debitDate " + purchase.debitDate}));
+  EXPECT_EQ(StreamedJson(dir), ToJson(dump));
+}
+
+// The stream writes stored texts without decoding them into strings first; it must give the
+// text of the decoded strings for any bytes. Memo slots hold every byte from 0x80 on followed by
+// every possible second byte, and texts of escapes, unmapped bytes, lone lead bytes and cuts;
+// the lines of a month file hold a character JSON escapes at every place of every field.
+TEST_F(DataDumpTest, StreamsEveryStoredTextAsTheDecodedTextReads) {
+  std::vector<uint8_t> month(kMonthFileSize, 0);
+  const size_t widths[] = {12, 20, 20};
+  for (int line = 0; line < 6 * kMaxDayEntries; ++line) {
+    uint8_t* day = &month[static_cast<size_t>(line / kMaxDayEntries) * kDayRecordSize];
+    day[0] = kMaxDayEntries;
+    uint8_t* field = day + 2 + (line % kMaxDayEntries) * kCashEntrySize;
+    for (const size_t width : widths) {
+      const size_t place = static_cast<size_t>(line) % width;
+      for (size_t i = 0; i < width; ++i) {
+        field[i] = i < place ? 'a' : line % 2 ? 'b' : ' ';
+      }
+      field[place] = "\"\\\x01"[static_cast<size_t>(line) / width % 3];
+      field += width;
+    }
+  }
+  WriteBytes(temp_.path() / "mirubo.912", month);
+
+  std::vector<std::string> texts = {
+      "say \"hi\" \\ bye",
+      "\x83\x5C\x95\x5C\x94\x5C",  // ソ表能: a second byte that is a backslash
+      "\x81\"\x81\\",              // a lead byte before characters JSON escapes
+      std::string("\x01\x1f\t\r\n\b\f\x7f", 8),
+      "\x80\xA0\xFD\xFE\xFF\x87\x40\xF0\x40",  // bytes the table does not map
+      "half \xB6\xDE\xBF\xD8\xDD",             // half-width katakana
+      "ends in a lead byte \x88",
+      "blanks inside   and after   ",
+      std::string("cut\0\"after the NUL", 21),
+      "    ",
+  };
+  std::string pairs;
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    for (int trail = 1; trail <= 0xFF; ++trail) {
+      if (pairs.size() + 3 > kMemoSlotSize) {
+        texts.push_back(pairs);
+        pairs.clear();
+      }
+      pairs += {static_cast<char>(lead), static_cast<char>(trail), 'x'};
+    }
+  }
+  texts.push_back(pairs);
+  for (size_t file = 0; file * 31 < texts.size(); ++file) {
+    std::vector<uint8_t> memo(kMemoFileSize, 0);
+    for (size_t d = 0; d < 31 && file * 31 + d < texts.size(); ++d) {
+      const std::string& text = texts[file * 31 + d];
+      std::copy(text.begin(), text.end(), &memo[d * kMemoSlotSize]);
+    }
+    const std::string name = "memo." + std::to_string(100 + file / 12 * 100 + file % 12 + 1);
+    WriteBytes(temp_.path() / name, memo);
+  }
+  JsonValue dump;
+  ASSERT_TRUE(DumpDataDir(temp_.path(), &dump).ok());
+  EXPECT_EQ(dump["memos"]["memo.101"]["1"].AsString(), "say \"hi\" \\ bye");
+  EXPECT_EQ(StreamedJson(temp_.path()), ToJson(dump));
 }
 
 TEST_F(DataDumpTest, RefusesWhatCannotBeDumpedAndNeverWrites) {

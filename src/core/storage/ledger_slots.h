@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 
 #include "storage/records.h"
@@ -30,6 +31,11 @@ struct SlotScan {
 // holds the end marker, at most 1000 slots examined. A missing file is NotFound.
 Status ScanLedgerFile(const std::filesystem::path& path, size_t slotSize, size_t majorItemOffset,
                       SlotScan* scan);
+
+// The same count from the file's first `size` bytes, already read: the whole file, or at least
+// its first 1000 slots where it is longer.
+SlotScan ScanLedgerSlots(const uint8_t* bytes, size_t size, size_t slotSize,
+                         size_t majorItemOffset);
 
 // An entry count as loaders use it: a count outside 0..1000 makes no sense and is taken as 0.
 inline int UsableEntryCount(int count) { return count >= 0 && count <= kScanSlotLimit ? count : 0; }

@@ -2,8 +2,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -145,9 +147,27 @@ std::string EncodeRun(std::string_view in) {
 
 // The UTF-8 of one CP932 character; length 0 where the table maps nothing.
 struct Decoded {
-  uint8_t length = 0;
   char bytes[7] = {};
+  uint8_t length = 0;
 };
+
+// The end of the field without its trailing blanks, found eight bytes at a time where it can:
+// in a word read from memory on a little-endian host the last byte is the highest, so the
+// blanks at the end of the eight are the zero bytes at the top of the word XOR eight blanks.
+size_t EndBeforeBlanks(const uint8_t* field, size_t width) {
+  constexpr uint64_t kBlanks = 0x2020202020202020;
+  size_t end = width;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (uint64_t word; end >= 8; end -= 8) {
+      std::memcpy(&word, field + end - 8, sizeof word);
+      if (const uint64_t other = word ^ kBlanks; other != 0) {
+        return end - static_cast<size_t>(std::countl_zero(other) / 8);
+      }
+    }
+  }
+  while (end > 0 && field[end - 1] == 0x20) --end;
+  return end;
+}
 
 // The whole CP932 table of the system's converter, asked once per one-byte and per two-byte
 // sequence: decoding a field is then a lookup per character. A sequence the converter refuses
@@ -172,6 +192,16 @@ class Cp932DecodeTable {
       }
     }
     iconv_close(cd);
+    for (int b = 0x80; b < 256; ++b) {
+      kind_[b] = single_[b].length > 0 ? kSingle : lead_index_[b] >= 0 ? kLead : kUnmapped;
+      if (kind_[b] != kLead) continue;
+      for (int t = 0; t < 256; ++t) {
+        if (pairs_[static_cast<size_t>(lead_index_[b]) * 256 + static_cast<size_t>(t)].length > 0) {
+          const size_t pair = static_cast<size_t>(b) << 8 | static_cast<size_t>(t);
+          pair_mapped_[pair / 64] |= uint64_t{1} << (pair % 64);
+        }
+      }
+    }
     ready_ = true;
   }
 
@@ -190,12 +220,38 @@ class Cp932DecodeTable {
       if (d->length == 0) return 0;
       taken = 2;
     }
-    std::memcpy(out, d->bytes, sizeof d->bytes);
+    std::memcpy(out, d, sizeof *d);  // its bytes first: one copy of eight bytes
     *written = d->length;
     return taken;
   }
 
+  // Whether DecodeAt maps every character of the text DecodeTextField reads from the field, told
+  // from two bit tables without decoding: a kind per byte, and one bit per two-byte sequence.
+  // What lies after the first NUL byte and the trailing blanks is never looked at; a lead byte
+  // before them is refused as it would be at the end of the text, as neither a blank nor a NUL
+  // is the second byte of any character.
+  bool MapsField(const uint8_t* field, size_t width) const {
+    const size_t end = EndBeforeBlanks(field, width);
+    for (size_t i = 0; i < end;) {
+      const uint8_t b = field[i];
+      if (b < 0x80) {
+        if (b == 0) return true;
+        ++i;
+      } else if (kind_[b] == kSingle) {
+        ++i;
+      } else {
+        if (kind_[b] != kLead || i + 1 >= width) return false;
+        const size_t pair = static_cast<size_t>(b) << 8 | field[i + 1];
+        if ((pair_mapped_[pair / 64] >> (pair % 64) & 1) == 0) return false;
+        i += 2;
+      }
+    }
+    return true;
+  }
+
  private:
+  enum Kind : uint8_t { kUnmapped, kSingle, kLead };
+
   // True when the converter turns exactly these bytes into one character.
   static bool ConvertOne(iconv_t cd, const char* in, size_t size, Decoded* d) {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -210,6 +266,13 @@ class Cp932DecodeTable {
     // CP932 holds only characters of the basic plane: at most three bytes of UTF-8 per byte,
     // which is what the decoder makes room for.
     if (d->length > 3 * size) d->length = 0;
+    // A character read from bytes beyond ASCII is written in bytes beyond ASCII, so that the
+    // ASCII of a text can be told from its stored bytes.
+    if (static_cast<unsigned char>(in[0]) >= 0x80 &&
+        std::any_of(d->bytes, d->bytes + d->length,
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      d->length = 0;
+    }
     return d->length > 0;
   }
 
@@ -217,6 +280,8 @@ class Cp932DecodeTable {
   std::array<Decoded, 256> single_{};
   std::array<int16_t, 256> lead_index_{};
   std::vector<Decoded> pairs_;  // 256 per lead byte
+  std::array<Kind, 256> kind_{};                    // of the bytes from 0x80 on
+  std::array<uint64_t, 65536 / 64> pair_mapped_{};  // bit lead * 256 + trail
 };
 
 const Cp932DecodeTable& DecodeTable() {
@@ -257,46 +322,45 @@ std::string EncodeCp932(std::string_view utf8) {
   return out;
 }
 
-std::string DecodeCp932(std::string_view bytes, bool* ok) {
+char* DecodeCp932Into(std::string_view bytes, char* out, bool* ok) {
   const Cp932DecodeTable& table = DecodeTable();
   if (!table.ready()) {
     if (ok) *ok = false;
-    return std::string();
+    return out;
   }
-  // Every byte gives at most three bytes of UTF-8; a field's text is built on the stack and
-  // copied out once.
-  char stack[512];
-  std::string heap;
-  char* out = stack;
-  if (bytes.size() * 3 + 8 > sizeof stack) {
-    heap.resize(bytes.size() * 3 + 8);
-    out = heap.data();
-  }
-  size_t length = 0;
   for (size_t i = 0; i < bytes.size();) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {  // ASCII reads as itself (checked byte for byte by the tests)
-      out[length++] = static_cast<char>(b);
+      *out++ = static_cast<char>(b);
       ++i;
       continue;
     }
     size_t written = 0;
-    const size_t taken = table.DecodeAt(bytes, i, out + length, &written);
+    const size_t taken = table.DecodeAt(bytes, i, out, &written);
     if (taken > 0) {
-      length += written;
+      out += written;
       i += taken;
       continue;
     }
     // Kept as a raw-byte code point; decoding goes on with the next byte.
     if (ok) *ok = false;
     const unsigned cp = kRawByteBase + b;
-    out[length++] = static_cast<char>(0xE0 | (cp >> 12));
-    out[length++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out[length++] = static_cast<char>(0x80 | (cp & 0x3F));
+    *out++ = static_cast<char>(0xE0 | (cp >> 12));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     ++i;
   }
-  if (out == stack) return std::string(stack, length);
-  heap.resize(length);
+  return out;
+}
+
+std::string DecodeCp932(std::string_view bytes, bool* ok) {
+  // A field's text is built on the stack and copied out once.
+  char stack[512];
+  if (Cp932DecodeRoom(bytes.size()) <= sizeof stack) {
+    return std::string(stack, DecodeCp932Into(bytes, stack, ok));
+  }
+  std::string heap(Cp932DecodeRoom(bytes.size()), '\0');
+  heap.resize(static_cast<size_t>(DecodeCp932Into(bytes, heap.data(), ok) - heap.data()));
   return heap;
 }
 
@@ -323,29 +387,28 @@ void EncodeTextField(uint8_t* field, size_t width, std::string_view utf8) {
 }
 
 std::string DecodeTextField(const uint8_t* field, size_t width, bool* ok) {
-  size_t end = 0;
-  while (end < width && field[end] != 0) ++end;
-  while (end > 0 && field[end - 1] == 0x20) --end;
-  return DecodeCp932(std::string_view(reinterpret_cast<const char*>(field), end), ok);
+  return DecodeCp932(
+      std::string_view(reinterpret_cast<const char*>(field), TextFieldLength(field, width)), ok);
+}
+
+size_t TextFieldLength(const uint8_t* field, size_t width) {
+  // Trailing blanks first: a NUL byte can only stand before them, in what is mostly a short text.
+  const size_t end = EndBeforeBlanks(field, width);
+  size_t nul = 0;
+  while (nul < end && field[nul] != 0) ++nul;
+  return nul == end ? end : EndBeforeBlanks(field, nul);
 }
 
 bool TextFieldDecodes(const uint8_t* field, size_t width) {
   const Cp932DecodeTable& table = DecodeTable();
+  return table.ready() && table.MapsField(field, width);
+}
+
+bool TextFieldsDecode(const uint8_t* record, std::span<const TextFieldPlace> places) {
+  const Cp932DecodeTable& table = DecodeTable();
   if (!table.ready()) return false;
-  size_t end = 0;
-  while (end < width && field[end] != 0) ++end;
-  while (end > 0 && field[end - 1] == 0x20) --end;
-  const std::string_view bytes(reinterpret_cast<const char*>(field), end);
-  char scratch[8];
-  for (size_t i = 0; i < bytes.size();) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t written = 0;
-    const size_t taken = table.DecodeAt(bytes, i, scratch, &written);
-    if (taken == 0) return false;
-    i += taken;
+  for (const TextFieldPlace& place : places) {
+    if (!table.MapsField(record + place.offset, place.width)) return false;
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,16 @@ std::string EncodeCp932(std::string_view utf8);
 // read and written unedited keeps its bytes.
 std::string DecodeCp932(std::string_view bytes, bool* ok = nullptr);
 
+// Room DecodeCp932Into needs for `size` CP932 bytes: three bytes of UTF-8 per byte at most, and a
+// few bytes beyond that it may scribble on while copying a character.
+constexpr size_t Cp932DecodeRoom(size_t size) { return 3 * size + 8; }
+
+// The text DecodeCp932 gives, written to `out` (room for Cp932DecodeRoom(bytes.size()) bytes)
+// with no string made; returns the end of what it wrote. The text is always well-formed UTF-8,
+// and holds a byte below 0x80 only where `bytes` holds that ASCII byte as a character of its own:
+// every other character is written in bytes from 0x80 on.
+char* DecodeCp932Into(std::string_view bytes, char* out, bool* ok = nullptr);
+
 // `utf8` as a screen shows it: every undecodable byte kept by DecodeCp932 becomes "?".
 std::string VisibleText(std::string_view utf8);
 
@@ -30,8 +41,21 @@ void EncodeTextField(uint8_t* field, size_t width, std::string_view utf8);
 // Undecodable bytes clear *ok when given.
 std::string DecodeTextField(const uint8_t* field, size_t width, bool* ok = nullptr);
 
+// How many bytes of the field DecodeTextField reads: those before the first NUL byte, less the
+// trailing blanks.
+size_t TextFieldLength(const uint8_t* field, size_t width);
+
 // Whether DecodeTextField reads the field without an undecodable byte; nothing is decoded.
 bool TextFieldDecodes(const uint8_t* field, size_t width);
+
+// Where a text field lies in its record.
+struct TextFieldPlace {
+  size_t offset;
+  size_t width;
+};
+
+// Whether TextFieldDecodes holds for every field of the record at `places`.
+bool TextFieldsDecode(const uint8_t* record, std::span<const TextFieldPlace> places);
 
 // Number of bytes `text` takes in CP932.
 size_t Cp932Length(std::string_view utf8);

@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,12 @@ TEST(TextFieldTest, DecodesEveryOneAndTwoByteSequenceAsTheConverterDoes) {
     for (int t = 0; t < 256; ++t) {
       const std::string two{static_cast<char>(b), static_cast<char>(t)};
       ASSERT_EQ(DecodeCp932(two), reference.Decode(two)) << "bytes " << b << " " << t;
+      // A byte below 0x80 in the text is one of the input's own.
+      for (const char c : DecodeCp932(two)) {
+        if (static_cast<unsigned char>(c) < 0x80) {
+          ASSERT_TRUE(c == two[0] || c == two[1]) << "bytes " << b << " " << t;
+        }
+      }
       // The check without decoding agrees with the decoder on every two-byte field.
       const uint8_t field[2] = {static_cast<uint8_t>(b), static_cast<uint8_t>(t)};
       bool ok = true;
@@ -128,7 +135,43 @@ TEST(TextFieldTest, DecodesEveryOneAndTwoByteSequenceAsTheConverterDoes) {
   }
   // Runs that mix single bytes, pairs and refusals.
   const std::string runs[] = {"\x88\x9F\x81", "\x81\x81\x40", "A\xE0\x7F\x82\xA0Z", "\xFC\xFC\x80\x82"};
-  for (const std::string& run : runs) EXPECT_EQ(DecodeCp932(run), reference.Decode(run));
+  for (const std::string& run : runs) {
+    EXPECT_EQ(DecodeCp932(run), reference.Decode(run));
+    bool ok = true;
+    DecodeCp932(run, &ok);
+    EXPECT_EQ(TextFieldDecodes(reinterpret_cast<const uint8_t*>(run.data()), run.size()), ok);
+  }
+}
+
+// Fields as wide as the stored ones, read eight bytes at a time where they end in blanks: the
+// reader and the check agree with the plain reading (up to the first NUL, trailing blanks
+// removed, then decoded) wherever blanks, NUL bytes, lead bytes and refusals fall.
+TEST(TextFieldTest, WideFieldsReadAsThePlainReadingDoes) {
+  const uint8_t alphabet[] = {0x00, 0x20, 0x20, 0x20, 'A',  '"',  0x5C, 0x01, 0x7F, 0x80,
+                              0xA0, 0xB6, 0xDE, 0xFD, 0xFF, 0x81, 0x82, 0x88, 0x9F, 0xE0,
+                              0xEA, 0xFC, 0x40, 0x7E, 0xA4, 0xFC, 0x87, 0xF0, 0x60, 0x8B};
+  std::mt19937 random(12);
+  for (int round = 0; round < 20000; ++round) {
+    const size_t width = 1 + random() % 40;
+    std::vector<uint8_t> field(width);
+    // Mostly blanks towards the end, as stored texts are.
+    const size_t text = random() % (width + 1);
+    for (size_t i = 0; i < width; ++i) {
+      field[i] = i < text ? alphabet[random() % sizeof alphabet] : (random() % 8 ? 0x20 : 0x00);
+    }
+    size_t length = 0;
+    while (length < width && field[length] != 0) ++length;
+    while (length > 0 && field[length - 1] == 0x20) --length;
+    bool plain_ok = true;
+    const std::string plain = DecodeCp932(
+        std::string(field.begin(), field.begin() + static_cast<ptrdiff_t>(length)), &plain_ok);
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(TextFieldLength(field.data(), width), length);
+    bool ok = true;
+    ASSERT_EQ(DecodeTextField(field.data(), width, &ok), plain);
+    ASSERT_EQ(ok, plain_ok);
+    ASSERT_EQ(TextFieldDecodes(field.data(), width), plain_ok);
+  }
 }
 
 TEST(TextFieldTest, AsciiEncodesToItsOwnBytes) {
