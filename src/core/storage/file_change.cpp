@@ -142,9 +142,6 @@ FileChange FileChange::Coalesced() const {
     uint64_t begin = 0;
     uint64_t end = 0;
   };
-  // Extents this close are written as one, the bytes between them as the file holds them: one
-  // write of a few more bytes costs less than a write more.
-  constexpr uint64_t kJoinedGap = 4096;
   FileChange joined(dir_);
   const std::vector<std::vector<const Write*>> by_file = WritesByFile();
   for (size_t f = 0; f < names_.size(); ++f) {
@@ -165,33 +162,12 @@ FileChange FileChange::Coalesced() const {
     std::sort(ranges.begin(), ranges.end(),
               [](const Extent& a, const Extent& b) { return a.begin < b.begin; });
     std::vector<Extent> extents;
-    bool near = false;
     for (const Extent& range : ranges) {
       if (!extents.empty() && range.begin <= extents.back().end) {
         extents.back().end = std::max(extents.back().end, range.end);
       } else {
-        near |= !extents.empty() && range.begin - extents.back().end <= kJoinedGap;
         extents.push_back(range);
       }
-    }
-    // With the file as the change leaves it at hand, near extents join and every extent is a
-    // piece of it.
-    const Image* image = nullptr;
-    if (near && ImageOf(name, &image).ok()) {
-      std::vector<Extent> spans;
-      for (const Extent& extent : extents) {
-        if (!spans.empty() && extent.begin - spans.back().end <= kJoinedGap) {
-          spans.back().end = extent.end;
-        } else {
-          spans.push_back(extent);
-        }
-      }
-      for (const Extent& span : spans) {
-        joined.WriteAt(name, span.begin,
-                       std::vector<uint8_t>(image->bytes.begin() + static_cast<std::ptrdiff_t>(span.begin),
-                                            image->bytes.begin() + static_cast<std::ptrdiff_t>(span.end)));
-      }
-      continue;
     }
     std::vector<std::vector<uint8_t>> buffers;
     for (const Extent& extent : extents) {

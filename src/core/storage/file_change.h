@@ -68,9 +68,8 @@ class FileChange {
   // The distinct files the change writes, in the order of their first write.
   std::vector<std::string> FileNames() const;
 
-  // The same change with the writes of each file that overlap or touch joined into one, and
-  // writes a few kilobytes apart joined with the bytes between them: the bytes it leaves in every
-  // file are the same, in fewer and larger writes.
+  // The same change with the writes of each file that overlap or touch joined into one: the
+  // bytes it leaves in every file are the same, in fewer and larger writes.
   FileChange Coalesced() const;
 
   // The writes of each file, in the order of FileNames() and within a file in the order made.
@@ -78,6 +77,9 @@ class FileChange {
 
   // Makes every write of `other` after this change's own, in their order; `other` is left empty.
   void Absorb(FileChange&& other);
+
+  // Hands over the bytes of write `index`, which keeps none: for a change about to be dropped.
+  std::vector<uint8_t> TakeBytes(size_t index) { return std::move(writes_[index].bytes); }
 
  private:
   // A file as the change leaves it.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <string_view>
 
 #include "storage/slot_file.h"
@@ -35,13 +36,13 @@ std::array<uint32_t, 256> MakeCrcTable() {
   return table;
 }
 
-// The table for one byte, and for each byte further back of a four-byte step (slicing by four):
-// the same checksum, four bytes per step.
-std::array<std::array<uint32_t, 256>, 4> MakeCrcTables() {
-  std::array<std::array<uint32_t, 256>, 4> tables{};
+// The table for one byte, and for each byte further back of an eight-byte step (slicing by
+// eight): the same checksum, eight bytes per step.
+std::array<std::array<uint32_t, 256>, 8> MakeCrcTables() {
+  std::array<std::array<uint32_t, 256>, 8> tables{};
   tables[0] = MakeCrcTable();
   for (uint32_t n = 0; n < 256; ++n) {
-    for (size_t k = 1; k < 4; ++k) {
+    for (size_t k = 1; k < 8; ++k) {
       tables[k][n] = (tables[k - 1][n] >> 8) ^ tables[0][tables[k - 1][n] & 0xFF];
     }
   }
@@ -49,13 +50,16 @@ std::array<std::array<uint32_t, 256>, 4> MakeCrcTables() {
 }
 
 uint32_t Crc32(std::span<const uint8_t> bytes) {
-  static const std::array<std::array<uint32_t, 256>, 4> t = MakeCrcTables();
+  static const std::array<std::array<uint32_t, 256>, 8> t = MakeCrcTables();
   uint32_t c = 0xFFFFFFFFu;
   size_t i = 0;
-  for (; i + 4 <= bytes.size(); i += 4) {
-    c ^= uint32_t{bytes[i]} | (uint32_t{bytes[i + 1]} << 8) | (uint32_t{bytes[i + 2]} << 16) |
-         (uint32_t{bytes[i + 3]} << 24);
-    c = t[3][c & 0xFF] ^ t[2][(c >> 8) & 0xFF] ^ t[1][(c >> 16) & 0xFF] ^ t[0][c >> 24];
+  for (; i + 8 <= bytes.size(); i += 8) {
+    const uint32_t low = c ^ (uint32_t{bytes[i]} | (uint32_t{bytes[i + 1]} << 8) |
+                              (uint32_t{bytes[i + 2]} << 16) | (uint32_t{bytes[i + 3]} << 24));
+    const uint32_t high = uint32_t{bytes[i + 4]} | (uint32_t{bytes[i + 5]} << 8) |
+                          (uint32_t{bytes[i + 6]} << 16) | (uint32_t{bytes[i + 7]} << 24);
+    c = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^
+        t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
   }
   for (; i < bytes.size(); ++i) c = t[0][(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
@@ -182,7 +186,9 @@ Status Undo(const FileChange& change, const std::vector<Original>& originals,
 // bytes under it, for a new size the bytes beyond it.
 Status ReadOriginals(const FileChange& change, std::vector<Original>* originals,
                      std::vector<std::vector<uint8_t>>* old_bytes) {
-  for (const std::string& name : change.FileNames()) {
+  const std::vector<std::string> names = change.FileNames();
+  const auto& writes = change.writes();
+  for (const std::string& name : names) {
     Original original{name};
     const std::filesystem::path path = change.dir() / name;
     struct stat st {};
@@ -195,22 +201,44 @@ Status ReadOriginals(const FileChange& change, std::vector<Original>* originals,
     }
     originals->push_back(original);
   }
-  for (const FileChange::Write& write : change.writes()) {
+  std::map<std::string_view, uint64_t> sizes;
+  for (const Original& original : *originals) sizes[original.name] = original.size;
+  std::map<std::string_view, std::pair<uint64_t, uint64_t>> spans;  // first byte, end
+  for (const FileChange::Write& write : writes) {
+    const uint64_t size = sizes[write.name];
+    const uint64_t end =
+        write.resize ? std::max(size, write.offset) : write.offset + write.bytes.size();
+    auto [it, made] = spans.try_emplace(write.name, write.offset, end);
+    if (!made) {
+      it->second.first = std::min(it->second.first, write.offset);
+      it->second.second = std::max(it->second.second, end);
+    }
+  }
+  // Each file is read once, over every byte its entries touch: a write takes the bytes under it,
+  // a new size the bytes beyond it.
+  std::map<std::string_view, std::pair<uint64_t, std::vector<uint8_t>>> held;  // first byte, bytes
+  for (const auto& [name, span] : spans) {
     std::vector<uint8_t> bytes;
     size_t got = 0;
-    size_t length = write.bytes.size();
-    if (write.resize) {
-      for (const Original& original : *originals) {
-        if (original.name == write.name && original.size > write.offset) {
-          length = static_cast<size_t>(original.size - write.offset);
-        }
-      }
-    }
-    Status s = ReadAt(change.dir() / write.name, write.offset, length, &bytes, &got);
+    Status s = ReadAt(change.dir() / std::string(name), span.first,
+                      static_cast<size_t>(span.second - span.first), &bytes, &got);
     if (s.code() == Status::Code::kNotFound) got = 0;
     else if (!s.ok()) return s;
     bytes.resize(got);
-    old_bytes->push_back(std::move(bytes));
+    held.emplace(name, std::make_pair(span.first, std::move(bytes)));
+  }
+  for (const FileChange::Write& write : writes) {
+    size_t length = write.bytes.size();
+    if (write.resize) {
+      const uint64_t size = sizes[write.name];
+      length = size > write.offset ? static_cast<size_t>(size - write.offset) : 0;
+    }
+    const auto& [from, bytes] = held.at(write.name);
+    const uint64_t at = write.offset - from;
+    const size_t have =
+        at < bytes.size() ? std::min<size_t>(length, bytes.size() - static_cast<size_t>(at)) : 0;
+    const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(std::min<uint64_t>(at, bytes.size()));
+    old_bytes->emplace_back(first, first + static_cast<std::ptrdiff_t>(have));
   }
   return Status::Ok();
 }
@@ -237,8 +265,9 @@ bool FileUnchanged(const FileChange& change, const Original& original) {
 // no other write of the change overlaps), with the bytes each remaining entry replaces. A file
 // given a new size keeps all its entries unless the change leaves it as it is. Saving what did
 // not change then writes nothing at all.
-void DropUnchangedWrites(const FileChange& change, const std::vector<Original>& originals,
+void DropUnchangedWrites(FileChange* change_to_empty, const std::vector<Original>& originals,
                          std::vector<std::vector<uint8_t>>* old_bytes, FileChange* effective) {
+  const FileChange& change = *change_to_empty;
   const auto& writes = change.writes();
   std::vector<std::string> resized, unchanged_files;
   for (const FileChange::Write& write : writes) {
@@ -251,6 +280,7 @@ void DropUnchangedWrites(const FileChange& change, const std::vector<Original>& 
     }
   }
   std::vector<std::vector<uint8_t>> kept_old;
+  std::vector<size_t> kept;
   for (size_t i = 0; i < writes.size(); ++i) {
     const std::string& name = writes[i].name;
     bool unchanged;
@@ -264,14 +294,20 @@ void DropUnchangedWrites(const FileChange& change, const std::vector<Original>& 
       }
     }
     if (unchanged) continue;
-    if (writes[i].resize) {
-      effective->Resize(name, writes[i].offset);
-    } else {
-      effective->WriteAt(name, writes[i].offset, writes[i].bytes);
-    }
+    kept.push_back(i);
     kept_old.push_back(std::move((*old_bytes)[i]));
   }
   *old_bytes = std::move(kept_old);
+  // The kept writes' bytes move over: a large change is not copied once more.
+  FileChange kept_writes(change.dir());
+  for (const size_t i : kept) {
+    if (writes[i].resize) {
+      kept_writes.Resize(writes[i].name, writes[i].offset);
+    } else {
+      kept_writes.WriteAt(writes[i].name, writes[i].offset, change_to_empty->TakeBytes(i));
+    }
+  }
+  *effective = std::move(kept_writes);
 }
 
 // Whether `name` in `dir` is missing, or a regular file with no other name that this process may
@@ -380,7 +416,12 @@ Status PosixFileWriter::Sync(const std::filesystem::path& path) {
 }
 
 std::vector<uint8_t> EncodeJournal(const FileChange& change) {
+  size_t size = kMagic.size() + 4 + kDoneMark.size() + 4;
+  for (const FileChange::Write& write : change.writes()) {
+    size += 1 + 2 + write.name.size() + 12 + write.bytes.size();
+  }
   std::vector<uint8_t> out(kMagic.begin(), kMagic.end());
+  out.reserve(size);
   PutU32(&out, static_cast<uint32_t>(change.writes().size()));
   for (const FileChange::Write& write : change.writes()) {
     out.push_back(write.resize ? kResizeEntry : kWriteEntry);
@@ -453,7 +494,7 @@ Status CommitFileChange(const FileChange& gathered, FileWriter& writer, bool* wr
   *written = false;
   // Writes that overlap or touch go to the disk as one: thousands of appends to one account file
   // become one write of the bytes they leave.
-  const FileChange change = gathered.Coalesced();
+  FileChange change = gathered.Coalesced();
   const std::filesystem::path& dir = change.dir();
   JournalRecovery recovered = JournalRecovery::kNone;
   if (Status s = RecoverJournal(dir, writer, &recovered); !s.ok()) {
@@ -470,15 +511,16 @@ Status CommitFileChange(const FileChange& gathered, FileWriter& writer, bool* wr
   if (Status s = ReadOriginals(change, &all_originals, &old_bytes); !s.ok()) {
     return Status::IoError("何も書き込んでいません: " + s.message());
   }
+  // `change` gives its bytes to `effective`, which leaves every file as `change` would.
   FileChange effective(dir);
-  DropUnchangedWrites(change, all_originals, &old_bytes, &effective);
+  DropUnchangedWrites(&change, all_originals, &old_bytes, &effective);
   if (effective.empty()) {
     *written = true;
     return Status::Ok();
   }
   if (const std::vector<std::string> names = effective.FileNames();
       names.size() == 1 && ReplaceableByRename(dir, names.front())) {
-    return ReplaceOneFile(change, names.front(), writer, written);
+    return ReplaceOneFile(effective, names.front(), writer, written);
   }
   std::vector<Original> originals;
   for (const std::string& name : effective.FileNames()) {
