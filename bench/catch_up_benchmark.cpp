@@ -2,14 +2,16 @@
 // automatic debits, ten years of month files with 30 lines a day), each beside its floor measured
 // in the same run: a plain reader that reads the files the path needs once and makes exactly the
 // writes the path made (the changed bytes of each changed file, one flush per file). Counters:
-// path_ms and floor_ms (elapsed, means over the iterations), ratio = path_ms / floor_ms, and
-// cpu_ratio, the same in processor time.
+// path_ms and floor_ms (elapsed, medians over the iterations, so that a first run that builds
+// the process's tables or meets cold caches does not stand for the rest), ratio = path_ms /
+// floor_ms, and cpu_ratio, the same in processor time.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <time.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -54,9 +56,9 @@ constexpr Date kToday{2007, 1, 1};
 class Timer {
  public:
   Timer() : wall_(Clock::now()), cpu_(CpuMs()) {}
-  void AddTo(double* wall_ms, double* cpu_ms) const {
-    *wall_ms += std::chrono::duration<double, std::milli>(Clock::now() - wall_).count();
-    *cpu_ms += CpuMs() - cpu_;
+  void AddTo(std::vector<double>* wall_ms, std::vector<double>* cpu_ms) const {
+    wall_ms->push_back(std::chrono::duration<double, std::milli>(Clock::now() - wall_).count());
+    cpu_ms->push_back(CpuMs() - cpu_);
   }
 
  private:
@@ -69,10 +71,17 @@ class Timer {
   double cpu_;
 };
 
-// Sums of the path's and the floor's times over the iterations.
+// The path's and the floor's times, one per iteration.
 struct Times {
-  double path_ms = 0, path_cpu_ms = 0, floor_ms = 0, floor_cpu_ms = 0;
+  std::vector<double> path_ms, path_cpu_ms, floor_ms, floor_cpu_ms;
 };
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
 
 fs::path MakeTempDir() {
   std::string pattern = (fs::temp_directory_path() / "mirubo-bench-XXXXXX").string();
@@ -281,11 +290,12 @@ void AddMonthFiles(std::vector<std::string>* names) {
 }
 
 void ReportRatio(benchmark::State& state, const Times& t) {
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["path_ms"] = t.path_ms / runs;
-  state.counters["floor_ms"] = t.floor_ms / runs;
-  state.counters["ratio"] = t.floor_ms > 0 ? t.path_ms / t.floor_ms : 0;
-  state.counters["cpu_ratio"] = t.floor_cpu_ms > 0 ? t.path_cpu_ms / t.floor_cpu_ms : 0;
+  const double path = Median(t.path_ms), floor = Median(t.floor_ms);
+  const double path_cpu = Median(t.path_cpu_ms), floor_cpu = Median(t.floor_cpu_ms);
+  state.counters["path_ms"] = path;
+  state.counters["floor_ms"] = floor;
+  state.counters["ratio"] = floor > 0 ? path / floor : 0;
+  state.counters["cpu_ratio"] = floor_cpu > 0 ? path_cpu / floor_cpu : 0;
 }
 
 // ---- the catch-up ----
@@ -357,13 +367,13 @@ void CatchUpTenYears(benchmark::State& state, Room room) {
 
 // Every posting refused: the accounts hold 999 entries and every day 30 lines.
 void BM_CatchUpTenYearsAllFull(benchmark::State& state) { CatchUpTenYears(state, Room::kFull); }
-BENCHMARK(BM_CatchUpTenYearsAllFull)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CatchUpTenYearsAllFull)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Room everywhere: the accounts start empty and the days hold 20 lines.
 void BM_CatchUpTenYearsRoomEverywhere(benchmark::State& state) {
   CatchUpTenYears(state, Room::kEverywhere);
 }
-BENCHMARK(BM_CatchUpTenYearsRoomEverywhere)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CatchUpTenYearsRoomEverywhere)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The start-up of every day: the data steps of start-up with one day to catch up (the day's
 // backup already made), at full data.

@@ -81,9 +81,10 @@ std::string AccountFileName(int n) { return "kouza" + std::to_string(n) + ".dat"
 
 std::string LegacyAccountFileName(int n) { return "ginkou" + std::to_string(n) + ".dat"; }
 
-Status ScanAccountCount(const std::filesystem::path& dir, int n, SlotScan* scan) {
+Status ScanAccountCount(const std::filesystem::path& dir, int n, SlotScan* scan,
+                        std::vector<uint8_t>* scratch) {
   if (!ValidAccount(n)) return Status::InvalidArgument("口座番号 " + std::to_string(n));
-  return ScanLedgerFile(AccountPath(dir, n), kAccountSlotSize, kMajorOffset, scan);
+  return ScanLedgerFile(AccountPath(dir, n), kAccountSlotSize, kMajorOffset, scan, scratch);
 }
 
 Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count,

@@ -35,7 +35,8 @@ std::string LegacyAccountFileName(int n);  // "ginkou" + n + ".dat"
 // Counts the entries of account n (1..15). A file with 1000 whole slots and no marker (the old
 // program wrote such files) counts 1000 entries: the 1000th is kept and read, appends are refused
 // and no marker is written over it. A missing file is NotFound.
-Status ScanAccountCount(const std::filesystem::path& dir, int n, SlotScan* scan);
+Status ScanAccountCount(const std::filesystem::path& dir, int n, SlotScan* scan,
+                        std::vector<uint8_t>* scratch = nullptr);
 
 // Reads entries 1..count of account n in one pass (a count outside 0..1000 reads none; slots the
 // file lacks read as empty entries).

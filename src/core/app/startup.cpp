@@ -110,14 +110,16 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
   if (s = LoadLastAmounts(dir, &loaded.lastAmounts); !s.ok()) return s;
   if (s = UpgradeMasterRecord(dir, &loaded.master); !s.ok()) return s;
 
+  // One buffer for all thirty files.
+  std::vector<uint8_t> scratch;
   for (int n = 1; n <= kAccountCount; ++n) {
     SlotScan scan;
-    if (s = ScanAccountCount(dir, n, &scan); !s.ok()) return s;
+    if (s = ScanAccountCount(dir, n, &scan, &scratch); !s.ok()) return s;
     loaded.accountCounts[n - 1] = static_cast<int16_t>(scan.count);
   }
   for (int n = 1; n <= kCardCount; ++n) {
     SlotScan scan;
-    if (s = ScanCardCount(dir, n, &scan); !s.ok()) return s;
+    if (s = ScanCardCount(dir, n, &scan, &scratch); !s.ok()) return s;
     loaded.cardCounts[n - 1] = static_cast<int16_t>(scan.count);
   }
 

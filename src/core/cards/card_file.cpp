@@ -57,9 +57,10 @@ CardRecord DecodeCardRecord(const uint8_t* in, bool* text_ok) {
 
 std::string CardFileName(int n) { return "card" + std::to_string(n) + ".dat"; }
 
-Status ScanCardCount(const std::filesystem::path& dir, int n, SlotScan* scan) {
+Status ScanCardCount(const std::filesystem::path& dir, int n, SlotScan* scan,
+                     std::vector<uint8_t>* scratch) {
   if (!ValidCard(n)) return BadCard(n);
-  return ScanLedgerFile(CardPath(dir, n), kCardSlotSize, kMajorOffset, scan);
+  return ScanLedgerFile(CardPath(dir, n), kCardSlotSize, kMajorOffset, scan, scratch);
 }
 
 Status ReadPurchaseSlots(const std::filesystem::path& dir, int n, int count,

@@ -29,7 +29,8 @@ CardRecord DecodeCardRecord(const uint8_t* in, bool* text_ok = nullptr);
 
 std::string CardFileName(int n);  // "card" + n + ".dat"
 
-Status ScanCardCount(const std::filesystem::path& dir, int n, SlotScan* scan);
+Status ScanCardCount(const std::filesystem::path& dir, int n, SlotScan* scan,
+                     std::vector<uint8_t>* scratch = nullptr);
 Status LoadCardPurchases(const std::filesystem::path& dir, int n, int count,
                          CardPurchases* purchases);
 // Purchase slots 1..count of card n as stored, kCardSlotSize bytes each; slots the file does not

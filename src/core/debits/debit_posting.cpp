@@ -221,51 +221,72 @@ void SetLastStart(MasterRecord* master, const Date& date) {
   master->lastStartDay = static_cast<int16_t>(date.day);
 }
 
-// A card purchase due on a day of the catch-up: where its slot is among the card's bytes.
+// A card purchase due on a day of the catch-up.
 struct DuePurchase {
   int32_t key;  // DateKey of its debit date
   int card;     // 1..15
-  size_t offset;
+  int slot;     // 0-based
 };
 
-// The purchase slots of every card, read once, and the purchases debited from `first` to
-// `last` in the order the day-by-day rule posts them: by debit date, within a day by card, then
-// by file order. A purchase is decoded only when it is posted or reported.
-struct DueIndex {
-  std::array<std::vector<uint8_t>, kCardCount> slots;
-  std::vector<DuePurchase> due;
-};
-
-Status IndexDuePurchases(const Session& session, const Date& first, const Date& last,
-                         DueIndex* index) {
-  index->due.clear();
-  for (int n = 1; n <= kCardCount; ++n) {
-    const int count = UsableEntryCount(session.cardCounts[n - 1]);
-    if (count == 0) continue;
-    std::vector<uint8_t>& slots = index->slots[n - 1];
-    if (Status s = ReadPurchaseSlots(session.dataDir, n, count, &slots); !s.ok()) return s;
-    for (size_t offset = 0; offset + kCardSlotSize <= slots.size(); offset += kCardSlotSize) {
-      if (const std::optional<Date> date = SlotDebitDateWithin(slots.data() + offset, first, last)) {
-        index->due.push_back(DuePurchase{DateKey(*date), n, offset});
+// The purchases debited from `first` to `last` in the order the day-by-day rule posts them: by
+// debit date, within a day by card, then by file order. The card files are read one after the
+// other into one buffer, and only their debit dates looked at; a card's purchases are kept, and
+// decoded one by one, only once one of them is posted or reported (over a long gap into full
+// accounts, never).
+class DueIndex {
+ public:
+  Status Build(const Session& session, const Date& first, const Date& last) {
+    dir_ = session.dataDir;
+    std::vector<uint8_t> file;
+    for (int n = 1; n <= kCardCount; ++n) {
+      counts_[n - 1] = UsableEntryCount(session.cardCounts[n - 1]);
+      if (counts_[n - 1] == 0) continue;
+      if (Status s = ReadPurchaseSlots(dir_, n, counts_[n - 1], &file); !s.ok()) return s;
+      for (int slot = 0; slot < counts_[n - 1]; ++slot) {
+        const uint8_t* bytes = file.data() + static_cast<size_t>(slot) * kCardSlotSize;
+        if (const std::optional<Date> date = SlotDebitDateWithin(bytes, first, last)) {
+          due_.push_back(DuePurchase{DateKey(*date), n, slot});
+        }
       }
     }
+    std::sort(due_.begin(), due_.end(), [](const DuePurchase& a, const DuePurchase& b) {
+      return std::tie(a.key, a.card, a.slot) < std::tie(b.key, b.card, b.slot);
+    });
+    return Status::Ok();
   }
-  std::sort(index->due.begin(), index->due.end(), [](const DuePurchase& a, const DuePurchase& b) {
-    return std::tie(a.key, a.card, a.offset) < std::tie(b.key, b.card, b.offset);
-  });
-  return Status::Ok();
-}
+
+  const std::vector<DuePurchase>& due() const { return due_; }
+
+  Status Decode(const DuePurchase& purchase, CardRecord* record) {
+    std::vector<uint8_t>& kept = kept_[purchase.card - 1];
+    if (kept.empty()) {
+      if (Status s = ReadPurchaseSlots(dir_, purchase.card, counts_[purchase.card - 1], &kept);
+          !s.ok()) {
+        return s;
+      }
+    }
+    *record = DecodeCardRecord(kept.data() + static_cast<size_t>(purchase.slot) * kCardSlotSize);
+    return Status::Ok();
+  }
+
+ private:
+  std::filesystem::path dir_;
+  std::array<int, kCardCount> counts_{};
+  std::array<std::vector<uint8_t>, kCardCount> kept_;
+  std::vector<DuePurchase> due_;
+};
 
 // Posts one purchase of card n (1..15) as an expense entry dated `date` to the card's account.
 // Nothing is posted when no account has the card's account name; a full account refuses it.
 Status PostCardPurchase(Session* session, FileChange* change, const PostingTargets& targets,
-                        const DueIndex& index, const DuePurchase& due, const Date& date,
+                        DueIndex* index, const DuePurchase& due, const Date& date,
                         Refusals* refusals) {
   const int account = targets.cardAccount[due.card - 1];
   if (account == 0) return Status::Ok();
   const bool full = AccountIsFull(session->accountCounts[account - 1]);
   if (full && !refusals->Wanted()) return Status::Ok();
-  const CardRecord purchase = DecodeCardRecord(index.slots[due.card - 1].data() + due.offset);
+  CardRecord purchase;
+  if (Status s = index->Decode(due, &purchase); !s.ok()) return s;
   const Status s =
       full ? AccountFullRefusal(account)
            : PostToAccount(session, change, account, date, purchase.majorItem, purchase.middleItem,
@@ -355,7 +376,8 @@ Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
   if (post) {
     const PostingTargets targets = FindPostingTargets(master);
     DueIndex index;
-    if (Status s = IndexDuePurchases(working, first, today, &index); !s.ok()) return s;
+    if (Status s = index.Build(working, first, today); !s.ok()) return s;
+    const std::vector<DuePurchase>& due = index.due();
     CashDayCounts cash_counts(&gathered);
     size_t next = 0;
     for (Date day = first; day <= today; day = NextDay(day)) {
@@ -365,9 +387,9 @@ Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
       }
       const int32_t key = DateKey(day);
       // Debit dates the calendar never reaches (a 30th of February) are passed over.
-      while (next < index.due.size() && index.due[next].key < key) ++next;
-      for (; next < index.due.size() && index.due[next].key == key; ++next) {
-        if (Status s = PostCardPurchase(&working, &gathered, targets, index, index.due[next], day,
+      while (next < due.size() && due[next].key < key) ++next;
+      for (; next < due.size() && due[next].key == key; ++next) {
+        if (Status s = PostCardPurchase(&working, &gathered, targets, &index, due[next], day,
                                         &refusals);
             !s.ok()) {
           return s;

@@ -8,8 +8,9 @@
 namespace mirubo {
 
 Status ScanLedgerFile(const std::filesystem::path& path, size_t slotSize, size_t majorItemOffset,
-                      SlotScan* scan) {
-  std::vector<uint8_t> bytes;
+                      SlotScan* scan, std::vector<uint8_t>* scratch) {
+  std::vector<uint8_t> own;
+  std::vector<uint8_t>& bytes = scratch ? *scratch : own;
   size_t got = 0;
   Status s = ReadAt(path, 0, slotSize * kScanSlotLimit, &bytes, &got, LedgerFileLimit(slotSize));
   if (!s.ok()) return s;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "storage/records.h"
 #include "storage/status.h"
@@ -28,9 +29,10 @@ struct SlotScan {
 
 // Counts the entries of any ledger file (account or card) of `slotSize`-byte slots whose record
 // carries its major item at `majorItemOffset`: the slots before the first one that is not whole or
-// holds the end marker, at most 1000 slots examined. A missing file is NotFound.
+// holds the end marker, at most 1000 slots examined. A missing file is NotFound. The slots are
+// read into *scratch when given, so that counting many files reuses one buffer.
 Status ScanLedgerFile(const std::filesystem::path& path, size_t slotSize, size_t majorItemOffset,
-                      SlotScan* scan);
+                      SlotScan* scan, std::vector<uint8_t>* scratch = nullptr);
 
 // The same count from the file's first `size` bytes, already read: the whole file, or at least
 // its first 1000 slots where it is longer.

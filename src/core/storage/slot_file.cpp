@@ -112,18 +112,27 @@ Status ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>* by
   int raw = -1;
   if (Status s = OpenForReading(path, limit, &raw); !s.ok()) return s;
   Fd fd(raw);
-  bytes->clear();
-  uint8_t buffer[65536];
+  // Read straight into *bytes, with room for the size the file has now and a little more: a file
+  // that grows meanwhile still reads whole, up to the limit.
+  struct stat st {};
+  const size_t expected = ::fstat(fd.get(), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+  size_t done = 0;
+  bytes->resize(std::min(limit, expected) + 1);
   for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (done == bytes->size()) {
+      if (done > limit) return TooLarge(path, limit);
+      bytes->resize(std::min(limit + 1, done * 2 + 65536));
+    }
+    const ssize_t n = ::read(fd.get(), bytes->data() + done, bytes->size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return Errno("read", path);
     }
     if (n == 0) break;
-    if (bytes->size() + static_cast<size_t>(n) > limit) return TooLarge(path, limit);
-    bytes->insert(bytes->end(), buffer, buffer + n);
+    done += static_cast<size_t>(n);
   }
+  if (done > limit) return TooLarge(path, limit);
+  bytes->resize(done);
   return Status::Ok();
 }
 
