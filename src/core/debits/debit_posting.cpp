@@ -70,7 +70,7 @@ class CashDayCounts {
  public:
   explicit CashDayCounts(FileChange* change) : change_(change) {}
 
-  // The day's entry count, as ReadDayEntryCount gives it. The month file is created (in the
+  // The day's entry count, as ReadDayRecord reads it. The month file is created (in the
   // change) when missing or empty, as posting into it would.
   Status Read(const Date& date, int* count) {
     auto it = months_.find(FileKey(date));

@@ -299,15 +299,13 @@ void DropUnchangedWrites(FileChange* change_to_empty, const std::vector<Original
   }
   *old_bytes = std::move(kept_old);
   // The kept writes' bytes move over: a large change is not copied once more.
-  FileChange kept_writes(change.dir());
   for (const size_t i : kept) {
     if (writes[i].resize) {
-      kept_writes.Resize(writes[i].name, writes[i].offset);
+      effective->Resize(writes[i].name, writes[i].offset);
     } else {
-      kept_writes.WriteAt(writes[i].name, writes[i].offset, change_to_empty->TakeBytes(i));
+      effective->WriteAt(writes[i].name, writes[i].offset, change_to_empty->TakeBytes(i));
     }
   }
-  *effective = std::move(kept_writes);
 }
 
 // Whether `name` in `dir` is missing, or a regular file with no other name that this process may

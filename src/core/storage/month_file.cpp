@@ -151,19 +151,6 @@ Status ReadDayRecord(const FileChange& change, const Date& date, DayRecord* day)
   return Status::Ok();
 }
 
-Status ReadDayEntryCount(const FileChange& change, const Date& date, int* count) {
-  if (Status s = CheckDate(date); !s.ok()) return s;
-  const std::vector<uint8_t>* bytes = nullptr;
-  Status s = change.View(MonthFileName(date.year, date.month), &bytes);
-  if (s.code() == Status::Code::kNotFound) {
-    *count = 0;
-    return Status::Ok();
-  }
-  if (!s.ok()) return s;
-  *count = DayEntryCountIn(*bytes, date.day);
-  return Status::Ok();
-}
-
 int DayEntryCountIn(const std::vector<uint8_t>& monthFile, int day) {
   const uint64_t at = SlotOffset(day) + kEntryCountOffset;
   // A count cut short by the end of the file reads with the missing byte as NUL.

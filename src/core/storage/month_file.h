@@ -50,9 +50,8 @@ Status WriteDayRecord(const std::filesystem::path& dir, const Date& date, const 
 Status EnsureMonthFile(FileChange* change, int year, int month);
 Status ReadDayRecord(const FileChange& change, const Date& date, DayRecord* day);
 Status WriteDayRecord(FileChange* change, const Date& date, const DayRecord& day);
-// The entry count ReadDayRecord would give for the day, without decoding its lines.
-Status ReadDayEntryCount(const FileChange& change, const Date& date, int* count);
-// The same count for day `day` (1..31) of a month file's bytes.
+// The entry count ReadDayRecord would give for day `day` (1..31) of a month file's bytes, without
+// decoding its lines.
 int DayEntryCountIn(const std::vector<uint8_t>& monthFile, int day);
 
 // Reads every slot of one month file at once (index d - 1 for day d); a missing file reads as 31
