@@ -87,6 +87,10 @@ Status ScanAccountCount(const std::filesystem::path& dir, int n, SlotScan* scan,
   return ScanLedgerFile(AccountPath(dir, n), kAccountSlotSize, kMajorOffset, scan, scratch);
 }
 
+Status ScanAccountCount(const ReadableFile& file, SlotScan* scan, std::vector<uint8_t>* scratch) {
+  return ScanLedgerFile(file, kAccountSlotSize, kMajorOffset, scan, scratch);
+}
+
 Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count,
                          AccountLedger* ledger) {
   if (!ValidAccount(n)) return Status::InvalidArgument("口座番号 " + std::to_string(n));
@@ -94,9 +98,8 @@ Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count,
   std::vector<uint8_t> bytes;
   size_t got = 0;
   // Slots the file does not hold read as zero bytes, that is as empty entries.
-  Status s =
-      ReadAt(AccountPath(dir, n), 0, static_cast<size_t>(usable) * kAccountSlotSize, &bytes, &got,
-             LedgerFileLimit(kAccountSlotSize));
+  Status s = ReadAt(AccountPath(dir, n), 0, static_cast<size_t>(usable) * kAccountSlotSize, &bytes,
+                    &got, LedgerFileLimit(kAccountSlotSize));
   if (!s.ok()) return s;
   ledger->clear();
   ledger->reserve(static_cast<size_t>(usable));
@@ -181,7 +184,8 @@ Status WriteAccountEndMarkers(const std::array<int16_t, kAccountCount>& counts,
     const int count = counts[n - 1];
     if (count == kScanSlotLimit) continue;
     if (count < 0 || count > kMaxLedgerEntries) {
-      if (first.ok()) first = Status::Corrupt(AccountFileName(n) + ": 件数 " + std::to_string(count));
+      if (first.ok())
+        first = Status::Corrupt(AccountFileName(n) + ": 件数 " + std::to_string(count));
       continue;
     }
     change->WriteAt(AccountFileName(n), static_cast<uint64_t>(count) * kAccountSlotSize, marker);
@@ -209,9 +213,8 @@ Status AccountBalance(const std::filesystem::path& dir, int n, int count, int64_
   const int usable = UsableEntryCount(count);
   std::vector<uint8_t> bytes;
   size_t got = 0;
-  Status s =
-      ReadAt(AccountPath(dir, n), 0, static_cast<size_t>(usable) * kAccountSlotSize, &bytes, &got,
-             LedgerFileLimit(kAccountSlotSize));
+  Status s = ReadAt(AccountPath(dir, n), 0, static_cast<size_t>(usable) * kAccountSlotSize, &bytes,
+                    &got, LedgerFileLimit(kAccountSlotSize));
   if (!s.ok()) return s;
   // Summed in 64 bits: 999 entries of 32-bit amounts cannot overflow it.
   int64_t sum = 0;

@@ -37,11 +37,12 @@ std::string LegacyAccountFileName(int n);  // "ginkou" + n + ".dat"
 // and no marker is written over it. A missing file is NotFound.
 Status ScanAccountCount(const std::filesystem::path& dir, int n, SlotScan* scan,
                         std::vector<uint8_t>* scratch = nullptr);
+// The same from the account file held open; its slots stay in *scratch.
+Status ScanAccountCount(const ReadableFile& file, SlotScan* scan, std::vector<uint8_t>* scratch);
 
 // Reads entries 1..count of account n in one pass (a count outside 0..1000 reads none; slots the
 // file lacks read as empty entries).
-Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count,
-                         AccountLedger* ledger);
+Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count, AccountLedger* ledger);
 
 // Writes the ledger into slots 1..size with running balances, then the end marker after it.
 Status SaveAccountLedger(const std::filesystem::path& dir, int n, const AccountLedger& ledger);
@@ -67,8 +68,7 @@ int FindAccountNamed(const MasterRecord& master, std::string_view name);
 // Gathers into `change` the end marker after the last entry of every account file; counts[n - 1]
 // is account n's entry count. A count that makes no sense would put the marker over good entries:
 // that file is left alone and reported (Corrupt), the others are still gathered.
-Status WriteAccountEndMarkers(const std::array<int16_t, kAccountCount>& counts,
-                              FileChange* change);
+Status WriteAccountEndMarkers(const std::array<int16_t, kAccountCount>& counts, FileChange* change);
 
 // Running balance after each entry; a step that would leave the 32-bit range is skipped.
 std::vector<int32_t> RecomputeRunningBalances(const AccountLedger& ledger);

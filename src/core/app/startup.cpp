@@ -1,11 +1,10 @@
 #include "app/startup.h"
 
-#include "session/dialogs.h"
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -17,11 +16,13 @@
 #include "app/data_dir_open.h"
 #include "app/master_upgrade.h"
 #include "cards/card_file.h"
+#include "debits/debit_posting.h"
 #include "session/dialogs.h"
 #include "storage/calendar.h"
 #include "storage/last_amounts_file.h"
 #include "storage/ledger_date.h"
 #include "storage/master_file.h"
+#include "storage/slot_file.h"
 #include "tools/clipboard_file.h"
 
 namespace mirubo {
@@ -41,16 +42,41 @@ std::filesystem::path HomeDir() {
   return ".";
 }
 
-// A ledger file start-up must be able to open for reading.
-Status CheckLedgerFile(const std::filesystem::path& dir, const std::string& name) {
-  const std::filesystem::path path = dir / name;
+// The files every start reads, each opened once before anything is written: the master file
+// and the fifteen account and fifteen card files.
+struct RequiredFiles {
+  ReadableFile master;
+  std::array<ReadableFile, kAccountCount> accounts;
+  std::array<ReadableFile, kCardCount> cards;
+};
+
+// A data file start-up must be able to open for reading.
+Status OpenDataFile(const std::filesystem::path& dir, const std::string& name, ReadableFile* file) {
+  if (file->Open(dir / name).ok()) return Status::Ok();
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
+  if (!std::filesystem::is_regular_file(dir / name, ec)) {
     return Status::NotFound("データファイル " + name + " がありません (" + dir.string() + ")");
   }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Status::IoError("データファイル " + name + " を開けません");
-  ::close(fd);
+  return Status::IoError("データファイル " + name + " を開けません");
+}
+
+Status OpenRequiredFiles(const std::filesystem::path& dir, RequiredFiles* files) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    return Status::NotFound("データフォルダ " + dir.string() + " がありません");
+  }
+  Status s = OpenDataFile(dir, kMasterFileName, &files->master);
+  if (!s.ok()) return s;
+  if (files->master.size() < kMasterRecordSize) {
+    return Status::Corrupt(std::string("データファイル ") + kMasterFileName + " が短すぎます (" +
+                           std::to_string(files->master.size()) + " バイト)");
+  }
+  for (int n = 1; n <= kAccountCount; ++n) {
+    if (s = OpenDataFile(dir, AccountFileName(n), &files->accounts[n - 1]); !s.ok()) return s;
+  }
+  for (int n = 1; n <= kCardCount; ++n) {
+    if (s = OpenDataFile(dir, CardFileName(n), &files->cards[n - 1]); !s.ok()) return s;
+  }
   return Status::Ok();
 }
 
@@ -67,76 +93,68 @@ std::filesystem::path ResolveDataDir(const std::optional<std::string>& commandLi
 }
 
 Status CheckRequiredFiles(const std::filesystem::path& dir) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) {
-    return Status::NotFound("データフォルダ " + dir.string() + " がありません");
-  }
-  Status s = CheckLedgerFile(dir, kMasterFileName);
-  if (!s.ok()) return s;
-  const auto size = std::filesystem::file_size(dir / kMasterFileName, ec);
-  if (ec || size < kMasterRecordSize) {
-    return Status::Corrupt(std::string("データファイル ") + kMasterFileName + " が短すぎます (" +
-                           std::to_string(ec ? 0 : size) + " バイト)");
-  }
-  for (int n = 1; n <= kAccountCount; ++n) {
-    s = CheckLedgerFile(dir, AccountFileName(n));
-    if (!s.ok()) return s;
-  }
-  for (int n = 1; n <= kCardCount; ++n) {
-    s = CheckLedgerFile(dir, CardFileName(n));
-    if (!s.ok()) return s;
-  }
-  return Status::Ok();
+  RequiredFiles files;
+  return OpenRequiredFiles(dir, &files);
 }
 
 std::string EarlyLastStartQuestion(const Date& lastStart, const Date& today) {
-  return "前回の起動日が " + PlainDateText(lastStart) +
-         " になっています。\nこの日から今日 (" + PlainDateText(today) +
+  return "前回の起動日が " + PlainDateText(lastStart) + " になっています。\nこの日から今日 (" +
+         PlainDateText(today) +
          ") までの引落を記帳しますか？\n「キャンセル」を選ぶと何も記帳せず、今日から始めます。";
 }
 
 Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session* session,
                    const StartUpOptions& options) {
-  // Everything start-up must open is checked first, so a refusal leaves the directory untouched.
-  Status s = CheckRequiredFiles(dir);
+  // Everything start-up must open is opened first, so a refusal leaves the directory untouched,
+  // and each ledger file is then read once.
+  RequiredFiles files;
+  Status s = OpenRequiredFiles(dir, &files);
   if (!s.ok()) return s;
-  // The day's first start keeps a copy of the whole data set before anything is written.
-  if (s = BackUpDataDir(dir, clock.Today()); !s.ok()) return s;
-
-  Session loaded;
-  loaded.dataDir = dir;
-  if (s = LoadMasterRecord(dir, &loaded.master); !s.ok()) return s;
-  if (s = LoadClipboard(dir, &loaded.clipboard); !s.ok()) return s;
-  if (s = LoadLastAmounts(dir, &loaded.lastAmounts); !s.ok()) return s;
-  if (s = UpgradeMasterRecord(dir, &loaded.master); !s.ok()) return s;
-
-  // One buffer for all thirty files.
-  std::vector<uint8_t> scratch;
-  for (int n = 1; n <= kAccountCount; ++n) {
-    SlotScan scan;
-    if (s = ScanAccountCount(dir, n, &scan, &scratch); !s.ok()) return s;
-    loaded.accountCounts[n - 1] = static_cast<int16_t>(scan.count);
-  }
-  for (int n = 1; n <= kCardCount; ++n) {
-    SlotScan scan;
-    if (s = ScanCardCount(dir, n, &scan, &scratch); !s.ok()) return s;
-    loaded.cardCounts[n - 1] = static_cast<int16_t>(scan.count);
-  }
-
-  loaded.TodayDate = clock.Today();
-  const Date& today = loaded.TodayDate;
-  if (today.year < 1 || today.year > 9999 || today.month < 1 || today.month > 12 ||
-      today.day < 1 || today.day > DaysInMonth(today.year, today.month)) {
+  const Date today = clock.Today();
+  if (today.year < 1 || today.year > 9999 || today.month < 1 || today.month > 12 || today.day < 1 ||
+      today.day > DaysInMonth(today.year, today.month)) {
     return Status::InvalidArgument("今日の日付 " + std::to_string(today.year) + "/" +
                                    std::to_string(today.month) + "/" + std::to_string(today.day) +
                                    " は暦の範囲の外です");
   }
+  // The day's first start keeps a copy of the whole data set before anything is written.
+  if (s = BackUpDataDir(dir, today); !s.ok()) return s;
+
+  Session loaded;
+  loaded.dataDir = dir;
+  loaded.TodayDate = today;
+  if (s = LoadMasterRecord(dir, &loaded.master); !s.ok()) return s;
+  if (s = LoadClipboard(dir, &loaded.clipboard); !s.ok()) return s;
+  if (s = LoadLastAmounts(dir, &loaded.lastAmounts); !s.ok()) return s;
+  const int16_t version = loaded.master.version;
+  if (s = UpgradeMasterRecord(dir, &loaded.master); !s.ok()) return s;
+  // An upgrade rewrites or replaces ledger files: what was opened before is opened again.
+  if (loaded.master.version != version) {
+    if (s = OpenRequiredFiles(dir, &files); !s.ok()) return s;
+  }
+
+  // The entries are counted in one buffer for all thirty files; while a card file is in it, its
+  // purchases due in the catch-up are picked out.
+  std::vector<uint8_t> scratch;
+  for (int n = 1; n <= kAccountCount; ++n) {
+    SlotScan scan;
+    if (s = ScanAccountCount(files.accounts[n - 1], &scan, &scratch); !s.ok()) return s;
+    loaded.accountCounts[n - 1] = static_cast<int16_t>(scan.count);
+  }
+  DueCardPurchases due_cards(CatchUpDaysFor(loaded.master, today));
+  for (int n = 1; n <= kCardCount; ++n) {
+    SlotScan scan;
+    if (s = ScanCardCount(files.cards[n - 1], &scan, &scratch); !s.ok()) return s;
+    loaded.cardCounts[n - 1] = static_cast<int16_t>(scan.count);
+    due_cards.AddCard(n, scratch.data(), UsableEntryCount(scan.count));
+  }
+  files = RequiredFiles{};
 
   EarlyLastStartChoice early = options.early;
   if (const std::optional<Date> last = EarlyLastStart(loaded.master); last && options.dialogs) {
     early = options.dialogs->Message(EarlyLastStartQuestion(*last, today), "",
-                                     Dialogs::Buttons::kOkCancel, Dialogs::Icon::kQuestion) ==
-                    Dialogs::Answer::kOk
+                                     Dialogs::Buttons::kOkCancel,
+                                     Dialogs::Icon::kQuestion) == Dialogs::Answer::kOk
                 ? EarlyLastStartChoice::kPostFromIt
                 : EarlyLastStartChoice::kStartFromToday;
   }
@@ -146,7 +164,7 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
   FileChange change(dir);
   bool master_changed = false;
   CatchUpReport report;
-  Status posted = PostDueDebits(&loaded, &change, &master_changed, early, &report);
+  Status posted = PostDueDebits(&loaded, &change, &master_changed, early, &report, &due_cards);
   // A posting a full account refused does not stop the start; the others are all made.
   if (!posted.ok() && posted.code() != Status::Code::kRefused) return posted;
   PosixFileWriter disk;
@@ -179,11 +197,10 @@ bool SaveAllOrStay(const Session& session, Dialogs& dialogs) {
   for (;;) {
     const Status status = SaveAllData(session);
     if (status.ok()) return true;
-    const Dialogs::Answer answer = dialogs.Message(std::string(kSaveAllFailedMessage) + "\n" +
-                                                       status.message() + "\n\n" +
-                                                       kSaveAllRetryQuestion,
-                                                   "", Dialogs::Buttons::kOkCancel,
-                                                   Dialogs::Icon::kCritical);
+    const Dialogs::Answer answer =
+        dialogs.Message(std::string(kSaveAllFailedMessage) + "\n" + status.message() + "\n\n" +
+                            kSaveAllRetryQuestion,
+                        "", Dialogs::Buttons::kOkCancel, Dialogs::Icon::kCritical);
     if (answer != Dialogs::Answer::kOk) return false;
   }
 }

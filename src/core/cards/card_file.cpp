@@ -63,6 +63,10 @@ Status ScanCardCount(const std::filesystem::path& dir, int n, SlotScan* scan,
   return ScanLedgerFile(CardPath(dir, n), kCardSlotSize, kMajorOffset, scan, scratch);
 }
 
+Status ScanCardCount(const ReadableFile& file, SlotScan* scan, std::vector<uint8_t>* scratch) {
+  return ScanLedgerFile(file, kCardSlotSize, kMajorOffset, scan, scratch);
+}
+
 Status ReadPurchaseSlots(const std::filesystem::path& dir, int n, int count,
                          std::vector<uint8_t>* slots) {
   if (!ValidCard(n)) return BadCard(n);
@@ -86,7 +90,13 @@ Status LoadCardPurchases(const std::filesystem::path& dir, int n, int count,
 
 std::optional<Date> SlotDebitDateWithin(const uint8_t* slot, const Date& first, const Date& last) {
   const uint8_t* field = slot + kDebitDateOffset;
-  // Most purchases fall due in other years: four digits and "年" tell it without reading on.
+  // Dates this program wrote are read from their fixed places.
+  if (const std::optional<int32_t> key = PaddedDateKey(field, kDateWidth)) {
+    if (*key < DateKey(first) || *key > DateKey(last)) return std::nullopt;
+    return DateFromKey(*key);
+  }
+  // Other forms: most purchases fall due in other years, and four digits and "年" tell it
+  // without reading on.
   if (const std::optional<int> year = LeadingYear(field, kDateWidth);
       year && (*year < first.year || *year > last.year)) {
     return std::nullopt;

@@ -31,6 +31,8 @@ std::string CardFileName(int n);  // "card" + n + ".dat"
 
 Status ScanCardCount(const std::filesystem::path& dir, int n, SlotScan* scan,
                      std::vector<uint8_t>* scratch = nullptr);
+// The same from the card file held open; its slots stay in *scratch.
+Status ScanCardCount(const ReadableFile& file, SlotScan* scan, std::vector<uint8_t>* scratch);
 Status LoadCardPurchases(const std::filesystem::path& dir, int n, int count,
                          CardPurchases* purchases);
 // Purchase slots 1..count of card n as stored, kCardSlotSize bytes each; slots the file does not

@@ -4,8 +4,8 @@
 #include <array>
 #include <map>
 #include <optional>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "accounts/account_file.h"
@@ -130,8 +130,8 @@ Status PostToCash(FileChange* change, CashDayCounts* counts, const ScheduledDebi
 
 // An expense entry dated `date` appended to account `account` (1..15).
 Status PostToAccount(Session* session, FileChange* change, int account, const Date& date,
-                     const std::string& major, const std::string& middle,
-                     const std::string& minor, int32_t amount) {
+                     const std::string& major, const std::string& middle, const std::string& minor,
+                     int32_t amount) {
   AccountRecord entry;
   entry.date = PlainDateText(date);
   entry.majorItem = major;
@@ -221,72 +221,18 @@ void SetLastStart(MasterRecord* master, const Date& date) {
   master->lastStartDay = static_cast<int16_t>(date.day);
 }
 
-// A card purchase due on a day of the catch-up.
-struct DuePurchase {
-  int32_t key;  // DateKey of its debit date
-  int card;     // 1..15
-  int slot;     // 0-based
-};
-
-// The purchases debited from `first` to `last` in the order the day-by-day rule posts them: by
-// debit date, within a day by card, then by file order. The card files are read one after the
-// other into one buffer, and only their debit dates looked at; a card's purchases are kept, and
-// decoded one by one, only once one of them is posted or reported (over a long gap into full
-// accounts, never).
-class DueIndex {
- public:
-  Status Build(const Session& session, const Date& first, const Date& last) {
-    dir_ = session.dataDir;
-    std::vector<uint8_t> file;
-    for (int n = 1; n <= kCardCount; ++n) {
-      counts_[n - 1] = UsableEntryCount(session.cardCounts[n - 1]);
-      if (counts_[n - 1] == 0) continue;
-      if (Status s = ReadPurchaseSlots(dir_, n, counts_[n - 1], &file); !s.ok()) return s;
-      for (int slot = 0; slot < counts_[n - 1]; ++slot) {
-        const uint8_t* bytes = file.data() + static_cast<size_t>(slot) * kCardSlotSize;
-        if (const std::optional<Date> date = SlotDebitDateWithin(bytes, first, last)) {
-          due_.push_back(DuePurchase{DateKey(*date), n, slot});
-        }
-      }
-    }
-    std::sort(due_.begin(), due_.end(), [](const DuePurchase& a, const DuePurchase& b) {
-      return std::tie(a.key, a.card, a.slot) < std::tie(b.key, b.card, b.slot);
-    });
-    return Status::Ok();
-  }
-
-  const std::vector<DuePurchase>& due() const { return due_; }
-
-  Status Decode(const DuePurchase& purchase, CardRecord* record) {
-    std::vector<uint8_t>& kept = kept_[purchase.card - 1];
-    if (kept.empty()) {
-      if (Status s = ReadPurchaseSlots(dir_, purchase.card, counts_[purchase.card - 1], &kept);
-          !s.ok()) {
-        return s;
-      }
-    }
-    *record = DecodeCardRecord(kept.data() + static_cast<size_t>(purchase.slot) * kCardSlotSize);
-    return Status::Ok();
-  }
-
- private:
-  std::filesystem::path dir_;
-  std::array<int, kCardCount> counts_{};
-  std::array<std::vector<uint8_t>, kCardCount> kept_;
-  std::vector<DuePurchase> due_;
-};
+using DuePurchase = DueCardPurchases::Due;
 
 // Posts one purchase of card n (1..15) as an expense entry dated `date` to the card's account.
 // Nothing is posted when no account has the card's account name; a full account refuses it.
 Status PostCardPurchase(Session* session, FileChange* change, const PostingTargets& targets,
-                        DueIndex* index, const DuePurchase& due, const Date& date,
+                        const DueCardPurchases& index, const DuePurchase& due, const Date& date,
                         Refusals* refusals) {
   const int account = targets.cardAccount[due.card - 1];
   if (account == 0) return Status::Ok();
   const bool full = AccountIsFull(session->accountCounts[account - 1]);
   if (full && !refusals->Wanted()) return Status::Ok();
-  CardRecord purchase;
-  if (Status s = index->Decode(due, &purchase); !s.ok()) return s;
+  const CardRecord purchase = index.Decode(due);
   const Status s =
       full ? AccountFullRefusal(account)
            : PostToAccount(session, change, account, date, purchase.majorItem, purchase.middleItem,
@@ -294,10 +240,10 @@ Status PostCardPurchase(Session* session, FileChange* change, const PostingTarge
   if (IsRefused(s)) {
     refusals->Add(s, [&] {
       const CardDefinition& card = session->master.cards[due.card - 1];
-      return RefusedLine(date,
-                         "カード " + TrimRight(card.name) + " " + purchase.majorItem + "/" +
-                             purchase.middleItem,
-                         TrimRight(card.accountName), purchase.amount, s);
+      return RefusedLine(
+          date,
+          "カード " + TrimRight(card.name) + " " + purchase.majorItem + "/" + purchase.middleItem,
+          TrimRight(card.accountName), purchase.amount, s);
     });
     return Status::Ok();
   }
@@ -326,6 +272,40 @@ Status PostScheduledDebits(Session* session, FileChange* change, const Date& dat
   return refusals.first();
 }
 
+void DueCardPurchases::AddCard(int n, const uint8_t* slots, int count) {
+  const size_t first = due_.size();
+  for (int slot = 0; slot < count; ++slot) {
+    const uint8_t* bytes = slots + static_cast<size_t>(slot) * kCardSlotSize;
+    if (const std::optional<Date> date = SlotDebitDateWithin(bytes, days_.first, days_.last)) {
+      due_.push_back(Due{DateKey(*date), n, slot, kept_.size()});
+      kept_.insert(kept_.end(), bytes, bytes + kCardSlotSize);
+    }
+  }
+  // Cards come in ascending order, so sorting what this card added by date and merging keeps the
+  // whole in posting order.
+  const auto in_order = [](const Due& a, const Due& b) {
+    return std::tie(a.key, a.card, a.slot) < std::tie(b.key, b.card, b.slot);
+  };
+  const auto middle = due_.begin() + static_cast<std::ptrdiff_t>(first);
+  std::stable_sort(middle, due_.end(), in_order);
+  std::inplace_merge(due_.begin(), middle, due_.end(), in_order);
+}
+
+Status DueCardPurchases::ReadCards(const Session& session) {
+  std::vector<uint8_t> file;
+  for (int n = 1; n <= kCardCount; ++n) {
+    const int count = UsableEntryCount(session.cardCounts[n - 1]);
+    if (count == 0) continue;
+    if (Status s = ReadPurchaseSlots(session.dataDir, n, count, &file); !s.ok()) return s;
+    AddCard(n, file.data(), count);
+  }
+  return Status::Ok();
+}
+
+CardRecord DueCardPurchases::Decode(const Due& purchase) const {
+  return DecodeCardRecord(kept_.data() + purchase.kept);
+}
+
 Date FirstDayAfterLastStart(const Date& lastStart) {
   if (lastStart.month < 1) return Date{lastStart.year, 1, 1};
   if (lastStart.month > 12) return Date{lastStart.year + 1, 1, 1};
@@ -343,8 +323,13 @@ std::optional<Date> EarlyLastStart(const MasterRecord& master) {
   return last_start;
 }
 
+CatchUpDays CatchUpDaysFor(const MasterRecord& master, const Date& today) {
+  return CatchUpDays{FirstDayAfterLastStart(StoredLastStart(master)), today};
+}
+
 Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
-                     EarlyLastStartChoice early, CatchUpReport* report) {
+                     EarlyLastStartChoice early, CatchUpReport* report,
+                     const DueCardPurchases* cards) {
   *masterChanged = false;
   if (report) *report = CatchUpReport{};
   const Date today = session->TodayDate;
@@ -375,8 +360,13 @@ Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
                     !(EarlyLastStart(master) && early == EarlyLastStartChoice::kStartFromToday);
   if (post) {
     const PostingTargets targets = FindPostingTargets(master);
-    DueIndex index;
-    if (Status s = index.Build(working, first, today); !s.ok()) return s;
+    std::optional<DueCardPurchases> read;
+    if (!cards || cards->days().first != first || cards->days().last != today) {
+      read.emplace(CatchUpDays{first, today});
+      if (Status s = read->ReadCards(working); !s.ok()) return s;
+      cards = &*read;
+    }
+    const DueCardPurchases& index = *cards;
     const std::vector<DuePurchase>& due = index.due();
     CashDayCounts cash_counts(&gathered);
     size_t next = 0;
@@ -389,8 +379,8 @@ Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
       // Debit dates the calendar never reaches (a 30th of February) are passed over.
       while (next < due.size() && due[next].key < key) ++next;
       for (; next < due.size() && due[next].key == key; ++next) {
-        if (Status s = PostCardPurchase(&working, &gathered, targets, &index, due[next], day,
-                                        &refusals);
+        if (Status s =
+                PostCardPurchase(&working, &gathered, targets, index, due[next], day, &refusals);
             !s.ok()) {
           return s;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +49,46 @@ std::optional<Date> EarlyLastStart(const MasterRecord& master);
 // What the catch-up does with a last start before kFirstLedgerYear.
 enum class EarlyLastStartChoice { kRefuse, kPostFromIt, kStartFromToday };
 
+// The days a catch-up from the stored last start to `today` covers, first to last (the first may
+// lie after today: nothing to catch up).
+struct CatchUpDays {
+  Date first;
+  Date last;
+};
+CatchUpDays CatchUpDaysFor(const MasterRecord& master, const Date& today);
+
+// The card purchases debited within a span of days, found from the card files' slots as they are
+// read: start-up, which reads every card file to count its entries, hands each over here, so that
+// a card file is read once per start. Only the slots of the purchases due are kept.
+class DueCardPurchases {
+ public:
+  // A purchase due, in the order the day-by-day rule posts them: by debit date, within a day by
+  // card, then by file order.
+  struct Due {
+    int32_t key;  // DateKey of its debit date
+    int card;     // 1..15
+    int slot;     // 0-based
+    size_t kept;  // where its slot's bytes are kept
+  };
+
+  explicit DueCardPurchases(const CatchUpDays& days) : days_(days) {}
+  const CatchUpDays& days() const { return days_; }
+
+  // Looks through the first `count` purchase slots of card n (1..15), as stored. Cards are added
+  // in ascending order.
+  void AddCard(int n, const uint8_t* slots, int count);
+  // Reads and adds every card of the session, by its counts.
+  Status ReadCards(const Session& session);
+
+  const std::vector<Due>& due() const { return due_; }
+  CardRecord Decode(const Due& purchase) const;
+
+ private:
+  CatchUpDays days_;
+  std::vector<Due> due_;
+  std::vector<uint8_t> kept_;
+};
+
 // The start-up catch-up: every day after the last start up to session->TodayDate, automatic then
 // card debits, then the last-start date becomes today. Every write is gathered into `change`,
 // the new master record included; nothing is written. *masterChanged tells whether the master
@@ -55,8 +97,10 @@ enum class EarlyLastStartChoice { kRefuse, kPostFromIt, kStartFromToday };
 // today lies before the last start (the last start is kept); the message is for the user. Any
 // other failure (a file that cannot be read) leaves *session as it was and *change empty.
 // *report, when given, tells what the change posts and what was refused (empty on a failure).
+// `cards`, when given and for the days this catch-up covers, are the purchases due as start-up
+// found them; otherwise the card files are read here.
 Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
                      EarlyLastStartChoice early = EarlyLastStartChoice::kRefuse,
-                     CatchUpReport* report = nullptr);
+                     CatchUpReport* report = nullptr, const DueCardPurchases* cards = nullptr);
 
 }  // namespace mirubo

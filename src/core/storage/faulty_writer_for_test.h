@@ -19,7 +19,9 @@ namespace mirubo {
 struct Killed {};
 
 // Passes every call to the disk but the `stopAt`-th (1-based; 0 never), which fails or, like a
-// kill, stops after writing half of its bytes.
+// kill, stops after writing half of its bytes. A write within one 512-byte sector is not torn:
+// the kernel copies it in one piece and the disk writes a sector whole, so a kill leaves it
+// written whole.
 class FaultyWriter : public FileWriter {
  public:
   enum class Fault { kFail, kKill };
@@ -30,7 +32,9 @@ class FaultyWriter : public FileWriter {
                  std::span<const uint8_t> bytes) override {
     if (Hit()) {
       if (fault_ == Fault::kFail) return Status::IoError("no space left on device");
-      static_cast<void>(disk_.WriteAt(path, offset, bytes.first(bytes.size() / 2)));
+      const bool one_sector = !bytes.empty() && offset / 512 == (offset + bytes.size() - 1) / 512;
+      static_cast<void>(
+          disk_.WriteAt(path, offset, one_sector ? bytes : bytes.first(bytes.size() / 2)));
       throw Killed{};
     }
     return disk_.WriteAt(path, offset, bytes);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "storage/slot_file.h"
@@ -222,8 +223,10 @@ Status ReadOriginals(const FileChange& change, std::vector<Original>* originals,
     size_t got = 0;
     Status s = ReadAt(change.dir() / std::string(name), span.first,
                       static_cast<size_t>(span.second - span.first), &bytes, &got);
-    if (s.code() == Status::Code::kNotFound) got = 0;
-    else if (!s.ok()) return s;
+    if (s.code() == Status::Code::kNotFound)
+      got = 0;
+    else if (!s.ok())
+      return s;
     bytes.resize(got);
     held.emplace(name, std::make_pair(span.first, std::move(bytes)));
   }
@@ -237,7 +240,8 @@ Status ReadOriginals(const FileChange& change, std::vector<Original>* originals,
     const uint64_t at = write.offset - from;
     const size_t have =
         at < bytes.size() ? std::min<size_t>(length, bytes.size() - static_cast<size_t>(at)) : 0;
-    const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(std::min<uint64_t>(at, bytes.size()));
+    const auto first =
+        bytes.begin() + static_cast<std::ptrdiff_t>(std::min<uint64_t>(at, bytes.size()));
     old_bytes->emplace_back(first, first + static_cast<std::ptrdiff_t>(have));
   }
   return Status::Ok();
@@ -346,6 +350,55 @@ Status ReplaceOneFile(const FileChange& change, const std::string& name, FileWri
   return Status::Ok();
 }
 
+// A disk writes a sector whole or not at all, so a change of a few bytes within one sector of a
+// file that keeps its size can be written in place with one flush: after a crash the file holds
+// either the old bytes or the new, never a mix (databases keep their control records within one
+// sector on the same ground). The new last-start date of every start-up is such a change.
+constexpr uint64_t kSectorSize = 512;
+
+// The bytes that `change`, one write into an existing file within its size, alters (first,
+// count), when they lie within one sector.
+std::optional<std::pair<uint64_t, size_t>> OneSectorChange(
+    const FileChange& change, const std::vector<Original>& originals,
+    const std::vector<std::vector<uint8_t>>& old_bytes) {
+  if (change.writes().size() != 1 || old_bytes.size() != 1) return std::nullopt;
+  const FileChange::Write& write = change.writes().front();
+  const auto original = std::find_if(originals.begin(), originals.end(),
+                                     [&](const Original& o) { return o.name == write.name; });
+  if (write.resize || original == originals.end() || !original->existed ||
+      write.offset + write.bytes.size() > original->size ||
+      old_bytes.front().size() != write.bytes.size()) {
+    return std::nullopt;
+  }
+  const std::vector<uint8_t>& old = old_bytes.front();
+  const auto first = std::mismatch(write.bytes.begin(), write.bytes.end(), old.begin());
+  if (first.first == write.bytes.end()) return std::nullopt;
+  const auto last = std::mismatch(write.bytes.rbegin(), write.bytes.rend(), old.rbegin());
+  const uint64_t begin = write.offset + static_cast<uint64_t>(first.first - write.bytes.begin());
+  const uint64_t end =
+      write.offset + write.bytes.size() - static_cast<uint64_t>(last.first - write.bytes.rbegin());
+  if (begin / kSectorSize != (end - 1) / kSectorSize) return std::nullopt;
+  return std::pair{begin, static_cast<size_t>(end - begin)};
+}
+
+// Writes the few bytes OneSectorChange found in place and flushes the file.
+Status WriteOneSector(const FileChange& change, std::pair<uint64_t, size_t> span,
+                      FileWriter& writer, bool* written) {
+  const FileChange::Write& write = change.writes().front();
+  const std::filesystem::path path = change.dir() / write.name;
+  const std::span<const uint8_t> bytes(write.bytes.data() + (span.first - write.offset),
+                                       span.second);
+  if (Status s = writer.WriteAt(path, span.first, bytes); !s.ok()) {
+    return Status::IoError("何も書き込んでいません: " + s.message());
+  }
+  *written = true;
+  if (Status s = writer.Sync(path); !s.ok()) {
+    return Status::IoError("変更は書き込みましたが、ディスクへの記録を確かめられません: " +
+                           s.message());
+  }
+  return Status::Ok();
+}
+
 // Whether `dir` holds a whole journal, which the next commit or start writes to the files.
 bool JournalComplete(const std::filesystem::path& dir) {
   bool present = false, complete = false;
@@ -398,8 +451,7 @@ Status PosixFileWriter::Remove(const std::filesystem::path& path) {
   return Status::Ok();
 }
 
-Status PosixFileWriter::Rename(const std::filesystem::path& from,
-                               const std::filesystem::path& to) {
+Status PosixFileWriter::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return Errno("rename", from);
   return Status::Ok();
 }
@@ -459,8 +511,8 @@ Status DecodeJournal(std::span<const uint8_t> bytes, FileChange* change) {
     if ((kinds && !in.U8(&kind)) || (kind != kWriteEntry && kind != kResizeEntry)) {
       return incomplete;
     }
-    if (!in.U16(&name_length) || !in.Take(name_length, &name) || !in.U32(&high) ||
-        !in.U32(&low) || !in.U32(&length) || !in.Take(length, &data)) {
+    if (!in.U16(&name_length) || !in.Take(name_length, &name) || !in.U32(&high) || !in.U32(&low) ||
+        !in.U32(&length) || !in.Take(length, &data)) {
       return incomplete;
     }
     const std::string file(name.begin(), name.end());
@@ -516,6 +568,9 @@ Status CommitFileChange(const FileChange& gathered, FileWriter& writer, bool* wr
     *written = true;
     return Status::Ok();
   }
+  if (const auto span = OneSectorChange(effective, all_originals, old_bytes)) {
+    return WriteOneSector(effective, *span, writer, written);
+  }
   if (const std::vector<std::string> names = effective.FileNames();
       names.size() == 1 && ReplaceableByRename(dir, names.front())) {
     return ReplaceOneFile(effective, names.front(), writer, written);
@@ -563,8 +618,7 @@ Status CommitFileChange(const FileChange& change, bool* written) {
   return CommitFileChange(change, disk, written);
 }
 
-Status RecoverJournal(const std::filesystem::path& dir, FileWriter& writer,
-                      JournalRecovery* what) {
+Status RecoverJournal(const std::filesystem::path& dir, FileWriter& writer, JournalRecovery* what) {
   *what = JournalRecovery::kNone;
   // A new file a stopped single-file change left: the file it was for is still whole.
   if (const std::filesystem::path replacement = dir / kReplacementFileName;

@@ -70,7 +70,8 @@ Status DecodeJournal(std::span<const uint8_t> bytes, FileChange* change);
 
 // Writes `change` all or nothing: one flush per file written (the journal and each data file) and
 // one for the directory, after the journal is removed. A change that leaves one file different
-// goes through kReplacementFileName instead of the journal. A journal
+// goes through kReplacementFileName instead of the journal, and one that alters only bytes within
+// one disk sector of a file, keeping its size, is written there in place. A journal
 // left by an earlier change is dealt with first (RecoverJournal). On failure the message says what
 // was written: nothing; or everything was put back as it was; or the change is complete in the
 // journal and the next start finishes writing it; or it is written but the journal's removal

@@ -1,7 +1,9 @@
 #include "storage/journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -205,8 +207,8 @@ TEST(JournalTest, EveryInterruptedCommitEndsWithTheFilesBeforeOrAfterIt) {
 
   for (const auto fault : {FaultyWriter::Fault::kFail, FaultyWriter::Fault::kKill}) {
     for (int n = 1; n <= counting.calls(); ++n) {
-      SCOPED_TRACE(testing::Message() << (fault == FaultyWriter::Fault::kKill ? "kill " : "fail ")
-                                      << n);
+      SCOPED_TRACE(testing::Message()
+                   << (fault == FaultyWriter::Fault::kKill ? "kill " : "fail ") << n);
       TempDir dir;
       set_up(dir.path());
       FaultyWriter faulty(n, fault);
@@ -267,12 +269,66 @@ TEST(JournalTest, AOneFileChangeReplacesTheFileWholeAtEveryMoment) {
     EXPECT_EQ(FileBytes(dir / "link.dat"), new_bytes);
     EXPECT_EQ(writer.syncs[kJournalFileName], 1);
   }
-  ExpectAllOrNothing(
-      [&](const fs::path& dir) { WriteFileBytes(dir / "a.dat", old_bytes); },
-      [&](const fs::path& dir, FileWriter& writer) {
-        return CommitFileChange(change_in(dir), writer).message();
-      },
-      {});
+  ExpectAllOrNothing([&](const fs::path& dir) { WriteFileBytes(dir / "a.dat", old_bytes); },
+                     [&](const fs::path& dir, FileWriter& writer) {
+                       return CommitFileChange(change_in(dir), writer).message();
+                     },
+                     {});
+}
+
+// A change of a few bytes within one sector of a file, its size kept (every start-up's new
+// last-start date), is written there in place with one flush: the same file, no new name, no
+// flush of the directory. Bytes that reach into a second sector, or a file that grows, go
+// through a new file. Interrupted anywhere, the file is the old one or the new one.
+TEST(JournalTest, AFewBytesWithinOneSectorAreWrittenInPlace) {
+  const Bytes old_bytes(2000, '.');
+  const auto change_in = [](const fs::path& dir, uint64_t offset, size_t size) {
+    FileChange change(dir);
+    // The whole file rewritten, as a record's save does; only `size` bytes at `offset` differ.
+    Bytes bytes(2000, '.');
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), size, 'x');
+    change.WriteAt("a.dat", 0, bytes);
+    return change;
+  };
+  struct Case {
+    uint64_t offset;
+    size_t size;
+    bool in_place;
+  };
+  for (const Case& c : {Case{1030, 6, true}, Case{1024, 512, true}, Case{1020, 6, false},
+                        Case{0, 1, true}, Case{511, 2, false}}) {
+    SCOPED_TRACE(testing::Message() << c.offset << "+" << c.size);
+    TempDir dir;
+    WriteFileBytes(dir / "a.dat", old_bytes);
+    struct stat before {};
+    ASSERT_EQ(::stat((dir / "a.dat").c_str(), &before), 0);
+    CountingWriter writer;
+    ASSERT_TRUE(CommitFileChange(change_in(dir.path(), c.offset, c.size), writer).ok());
+    EXPECT_EQ(FileBytes(dir / "a.dat"), change_in(dir.path(), c.offset, c.size).writes()[0].bytes);
+    struct stat after {};
+    ASSERT_EQ(::stat((dir / "a.dat").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino == before.st_ino, c.in_place);
+    if (c.in_place) {
+      EXPECT_EQ(writer.syncs, (std::map<std::string, int>{{"a.dat", 1}}));
+      EXPECT_EQ(writer.writes, (std::map<std::string, int>{{"a.dat", 1}}));
+    }
+  }
+  {
+    // Growing the file, even within the sector its end lies in, is no in-place write.
+    TempDir dir;
+    WriteFileBytes(dir / "a.dat", RawBytes("0123"));
+    CountingWriter writer;
+    FileChange change(dir.path());
+    change.WriteAt("a.dat", 3, RawBytes("xy"));
+    ASSERT_TRUE(CommitFileChange(change, writer).ok());
+    EXPECT_EQ(FileBytes(dir / "a.dat"), RawBytes("012xy"));
+    EXPECT_EQ(writer.syncs[kReplacementFileName], 1);
+  }
+  ExpectAllOrNothing([&](const fs::path& dir) { WriteFileBytes(dir / "a.dat", old_bytes); },
+                     [&](const fs::path& dir, FileWriter& writer) {
+                       return CommitFileChange(change_in(dir, 1030, 6), writer).message();
+                     },
+                     {});
 }
 
 }  // namespace

@@ -82,6 +82,36 @@ std::optional<Date> ParseLedgerDateField(const uint8_t* field, size_t width) {
   return Date{parts[0], parts[1], parts[2]};
 }
 
+namespace {
+
+// A two-character number of the padded form: blank or digit each, at least one digit. -1 when not.
+int PaddedPair(const uint8_t* at) {
+  int value = 0;
+  bool digit = false;
+  for (int i = 0; i < 2; ++i) {
+    if (at[i] >= '0' && at[i] <= '9') {
+      value = value * 10 + (at[i] - '0');
+      digit = true;
+    } else if (at[i] != ' ') {
+      return -1;
+    }
+  }
+  return digit ? value : -1;
+}
+
+}  // namespace
+
+std::optional<int32_t> PaddedDateKey(const uint8_t* field, size_t width) {
+  if (width < 14) return std::nullopt;
+  const std::optional<int> year = LeadingYear(field, width);
+  if (!year || field[8] != 0x8C || field[9] != 0x8E || field[12] != 0x93 || field[13] != 0xFA) {
+    return std::nullopt;  // 月, 日
+  }
+  const int month = PaddedPair(field + 6), day = PaddedPair(field + 10);
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  return DateKey(Date{*year, month, day});
+}
+
 std::optional<int> LeadingYear(const uint8_t* field, size_t width) {
   if (width < 6) return std::nullopt;
   int year = 0;

@@ -19,6 +19,12 @@ std::optional<Date> ParseLedgerDate(std::string_view text);
 // result equals ParseLedgerDate(DecodeTextField(field, width)) for every field.
 std::optional<Date> ParseLedgerDateField(const uint8_t* field, size_t width);
 
+// The DateKey of a date field in the padded form this program writes ("1997年 3月 5日": four
+// digits, then month and day two characters each, blank or digit), read from its fixed places;
+// nothing for a field in any other form or no real month and day. Where it reads a key, it is
+// what ParseLedgerDateField reads.
+std::optional<int32_t> PaddedDateKey(const uint8_t* field, size_t width);
+
 // The year of a date field that begins with four digits and "年", or nothing: what
 // ParseLedgerDateField would read as the year, when it reads a date at all.
 std::optional<int> LeadingYear(const uint8_t* field, size_t width);

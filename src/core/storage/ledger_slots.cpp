@@ -18,6 +18,15 @@ Status ScanLedgerFile(const std::filesystem::path& path, size_t slotSize, size_t
   return Status::Ok();
 }
 
+Status ScanLedgerFile(const ReadableFile& file, size_t slotSize, size_t majorItemOffset,
+                      SlotScan* scan, std::vector<uint8_t>* scratch) {
+  size_t got = 0;
+  Status s = file.ReadAt(0, slotSize * kScanSlotLimit, scratch, &got, LedgerFileLimit(slotSize));
+  if (!s.ok()) return s;
+  *scan = ScanLedgerSlots(scratch->data(), got, slotSize, majorItemOffset);
+  return Status::Ok();
+}
+
 SlotScan ScanLedgerSlots(const uint8_t* bytes, size_t size, size_t slotSize,
                          size_t majorItemOffset) {
   SlotScan scan;

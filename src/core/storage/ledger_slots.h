@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "storage/records.h"
+#include "storage/slot_file.h"
 #include "storage/status.h"
 
 // What the account files and the card files have in common: fixed-size slots, the entries first,
@@ -33,6 +34,10 @@ struct SlotScan {
 // read into *scratch when given, so that counting many files reuses one buffer.
 Status ScanLedgerFile(const std::filesystem::path& path, size_t slotSize, size_t majorItemOffset,
                       SlotScan* scan, std::vector<uint8_t>* scratch = nullptr);
+
+// The same from a file held open. The slots read stay in *scratch for the caller to look at.
+Status ScanLedgerFile(const ReadableFile& file, size_t slotSize, size_t majorItemOffset,
+                      SlotScan* scan, std::vector<uint8_t>* scratch);
 
 // The same count from the file's first `size` bytes, already read: the whole file, or at least
 // its first 1000 slots where it is longer.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace mirubo {
 namespace {
@@ -66,13 +67,13 @@ Status TooLarge(const std::filesystem::path& path, size_t limit) {
                          " バイトまで)。壊れている可能性があります");
 }
 
-// Opens a data file for reading. Only a regular file is opened, and never with a wait: a FIFO or
-// a device in a file's place is reported as what it is, and so is a link that points nowhere. A
-// file larger than `limit` is damaged and not opened.
-Status OpenForReading(const std::filesystem::path& path, size_t limit, int* out) {
+// Opens a data file for reading. Only a regular file is taken, and the open never waits (a FIFO
+// opened without delay is then seen for what it is): a FIFO or a device in a file's place is
+// reported as what it is, and so is a link that points nowhere. *size is the file's size.
+Status OpenRegularFile(const std::filesystem::path& path, int* out, uint64_t* size) {
   const std::string name = path.filename().string();
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) {
     const int e = errno;
     struct stat link {};
     if (e == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
@@ -81,17 +82,45 @@ Status OpenForReading(const std::filesystem::path& path, size_t limit, int* out)
     errno = e;
     return Errno("open", path);
   }
-  if (!S_ISREG(st.st_mode)) {
-    return Status::IoError(name + " は通常のファイルではありません (" + KindOf(st.st_mode) + ")");
-  }
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (fd.get() < 0) return Errno("open", path);
+  struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return Errno("stat", path);
   if (!S_ISREG(st.st_mode)) {
     return Status::IoError(name + " は通常のファイルではありません (" + KindOf(st.st_mode) + ")");
   }
-  if (static_cast<uint64_t>(st.st_size) > limit) return TooLarge(path, limit);
+  *size = static_cast<uint64_t>(st.st_size);
   *out = fd.release();
+  return Status::Ok();
+}
+
+// The same, refusing a file larger than `limit` as damaged.
+Status OpenForReading(const std::filesystem::path& path, size_t limit, int* out, uint64_t* size) {
+  int raw = -1;
+  if (Status s = OpenRegularFile(path, &raw, size); !s.ok()) return s;
+  Fd fd(raw);
+  if (*size > limit) return TooLarge(path, limit);
+  *out = fd.release();
+  return Status::Ok();
+}
+
+// Reads `size` bytes at `offset` of an open file into *bytes; see ReadAt.
+Status ReadOpenFileAt(int fd, const std::filesystem::path& path, uint64_t offset, size_t size,
+                      std::vector<uint8_t>* bytes, size_t* got) {
+  // A buffer reused at this size is not cleared: the read overwrites it, and only what the file
+  // does not hold is zeroed.
+  bytes->resize(size);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n =
+        ::pread(fd, bytes->data() + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Errno("read", path);
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  std::fill(bytes->begin() + static_cast<std::ptrdiff_t>(done), bytes->end(), 0);
+  if (got) *got = done;
   return Status::Ok();
 }
 
@@ -107,15 +136,14 @@ Status SyncParent(const std::filesystem::path& path) {
 
 }  // namespace
 
-Status ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>* bytes,
-                     size_t limit) {
+Status ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>* bytes, size_t limit) {
   int raw = -1;
-  if (Status s = OpenForReading(path, limit, &raw); !s.ok()) return s;
+  uint64_t file_size = 0;
+  if (Status s = OpenForReading(path, limit, &raw, &file_size); !s.ok()) return s;
   Fd fd(raw);
   // Read straight into *bytes, with room for the size the file has now and a little more: a file
   // that grows meanwhile still reads whole, up to the limit.
-  struct stat st {};
-  const size_t expected = ::fstat(fd.get(), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+  const size_t expected = static_cast<size_t>(file_size);
   size_t done = 0;
   bytes->resize(std::min(limit, expected) + 1);
   for (;;) {
@@ -139,24 +167,43 @@ Status ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>* by
 Status ReadAt(const std::filesystem::path& path, uint64_t offset, size_t size,
               std::vector<uint8_t>* bytes, size_t* got, size_t limit) {
   int raw = -1;
-  if (Status s = OpenForReading(path, limit, &raw); !s.ok()) return s;
+  uint64_t file_size = 0;
+  if (Status s = OpenForReading(path, limit, &raw, &file_size); !s.ok()) return s;
   Fd fd(raw);
-  // Only what the file does not hold is zeroed; the rest is overwritten by the read.
-  bytes->resize(size);
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pread(fd.get(), bytes->data() + done, size - done,
-                              static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Errno("read", path);
-    }
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
+  return ReadOpenFileAt(fd.get(), path, offset, size, bytes, got);
+}
+
+ReadableFile::~ReadableFile() { Close(); }
+
+ReadableFile::ReadableFile(ReadableFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), path_(std::move(other.path_)) {}
+
+ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    size_ = other.size_;
+    path_ = std::move(other.path_);
   }
-  std::fill(bytes->begin() + static_cast<std::ptrdiff_t>(done), bytes->end(), 0);
-  if (got) *got = done;
-  return Status::Ok();
+  return *this;
+}
+
+void ReadableFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+Status ReadableFile::Open(const std::filesystem::path& path) {
+  Close();
+  path_ = path;
+  return OpenRegularFile(path, &fd_, &size_);
+}
+
+Status ReadableFile::ReadAt(uint64_t offset, size_t size, std::vector<uint8_t>* bytes, size_t* got,
+                            size_t limit) const {
+  if (fd_ < 0) return Status::IoError(path_.filename().string() + " は開かれていません");
+  if (size_ > limit) return TooLarge(path_, limit);
+  return ReadOpenFileAt(fd_, path_, offset, size, bytes, got);
 }
 
 Status WriteAt(const std::filesystem::path& path, uint64_t offset,
