@@ -148,6 +148,7 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
     loaded.cardCounts[n - 1] = static_cast<int16_t>(scan.count);
     due_cards.AddCard(n, scratch.data(), UsableEntryCount(scan.count));
   }
+  due_cards.PutInPostingOrder();
   files = RequiredFiles{};
 
   EarlyLastStartChoice early = options.early;

@@ -5,7 +5,6 @@
 #include <map>
 #include <optional>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "accounts/account_file.h"
@@ -273,7 +272,6 @@ Status PostScheduledDebits(Session* session, FileChange* change, const Date& dat
 }
 
 void DueCardPurchases::AddCard(int n, const uint8_t* slots, int count) {
-  const size_t first = due_.size();
   for (int slot = 0; slot < count; ++slot) {
     const uint8_t* bytes = slots + static_cast<size_t>(slot) * kCardSlotSize;
     if (const std::optional<Date> date = SlotDebitDateWithin(bytes, days_.first, days_.last)) {
@@ -281,17 +279,18 @@ void DueCardPurchases::AddCard(int n, const uint8_t* slots, int count) {
       kept_.insert(kept_.end(), bytes, bytes + kCardSlotSize);
     }
   }
-  // Cards come in ascending order, so sorting what this card added by date and merging keeps the
-  // whole in posting order.
-  const auto in_order = [](const Due& a, const Due& b) {
-    return std::tie(a.key, a.card, a.slot) < std::tie(b.key, b.card, b.slot);
-  };
-  const auto middle = due_.begin() + static_cast<std::ptrdiff_t>(first);
-  std::stable_sort(middle, due_.end(), in_order);
-  std::inplace_merge(due_.begin(), middle, due_.end(), in_order);
+}
+
+void DueCardPurchases::PutInPostingOrder() {
+  // Cards were added in ascending order, each in file order: a stable sort by date keeps both.
+  std::stable_sort(due_.begin(), due_.end(),
+                   [](const Due& a, const Due& b) { return a.key < b.key; });
 }
 
 Status DueCardPurchases::ReadCards(const Session& session) {
+  size_t slots = 0;
+  for (int n = 1; n <= kCardCount; ++n) slots += UsableEntryCount(session.cardCounts[n - 1]);
+  kept_.reserve(slots * kCardSlotSize);
   std::vector<uint8_t> file;
   for (int n = 1; n <= kCardCount; ++n) {
     const int count = UsableEntryCount(session.cardCounts[n - 1]);
@@ -299,6 +298,7 @@ Status DueCardPurchases::ReadCards(const Session& session) {
     if (Status s = ReadPurchaseSlots(session.dataDir, n, count, &file); !s.ok()) return s;
     AddCard(n, file.data(), count);
   }
+  PutInPostingOrder();
   return Status::Ok();
 }
 

@@ -75,9 +75,10 @@ class DueCardPurchases {
   const CatchUpDays& days() const { return days_; }
 
   // Looks through the first `count` purchase slots of card n (1..15), as stored. Cards are added
-  // in ascending order.
+  // in ascending order, then put in posting order once.
   void AddCard(int n, const uint8_t* slots, int count);
-  // Reads and adds every card of the session, by its counts.
+  void PutInPostingOrder();
+  // Reads and adds every card of the session, by its counts, and puts them in posting order.
   Status ReadCards(const Session& session);
 
   const std::vector<Due>& due() const { return due_; }
