@@ -1,6 +1,5 @@
 #include "app/startup.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -123,7 +122,7 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
   Session loaded;
   loaded.dataDir = dir;
   loaded.TodayDate = today;
-  if (s = LoadMasterRecord(dir, &loaded.master); !s.ok()) return s;
+  if (s = LoadMasterRecord(files.master, &loaded.master); !s.ok()) return s;
   if (s = LoadClipboard(dir, &loaded.clipboard); !s.ok()) return s;
   if (s = LoadLastAmounts(dir, &loaded.lastAmounts); !s.ok()) return s;
   const int16_t version = loaded.master.version;

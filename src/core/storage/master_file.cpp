@@ -372,9 +372,15 @@ std::vector<uint8_t> EncodeMasterRecord(const MasterRecord& m) {
 }
 
 Status LoadMasterRecord(const std::filesystem::path& dir, MasterRecord* record) {
+  ReadableFile file;
+  if (Status s = file.Open(dir / kMasterFileName); !s.ok()) return s;
+  return LoadMasterRecord(file, record);
+}
+
+Status LoadMasterRecord(const ReadableFile& file, MasterRecord* record) {
   std::vector<uint8_t> bytes;
   size_t got = 0;
-  Status s = ReadAt(dir / kMasterFileName, 0, kMasterRecordSize, &bytes, &got, kMasterSlotSize);
+  Status s = file.ReadAt(0, kMasterRecordSize, &bytes, &got, kMasterSlotSize);
   if (!s.ok()) return s;
   if (got < kMasterRecordSize) {
     return Status::Corrupt(std::string(kMasterFileName) + " が短すぎます（" + std::to_string(got) +

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "storage/records.h"
+#include "storage/slot_file.h"
 #include "storage/status.h"
 
 // "mirubo.dat": slot 1 (32000 bytes) holds the MasterRecord, 18670 bytes; field offsets are in
@@ -21,6 +22,8 @@ MasterRecord DecodeMasterRecord(const uint8_t* bytes, bool* text_ok = nullptr);
 
 // Reads slot 1. A missing file is NotFound; a file shorter than the record is Corrupt.
 Status LoadMasterRecord(const std::filesystem::path& dir, MasterRecord* record);
+// The same from the master file held open.
+Status LoadMasterRecord(const ReadableFile& file, MasterRecord* record);
 // Writes the record into slot 1, leaving the rest of the file as it is.
 Status SaveMasterRecord(const std::filesystem::path& dir, const MasterRecord& record);
 

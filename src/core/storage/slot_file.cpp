@@ -166,11 +166,9 @@ Status ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>* by
 
 Status ReadAt(const std::filesystem::path& path, uint64_t offset, size_t size,
               std::vector<uint8_t>* bytes, size_t* got, size_t limit) {
-  int raw = -1;
-  uint64_t file_size = 0;
-  if (Status s = OpenForReading(path, limit, &raw, &file_size); !s.ok()) return s;
-  Fd fd(raw);
-  return ReadOpenFileAt(fd.get(), path, offset, size, bytes, got);
+  ReadableFile file;
+  if (Status s = file.Open(path); !s.ok()) return s;
+  return file.ReadAt(offset, size, bytes, got, limit);
 }
 
 ReadableFile::~ReadableFile() { Close(); }
