@@ -16,6 +16,7 @@
 #include "app/startup.h"
 #include "debits/debit_posting.h"
 #include "session/clock.h"
+#include "storage/journal.h"
 #include "storage/slot_file.h"
 
 namespace {
@@ -24,10 +25,12 @@ constexpr int kExitFindings = 1;
 constexpr int kExitFailure = 2;
 // catch-up finished and saved, but a full account or a full run of cash days refused postings.
 constexpr int kExitSomeRefused = 3;
+// catch-up wrote its postings and the new last start, but the save at its end failed.
+constexpr int kExitPostedNotSaved = 4;
 
 constexpr const char* kUsage =
     "usage: mirubo-data [--data-dir DIR] COMMAND [DIR] [OPTIONS]\n"
-    "       mirubo-data [--data-dir DIR] restore [DIR] YYYY-MM-DD [--yes]\n"
+    "       mirubo-data [--data-dir DIR] restore [DIR] [NAME [--yes]]\n"
     "\n"
     "commands:\n"
     "  dump       write the whole data directory as JSON to standard output\n"
@@ -38,7 +41,8 @@ constexpr const char* kUsage =
     "             last start posts nothing and fails; a last start before 1980 is refused\n"
     "             unless --from-today starts from today without posting. It prints how\n"
     "             many postings it made; when a full account (999 entries) refused some,\n"
-    "             it lists them on standard error and exits 3 (the rest is posted and saved)\n"
+    "             it lists them on standard error and exits 3 (the rest is posted and saved);\n"
+    "             exit 4: the postings were written but the save at the end failed\n"
     "  export-csv [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--encoding utf-8|cp932]\n"
     "             [--output FILE]\n"
     "             every line of the cash ledger and of the 15 account ledgers between the\n"
@@ -46,9 +50,13 @@ constexpr const char* kUsage =
     "             sorted by date; UTF-8 with a byte-order mark unless --encoding cp932;\n"
     "             to standard output, or written whole to FILE\n"
     "\n"
-    "  restore    put the backup DIR/backup/YYYY-MM-DD back whole, after asking (--yes does\n"
-    "             not ask); the data it replaces is kept as a backup of its own. Every day's\n"
-    "             first start makes such a backup; the last 10 days are kept\n"
+    "  restore    without a name, list the backups with the day whose data each holds;\n"
+    "             with one, put DIR/backup/NAME back whole, after asking (--yes does not\n"
+    "             ask), as one change written all or nothing. A change left half written\n"
+    "             is finished (or, when incomplete, dropped) first. The data it replaces is\n"
+    "             kept as backup/YYYY-MM-DD-before-restore, which restore can put back in\n"
+    "             turn. Every day's first start makes a backup named for that day holding\n"
+    "             the data from before it (the previous start's); the last 10 are kept\n"
     "\n"
     "DIR defaults to --data-dir, then $MIRUBO_DATA_DIR, then $XDG_DATA_HOME/mirubo or\n"
     "~/.local/share/mirubo. dump, check and export-csv never write into DIR. The cash\n"
@@ -134,6 +142,10 @@ int CatchUp(const std::filesystem::path& dir, const std::optional<std::string>& 
   const bool some_refused =
       s.code() == mirubo::Status::Code::kRefused && !report.refused.empty();
   if (!s.ok() && !some_refused) {
+    if (report.written) {
+      Fail(s.message());
+      return kExitPostedNotSaved;
+    }
     if (s.code() == mirubo::Status::Code::kInvalidArgument && !from_today) {
       return Fail(s.message() + " (--from-today starts from today without posting)");
     }
@@ -160,7 +172,9 @@ int ExportCsv(const std::filesystem::path& dir, const mirubo::CsvExportOptions& 
   }
   if (output) {
     if (mirubo::Status s =
-            mirubo::ReplaceFile(*output, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+            mirubo::WriteExportFile(*output, std::span<const uint8_t>(
+                                                  reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                  bytes.size()));
         !s.ok()) {
       return Fail(s.message());
     }
@@ -173,23 +187,67 @@ int ExportCsv(const std::filesystem::path& dir, const mirubo::CsvExportOptions& 
   return 0;
 }
 
+// "2026-12-10 の終わりのデータ" for a backup whose master record holds that last start.
+std::string BackupContents(const std::filesystem::path& dir, const std::string& name) {
+  const std::optional<mirubo::Date> last = mirubo::BackupLastStart(dir, name);
+  if (!last) return "中身の日付は分かりません";
+  return "前回の起動 " + mirubo::BackupName(*last) + " の後のデータ";
+}
+
+// Lists the backups restore can put back, each with the day whose data it holds.
+int ListRestorable(const std::filesystem::path& dir) {
+  const std::vector<std::string> names = mirubo::ListBackups(dir);
+  if (names.empty()) return Fail(dir.string() + " にはバックアップがありません");
+  std::cout << dir.string() << " のバックアップ (mirubo-data restore [DIR] 名前 で戻します):\n";
+  for (const std::string& name : names) {
+    std::cout << "  " << name << "  " << BackupContents(dir, name) << '\n';
+  }
+  return 0;
+}
+
 int Restore(const std::filesystem::path& dir, const std::string& name, bool yes) {
+  // Nothing is made in a folder that holds no such backup, not even the lock file.
+  if (!mirubo::IsBackupName(name)) {
+    return Fail("\"" + name + "\" はバックアップの名前ではありません (YYYY-MM-DD など)");
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir / mirubo::kBackupFolderName / name, ec)) {
+    return Fail(dir.string() + " にバックアップ " + name +
+                " がありません。mirubo-data restore で一覧を表示します");
+  }
   mirubo::DataDirLock lock;
   if (mirubo::Status s = lock.Acquire(dir); !s.ok()) return Fail(s.message());
+  bool pending = false, complete = false;
+  static_cast<void>(mirubo::InspectJournal(dir, &pending, &complete));
   if (!yes) {
-    std::cout << "Put the backup " << name << " back into " << dir.string()
-              << "? The data there now is kept as a backup of its own. [y/N] " << std::flush;
+    std::cout << dir.string() << " にバックアップ " << name << " (" << BackupContents(dir, name)
+              << ") を戻します。\n";
+    if (name.find("-before-restore") == std::string::npos) {
+      std::cout << "日付のバックアップはその日の最初の起動の前に作られたもので、その日に入力した"
+                   "データは含まれません。\n";
+    }
+    if (pending) {
+      std::cout << "書きかけの変更 (" << mirubo::kJournalFileName << ") が残っています。"
+                << (complete ? "先に書き終えてから" : "不完全なため捨ててから") << "戻します。\n";
+    }
+    std::cout << "今のデータは別のバックアップとして保管します。戻しますか？ [y/N] " << std::flush;
     std::string answer;
     if (!std::getline(std::cin, answer) || (answer != "y" && answer != "Y" && answer != "yes")) {
-      return Fail("nothing restored");
+      return Fail("何も戻していません");
     }
   }
   std::string kept_as;
+  mirubo::JournalRecovery recovered = mirubo::JournalRecovery::kNone;
   const mirubo::Status s =
-      mirubo::RestoreBackup(dir, name, mirubo::SystemClock().Today(), &kept_as);
+      mirubo::RestoreBackup(dir, name, mirubo::SystemClock().Today(), &kept_as, &recovered);
   if (!s.ok()) return Fail(s.message());
-  std::cout << dir.string() << ": restored " << name << "; the data it replaced is in backup/"
-            << kept_as << '\n';
+  if (recovered == mirubo::JournalRecovery::kApplied) {
+    std::cout << "書きかけの変更を書き終えてから保管しました。\n";
+  } else if (recovered == mirubo::JournalRecovery::kDiscarded) {
+    std::cout << "不完全な書きかけの変更を捨てました。\n";
+  }
+  std::cout << dir.string() << ": バックアップ " << name << " を戻しました。戻す前のデータは backup/"
+            << kept_as << " にあります (mirubo-data restore " << kept_as << " で元に戻せます)\n";
   return 0;
 }
 
@@ -225,9 +283,13 @@ int main(int argc, char** argv) {
   parsed.command = positional[0];
   std::optional<std::string> backup;
   if (parsed.command == "restore") {
-    if (positional.size() < 2) return Fail("restore needs the date of a backup (YYYY-MM-DD)");
-    backup = positional.back();
-    positional.pop_back();
+    // The last word is the backup when it names one; otherwise the backups are listed.
+    if (positional.size() >= 2 && mirubo::IsBackupName(positional.back())) {
+      backup = positional.back();
+      positional.pop_back();
+    } else if (positional.size() > 2) {
+      return Fail("\"" + positional.back() + "\" はバックアップの名前ではありません");
+    }
   } else if (parsed.yes) {
     return Fail("--yes belongs to restore only");
   }
@@ -255,6 +317,8 @@ int main(int argc, char** argv) {
   if (parsed.command == "check") return Check(dir);
   if (parsed.command == "catch-up") return CatchUp(dir, parsed.today, parsed.fromToday);
   if (parsed.command == "export-csv") return ExportCsv(dir, csv_options, parsed.output);
-  if (parsed.command == "restore") return Restore(dir, *backup, parsed.yes);
+  if (parsed.command == "restore") {
+    return backup ? Restore(dir, *backup, parsed.yes) : ListRestorable(dir);
+  }
   return Fail("unknown command \"" + parsed.command + "\"; see mirubo-data --help");
 }

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "storage/byte_coding.h"
+#include "storage/journal.h"
 #include "storage/slot_file.h"
 #include "storage/text_field.h"
 #include "storage/text_helpers.h"

@@ -6,6 +6,7 @@
 
 #include "accounts/account_file.h"
 #include "storage/byte_coding.h"
+#include "storage/journal.h"
 #include "storage/ledger_date.h"
 #include "storage/record_file.h"
 #include "storage/slot_file.h"

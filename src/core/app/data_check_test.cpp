@@ -10,6 +10,7 @@
 #include "app/new_installation.h"
 #include "cards/card_file.h"
 #include "storage/byte_coding.h"
+#include "storage/journal.h"
 #include "storage/master_file.h"
 #include "storage/month_file.h"
 #include "storage/slot_file.h"

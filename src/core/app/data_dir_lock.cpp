@@ -26,7 +26,7 @@ DataDirLock& DataDirLock::operator=(DataDirLock&& other) noexcept {
 Status DataDirLock::Acquire(const std::filesystem::path& dir) {
   Release();
   const std::filesystem::path path = dir / kLockFileName;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     const int e = errno;
     if (e == ENOENT) return Status::NotFound(dir.string() + " がありません");

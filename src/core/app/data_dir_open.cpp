@@ -1,7 +1,5 @@
 #include "app/data_dir_open.h"
 
-#include <system_error>
-
 #include "app/data_dir_lock.h"
 #include "app/new_installation.h"
 #include "app/startup.h"
@@ -10,13 +8,9 @@
 namespace mirubo {
 
 Status OpenDataDir(const std::filesystem::path& dir, const Date& today, DataDirLock* lock) {
-  std::error_code error;
-  std::filesystem::create_directories(dir, error);
-  if (error) {
-    return Status::IoError("データフォルダ " + dir.string() +
-                           " を作成できません: " + error.message());
-  }
-  Status status = lock->Acquire(dir);
+  Status status = MakeDataFolder(dir);
+  if (!status.ok()) return status;
+  status = lock->Acquire(dir);
   if (!status.ok()) return status;
   PosixFileWriter disk;
   JournalRecovery recovered = JournalRecovery::kNone;

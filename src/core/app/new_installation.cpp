@@ -1,6 +1,7 @@
 #include "app/new_installation.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include "session/window_position.h"
 #include "storage/last_amounts_file.h"
 #include "storage/master_file.h"
+#include "storage/os_error.h"
 #include "storage/month_file.h"
 #include "storage/slot_file.h"
 #include "tools/clipboard_file.h"
@@ -66,11 +68,11 @@ const ShippedCategory kShippedCategories[kMajorCount] = {
 };
 
 Status WriteError(const std::filesystem::path& path) {
-  return Status::IoError(path.filename().string() + " を作成できません: " + std::strerror(errno));
+  return Status::IoError(path.filename().string() + " を作成できません: " + OsErrorText(errno));
 }
 
 Status CreateEmptyFile(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kPrivateFileMode);
   if (fd < 0) return errno == EEXIST ? Status::Ok() : WriteError(path);  // never replaced
   if (::close(fd) != 0) return WriteError(path);
   return Status::Ok();
@@ -82,7 +84,7 @@ Status CreateMasterFile(const std::filesystem::path& dir, const MasterRecord& ma
   const std::filesystem::path path = dir / kMasterFileName;
   const std::filesystem::path temp = dir / (std::string(kMasterFileName) + ".new");
   const std::vector<uint8_t> bytes = EncodeMasterRecord(master);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, kPrivateFileMode);
   if (fd < 0) return WriteError(temp);
   size_t done = 0;
   while (done < bytes.size()) {
@@ -232,13 +234,22 @@ bool IsNewInstallation(const std::filesystem::path& dir) {
   return !ec;
 }
 
+Status MakeDataFolder(const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(dir, ec)) return Status::Ok();
+  if (dir.has_parent_path()) std::filesystem::create_directories(dir.parent_path(), ec);
+  if (::mkdir(dir.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) {
+    return Status::IoError("データフォルダ " + dir.string() + " を作成できません: " +
+                           OsErrorText(errno));
+  }
+  return Status::Ok();
+}
+
 Status CreateNewInstallation(const std::filesystem::path& dir, const Date& today) {
   if (!IsNewInstallation(dir)) {
     return Status::Refused(dir.string() + " には既にミルボのデータがあります");
   }
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) return Status::IoError(dir.string() + " を作成できません: " + ec.message());
+  if (Status s = MakeDataFolder(dir); !s.ok()) return s;
   for (int n = 1; n <= kAccountCount; ++n) {
     Status s = CreateEmptyFile(dir / AccountFileName(n));
     if (!s.ok()) return s;

@@ -24,6 +24,9 @@ bool IsDataFileName(const std::string& name);
 // damaged); for a name that is no data file, the general bound of every reader.
 size_t DataFileSizeLimit(const std::string& name);
 
+// Makes the data folder (private, 0700) when it is missing, with any folders above it.
+Status MakeDataFolder(const std::filesystem::path& dir);
+
 // Writes a new installation made on `today` into `dir`, creating the directory when missing.
 // Refused when `dir` already holds ledger data (IsNewInstallation is false); no existing file is
 // ever replaced. The master file appears last and whole, so an interrupted run leaves a

@@ -22,6 +22,7 @@
 #include "storage/ledger_date.h"
 #include "storage/master_file.h"
 #include "storage/slot_file.h"
+#include "storage/text_field.h"
 #include "tools/clipboard_file.h"
 
 namespace mirubo {
@@ -51,12 +52,14 @@ struct RequiredFiles {
 
 // A data file start-up must be able to open for reading.
 Status OpenDataFile(const std::filesystem::path& dir, const std::string& name, ReadableFile* file) {
-  if (file->Open(dir / name).ok()) return Status::Ok();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(dir / name, ec)) {
+  const Status opened = file->Open(dir / name);
+  if (opened.ok()) return opened;
+  if (opened.code() == Status::Code::kNotFound) {
     return Status::NotFound("データファイル " + name + " がありません (" + dir.string() + ")");
   }
-  return Status::IoError("データファイル " + name + " を開けません");
+  // Something else stands in its place (a folder, a FIFO, a link), or it cannot be read: the
+  // reader's words say which.
+  return Status::IoError("データファイルを開けません: " + opened.message());
 }
 
 Status OpenRequiredFiles(const std::filesystem::path& dir, RequiredFiles* files) {
@@ -107,7 +110,8 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
   // Everything start-up must open is opened first, so a refusal leaves the directory untouched,
   // and each ledger file is then read once.
   RequiredFiles files;
-  Status s = OpenRequiredFiles(dir, &files);
+  Status s = Cp932ConvertersReady();
+  if (s.ok()) s = OpenRequiredFiles(dir, &files);
   if (!s.ok()) return s;
   const Date today = clock.Today();
   if (today.year < 1 || today.year > 9999 || today.month < 1 || today.month > 12 || today.day < 1 ||
@@ -116,13 +120,20 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
                                    std::to_string(today.month) + "/" + std::to_string(today.day) +
                                    " は暦の範囲の外です");
   }
-  // The day's first start keeps a copy of the whole data set before anything is written.
-  if (s = BackUpDataDir(dir, today); !s.ok()) return s;
-
   Session loaded;
   loaded.dataDir = dir;
   loaded.TodayDate = today;
   if (s = LoadMasterRecord(files.master, &loaded.master); !s.ok()) return s;
+  // The day's first start keeps a copy of the whole data set before anything is written. A
+  // today before the last start (a clock set back) writes nothing, and so makes no backup named
+  // for a day that is not today.
+  const MasterRecord& master = loaded.master;
+  const bool clock_set_back =
+      master.lastStartYear > 0 &&
+      DateKey(today) < DateKey({master.lastStartYear, master.lastStartMonth, master.lastStartDay});
+  if (!clock_set_back) {
+    if (s = BackUpDataDir(dir, today); !s.ok()) return s;
+  }
   if (s = LoadClipboard(dir, &loaded.clipboard); !s.ok()) return s;
   if (s = LoadLastAmounts(dir, &loaded.lastAmounts); !s.ok()) return s;
   const int16_t version = loaded.master.version;
@@ -172,6 +183,7 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
     return s.Prefixed("引落の記帳を書き込めませんでした。");
   }
 
+  report.written = true;
   if (options.report) *options.report = std::move(report);
   loaded.DisplayDate = loaded.TodayDate;
   RepairWindowSettings(&loaded.master);
@@ -186,7 +198,7 @@ Status SaveAllData(const Session& session) {
   // reported.
   const Status accountMarkers = WriteAccountEndMarkers(session.accountCounts, &change);
   const Status cardMarkers = WriteCardEndMarkers(session.cardCounts, &change);
-  change.WriteAt(kClipboardFileName, 0, EncodeClipboardRecord(session.clipboard));
+  if (Status s = WriteClipboard(&change, session.clipboard); !s.ok()) return s;
   change.WriteAt(kLastAmountsFileName, 0, EncodeLastAmounts(session.lastAmounts));
   PosixFileWriter disk;
   if (Status s = CommitFileChange(change, disk); !s.ok()) return s;
@@ -212,7 +224,16 @@ Status CatchUpDataDir(const std::filesystem::path& dir, const Clock& clock,
   Session session;
   const Status started = StartUpData(dir, clock, &session, options);
   if (session.dataDir.empty()) return started;  // start-up did not finish
-  if (Status s = SaveAllData(session); !s.ok()) return s;
+  if (Status s = SaveAllData(session); !s.ok()) {
+    // The postings were written by start-up's own change before this save was tried.
+    const int posted = options.report ? options.report->posted : -1;
+    if (!options.report || !options.report->written) return s;
+    return s.Prefixed(
+        (posted == 0 ? std::string("記帳はありませんでした。")
+                     : "引落の記帳" + (posted > 0 ? " " + std::to_string(posted) + " 件" : "") +
+                           "はすべて書き込み済みです (もう一度入力しないでください)。") +
+        "終了時の設定の保存だけができませんでした: ");
+  }
   return started;
 }
 

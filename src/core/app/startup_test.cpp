@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "cards/card_file.h"
 #include "session/scripted_dialogs.h"
 #include "storage/byte_coding.h"
+#include "storage/journal.h"
 #include "storage/last_amounts_file.h"
 #include "storage/master_file.h"
 #include "storage/month_file.h"
@@ -231,6 +233,25 @@ TEST(StartUpDataTest, RefusesIncompleteDirectoriesBeforeWritingAnything) {
          std::filesystem::resize_file(dir / "mirubo.dat", kMasterRecordSize - 1);
        },
        "mirubo.dat"},
+      // Something else in a file's place is named for what it is, not as missing.
+      {"FIFO in place of an account file",
+       [](const std::filesystem::path& dir) {
+         std::filesystem::remove(dir / "kouza3.dat");
+         ASSERT_EQ(::mkfifo((dir / "kouza3.dat").c_str(), 0600), 0);
+       },
+       "kouza3.dat は通常のファイルではありません (FIFO)"},
+      {"folder in place of an account file",
+       [](const std::filesystem::path& dir) {
+         std::filesystem::remove(dir / "kouza3.dat");
+         std::filesystem::create_directory(dir / "kouza3.dat");
+       },
+       "kouza3.dat は通常のファイルではありません (フォルダ)"},
+      {"link in place of a card file",
+       [](const std::filesystem::path& dir) {
+         std::filesystem::rename(dir / "card2.dat", dir / "elsewhere");
+         std::filesystem::create_symlink(dir / "elsewhere", dir / "card2.dat");
+       },
+       "card2.dat は通常のファイルではありません (リンク)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -384,6 +405,28 @@ TEST(CatchUpDataDirTest, InstallsStartsAndShutsDownUnderTheLock) {
   const Status s = CatchUpDataDir(dir, FixedClock(Date{2024, 6, 1}));
   EXPECT_EQ(s.code(), Status::Code::kRefused);
   EXPECT_EQ(DirectoryFiles(dir), before);
+}
+
+
+// Without the system's CP932 converters no text reads or writes as the files hold it: the start
+// refuses before anything is written, rather than count debits down with no entry made.
+TEST(CatchUpDataDirTest, WithoutTheCp932ConvertersNothingIsWritten) {
+  TempDir temp;
+  const std::filesystem::path dir = temp.path();
+  InstallWithDueDebits(dir);
+  const Snapshot before = DirectoryFiles(dir);
+  SetCp932ConvertersMissingForTest(true);
+  const Status s = CatchUpDataDir(dir, FixedClock(Date{1997, 4, 2}));
+  SetCp932ConvertersMissingForTest(false);
+  EXPECT_EQ(s.code(), Status::Code::kRefused);
+  EXPECT_NE(s.message().find("CP932"), std::string::npos) << s.message();
+  Snapshot after = DirectoryFiles(dir);
+  after.erase(kLockFileName);
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(std::filesystem::exists(dir / "backup"));
+  // With them, the same start posts.
+  ASSERT_TRUE(CatchUpDataDir(dir, FixedClock(Date{1997, 4, 2})).ok());
+  EXPECT_EQ(CashLines(dir, Date{1997, 3, 31}), 1);
 }
 
 class ResolveDataDirTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 
 #include "storage/byte_coding.h"
 #include "storage/calendar.h"
+#include "storage/journal.h"
 #include "storage/ledger_date.h"
 #include "storage/slot_file.h"
 #include "storage/text_field.h"
@@ -108,7 +109,7 @@ std::optional<Date> SlotDebitDateWithin(const uint8_t* slot, const Date& first, 
   return date;
 }
 
-Status SaveCardPurchases(const std::filesystem::path& dir, int n, const CardPurchases& purchases) {
+Status SaveCardPurchases(FileChange* change, int n, const CardPurchases& purchases) {
   if (!ValidCard(n)) return BadCard(n);
   if (purchases.size() > static_cast<size_t>(kMaxLedgerEntries)) {
     return Status::Refused(CardFileName(n) + ": 999件を超えて保存できません");
@@ -122,11 +123,17 @@ Status SaveCardPurchases(const std::filesystem::path& dir, int n, const CardPurc
   CardRecord marker;
   marker.majorItem = "EOF";
   EncodeCardRecord(marker, bytes.data() + purchases.size() * kCardSlotSize);
-  return ReplaceFile(CardPath(dir, n), bytes);
+  change->Replace(CardFileName(n), std::move(bytes));
+  return Status::Ok();
 }
 
-Status WriteCardRecord(const std::filesystem::path& dir, int n, int slot,
-                       const CardRecord& record) {
+Status SaveCardPurchases(const std::filesystem::path& dir, int n, const CardPurchases& purchases) {
+  return CommitGathered(dir, [&](FileChange* change) {
+    return SaveCardPurchases(change, n, purchases);
+  });
+}
+
+Status WriteCardRecord(FileChange* change, int n, int slot, const CardRecord& record) {
   if (!ValidCard(n)) return BadCard(n);
   if (slot < 1) return Status::InvalidArgument("スロット " + std::to_string(slot));
   if (slot > kMaxLedgerEntries) {
@@ -134,7 +141,9 @@ Status WriteCardRecord(const std::filesystem::path& dir, int n, int slot,
   }
   std::vector<uint8_t> bytes(kCardSlotSize, 0);
   EncodeCardRecord(record, bytes.data());
-  return WriteAt(CardPath(dir, n), static_cast<uint64_t>(slot - 1) * kCardSlotSize, bytes);
+  change->WriteAt(CardFileName(n), static_cast<uint64_t>(slot - 1) * kCardSlotSize,
+                  std::move(bytes));
+  return Status::Ok();
 }
 
 Status WriteCardEndMarkers(const std::array<int16_t, kCardCount>& counts, FileChange* change) {

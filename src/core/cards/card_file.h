@@ -44,8 +44,10 @@ Status ReadPurchaseSlots(const std::filesystem::path& dir, int n, int count,
 std::optional<Date> SlotDebitDateWithin(const uint8_t* slot, const Date& first, const Date& last);
 // Writes purchases 1..size, then the end marker after them.
 Status SaveCardPurchases(const std::filesystem::path& dir, int n, const CardPurchases& purchases);
-// Writes one purchase into slot `slot` (1-based) whole.
-Status WriteCardRecord(const std::filesystem::path& dir, int n, int slot, const CardRecord& record);
+// The same, gathered into `change`: the file is replaced by exactly those slots.
+Status SaveCardPurchases(FileChange* change, int n, const CardPurchases& purchases);
+// Gathers into `change` one purchase written into slot `slot` (1-based) whole.
+Status WriteCardRecord(FileChange* change, int n, int slot, const CardRecord& record);
 
 // Gathers into `change` the end marker after the last purchase of every card file; counts[n - 1]
 // is card n's purchase count. A count that makes no sense would put the marker over good

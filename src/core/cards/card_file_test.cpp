@@ -42,9 +42,10 @@ class CardFileTest : public ::testing::Test {
 };
 
 TEST_F(CardFileTest, PurchaseLiesAtItsFieldOffsetsInA72ByteSlot) {
-  ASSERT_TRUE(
-      WriteCardRecord(dir_.path(), 1, 2, Purchase("食費", "外食", 0x01020304, "1997年4月27日"))
-          .ok());
+  ASSERT_TRUE(CommitGathered(dir_.path(), [](FileChange* change) {
+                return WriteCardRecord(change, 1, 2,
+                                       Purchase("食費", "外食", 0x01020304, "1997年4月27日"));
+              }).ok());
   const Bytes file = FileBytes(Card(1));
   ASSERT_EQ(file.size(), 2 * kCardSlotSize);
   EXPECT_EQ(SliceBytes(file, 0, kCardSlotSize), Bytes(kCardSlotSize, 0));
@@ -79,7 +80,9 @@ TEST_F(CardFileTest, SaveEndsRightAfterTheLastPurchaseAndRefusesBeyond999) {
 
   EXPECT_EQ(SaveCardPurchases(dir_.path(), 2, CardPurchases(1000, purchase)).code(),
             Status::Code::kRefused);
-  EXPECT_EQ(WriteCardRecord(dir_.path(), 2, 1000, purchase).code(), Status::Code::kRefused);
+  FileChange change(dir_.path());
+  EXPECT_EQ(WriteCardRecord(&change, 2, 1000, purchase).code(), Status::Code::kRefused);
+  EXPECT_TRUE(change.empty());
   EXPECT_EQ(FileBytes(Card(2)), file);
 }
 

@@ -60,8 +60,11 @@ void DeletePurchases(CardPurchases* purchases, int firstRow, int lastRow) {
 }
 
 Status StoreCardPurchases(Session* session, int card, const CardPurchases& purchases) {
-  Status status = SaveCardPurchases(session->dataDir, card, purchases);
-  if (status.ok()) session->cardCounts[card - 1] = static_cast<int16_t>(purchases.size());
+  FileChange change(session->dataDir);
+  Status status = SaveCardPurchases(&change, card, purchases);
+  bool written = false;
+  if (status.ok()) status = CommitSessionChange(*session, change, &written);
+  if (written) session->cardCounts[card - 1] = static_cast<int16_t>(purchases.size());
   return status;
 }
 
@@ -70,9 +73,16 @@ Status ApplyCardAmount(Session* session, int card, CardPurchases* purchases,
   if (request.row < 1 || request.row > static_cast<int>(purchases->size())) {
     return Status::InvalidArgument("購入 " + std::to_string(request.row));
   }
-  CardRecord& purchase = (*purchases)[request.row - 1];
+  CardRecord purchase = (*purchases)[request.row - 1];
   purchase.amount = amount;
-  return WriteCardRecord(session->dataDir, card, request.row, purchase);
+  FileChange change(session->dataDir);
+  Status status = WriteCardRecord(&change, card, request.row, purchase);
+  bool written = false;
+  if (status.ok()) status = CommitSessionChange(*session, change, &written);
+  // The list shows what the file holds: a purchase whose amount could not be written keeps the
+  // amount it had.
+  if (written) (*purchases)[request.row - 1] = purchase;
+  return status;
 }
 
 std::string PurchaseCellText(const CardPurchases& purchases, int row, int column) {

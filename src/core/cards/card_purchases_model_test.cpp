@@ -5,6 +5,7 @@
 #include "cards/card_definitions.h"
 #include "cards/card_file.h"
 #include "session/scripted_dialogs.h"
+#include "storage/journal.h"
 #include "storage/temp_dir_for_test.h"
 #include "testing/test_household.h"
 
@@ -150,14 +151,15 @@ TEST_F(CardPurchasesModelTest, AListThatCannotBeSavedKeepsTheCardShown) {
   CardPurchasesModel model(session_, dialogs_);
   model.OpenCardPurchases();
   model.GridEnter(1, 1);
-  std::filesystem::create_directory(dir_ / "card1.dat.tmp");  // the replacing write fails
+  // The replacing write fails: a folder stands where the new file is written.
+  std::filesystem::create_directory(dir_ / kReplacementFileName);
   model.AcceptDate("19970301");
   EXPECT_EQ(dialogs_.messages.size(), 1u);
   model.ListKeyPressed(CashList::kMajor, ListKey::kEscape);
   model.SelectCard(1);
   EXPECT_EQ(model.Card(), 1);
   EXPECT_EQ(model.EntryCount(), 1);
-  std::filesystem::remove(dir_ / "card1.dat.tmp");
+  std::filesystem::remove(dir_ / kReplacementFileName);
   model.SelectCard(1);
   EXPECT_EQ(model.Card(), 2);
   EXPECT_EQ(Stored(1).size(), 1u);

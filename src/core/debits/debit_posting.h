@@ -27,6 +27,9 @@ std::string CardDebitMinorItem(std::string_view cardName);
 struct CatchUpReport {
   int posted = 0;
   std::vector<std::string> refused;
+  // Whether the postings (and the new last start) are in the files: a failure after this was
+  // set leaves them written.
+  bool written = false;
 };
 
 // Posts the automatic debits due on `date` (cash lines or account entries) into `change` and

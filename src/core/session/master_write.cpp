@@ -9,7 +9,10 @@
 namespace mirubo {
 
 Status WriteMasterNow(Session& session, Dialogs& dialogs) {
-  Status status = SaveMasterRecord(session.dataDir, session.master);
+  FileChange change(session.dataDir);
+  SaveMasterRecord(&change, session.master);
+  bool written = false;
+  Status status = CommitSessionChange(session, change, &written);
   if (!status.ok()) {
     dialogs.Message(std::string(kMasterWriteFailedText) + "\n" + status.message(), "",
                     Dialogs::Buttons::kOk, Dialogs::Icon::kCritical);

@@ -62,7 +62,8 @@ std::string CsvBytes(const std::vector<CsvRow>& rows, CsvEncoding encoding) {
 Status WriteCsvFile(const std::filesystem::path& path, const std::vector<CsvRow>& rows,
                     CsvEncoding encoding) {
   const std::string bytes = CsvBytes(rows, encoding);
-  return ReplaceFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  return WriteExportFile(
+      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace mirubo

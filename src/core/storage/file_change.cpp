@@ -40,8 +40,23 @@ void FileChange::Replace(const std::string& name, std::vector<uint8_t> bytes) {
   Resize(name, size);
 }
 
+void FileChange::Remove(const std::string& name) {
+  if (named_.insert(name).second) names_.push_back(name);
+  if (auto it = images_.find(name); it != images_.end()) {
+    it->second.exists = false;
+    it->second.bytes.clear();
+  }
+  writes_.push_back(Write{name, 0, {}, true, true});
+}
+
+bool FileChange::Exists(const std::string& name) const {
+  const Image* image = nullptr;
+  return ImageOf(name, &image).ok();
+}
+
 Status FileChange::ImageOf(const std::string& name, const Image** image) const {
   if (auto it = images_.find(name); it != images_.end()) {
+    if (!it->second.exists) return Status::NotFound(name + " がありません");
     *image = &it->second;
     return Status::Ok();
   }
@@ -55,8 +70,10 @@ Status FileChange::ImageOf(const std::string& name, const Image** image) const {
   if (named_.count(name) != 0) {
     for (const Write& write : writes_) {
       if (write.name != name) continue;
-      built.exists = true;
-      if (write.resize) {
+      built.exists = !write.remove;
+      if (write.remove) {
+        built.bytes.clear();
+      } else if (write.resize) {
         built.bytes.resize(static_cast<size_t>(write.offset), 0);
       } else {
         Lay(&built.bytes, write.offset, write.bytes);
@@ -125,7 +142,9 @@ std::vector<std::vector<const FileChange::Write*>> FileChange::WritesByFile() co
 
 void FileChange::Absorb(FileChange&& other) {
   for (Write& write : other.writes_) {
-    if (write.resize) {
+    if (write.remove) {
+      Remove(write.name);
+    } else if (write.resize) {
       Resize(write.name, write.offset);
     } else {
       WriteAt(write.name, write.offset, std::move(write.bytes));

@@ -24,6 +24,7 @@ class FileChange {
     uint64_t offset = 0;  // where the bytes go; for a new size, the size
     std::vector<uint8_t> bytes;
     bool resize = false;  // a new size for the file rather than bytes (bytes is empty)
+    bool remove = false;  // the file goes (resize is set too, with size 0: what it cuts is all)
   };
 
   explicit FileChange(std::filesystem::path dir) : dir_(std::move(dir)) {}
@@ -41,6 +42,13 @@ class FileChange {
 
   // Makes `name` hold exactly `bytes`.
   void Replace(const std::string& name, std::vector<uint8_t> bytes);
+
+  // Removes the file `name`; a later write makes it anew. A missing file stays missing.
+  void Remove(const std::string& name);
+
+  // Whether `name` exists once the change is written; false for a file neither on disk nor
+  // written, and for one the change removes.
+  bool Exists(const std::string& name) const;
 
   // Reads `size` bytes at `offset` of `name` as the change leaves it; *got tells how many bytes
   // the file holds there (the rest of *bytes is zero). NotFound when the file is neither on disk

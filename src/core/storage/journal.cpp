@@ -12,6 +12,8 @@
 #include <optional>
 #include <string_view>
 
+#include "storage/data_folder.h"
+#include "storage/os_error.h"
 #include "storage/slot_file.h"
 
 namespace mirubo {
@@ -21,6 +23,7 @@ constexpr std::string_view kMagic = "MIRUBOJ2";
 constexpr std::string_view kFirstMagic = "MIRUBOJ1";  // entries without a kind: all writes
 constexpr uint8_t kWriteEntry = 1;
 constexpr uint8_t kResizeEntry = 2;
+constexpr uint8_t kRemoveEntry = 3;
 constexpr std::string_view kDoneMark = "DONE";
 // The largest journal this program writes, and reads: a catch-up of decades writes each touched
 // day slot and account slot a few times, well within it. A change that would need more is refused
@@ -117,9 +120,39 @@ bool IsPlainFileName(std::string_view name) {
          name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
-Status Errno(const std::string& what, const std::filesystem::path& path) {
-  const int e = errno;
-  return Status::IoError(what + " " + path.filename().string() + ": " + std::strerror(e));
+Status Errno(FileOperation operation, const std::filesystem::path& path) {
+  const Status s = OsError(operation, path);
+  return Status::IoError(s.message());
+}
+
+// Opens a file of the data folder for writing: never through a link, never anything but a
+// regular file; a missing one is created (when `create`) with the folder's mode for new files.
+Status OpenForWriting(const std::filesystem::path& path, bool create, int* out) {
+  const int flags = O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
+  int fd = ::open(path.c_str(), flags);
+  if (fd < 0 && errno == ENOENT && create) {
+    const mode_t mode = NewDataFileMode(path.parent_path());
+    fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, mode);
+    // The mode asked for, whatever the process's mask leaves of it.
+    if (fd >= 0) static_cast<void>(::fchmod(fd, mode));
+  }
+  if (fd < 0) {
+    struct stat st {};
+    if ((errno == ELOOP || errno == ENXIO || errno == EISDIR) && ::lstat(path.c_str(), &st) == 0) {
+      return Status::IoError(path.filename().string() + " は通常のファイルではありません (" +
+                             FileKindText(st.st_mode) + ")。書き込みません");
+    }
+    return Errno(FileOperation::kOpen, path);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const mode_t mode = st.st_mode;
+    ::close(fd);
+    return Status::IoError(path.filename().string() + " は通常のファイルではありません (" +
+                           FileKindText(mode) + ")。書き込みません");
+  }
+  *out = fd;
+  return Status::Ok();
 }
 
 // Writes every entry of the change to its file, in order, and flushes each file once. The names
@@ -130,11 +163,15 @@ Status ApplyChange(const FileChange& change, FileWriter& writer) {
   for (size_t f = 0; f < names.size(); ++f) {
     const std::filesystem::path path = change.dir() / names[f];
     for (const FileChange::Write* write : by_file[f]) {
-      Status s = write->resize ? writer.Resize(path, write->offset)
-                               : writer.WriteAt(path, write->offset, write->bytes);
+      Status s = write->remove   ? writer.Remove(path)
+                 : write->resize ? writer.Resize(path, write->offset)
+                                 : writer.WriteAt(path, write->offset, write->bytes);
       if (!s.ok()) return s;
     }
-    if (Status s = writer.Sync(path); !s.ok()) return s;
+    // A file the change removes has nothing to flush: its removal lasts with the directory's.
+    if (!by_file[f].back()->remove) {
+      if (Status s = writer.Sync(path); !s.ok()) return s;
+    }
   }
   return Status::Ok();
 }
@@ -193,12 +230,15 @@ Status ReadOriginals(const FileChange& change, std::vector<Original>* originals,
     Original original{name};
     const std::filesystem::path path = change.dir() / name;
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-      if (!S_ISREG(st.st_mode)) return Status::IoError(name + " は通常のファイルではありません");
+    if (::lstat(path.c_str(), &st) == 0) {
+      if (!S_ISREG(st.st_mode)) {
+        return Status::IoError(name + " は通常のファイルではありません (" +
+                               FileKindText(st.st_mode) + ")");
+      }
       original.existed = true;
       original.size = static_cast<uint64_t>(st.st_size);
     } else if (errno != ENOENT) {
-      return Errno("stat", path);
+      return Errno(FileOperation::kStat, path);
     }
     originals->push_back(original);
   }
@@ -254,6 +294,7 @@ bool Overlaps(const FileChange::Write& a, const FileChange::Write& b) {
 
 // Whether the change leaves file `name` exactly as `original` has it.
 bool FileUnchanged(const FileChange& change, const Original& original) {
+  if (!original.existed) return !change.Exists(original.name);
   uint64_t size = 0;
   if (!original.existed || !change.FileSize(original.name, &size).ok() || size != original.size) {
     return false;
@@ -304,7 +345,9 @@ void DropUnchangedWrites(FileChange* change_to_empty, const std::vector<Original
   *old_bytes = std::move(kept_old);
   // The kept writes' bytes move over: a large change is not copied once more.
   for (const size_t i : kept) {
-    if (writes[i].resize) {
+    if (writes[i].remove) {
+      effective->Remove(writes[i].name);
+    } else if (writes[i].resize) {
       effective->Resize(writes[i].name, writes[i].offset);
     } else {
       effective->WriteAt(writes[i].name, writes[i].offset, change_to_empty->TakeBytes(i));
@@ -421,15 +464,15 @@ Status Unfinished(const std::filesystem::path& dir, const std::string& before, c
 
 Status PosixFileWriter::WriteAt(const std::filesystem::path& path, uint64_t offset,
                                 std::span<const uint8_t> bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-  if (fd < 0) return Errno("open", path);
+  int fd = -1;
+  if (Status s = OpenForWriting(path, true, &fd); !s.ok()) return s;
   const uint8_t* data = bytes.data();
   size_t size = bytes.size();
   while (size > 0) {
     const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
     if (n < 0) {
       if (errno == EINTR) continue;
-      Status s = Errno("write", path);
+      Status s = Errno(FileOperation::kWrite, path);
       ::close(fd);
       return s;
     }
@@ -437,32 +480,58 @@ Status PosixFileWriter::WriteAt(const std::filesystem::path& path, uint64_t offs
     size -= static_cast<size_t>(n);
     offset += static_cast<uint64_t>(n);
   }
-  if (::close(fd) != 0) return Errno("close", path);
+  if (::close(fd) != 0) return Errno(FileOperation::kWrite, path);
   return Status::Ok();
 }
 
 Status PosixFileWriter::Resize(const std::filesystem::path& path, uint64_t size) {
-  if (::truncate(path.c_str(), static_cast<off_t>(size)) != 0) return Errno("truncate", path);
-  return Status::Ok();
+  int fd = -1;
+  if (Status s = OpenForWriting(path, true, &fd); !s.ok()) return s;
+  Status s;
+  if (::ftruncate(fd, static_cast<off_t>(size)) != 0) s = Errno(FileOperation::kResize, path);
+  ::close(fd);
+  return s;
 }
 
 Status PosixFileWriter::Remove(const std::filesystem::path& path) {
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Errno("remove", path);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Errno(FileOperation::kRemove, path);
   return Status::Ok();
 }
 
+// The new file takes the mode and owner of the file it replaces, so a household's private file
+// stays private.
 Status PosixFileWriter::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return Errno("rename", from);
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (::chmod(from.c_str(), st.st_mode & 07777) != 0) return Errno(FileOperation::kWrite, from);
+    // Only the owner's own files can be handed back to the owner; another owner's file is never
+    // replaced (ReplaceableByRename asks for a file this process may write).
+    if (::chown(from.c_str(), st.st_uid, st.st_gid) != 0 && errno != EPERM) {
+      return Errno(FileOperation::kWrite, from);
+    }
+  }
+  if (::rename(from.c_str(), to.c_str()) != 0) return Errno(FileOperation::kRename, to);
   return Status::Ok();
 }
 
 Status PosixFileWriter::Sync(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return Errno("open", path);
+  // A file is flushed without following a link; the data folder itself may be reached through
+  // one.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0 && errno == ELOOP) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+  if (fd < 0) return Errno(FileOperation::kOpen, path);
   Status s;
-  if (::fsync(fd) != 0) s = Errno("sync", path);
+  if (::fsync(fd) != 0) s = Errno(FileOperation::kSync, path);
   ::close(fd);
   return s;
+}
+
+mode_t NewDataFileMode(const std::filesystem::path& dir) {
+  struct stat st {};
+  if (::lstat((dir / kMasterFileName).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    return st.st_mode & 0666;
+  }
+  return kPrivateFileMode;
 }
 
 std::vector<uint8_t> EncodeJournal(const FileChange& change) {
@@ -474,7 +543,7 @@ std::vector<uint8_t> EncodeJournal(const FileChange& change) {
   out.reserve(size);
   PutU32(&out, static_cast<uint32_t>(change.writes().size()));
   for (const FileChange::Write& write : change.writes()) {
-    out.push_back(write.resize ? kResizeEntry : kWriteEntry);
+    out.push_back(write.remove ? kRemoveEntry : write.resize ? kResizeEntry : kWriteEntry);
     PutU16(&out, static_cast<uint32_t>(write.name.size()));
     out.insert(out.end(), write.name.begin(), write.name.end());
     PutU32(&out, static_cast<uint32_t>(write.offset >> 32));
@@ -508,7 +577,8 @@ Status DecodeJournal(std::span<const uint8_t> bytes, FileChange* change) {
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t kind = kWriteEntry, name_length = 0, high = 0, low = 0, length = 0;
     std::span<const uint8_t> name, data;
-    if ((kinds && !in.U8(&kind)) || (kind != kWriteEntry && kind != kResizeEntry)) {
+    if ((kinds && !in.U8(&kind)) ||
+        (kind != kWriteEntry && kind != kResizeEntry && kind != kRemoveEntry)) {
       return incomplete;
     }
     if (!in.U16(&name_length) || !in.Take(name_length, &name) || !in.U32(&high) || !in.U32(&low) ||
@@ -520,7 +590,10 @@ Status DecodeJournal(std::span<const uint8_t> bytes, FileChange* change) {
       return Status::Corrupt(std::string(kJournalFileName) + " がデータフォルダの外を指しています");
     }
     const uint64_t offset = (uint64_t{high} << 32) | low;
-    if (kind == kResizeEntry) {
+    if (kind == kRemoveEntry) {
+      if (length != 0 || offset != 0) return incomplete;
+      decoded.Remove(file);
+    } else if (kind == kResizeEntry) {
       if (length != 0) return incomplete;
       decoded.Resize(file, offset);
     } else {
@@ -572,7 +645,8 @@ Status CommitFileChange(const FileChange& gathered, FileWriter& writer, bool* wr
     return WriteOneSector(effective, *span, writer, written);
   }
   if (const std::vector<std::string> names = effective.FileNames();
-      names.size() == 1 && ReplaceableByRename(dir, names.front())) {
+      names.size() == 1 && effective.Exists(names.front()) &&
+      ReplaceableByRename(dir, names.front())) {
     return ReplaceOneFile(effective, names.front(), writer, written);
   }
   std::vector<Original> originals;
@@ -616,6 +690,19 @@ Status CommitFileChange(const FileChange& gathered, FileWriter& writer, bool* wr
 Status CommitFileChange(const FileChange& change, bool* written) {
   PosixFileWriter disk;
   return CommitFileChange(change, disk, written);
+}
+
+Status WriteAt(const std::filesystem::path& path, uint64_t offset,
+               const std::vector<uint8_t>& bytes) {
+  FileChange change(path.parent_path());
+  change.WriteAt(path.filename().string(), offset, bytes);
+  return CommitFileChange(change);
+}
+
+Status ReplaceFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  FileChange change(path.parent_path());
+  change.Replace(path.filename().string(), bytes);
+  return CommitFileChange(change);
 }
 
 Status RecoverJournal(const std::filesystem::path& dir, FileWriter& writer, JournalRecovery* what) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -19,9 +21,9 @@
 //   Journal file "mirubo.jnl"
 //   0   magic "MIRUBOJ2"
 //   8   entry count  U32
-//   12  entries, each: kind U8 (1 bytes written, 2 new size), name length U16, name (bytes),
-//       offset (for a new size: the size) U32 high, U32 low, length U32, the bytes (none for a
-//       new size)
+//   12  entries, each: kind U8 (1 bytes written, 2 new size, 3 file removed), name length U16,
+//       name (bytes), offset (for a new size: the size; 0 for a removal) U32 high, U32 low,
+//       length U32, the bytes (none for a new size or a removal)
 //   then "DONE" and the CRC-32 of every byte before the CRC
 //   A journal with magic "MIRUBOJ1" (left by an earlier version) has entries without the kind
 //   byte, all of them bytes written.
@@ -51,6 +53,12 @@ class FileWriter {
   virtual Status Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
 };
 
+// The permission bits a new file of the data folder `dir` gets: those of its master file, which
+// shows how the household keeps the folder (never an execute bit), else private (0600).
+mode_t NewDataFileMode(const std::filesystem::path& dir);
+
+// The disk. Only regular files are written, never through a link; a new file gets
+// NewDataFileMode, and a file put in another's place by Rename takes that one's mode and owner.
 class PosixFileWriter : public FileWriter {
  public:
   Status WriteAt(const std::filesystem::path& path, uint64_t offset,
@@ -80,6 +88,23 @@ Status DecodeJournal(std::span<const uint8_t> bytes, FileChange* change);
 Status CommitFileChange(const FileChange& change, FileWriter& writer, bool* written = nullptr);
 // The same on the disk.
 Status CommitFileChange(const FileChange& change, bool* written = nullptr);
+
+// A change of one file of a data folder, given by its path, committed at once on the disk through
+// CommitFileChange: `bytes` at `offset` (the file made when missing), or the file's whole
+// contents. Bytes already there are not written again.
+Status WriteAt(const std::filesystem::path& path, uint64_t offset,
+               const std::vector<uint8_t>& bytes);
+Status ReplaceFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+
+// Builds a change of the data folder `dir` with `gather` (a callable taking FileChange* and giving
+// a Status) and commits it at once on the disk: for a change made outside a session (start-up
+// steps, the command-line tool). Nothing is written when gathering fails.
+template <typename Gather>
+Status CommitGathered(const std::filesystem::path& dir, Gather&& gather) {
+  FileChange change(dir);
+  if (Status s = gather(&change); !s.ok()) return s;
+  return CommitFileChange(change);
+}
 
 enum class JournalRecovery { kNone, kApplied, kDiscarded };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -187,12 +188,14 @@ TEST(JournalTest, EveryInterruptedCommitEndsWithTheFilesBeforeOrAfterIt) {
   const auto set_up = [](const fs::path& dir) {
     WriteFileBytes(dir / "a.dat", RawBytes("0123456789"));
     WriteFileBytes(dir / "b.dat", RawBytes("bbbb"));
+    WriteFileBytes(dir / "d.dat", RawBytes("gone"));
   };
   const auto change_in = [](const fs::path& dir) {
     FileChange change(dir);
     change.Replace("a.dat", RawBytes("new"));
     change.WriteAt("b.dat", 2, RawBytes("XYZ"));
     change.WriteAt("c.dat", 1, RawBytes("c"));
+    change.Remove("d.dat");
     return change;
   };
   TempDir reference;
@@ -204,6 +207,7 @@ TEST(JournalTest, EveryInterruptedCommitEndsWithTheFilesBeforeOrAfterIt) {
   EXPECT_EQ(after.at("a.dat"), RawBytes("new"));
   EXPECT_EQ(after.at("b.dat"), RawBytes("bbXYZ"));
   EXPECT_EQ(after.at("c.dat"), RawBytes(std::string("\0c", 2)));
+  EXPECT_FALSE(after.contains("d.dat"));
 
   for (const auto fault : {FaultyWriter::Fault::kFail, FaultyWriter::Fault::kKill}) {
     for (int n = 1; n <= counting.calls(); ++n) {
@@ -329,6 +333,75 @@ TEST(JournalTest, AFewBytesWithinOneSectorAreWrittenInPlace) {
                        return CommitFileChange(change_in(dir, 1030, 6), writer).message();
                      },
                      {});
+}
+
+
+// What the program writes stays as private as the household keeps it: a replaced file keeps its
+// mode whichever way it is written, and a new file takes the master file's (0600 without one).
+TEST(JournalTest, ReplacedFilesKeepTheirModeAndNewFilesFollowTheMasterFile) {
+  const auto mode_of = [](const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+  };
+  TempDir dir;
+  const ::mode_t mask = ::umask(022);
+  FileChange first(dir.path());
+  first.WriteAt("a.dat", 0, RawBytes("new"));
+  ASSERT_TRUE(CommitFileChange(first).ok());
+  EXPECT_EQ(mode_of(dir / "a.dat"), 0600u);
+
+  WriteFileBytes(dir / "mirubo.dat", RawBytes("master"));
+  WriteFileBytes(dir / "b.dat", RawBytes("0123456789"));
+  ASSERT_EQ(::chmod((dir / "mirubo.dat").c_str(), 0640), 0);
+  ASSERT_EQ(::chmod((dir / "a.dat").c_str(), 0600), 0);
+  ASSERT_EQ(::chmod((dir / "b.dat").c_str(), 0604), 0);
+  // One file replaced whole by a rename, then two files through the journal with a new one.
+  FileChange one(dir.path());
+  one.Replace("a.dat", RawBytes("replaced"));
+  ASSERT_TRUE(CommitFileChange(one).ok());
+  FileChange two(dir.path());
+  two.WriteAt("a.dat", 0, RawBytes("A"));
+  two.WriteAt("b.dat", 0, RawBytes("B"));
+  two.WriteAt("c.dat", 0, RawBytes("C"));
+  ASSERT_TRUE(CommitFileChange(two).ok());
+  ::umask(mask);
+  EXPECT_EQ(FileBytes(dir / "a.dat"), RawBytes("Aeplaced"));
+  EXPECT_EQ(mode_of(dir / "a.dat"), 0600u);
+  EXPECT_EQ(mode_of(dir / "b.dat"), 0604u);
+  EXPECT_EQ(mode_of(dir / "c.dat"), 0640u);
+}
+
+// A link, a FIFO or a folder in a data file's place is refused by name and kind, whichever way
+// the change would be written, and nothing is written through it.
+TEST(JournalTest, OnlyRegularFilesInsideTheFolderAreWritten) {
+  TempDir outside;
+  WriteFileBytes(outside / "target", RawBytes("outside"));
+  const struct {
+    const char* kind;
+    std::function<void(const fs::path&)> make;
+  } kinds[] = {
+      {"リンク", [&](const fs::path& p) { fs::create_symlink(outside / "target", p); }},
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"フォルダ", [](const fs::path& p) { fs::create_directory(p); }},
+  };
+  for (const auto& k : kinds) {
+    for (const bool alone : {true, false}) {
+      SCOPED_TRACE(std::string(k.kind) + (alone ? ", one file" : ", with another file"));
+      TempDir dir;
+      WriteFileBytes(dir / "b.dat", RawBytes("bbbb"));
+      k.make(dir / "kouza1.dat");
+      FileChange change(dir.path());
+      change.WriteAt("kouza1.dat", 0, RawBytes("posted"));
+      if (!alone) change.WriteAt("b.dat", 0, RawBytes("BB"));
+      const Status s = CommitFileChange(change);
+      EXPECT_FALSE(s.ok());
+      EXPECT_NE(s.message().find("kouza1.dat"), std::string::npos) << s.message();
+      EXPECT_NE(s.message().find(k.kind), std::string::npos) << s.message();
+      EXPECT_EQ(FileBytes(dir / "b.dat"), RawBytes("bbbb"));
+      EXPECT_EQ(FileBytes(outside / "target"), RawBytes("outside"));
+    }
+  }
 }
 
 }  // namespace

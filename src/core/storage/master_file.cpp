@@ -393,6 +393,10 @@ Status LoadMasterRecord(const ReadableFile& file, MasterRecord* record) {
 
 // The record replaces the first 18670 bytes of the file; a longer file (the full 32000-byte slot
 // or more) keeps the rest, and a new file is the record alone.
+void SaveMasterRecord(FileChange* change, const MasterRecord& record) {
+  change->WriteAt(kMasterFileName, 0, EncodeMasterRecord(record));
+}
+
 Status SaveMasterRecord(const std::filesystem::path& dir, const MasterRecord& record) {
   return WriteLeadingRecord(dir / kMasterFileName, EncodeMasterRecord(record));
 }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "storage/data_folder.h"
+#include "storage/file_change.h"
 #include "storage/records.h"
 #include "storage/slot_file.h"
 #include "storage/status.h"
@@ -14,7 +16,6 @@ namespace mirubo {
 
 inline constexpr size_t kMasterSlotSize = 32000;
 inline constexpr size_t kMasterRecordSize = 18670;
-inline constexpr const char* kMasterFileName = "mirubo.dat";
 
 std::vector<uint8_t> EncodeMasterRecord(const MasterRecord& record);  // kMasterRecordSize bytes
 // `bytes` must hold kMasterRecordSize bytes. Undecodable text clears *text_ok.
@@ -26,6 +27,8 @@ Status LoadMasterRecord(const std::filesystem::path& dir, MasterRecord* record);
 Status LoadMasterRecord(const ReadableFile& file, MasterRecord* record);
 // Writes the record into slot 1, leaving the rest of the file as it is.
 Status SaveMasterRecord(const std::filesystem::path& dir, const MasterRecord& record);
+// The same, gathered into `change`.
+void SaveMasterRecord(FileChange* change, const MasterRecord& record);
 
 // Table counts as stored may lie outside their tables in a damaged record; these give the count
 // limited to 0..table size (debits 20, cards 15, budget rows 20, anniversary table 0..2: 101).

@@ -1,8 +1,12 @@
 #include "storage/month_file.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "storage/byte_coding.h"
+#include "storage/journal.h"
 #include "storage/slot_file.h"
 #include "storage/text_field.h"
 
@@ -67,6 +71,41 @@ bool CashEntryTextsDecode(const uint8_t* in) {
          TextFieldDecodes(in + kMinorItemOffset, kMinorItemWidth);
 }
 
+void KeepStoredTexts(const uint8_t* held, int heldCount, uint8_t* out, int count) {
+  constexpr struct {
+    size_t offset, width;
+  } kFields[] = {{kMajorItemOffset, kMajorItemWidth},
+                 {kMiddleItemOffset, kMiddleItemWidth},
+                 {kMinorItemOffset, kMinorItemWidth}};
+  const auto plain = [](const uint8_t* field, size_t width) {
+    return std::all_of(field, field + width, [](uint8_t b) { return b < 0x80; });
+  };
+  for (const auto& field : kFields) {
+    // Only texts beyond ASCII can have been stored in other bytes than they encode to.
+    std::vector<std::pair<std::string, const uint8_t*>> stored;
+    for (int j = 0; j < heldCount; ++j) {
+      const uint8_t* bytes = held + static_cast<size_t>(j) * kCashEntrySize + field.offset;
+      if (!plain(bytes, field.width)) stored.emplace_back(DecodeTextField(bytes, field.width), bytes);
+    }
+    if (stored.empty()) continue;
+    for (int i = 0; i < count; ++i) {
+      uint8_t* bytes = out + static_cast<size_t>(i) * kCashEntrySize + field.offset;
+      if (plain(bytes, field.width)) continue;
+      const std::string text = DecodeTextField(bytes, field.width);
+      // The entry's own place first, so that two stored forms of one text both stay.
+      const uint8_t* same = nullptr;
+      if (i < heldCount) {
+        const uint8_t* own = held + static_cast<size_t>(i) * kCashEntrySize + field.offset;
+        if (!plain(own, field.width) && DecodeTextField(own, field.width) == text) same = own;
+      }
+      for (size_t k = 0; same == nullptr && k < stored.size(); ++k) {
+        if (stored[k].first == text) same = stored[k].second;
+      }
+      if (same != nullptr) std::copy(same, same + field.width, bytes);
+    }
+  }
+}
+
 void EncodeDayRecord(const DayRecord& day, uint8_t* out) {
   EncodeI16LE(out + kEntryCountOffset, day.entryCount);
   for (int i = 0; i < kMaxDayEntries; ++i) {
@@ -119,11 +158,8 @@ Status ReadDayRecord(const std::filesystem::path& dir, const Date& date, DayReco
 }
 
 Status WriteDayRecord(const std::filesystem::path& dir, const Date& date, const DayRecord& day) {
-  if (Status s = CheckDate(date); !s.ok()) return s;
-  if (Status s = EnsureMonthFile(dir, date.year, date.month); !s.ok()) return s;
-  std::vector<uint8_t> slot(kDayRecordSize, 0);
-  EncodeDayRecord(day, slot.data());
-  return WriteAt(MonthPath(dir, date.year, date.month), SlotOffset(date.day), slot);
+  return CommitGathered(dir,
+                        [&](FileChange* change) { return WriteDayRecord(change, date, day); });
 }
 
 Status EnsureMonthFile(FileChange* change, int year, int month) {
@@ -165,9 +201,18 @@ int DayEntryCountIn(const std::vector<uint8_t>& monthFile, int day) {
 Status WriteDayRecord(FileChange* change, const Date& date, const DayRecord& day) {
   if (Status s = CheckDate(date); !s.ok()) return s;
   if (Status s = EnsureMonthFile(change, date.year, date.month); !s.ok()) return s;
+  const std::string name = MonthFileName(date.year, date.month);
+  std::vector<uint8_t> held;
+  size_t got = 0;
+  if (Status s = change->ReadAt(name, SlotOffset(date.day), kDayRecordSize, &held, &got); !s.ok()) {
+    return s;
+  }
   std::vector<uint8_t> slot(kDayRecordSize, 0);
   EncodeDayRecord(day, slot.data());
-  change->WriteAt(MonthFileName(date.year, date.month), SlotOffset(date.day), std::move(slot));
+  // Lines nobody edited keep their stored bytes.
+  KeepStoredTexts(held.data() + kEntriesOffset, kMaxDayEntries, slot.data() + kEntriesOffset,
+                  kMaxDayEntries);
+  change->WriteAt(name, SlotOffset(date.day), std::move(slot));
   return Status::Ok();
 }
 

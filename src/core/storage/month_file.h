@@ -32,6 +32,12 @@ CashEntry DecodeCashEntry(const uint8_t* in, bool* text_ok = nullptr);
 // Whether DecodeCashEntry would read every text of the entry without an undecodable byte.
 bool CashEntryTextsDecode(const uint8_t* in);
 void EncodeDayRecord(const DayRecord& day, uint8_t* out);
+// Gives each text field of the `count` cash entries at `out` the stored bytes of a field of the
+// same kind among the `heldCount` entries at `held` that reads as the same text, that entry's own
+// place first: a text read and written unedited keeps its bytes, even where CP932 has two codes
+// for one character (≒ as 0x8790 of the NEC row 13 and as 0x81E0).
+void KeepStoredTexts(const uint8_t* held, int heldCount, uint8_t* out, int count);
+
 // A stored count above 30 or below 0 reads as 0.
 DayRecord DecodeDayRecord(const uint8_t* in, bool* text_ok = nullptr);
 

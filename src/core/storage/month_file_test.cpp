@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "storage/byte_coding.h"
@@ -140,6 +141,53 @@ TEST(MonthFileTest, RefusesDaysOutsideTheFile) {
   EXPECT_EQ(WriteDayRecord(dir.path(), {1997, 3, 32}, day).code(), Status::Code::kInvalidArgument);
   EXPECT_EQ(WriteDayRecord(dir.path(), {1997, 13, 1}, day).code(), Status::Code::kInvalidArgument);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+
+// CP932 has two codes for some characters (≒ is 0x8790 in the NEC row 13 and 0x81E0); the
+// converter writes the second. A line nobody edited keeps the bytes it was stored with, in its
+// own place or moved up by a deletion; an edited line is written as the converter writes it.
+TEST(MonthFileTest, LinesNobodyEditedKeepTheirStoredBytes) {
+  TempDir dir;
+  const Date date{1997, 3, 5};
+  std::vector<uint8_t> month(kMonthFileSize, 0);
+  uint8_t* slot = month.data() + 4 * kDayRecordSize;
+  slot[0] = 2;
+  for (int line = 0; line < 2; ++line) {
+    uint8_t* entry = slot + 2 + line * kCashEntrySize;
+    std::fill(entry, entry + 52, ' ');
+    entry[0] = 'A' + line;
+    entry[32] = 0x87;  // minor item "≒" as the NEC row stores it
+    entry[33] = 0x90;
+  }
+  WriteFileBytes(dir / "mirubo.703", month);
+  const auto minor_item_bytes = [&](int line) {
+    const std::vector<uint8_t> bytes = FileBytes(dir / "mirubo.703");
+    const size_t at = 4 * kDayRecordSize + 2 + static_cast<size_t>(line) * kCashEntrySize + 32;
+    return std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + at + 2);
+  };
+  const std::vector<uint8_t> nec{0x87, 0x90}, jis{0x81, 0xE0};
+
+  DayRecord day;
+  ASSERT_TRUE(ReadDayRecord(dir.path(), date, &day).ok());
+  day.entries[2] = day.entries[0];  // a new line typed with the same text
+  day.entries[2].majorItem = "C";
+  day.entries[2].minorItem = "≒";
+  day.entryCount = 3;
+  ASSERT_TRUE(WriteDayRecord(dir.path(), date, day).ok());
+  EXPECT_EQ(minor_item_bytes(0), nec);
+  EXPECT_EQ(minor_item_bytes(1), nec);
+
+  // Line A deleted: line B moves up and keeps its bytes.
+  ASSERT_TRUE(ReadDayRecord(dir.path(), date, &day).ok());
+  day.entries[0] = day.entries[1];
+  day.entries[1] = day.entries[2];
+  day.entries[2] = CashEntry{};
+  day.entryCount = 2;
+  day.entries[1].minorItem = "≒≒";  // edited
+  ASSERT_TRUE(WriteDayRecord(dir.path(), date, day).ok());
+  EXPECT_EQ(minor_item_bytes(0), nec);
+  EXPECT_EQ(minor_item_bytes(1), jis);
 }
 
 }  // namespace

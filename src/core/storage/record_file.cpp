@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "storage/journal.h"
 #include "storage/slot_file.h"
 
 namespace mirubo {

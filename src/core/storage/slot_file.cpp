@@ -10,13 +10,14 @@
 #include <string>
 #include <utility>
 
+#include "storage/os_error.h"
+
 namespace mirubo {
 namespace {
 
-Status Errno(const std::string& what, const std::filesystem::path& path) {
-  const int e = errno;
-  if (e == ENOENT) return Status::NotFound(path.filename().string() + " がありません");
-  return Status::IoError(what + " " + path.filename().string() + ": " + std::strerror(e));
+Status Errno(FileOperation operation, const std::filesystem::path& path) {
+  if (errno == ENOENT) return Status::NotFound(path.filename().string() + " がありません");
+  return OsError(operation, path);
 }
 
 // Closes the descriptor on every path out of a function.
@@ -45,21 +46,13 @@ Status WriteAll(int fd, const uint8_t* data, size_t size, uint64_t offset,
     const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return Errno("write", path);
+      return Errno(FileOperation::kWrite, path);
     }
     data += n;
     size -= static_cast<size_t>(n);
     offset += static_cast<uint64_t>(n);
   }
   return Status::Ok();
-}
-
-const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "フォルダ";
-  if (S_ISFIFO(mode)) return "FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "デバイス";
-  if (S_ISSOCK(mode)) return "ソケット";
-  return "特殊なファイル";
 }
 
 Status TooLarge(const std::filesystem::path& path, size_t limit) {
@@ -69,23 +62,25 @@ Status TooLarge(const std::filesystem::path& path, size_t limit) {
 
 // Opens a data file for reading. Only a regular file is taken, and the open never waits (a FIFO
 // opened without delay is then seen for what it is): a FIFO or a device in a file's place is
-// reported as what it is, and so is a link that points nowhere. *size is the file's size.
+// reported as what it is, and so is a link, which is never followed, so that nothing outside the
+// data folder is read in a data file's name. *size is the file's size.
 Status OpenRegularFile(const std::filesystem::path& path, int* out, uint64_t* size) {
   const std::string name = path.filename().string();
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
   if (fd.get() < 0) {
     const int e = errno;
     struct stat link {};
-    if (e == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-      return Status::IoError(name + " はリンク先のないリンクです");
+    if ((e == ELOOP || e == ENOENT) && ::lstat(path.c_str(), &link) == 0 &&
+        S_ISLNK(link.st_mode)) {
+      return Status::IoError(name + " は通常のファイルではありません (リンク)");
     }
     errno = e;
-    return Errno("open", path);
+    return Errno(FileOperation::kOpen, path);
   }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return Errno("stat", path);
+  if (::fstat(fd.get(), &st) != 0) return Errno(FileOperation::kStat, path);
   if (!S_ISREG(st.st_mode)) {
-    return Status::IoError(name + " は通常のファイルではありません (" + KindOf(st.st_mode) + ")");
+    return Status::IoError(name + " は通常のファイルではありません (" + FileKindText(st.st_mode) + ")");
   }
   *size = static_cast<uint64_t>(st.st_size);
   *out = fd.release();
@@ -114,7 +109,7 @@ Status ReadOpenFileAt(int fd, const std::filesystem::path& path, uint64_t offset
         ::pread(fd, bytes->data() + done, size - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return Errno("read", path);
+      return Errno(FileOperation::kRead, path);
     }
     if (n == 0) break;
     done += static_cast<size_t>(n);
@@ -129,8 +124,8 @@ Status SyncParent(const std::filesystem::path& path) {
   std::filesystem::path parent = path.parent_path();
   if (parent.empty()) parent = ".";
   Fd fd(::open(parent.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY));
-  if (fd.get() < 0) return Errno("open", parent);
-  if (::fsync(fd.get()) != 0) return Errno("sync", parent);
+  if (fd.get() < 0) return Errno(FileOperation::kOpen, parent);
+  if (::fsync(fd.get()) != 0) return Errno(FileOperation::kSync, parent);
   return Status::Ok();
 }
 
@@ -154,7 +149,7 @@ Status ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>* by
     const ssize_t n = ::read(fd.get(), bytes->data() + done, bytes->size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return Errno("read", path);
+      return Errno(FileOperation::kRead, path);
     }
     if (n == 0) break;
     done += static_cast<size_t>(n);
@@ -204,67 +199,39 @@ Status ReadableFile::ReadAt(uint64_t offset, size_t size, std::vector<uint8_t>* 
   return ReadOpenFileAt(fd_, path_, offset, size, bytes, got);
 }
 
-Status WriteAt(const std::filesystem::path& path, uint64_t offset,
-               const std::vector<uint8_t>& bytes) {
-  struct stat st {};
-  const bool existed = ::stat(path.c_str(), &st) == 0;
-  if (existed && !S_ISREG(st.st_mode)) {
-    return Status::IoError(path.filename().string() + " は通常のファイルではありません (" +
-                           KindOf(st.st_mode) + ")");
+Status WriteExportFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  struct stat target {};
+  const bool replacing = ::lstat(path.c_str(), &target) == 0;
+  if (replacing && S_ISDIR(target.st_mode)) {
+    errno = EISDIR;
+    return Errno(FileOperation::kWrite, path);
   }
-  // Bytes already there are not written again: saving an unchanged day or entry costs a read,
-  // not a write and a flush.
-  if (existed && static_cast<uint64_t>(st.st_size) >= offset + bytes.size()) {
-    std::vector<uint8_t> held;
-    size_t got = 0;
-    if (ReadAt(path, offset, bytes.size(), &held, &got).ok() && got == bytes.size() &&
-        held == bytes) {
-      return Status::Ok();
-    }
-  }
-  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
-  if (fd.get() < 0) return Errno("open", path);
-  Status s = WriteAll(fd.get(), bytes.data(), bytes.size(), offset, path);
-  if (!s.ok()) return s;
-  if (::fsync(fd.get()) != 0) return Errno("sync", path);
-  if (::close(fd.release()) != 0) return Errno("close", path);
-  return existed ? Status::Ok() : SyncParent(path);
-}
-
-namespace {
-
-// Whether the regular file at `path` holds exactly `bytes`: a save of what is already there then
-// writes and flushes nothing.
-bool HoldsExactly(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<uint64_t>(st.st_size) != bytes.size()) {
-    return false;
-  }
-  std::vector<uint8_t> held;
-  size_t got = 0;
-  return ReadAt(path, 0, bytes.size(), &held, &got).ok() && got == bytes.size() && held == bytes;
-}
-
-}  // namespace
-
-Status ReplaceFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  if (HoldsExactly(path, bytes)) return Status::Ok();
+  // A file written over keeps its mode; a new one is private.
+  const mode_t mode =
+      replacing && S_ISREG(target.st_mode) ? (target.st_mode & 07777) : kPrivateFileMode;
   std::filesystem::path temp = path;
   temp += ".tmp";
+  // Whatever stands under the temporary name (a file left by a stopped write, or a link placed
+  // there) is removed, never written through.
+  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return Errno(FileOperation::kRemove, temp);
   {
-    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.get() < 0) return Errno("open", temp);
+    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
+    if (fd.get() < 0) return Errno(FileOperation::kCreate, temp);
     Status s = WriteAll(fd.get(), bytes.data(), bytes.size(), 0, temp);
-    if (s.ok() && ::fsync(fd.get()) != 0) s = Errno("sync", temp);
+    if (s.ok() && ::fchmod(fd.get(), mode) != 0) s = Errno(FileOperation::kWrite, temp);
+    if (s.ok() && replacing && S_ISREG(target.st_mode) &&
+        ::fchown(fd.get(), target.st_uid, target.st_gid) != 0 && errno != EPERM) {
+      s = Errno(FileOperation::kWrite, temp);
+    }
+    if (s.ok() && ::fsync(fd.get()) != 0) s = Errno(FileOperation::kSync, temp);
+    if (s.ok() && ::close(fd.release()) != 0) s = Errno(FileOperation::kWrite, temp);
     if (!s.ok()) {
       ::unlink(temp.c_str());
       return s;
     }
-    if (::close(fd.release()) != 0) return Errno("close", temp);
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
-    Status s = Errno("rename", path);
+    Status s = Errno(FileOperation::kRename, path);
     ::unlink(temp.c_str());
     return s;
   }

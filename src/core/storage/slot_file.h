@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "storage/status.h"
 
-// Whole-slot access to the fixed-slot data files. Every call opens the file, reads or writes, and
-// closes it again; only a ReadableFile stays open, for as long as its holder keeps it.
+// Whole-slot reads of the fixed-slot data files. Every call opens the file, reads and closes it
+// again; only a ReadableFile stays open, for as long as its holder keeps it. Writes of the data
+// folder go through storage/journal.h.
 namespace mirubo {
 
 // Every reader opens only a regular file and never waits on it: a FIFO, a device or a folder in a
@@ -57,14 +59,10 @@ class ReadableFile {
   std::filesystem::path path_;
 };
 
-// Writes `bytes` at `offset`, creating the file when missing and leaving the rest of it as it is.
-// A file shorter than offset is extended with NUL bytes. The file is flushed to the disk, and its
-// folder too when the file was created. Bytes the file already holds there are not written again.
-Status WriteAt(const std::filesystem::path& path, uint64_t offset,
-               const std::vector<uint8_t>& bytes);
-
-// Replaces the file's contents with `bytes` (writes a temporary file beside it, flushes it, renames
-// it, then flushes the folder). A file that already holds exactly `bytes` is left as it is.
-Status ReplaceFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+// Writes an export (a file the user chose, outside the data folder) whole: a temporary file beside
+// it, flushed and renamed over it, so a failed write leaves an earlier file as it was and never
+// half a file. A file written over keeps its mode and owner; a new one is private (0600). Nothing
+// is written through a link standing at the temporary name.
+Status WriteExportFile(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 }  // namespace mirubo

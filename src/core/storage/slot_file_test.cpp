@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "storage/journal.h"
 #include "storage/month_file.h"
 #include "storage/temp_dir_for_test.h"
 
@@ -37,7 +38,8 @@ TEST(SlotFileTest, ReadersOpenOnlyRegularFilesAndNameWhatStandsInstead) {
   fs::create_symlink(dir / "nowhere", dir / "card1.dat");
   s = ReadWholeFile(dir / "card1.dat", &bytes);
   EXPECT_EQ(s.code(), Status::Code::kIoError);
-  EXPECT_NE(s.message().find("リンク先のない"), std::string::npos) << s.message();
+  // A link is never followed, whether it points somewhere or not.
+  EXPECT_NE(s.message().find("(リンク)"), std::string::npos) << s.message();
   EXPECT_EQ(ReadWholeFile(dir / "missing.dat", &bytes).code(), Status::Code::kNotFound);
 }
 

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace mirubo {
@@ -303,6 +304,27 @@ size_t BoundaryWithin(std::string_view bytes, size_t width) {
 }
 
 }  // namespace
+
+namespace {
+std::atomic<bool> g_converters_missing_for_test{false};
+}  // namespace
+
+void SetCp932ConvertersMissingForTest(bool missing) { g_converters_missing_for_test = missing; }
+
+Status Cp932ConvertersReady() {
+  static const bool ready = [] {
+    for (const auto& [to, from] : {std::pair{"CP932", "UTF-8"}, std::pair{"UTF-8", "CP932"}}) {
+      iconv_t cd = iconv_open(to, from);
+      if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+      iconv_close(cd);
+    }
+    return true;
+  }();
+  if (ready && !g_converters_missing_for_test) return Status::Ok();
+  return Status::Refused(
+      "文字コード CP932 の変換がこのシステムで使えないため、何も書き込んでいません "
+      "(glibc の変換モジュール gconv を確かめてください)");
+}
 
 std::string EncodeCp932(std::string_view utf8) {
   std::string out;

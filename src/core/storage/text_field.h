@@ -6,10 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "storage/status.h"
+
 // The one place where CP932 (Shift-JIS as Windows writes it) meets the program's Unicode text.
 // In memory every text is UTF-8; on disk a text field is a fixed number of CP932 bytes,
 // blank-filled when written and NUL-filled where never written.
 namespace mirubo {
+
+// Whether the system's CP932 converters (both ways) can be used. Without them no text reads or
+// writes as the files hold it: start-up and every save refuse rather than write anything.
+Status Cp932ConvertersReady();
+// Test support: Cp932ConvertersReady fails while `missing` is set, as on a system without them.
+void SetCp932ConvertersMissingForTest(bool missing);
 
 // CP932 bytes of `text`. A character CP932 cannot hold becomes "?" (one byte).
 std::string EncodeCp932(std::string_view utf8);

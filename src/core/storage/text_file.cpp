@@ -19,7 +19,8 @@ std::string Cp932TextBytes(const std::vector<std::string>& lines) {
 Status WriteCp932TextFile(const std::filesystem::path& path,
                           const std::vector<std::string>& lines) {
   const std::string bytes = Cp932TextBytes(lines);
-  return ReplaceFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  return WriteExportFile(
+      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace mirubo

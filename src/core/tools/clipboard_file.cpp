@@ -5,7 +5,7 @@
 
 #include "storage/byte_coding.h"
 #include "storage/month_file.h"
-#include "storage/record_file.h"
+#include "storage/journal.h"
 #include "storage/slot_file.h"
 
 namespace mirubo {
@@ -55,8 +55,27 @@ std::vector<uint8_t> EncodeClipboardRecord(const ClipboardRecord& clipboard) {
   return bytes;
 }
 
+Status WriteClipboard(FileChange* change, const ClipboardRecord& clipboard) {
+  std::vector<uint8_t> bytes = EncodeClipboardRecord(clipboard);
+  std::vector<uint8_t> held;
+  size_t got = 0;
+  Status s = change->ReadAt(kClipboardFileName, 0, kClipboardRecordSize, &held, &got);
+  if (!s.ok() && s.code() != Status::Code::kNotFound) return s;
+  if (s.ok()) {
+    // Lines nobody edited keep their stored bytes.
+    const int whole = static_cast<int>(
+        std::min<size_t>(got > kClipEntriesOffset ? (got - kClipEntriesOffset) / kCashEntrySize : 0,
+                         kClipboardCapacity));
+    KeepStoredTexts(held.data() + kClipEntriesOffset, whole, bytes.data() + kClipEntriesOffset,
+                    kClipboardCapacity);
+  }
+  change->WriteAt(kClipboardFileName, 0, std::move(bytes));
+  return Status::Ok();
+}
+
 Status SaveClipboard(const std::filesystem::path& dir, const ClipboardRecord& clipboard) {
-  return WriteLeadingRecord(dir / kClipboardFileName, EncodeClipboardRecord(clipboard));
+  return CommitGathered(dir,
+                        [&](FileChange* change) { return WriteClipboard(change, clipboard); });
 }
 
 }  // namespace mirubo

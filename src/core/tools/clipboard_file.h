@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "storage/file_change.h"
 #include "storage/records.h"
 #include "storage/status.h"
 
@@ -20,5 +21,7 @@ Status LoadClipboard(const std::filesystem::path& dir, ClipboardRecord* clipboar
 // The record's kClipboardRecordSize bytes.
 std::vector<uint8_t> EncodeClipboardRecord(const ClipboardRecord& clipboard);
 Status SaveClipboard(const std::filesystem::path& dir, const ClipboardRecord& clipboard);
+// The same, gathered into `change`: lines the file holds unedited keep their stored bytes.
+Status WriteClipboard(FileChange* change, const ClipboardRecord& clipboard);
 
 }  // namespace mirubo

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "storage/journal.h"
 #include "storage/slot_file.h"
 #include "storage/text_field.h"
 
@@ -60,13 +61,20 @@ Status OpenDayMemo(const std::filesystem::path& dir, const Date& date, std::stri
   return Status::Ok();
 }
 
-Status SaveDayMemo(const std::filesystem::path& dir, const Date& date, const std::string& text) {
+Status SaveDayMemo(FileChange* change, const Date& date, const std::string& text) {
   if (Status s = CheckDate(date); !s.ok()) return s;
-  const std::filesystem::path path = MemoPath(dir, date);
-  if (Status s = EnsureMemoFile(path); !s.ok()) return s;
+  const std::string name = MemoFileName(date.year, date.month);
+  uint64_t size = 0;
+  Status s = change->FileSize(name, &size);
+  if (s.code() == Status::Code::kNotFound || (s.ok() && size == 0)) {
+    change->Replace(name, std::vector<uint8_t>(kMemoFileSize, ' '));
+  } else if (!s.ok()) {
+    return s;
+  }
   std::vector<uint8_t> slot(kMemoSlotSize);
   EncodeTextField(slot.data(), slot.size(), text);
-  return WriteAt(path, SlotOffset(date.day), slot);
+  change->WriteAt(name, SlotOffset(date.day), std::move(slot));
+  return Status::Ok();
 }
 
 }  // namespace mirubo

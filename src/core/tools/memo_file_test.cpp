@@ -5,10 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "storage/journal.h"
 #include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
 namespace {
+
+// The memo saved at once, as the memo window's save commits it.
+Status SaveMemoNow(const std::filesystem::path& dir, const Date& date, const std::string& text) {
+  return CommitGathered(dir, [&](FileChange* change) { return SaveDayMemo(change, date, text); });
+}
 
 TEST(MemoFileTest, NameUsesTheLastDigitOfTheYear) {
   EXPECT_EQ(MemoFileName(1997, 3), "memo.703");
@@ -32,7 +38,7 @@ TEST(MemoFileTest, OpeningANewMonthMakesBlankMemos) {
 
 TEST(MemoFileTest, DayFiveIsSlotFiveAndYearsTenApartShareIt) {
   TempDir dir;
-  ASSERT_TRUE(SaveDayMemo(dir.path(), {1997, 3, 5}, "歯医者 15時").ok());
+  ASSERT_TRUE(SaveMemoNow(dir.path(), {1997, 3, 5}, "歯医者 15時").ok());
   std::vector<uint8_t> bytes = FileBytes(dir / "memo.703");
   ASSERT_EQ(bytes.size(), 15500u);
   // 歯医者 in CP932, then " 15時", then blanks to 500 bytes.
@@ -51,7 +57,7 @@ TEST(MemoFileTest, SavingCutsTo500BytesWithoutSplittingACharacter) {
   TempDir dir;
   std::string full_width;
   for (int i = 0; i < 300; ++i) full_width += "あ";  // 600 bytes
-  ASSERT_TRUE(SaveDayMemo(dir.path(), {1997, 3, 1}, full_width).ok());
+  ASSERT_TRUE(SaveMemoNow(dir.path(), {1997, 3, 1}, full_width).ok());
   std::string text;
   ASSERT_TRUE(OpenDayMemo(dir.path(), {1997, 3, 1}, &text).ok());
   std::string first_250;
@@ -59,13 +65,13 @@ TEST(MemoFileTest, SavingCutsTo500BytesWithoutSplittingACharacter) {
   EXPECT_EQ(text, first_250);
 
   // One half-width character first: 249 full-width characters fit, the last byte is a blank.
-  ASSERT_TRUE(SaveDayMemo(dir.path(), {1997, 3, 2}, "A" + full_width).ok());
+  ASSERT_TRUE(SaveMemoNow(dir.path(), {1997, 3, 2}, "A" + full_width).ok());
   const std::vector<uint8_t> bytes = FileBytes(dir / "memo.703");
   EXPECT_EQ(bytes[500], 'A');
   EXPECT_EQ(bytes[999], ' ');
   EXPECT_EQ(bytes.size(), 15500u);
 
-  ASSERT_TRUE(SaveDayMemo(dir.path(), {1997, 3, 2}, "").ok());
+  ASSERT_TRUE(SaveMemoNow(dir.path(), {1997, 3, 2}, "").ok());
   ASSERT_TRUE(OpenDayMemo(dir.path(), {1997, 3, 2}, &text).ok());
   EXPECT_EQ(text, std::string(500, ' '));
 }
@@ -89,7 +95,7 @@ TEST(MemoFileTest, RefusesADayOutsideTheFile) {
   TempDir dir;
   std::string text;
   EXPECT_EQ(OpenDayMemo(dir.path(), {1997, 3, 32}, &text).code(), Status::Code::kInvalidArgument);
-  EXPECT_EQ(SaveDayMemo(dir.path(), {1997, 0, 1}, "x").code(), Status::Code::kInvalidArgument);
+  EXPECT_EQ(SaveMemoNow(dir.path(), {1997, 0, 1}, "x").code(), Status::Code::kInvalidArgument);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 

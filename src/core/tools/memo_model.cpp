@@ -70,7 +70,8 @@ Status MemoModel::OpenDayMemo() {
   if (open_) {
     Status status = WriteMemo();
     if (!status.ok()) {
-      dialogs_.Message(kMemoSaveFailed, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+      dialogs_.Message(std::string(kMemoSaveFailed) + "\n" + status.message(), "",
+                       Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
     }
   }
   date_ = date;
@@ -96,12 +97,19 @@ Status MemoModel::SaveDayMemo(const MemoGeometry& geometry) {
   master.memoHeight = ToSetting(geometry.height);
   open_ = false;
   if (!status.ok()) {
-    dialogs_.Message(kMemoSaveFailed, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+    dialogs_.Message(std::string(kMemoSaveFailed) + "\n" + status.message(), "",
+                     Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
   }
   return status;
 }
 
-Status MemoModel::WriteMemo() { return mirubo::SaveDayMemo(session_.dataDir, date_, text_); }
+Status MemoModel::WriteMemo() {
+  FileChange change(session_.dataDir);
+  Status status = mirubo::SaveDayMemo(&change, date_, text_);
+  bool written = false;
+  if (status.ok()) status = CommitSessionChange(session_, change, &written);
+  return status;
+}
 
 std::string MemoModel::text() const { return FromFileText(TrimRight(text_)); }
 

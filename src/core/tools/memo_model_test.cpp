@@ -174,7 +174,9 @@ TEST_F(MemoModelTest, WriteFailureIsShownAndTheWindowStillCloses) {
   std::filesystem::create_directories(dir_ / "memo.703");  // a directory where the file belongs
   EXPECT_FALSE(model.SaveDayMemo({1, 2, 3000, 1000}).ok());
   ExpectError("メモを保存できませんでした。");
-  EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{"メモを保存できませんでした。"});
+  EXPECT_EQ(dialogs_.MessageTexts(),
+            std::vector<std::string>{
+                "メモを保存できませんでした。\nmemo.703 は通常のファイルではありません (フォルダ)"});
   EXPECT_FALSE(model.isOpen());
   EXPECT_EQ(session_.master.memoTop, 1);
 }

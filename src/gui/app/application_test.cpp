@@ -22,6 +22,7 @@
 #include "session/clock.h"
 #include "session/recording_screen.h"
 #include "session/scripted_dialogs.h"
+#include "storage/journal.h"
 #include "storage/master_file.h"
 #include "storage/slot_file.h"
 #include "storage/temp_dir_for_test.h"

@@ -30,6 +30,7 @@
 #include "session/ledger_screen.h"
 #include "session/session.h"
 #include "storage/month_file.h"
+#include "storage/journal.h"
 #include "storage/temp_dir_for_test.h"
 #include "tools/calculator_window.h"
 #include "tools/clipboard_file.h"
@@ -37,6 +38,11 @@
 
 namespace mirubo {
 namespace {
+
+// The memo saved at once, as the memo window's save commits it.
+Status SaveMemoNow(const std::filesystem::path& dir, const Date& date, const std::string& text) {
+  return CommitGathered(dir, [&](FileChange* change) { return SaveDayMemo(change, date, text); });
+}
 
 const Date kToday{2024, 5, 10};
 
@@ -89,7 +95,7 @@ void WriteHousehold(const std::filesystem::path& dir) {
   rent.expense = 78000;
   ASSERT_TRUE(SaveAccountLedger(dir, 1, {salary, rent}).ok());
 
-  ASSERT_TRUE(SaveDayMemo(dir, kToday, "牛乳を買う\n歯医者 15時").ok());
+  ASSERT_TRUE(SaveMemoNow(dir, kToday, "牛乳を買う\n歯医者 15時").ok());
 
   ClipboardRecord clipboard;
   clipboard.clipCount = 2;
