@@ -57,8 +57,7 @@ bool Application::StartUp(const std::filesystem::path& dataDir, int splashMillis
     Refuse(status.message());
     return false;
   }
-  // From here on a second start is answered instead of refused; without the channel (no socket
-  // can be made) it is refused by the lock as before.
+  // From here on a second start on this display is answered instead of refused.
   instance_.Listen(RunningInstance::ChannelName(dataDir, RunningInstance::CurrentDisplay()));
 
   splash_ = new SplashScreen;

@@ -60,9 +60,9 @@ bool RunningInstance::AskToBringForward(const QString& name) {
   return socket.readLine() == kAnswer;
 }
 
-bool RunningInstance::Listen(const QString& name) {
+void RunningInstance::Listen(const QString& name) {
   QLocalServer::removeServer(name);
-  return server_->listen(name);
+  server_->listen(name);
 }
 
 void RunningInstance::Close() { server_->close(); }

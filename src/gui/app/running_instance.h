@@ -35,9 +35,10 @@ class RunningInstance : public QObject {
   static bool AskToBringForward(const QString& name);
 
   // Listens on `name` (a socket left by a program that crashed is replaced: the caller holds the
-  // directory's lock, so no live program of this directory and display listens on it). False when
-  // the channel cannot be opened; the program then runs without it.
-  bool Listen(const QString& name);
+  // directory's lock, so no live program of this directory and display listens on it). When no
+  // socket can be made the program runs without the channel, and a second start is refused by
+  // the lock as before.
+  void Listen(const QString& name);
   // Stops listening, as when the lock is given up.
   void Close();
 
