@@ -21,7 +21,7 @@ step() { echo "== package check: $*"; }
 work=$(mktemp -d)
 installed=
 cleanup() {
-  [ -n "$installed" ] && DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq mirubo >/dev/null
+  [ -n "$installed" ] && DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 mirubo >/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -35,11 +35,11 @@ version=$(dpkg-deb --field "$deb" Version)
 echo "$(basename "$deb"): $(dpkg-deb --field "$deb" Depends)"
 
 step "lintian (no errors; the warnings kept are explained in the README)"
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"
 
 step "apt install"
 installed=yes
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300 --no-install-recommends "$deb" >/dev/null
 dpkg-query -L mirubo | sort >"$work/files"
 
 step "desktop entry and metainfo"
@@ -85,7 +85,7 @@ env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u MIRUBO_DATA_DIR HOME="$work/home" EXE
 [ -f "$work/home/.local/share/mirubo/mirubo.dat" ] || { echo "no new installation in the data folder" >&2; exit 1; }
 
 step "apt purge leaves nothing behind"
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq mirubo >/dev/null
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 mirubo >/dev/null
 installed=
 if dpkg-query -W -f='${Status}' mirubo 2>/dev/null | grep -q 'installed'; then
   echo "mirubo is still known to dpkg" >&2
