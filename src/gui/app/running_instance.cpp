@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <system_error>
 
 namespace mirubo {
@@ -36,9 +37,12 @@ QString RunningInstance::ChannelName(const std::filesystem::path& dataDir,
   hash.addData(QByteArray::fromStdString(dir.string()));
   hash.addData(QByteArrayView("\n", 1));
   hash.addData(display.toUtf8());
-  return QString("mirubo-%1-%2")
-      .arg(::getuid())
-      .arg(QString::fromLatin1(hash.result().toHex().left(24)));
+  const QString key = QString::fromLatin1(hash.result().toHex().left(24));
+  // The user's own runtime folder, which no one else can put a socket into; else the shared
+  // temporary folder, with the user in the name.
+  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (!runtime.isEmpty()) return runtime + "/mirubo-" + key;
+  return QString("mirubo-%1-%2").arg(::getuid()).arg(key);
 }
 
 QString RunningInstance::CurrentDisplay() {

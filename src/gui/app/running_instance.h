@@ -23,9 +23,9 @@ class RunningInstance : public QObject {
   explicit RunningInstance(QObject* parent = nullptr);
   ~RunningInstance() override;
 
-  // The channel's name for `dataDir` on `display`: the user, the directory as an absolute path
-  // without "." or ".." steps or symbolic links (so every spelling of one directory meets), and
-  // the display, in a short hash that fits a socket's path.
+  // The channel's name for `dataDir` on `display`: a socket in the user's runtime folder named by
+  // a short hash of the directory as an absolute path without "." or ".." steps or symbolic links
+  // (so every spelling of one directory meets) and of the display.
   static QString ChannelName(const std::filesystem::path& dataDir, const QString& display);
   // The display this program shows its windows on: the platform and its X11 or Wayland display.
   static QString CurrentDisplay();
