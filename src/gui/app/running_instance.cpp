@@ -26,8 +26,7 @@ RunningInstance::RunningInstance(QObject* parent)
 
 RunningInstance::~RunningInstance() = default;
 
-QString RunningInstance::ChannelName(const std::filesystem::path& dataDir,
-                                     const QString& display) {
+QString RunningInstance::ChannelName(const std::filesystem::path& dataDir, const QString& display) {
   std::error_code error;
   std::filesystem::path dir = std::filesystem::weakly_canonical(dataDir, error);
   if (error) dir = std::filesystem::absolute(dataDir, error).lexically_normal();

@@ -82,8 +82,7 @@ TEST_F(SecondStartTest, ASecondStartOfTheProgramBringsTheFirstWindowForwardAndEn
 
   QProcess second;
   second.start(MIRUBO_PROGRAM, {"--data-dir", QString::fromStdString(dir_.path().string())});
-  const bool ended = QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; },
-                                     15000);
+  const bool ended = QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 15000);
   if (!ended) second.kill();
   ASSERT_TRUE(ended) << "the second start did not end";
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
