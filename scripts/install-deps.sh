@@ -13,6 +13,9 @@ packages=(
   fonts-ipafont                   # Japanese fonts for the screens, printouts and charts
   xvfb xauth                      # a virtual display where there is none
   clang libclang-rt-14-dev        # the reader fuzzer: libFuzzer and its sanitizer runtimes (scripts/fuzz.sh)
+  librsvg2-bin                    # renders the program's icon from its SVG at every size
+  dpkg-dev                        # cpack -G DEB works out the package's dependencies (dpkg-shlibdeps)
+  desktop-file-utils appstream lintian xdotool # the package check (scripts/package-check.sh)
 )
 missing=()
 for p in "${packages[@]}"; do

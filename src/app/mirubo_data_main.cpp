@@ -31,6 +31,7 @@ constexpr int kExitPostedNotSaved = 4;
 constexpr const char* kUsage =
     "usage: mirubo-data [--data-dir DIR] COMMAND [DIR] [OPTIONS]\n"
     "       mirubo-data [--data-dir DIR] restore [DIR] [NAME [--yes]]\n"
+    "       mirubo-data --version | --help\n"
     "\n"
     "commands:\n"
     "  dump       write the whole data directory as JSON to standard output\n"
@@ -261,6 +262,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (args[i] == "-h" || args[i] == "--help") {
       std::cout << kUsage;
+      return 0;
+    }
+    if (args[i] == "--version") {
+      std::cout << "mirubo-data " << mirubo::kVersionNumber << '\n';
       return 0;
     }
     if (TakeOption(args, &i, "--data-dir", &parsed.dataDirOption, &error) ||

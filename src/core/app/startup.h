@@ -5,6 +5,7 @@
 #include <string>
 
 #include "debits/debit_posting.h"
+#include "mirubo_version.h"
 #include "session/clock.h"
 #include "session/session.h"
 #include "storage/journal.h"
@@ -14,7 +15,10 @@ namespace mirubo {
 
 class Dialogs;
 
-inline constexpr const char* kVersionText = "Version 1.08";
+// The program's version, set once in the build (CMake's project version): shown by the splash
+// screen and バージョン情報, and printed by --version of both programs.
+inline constexpr const char* kVersionNumber = MIRUBO_VERSION;
+inline constexpr const char* kVersionText = "Version " MIRUBO_VERSION;
 inline constexpr const char* kProgramTitle = "ミルボ for win95";
 
 // The data directory: `--data-dir DIR`, else MIRUBO_DATA_DIR, else ~/.local/share/mirubo

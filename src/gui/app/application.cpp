@@ -43,6 +43,7 @@ Application::Application(Dialogs& dialogs, const ScreenRegistry& registry, const
     : QObject(parent), dialogs_(dialogs), clock_(clock) {
   window_ = new MainWindow(session_, dialogs_, registry);
   connect(window_, &MainWindow::Ended, this, &Application::Ended);
+  connect(&instance_, &RunningInstance::BringForwardRequested, this, &Application::BringForward);
 }
 
 Application::~Application() {
@@ -56,6 +57,8 @@ bool Application::StartUp(const std::filesystem::path& dataDir, int splashMillis
     Refuse(status.message());
     return false;
   }
+  // From here on a second start on this display is answered instead of refused.
+  instance_.Listen(RunningInstance::ChannelName(dataDir, RunningInstance::CurrentDisplay()));
 
   splash_ = new SplashScreen;
   connect(splash_->Timer(), &QTimer::timeout, this, &Application::ShowMainWindow);
@@ -83,6 +86,7 @@ bool Application::StartUp(const std::filesystem::path& dataDir, int splashMillis
   if (!status.ok()) {
     delete splash_;
     splash_ = nullptr;
+    instance_.Close();
     lock_.Release();
     Refuse(status.message());
     return false;
@@ -100,6 +104,18 @@ void Application::ShowMainWindow() {
   splash_->deleteLater();
   splash_ = nullptr;
   window_->ShowAtStartUp();
+}
+
+void Application::BringForward() {
+  QWidget* front = window_;
+  if (splash_ != nullptr) {
+    front = splash_;
+  } else if (window_->isMinimized()) {
+    window_->showNormal();
+  }
+  if (QWidget* modal = QApplication::activeModalWidget()) front = modal;
+  front->raise();
+  front->activateWindow();
 }
 
 void Application::Refuse(const std::string& message) {

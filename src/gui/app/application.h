@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/data_dir_lock.h"
+#include "app/running_instance.h"
 #include "session/session.h"
 
 class QCoreApplication;
@@ -16,8 +17,9 @@ class MainWindow;
 class ScreenRegistry;
 class SplashScreen;
 
-// The program from start-up to shut-down: the session, the data-directory lock, the splash
-// screen and the main window.
+// The program from start-up to shut-down: the session, the data-directory lock, the channel a
+// second start on the same directory and display reaches it by, the splash screen and the main
+// window.
 class Application : public QObject {
   Q_OBJECT
 
@@ -39,6 +41,10 @@ class Application : public QObject {
   // was written and the program ends.
   bool StartUp(const std::filesystem::path& dataDir, int splashMilliseconds = kSplashMilliseconds);
 
+  // Brings the program to the front for a second start: the main window (shown again when
+  // minimized) or, before it appears, the splash screen; a modal dialog that is open stays on top.
+  void BringForward();
+
  signals:
   // Shut-down has finished; the program ends.
   void Ended();
@@ -51,6 +57,7 @@ class Application : public QObject {
   const Clock& clock_;
   Session session_;
   DataDirLock lock_;
+  RunningInstance instance_;
   MainWindow* window_ = nullptr;
   SplashScreen* splash_ = nullptr;
 };
