@@ -135,15 +135,19 @@ std::string CsvFileName(const std::string& name, const LedgerRange& range) {
   return name + "_" + digits(range.from) + "-" + digits(range.to) + ".csv";
 }
 
+CsvRow LedgerCsvHeader() {
+  return {CsvCell::Text("日付"), CsvCell::Text("口座"), CsvCell::Text("大分類"),
+          CsvCell::Text("中分類"), CsvCell::Text("小分類"), CsvCell::Text("収入"),
+          CsvCell::Text("支出")};
+}
+
 std::vector<CsvRow> LedgerCsvTable(std::vector<LedgerLine> lines) {
   std::stable_sort(lines.begin(), lines.end(), [](const LedgerLine& a, const LedgerLine& b) {
     return std::tie(a.date, a.ledger, a.order) < std::tie(b.date, b.ledger, b.order);
   });
   std::vector<CsvRow> rows;
   rows.reserve(lines.size() + 1);
-  rows.push_back({CsvCell::Text("日付"), CsvCell::Text("口座"), CsvCell::Text("大分類"),
-                  CsvCell::Text("中分類"), CsvCell::Text("小分類"), CsvCell::Text("収入"),
-                  CsvCell::Text("支出")});
+  rows.push_back(LedgerCsvHeader());
   for (LedgerLine& line : lines) {
     rows.push_back({CsvCell::Text(std::move(line.dateText)),
                     CsvCell::Text(std::move(line.ledgerName)),

@@ -72,6 +72,9 @@ std::string AccountLedgerName(int account, const std::string& accountName);
 // range open at both ends (an open end is left empty).
 std::string CsvFileName(const std::string& name, const LedgerRange& range);
 
+// The header row: 日付,口座,大分類,中分類,小分類,収入,支出
+CsvRow LedgerCsvHeader();
+
 // The header row and one row per line, sorted as above.
 std::vector<CsvRow> LedgerCsvTable(std::vector<LedgerLine> lines);
 

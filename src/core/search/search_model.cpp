@@ -195,16 +195,18 @@ void SearchModel::Run(const SearchQuery& query) {
                      Dialogs::Icon::kCritical);
   }
   rows_.clear();
-  rows_.reserve(result_.hits.size());
-  for (size_t i = 0; i < result_.hits.size(); ++i) {
+  const size_t listed = std::min<size_t>(result_.hits.size(), kSearchGridRowLimit);
+  rows_.reserve(listed);
+  for (size_t i = 0; i < listed; ++i) {
     const SearchHit& hit = result_.hits[i];
     rows_.push_back({std::to_string(i + 1), HitDateText(hit.date), hit.ledgerName, hit.majorItem,
                      hit.middleItem, hit.minorItem, AmountText(hit.income),
                      AmountText(hit.expense)});
   }
-  totalText_ = std::to_string(result_.hits.size()) + "件　収入 " +
-               TotalText(result_.incomeTotal) + "　支出 " + TotalText(result_.expenseTotal);
-  cursor_.SetRows(std::max<int>(1, HitCount()));
+  totalText_ = TotalText(HitCount()) + "件　収入 " + TotalText(result_.incomeTotal) +
+               "　支出 " + TotalText(result_.expenseTotal);
+  if (listed < result_.hits.size()) totalText_ += "（先頭の" + TotalText(listed) + "件を表示）";
+  cursor_.SetRows(GridRows());
   cursor_.MoveTo(1, 1);
   cursor_.SelectCurrentCell();
   cursor_.ScrollTo(1);
@@ -235,7 +237,7 @@ const std::string& SearchModel::GridText(int row, int column) const {
 
 void SearchModel::EditCell(int row, int column) {
   cursor_.MoveTo(row, column);
-  if (row < 1 || row > HitCount()) return;
+  if (row < 1 || row > static_cast<int>(rows_.size())) return;
   const SearchHit& hit = result_.hits[row - 1];
   session_.placeToOpen = LedgerPlace{hit.ledger.kind, hit.ledger.number, hit.date, hit.row};
   switch (hit.ledger.kind) {

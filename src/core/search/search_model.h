@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ class Dialogs;
 struct Session;
 
 inline constexpr int kSearchGridColumns = 8;  // the number column included
+// The grid lists the first hits in the chosen order; the count and the totals cover them all.
+inline constexpr int kSearchGridRowLimit = 1000;
 inline constexpr FocusTarget kFocusSearchText{"txt_kensaku", true};
 inline constexpr FocusTarget kFocusSearchFrom{"txt_from", true};
 inline constexpr FocusTarget kFocusSearchTo{"txt_to", true};
@@ -84,8 +87,11 @@ class SearchModel : public GridModel {
   const std::vector<std::string>& LedgerChoices() const { return ledgerNames_; }
   const std::vector<std::string>& HistoryCaptions() const { return historyCaptions_; }
   int HitCount() const { return static_cast<int>(result_.hits.size()); }
+  // Data rows of Grid1: the hits listed, at least one (blank) row.
+  int GridRows() const { return std::max(1, static_cast<int>(rows_.size())); }
   const SearchResult& Result() const { return result_; }
-  // lbl_total: "12件　収入 1,000　支出 23,400", empty before the first search.
+  // lbl_total: "12件　収入 1,000　支出 23,400", empty before the first search; beyond
+  // kSearchGridRowLimit hits it says that the grid lists the first of them.
   const std::string& TotalsCaption() const { return totalText_; }
   static const std::array<std::string, kSearchGridColumns>& HeaderTexts();
 

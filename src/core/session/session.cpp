@@ -6,6 +6,13 @@
 
 namespace mirubo {
 
+std::optional<LedgerPlace> TakePlaceToOpen(Session& session, LedgerKind kind) {
+  std::optional<LedgerPlace> place;
+  if (session.placeToOpen && session.placeToOpen->kind == kind) place = session.placeToOpen;
+  session.placeToOpen.reset();
+  return place;
+}
+
 Status CommitSessionChange(const Session& session, const FileChange& change, bool* written) {
   Status status = session.writer ? CommitFileChange(change, *session.writer, written)
                                  : CommitFileChange(change, written);

@@ -66,6 +66,10 @@ struct Session {
   FileWriter* writer = nullptr;
 };
 
+// The place a ledger editor of `kind` is to open on, taken out of the session: a place left for
+// another kind of editor is dropped, so that it never reaches a later opening.
+std::optional<LedgerPlace> TakePlaceToOpen(Session& session, LedgerKind kind);
+
 // Writes `change` all or nothing (CommitFileChange) through the session's writer. A failure's
 // message begins with the files the change was to write; *written tells whether the files hold
 // the change (or will once the next start finishes it) rather than being as they were.
