@@ -1,9 +1,11 @@
 // The search over maximal data (ten years of month files with 30 lines every day, 15 accounts of
 // 999 entries, 15 cards of 999 purchases; item texts in every width and both kana scripts), beside
 // its floor measured in the same run: reading every file the search reads once, whole. Counters:
-// search_ms and floor_ms (medians over the iterations), ratio = search_ms / floor_ms, hits.
+// search_ms and floor_ms (elapsed, medians over the iterations), ratio = search_ms / floor_ms,
+// cpu_ratio the same in processor time, and the hits found.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +36,12 @@ using Clock = std::chrono::steady_clock;
 constexpr Date kToday{2007, 3, 20};
 const char* const kShops[8] = {"ｱﾏｿﾞﾝ", "スーパー", "コンビニ", "ＡＭＡＺＯＮ",
                                "弁当",  "本屋",     "ガソリン", "でんき"};
+
+double CpuMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 double Ms(Clock::time_point since) {
   return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
@@ -137,18 +145,25 @@ void Measure(benchmark::State& state, const std::function<size_t()>& run) {
   Data& data = TheData();
   std::vector<double> search_ms;
   std::vector<double> floor_ms;
+  std::vector<double> search_cpu_ms;
+  std::vector<double> floor_cpu_ms;
   size_t hits = 0;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
+    double cpu = CpuMs();
     data.ReadEveryFile();
     floor_ms.push_back(Ms(start));
+    floor_cpu_ms.push_back(CpuMs() - cpu);
     start = Clock::now();
+    cpu = CpuMs();
     hits = run();
     search_ms.push_back(Ms(start));
+    search_cpu_ms.push_back(CpuMs() - cpu);
   }
   state.counters["search_ms"] = Median(search_ms);
   state.counters["floor_ms"] = Median(floor_ms);
   state.counters["ratio"] = Median(search_ms) / Median(floor_ms);
+  state.counters["cpu_ratio"] = Median(search_cpu_ms) / Median(floor_cpu_ms);
   state.counters["hits"] = static_cast<double>(hits);
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,12 @@ struct LedgerLine {
 // that cannot be read fails the whole collection: it is reported, never taken as empty.
 Status CollectCashLines(const std::filesystem::path& dir, const LedgerRange& range,
                         const Date& today, std::vector<LedgerLine>* lines);
+
+// Calls `visit` for every cash day of the range in date order, with the day as its month file
+// holds it, over the months CollectCashLines reads (never creating a file). A month file that
+// cannot be read stops the walk and is returned.
+Status VisitCashDays(const std::filesystem::path& dir, const LedgerRange& range, const Date& today,
+                     const std::function<void(const Date&, const DayRecord&)>& visit);
 
 // Appends the entries of one account ledger (account 1..15) within the range. Without a start,
 // an entry whose date cannot be read is kept (first, with its date text as stored).

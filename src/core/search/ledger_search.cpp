@@ -1,6 +1,7 @@
 #include "search/ledger_search.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 #include "accounts/account_file.h"
@@ -16,33 +17,56 @@ namespace {
 
 constexpr const char* kCardLedgerPrefix = "カード";
 
-// What a query asks of a line, prepared once: the folded text and the cheap conditions first.
+// The texts and amounts of one line as its ledger holds them (texts as read, without trailing
+// blanks).
+struct LineView {
+  Date date;  // 0-0-0 where an entry's date cannot be read
+  const std::string& majorItem;
+  const std::string& middleItem;
+  const std::string& minorItem;
+  int64_t income;
+  int64_t expense;
+};
+
+// What a query asks of a line, prepared once: the cheap conditions first, the folded text last.
 class LineMatcher {
  public:
   explicit LineMatcher(const SearchQuery& query)
       : query_(query), text_(FoldSearchText(Trim(query.text))) {}
 
-  bool Matches(const LedgerLine& line) {
+  bool Matches(const LineView& line) {
     if ((query_.from || query_.to) && line.date == Date{}) return false;
     if (query_.from && line.date < *query_.from) return false;
     if (query_.to && line.date > *query_.to) return false;
     const int64_t amount = line.expense != 0 ? line.expense : line.income;
     if (query_.minAmount && amount < *query_.minAmount) return false;
     if (query_.maxAmount && amount > *query_.maxAmount) return false;
-    if (!query_.majorItem.empty() && line.majorItem != query_.majorItem) return false;
-    if (!query_.middleItem.empty() && line.middleItem != query_.middleItem) return false;
+    if (!query_.majorItem.empty() && Trim(line.majorItem) != query_.majorItem) return false;
+    if (!query_.middleItem.empty() && Trim(line.middleItem) != query_.middleItem) return false;
     if (text_.empty()) return true;
-    return Contains(line.majorItem) || Contains(line.middleItem) || Contains(line.minorItem);
+    return Contains(0, line.majorItem) || Contains(1, line.middleItem) ||
+           Contains(2, line.minorItem);
   }
 
  private:
-  bool Contains(const std::string& item) {
-    return !item.empty() && folder_.Fold(item).find(text_) != std::string::npos;
+  // Whether item field `field` holds the text. Lines in a row mostly repeat their major and
+  // middle items, so each field remembers its last text and answer.
+  bool Contains(int field, const std::string& item) {
+    Last& last = last_[field];
+    if (last.known && last.item == item) return last.found;
+    last = {true, item, !item.empty() && folder_.Fold(item).find(text_) != std::string::npos};
+    return last.found;
   }
 
+  struct Last {
+    bool known = false;
+    std::string item;
+    bool found = false;
+  };
   const SearchQuery& query_;
   const std::string text_;
   SearchTextFolder folder_;
+  std::array<Last, 3> last_;
 };
 
 int KindOrder(LedgerKind kind) {
@@ -73,36 +97,13 @@ bool Wanted(const SearchQuery& query, LedgerKind kind, int number) {
   return !query.ledger || (query.ledger->kind == kind && query.ledger->number == number);
 }
 
-// The purchases of card n as lines; a purchase date that cannot be read gives 0-0-0.
-void CollectCardLines(int card, const std::string& name, const CardPurchases& purchases,
-                      std::vector<LedgerLine>* lines) {
-  for (size_t i = 0; i < purchases.size(); ++i) {
-    const CardRecord& purchase = purchases[i];
-    LedgerLine line;
-    line.date = ParseLedgerDate(purchase.purchaseDate).value_or(Date{});
-    line.ledger = card;
-    line.order = i;
-    line.ledgerName = name;
-    line.majorItem = Trim(purchase.majorItem);
-    line.middleItem = Trim(purchase.middleItem);
-    line.minorItem = Trim(purchase.minorItem);
-    line.expense = purchase.amount;
-    lines->push_back(std::move(line));
-  }
-}
-
-SearchHit HitOf(LedgerLine&& line, LedgerKind kind, int row) {
-  SearchHit hit;
-  hit.date = line.date;
-  hit.ledger = {kind, kind == LedgerKind::kCash ? 0 : line.ledger};
-  hit.ledgerName = std::move(line.ledgerName);
-  hit.row = row;
-  hit.majorItem = std::move(line.majorItem);
-  hit.middleItem = std::move(line.middleItem);
-  hit.minorItem = std::move(line.minorItem);
-  hit.income = line.income;
-  hit.expense = line.expense;
-  return hit;
+SearchHit HitOf(const LineView& line, const LedgerRef& ledger, const std::string& ledgerName,
+                int row) {
+  return {line.date,          ledger,
+          ledgerName,         row,
+          Trim(line.majorItem), Trim(line.middleItem),
+          Trim(line.minorItem), line.income,
+          line.expense};
 }
 
 }  // namespace
@@ -141,31 +142,40 @@ Status SearchLedgers(const SearchSource& source, const SearchQuery& query, Searc
   *result = SearchResult{};
   LineMatcher matcher(query);
   std::vector<SearchHit> hits;
-  const LedgerRange range{query.from, query.to};
 
   if (Wanted(query, LedgerKind::kCash, 0)) {
-    std::vector<LedgerLine> lines;
-    if (Status s = CollectCashLines(source.dir, range, source.today, &lines); !s.ok()) return s;
-    // The lines of one day follow one another in their order: the row counts along them.
-    Date day;
-    int row = 0;
-    for (LedgerLine& line : lines) {
-      row = line.date == day ? row + 1 : 1;
-      day = line.date;
-      if (matcher.Matches(line)) hits.push_back(HitOf(std::move(line), LedgerKind::kCash, row));
-    }
+    const LedgerRef cash{LedgerKind::kCash, 0};
+    const std::string name = kCashLedgerName;
+    const Status s = VisitCashDays(
+        source.dir, LedgerRange{query.from, query.to}, source.today,
+        [&](const Date& date, const DayRecord& day) {
+          for (int i = 0; i < day.entryCount; ++i) {
+            const CashEntry& e = day.entries[i];
+            const LineView line{date,     e.majorItem, e.middleItem, e.minorItem,
+                                e.income, e.expense};
+            if (matcher.Matches(line)) hits.push_back(HitOf(line, cash, name, i + 1));
+          }
+        });
+    if (!s.ok()) return s;
   }
-  std::vector<LedgerLine> lines;
   for (int n = 1; n <= kAccountCount; ++n) {
     const int count = UsableEntryCount(source.accountCounts[n - 1]);
     if (count == 0 || !Wanted(query, LedgerKind::kAccount, n)) continue;
     AccountLedger ledger;
     if (Status s = LoadAccountLedger(source.dir, n, count, &ledger); !s.ok()) return s;
-    lines.clear();
-    CollectAccountLines(n, source.master->accountNames[n - 1], ledger, LedgerRange{}, &lines);
-    for (LedgerLine& line : lines) {
-      const int row = static_cast<int>(line.order) + 1;
-      if (matcher.Matches(line)) hits.push_back(HitOf(std::move(line), LedgerKind::kAccount, row));
+    const LedgerRef account{LedgerKind::kAccount, n};
+    const std::string name = LedgerNameOf(*source.master, account);
+    for (size_t i = 0; i < ledger.size(); ++i) {
+      const AccountRecord& e = ledger[i];
+      const LineView line{ParseLedgerDate(e.date).value_or(Date{}),
+                          e.majorItem,
+                          e.middleItem,
+                          e.minorItem,
+                          e.income,
+                          e.expense};
+      if (matcher.Matches(line)) {
+        hits.push_back(HitOf(line, account, name, static_cast<int>(i) + 1));
+      }
     }
   }
   for (int n = 1; n <= kCardCount; ++n) {
@@ -173,11 +183,19 @@ Status SearchLedgers(const SearchSource& source, const SearchQuery& query, Searc
     if (count == 0 || !Wanted(query, LedgerKind::kCard, n)) continue;
     CardPurchases purchases;
     if (Status s = LoadCardPurchases(source.dir, n, count, &purchases); !s.ok()) return s;
-    lines.clear();
-    CollectCardLines(n, LedgerNameOf(*source.master, {LedgerKind::kCard, n}), purchases, &lines);
-    for (LedgerLine& line : lines) {
-      const int row = static_cast<int>(line.order) + 1;
-      if (matcher.Matches(line)) hits.push_back(HitOf(std::move(line), LedgerKind::kCard, row));
+    const LedgerRef card{LedgerKind::kCard, n};
+    const std::string name = LedgerNameOf(*source.master, card);
+    for (size_t i = 0; i < purchases.size(); ++i) {
+      const CardRecord& e = purchases[i];
+      const LineView line{ParseLedgerDate(e.purchaseDate).value_or(Date{}),
+                          e.majorItem,
+                          e.middleItem,
+                          e.minorItem,
+                          0,
+                          e.amount};
+      if (matcher.Matches(line)) {
+        hits.push_back(HitOf(line, card, name, static_cast<int>(i) + 1));
+      }
     }
   }
   Sort(query.order, &hits);
