@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "session/commands.h"
 #include "session/dialog_frame.h"
@@ -258,10 +259,14 @@ void RunSearch(ScreenContext& context) {
   }
   if (!screen) return;
   for (const CommandInfo& info : AllCommands()) {
-    if (info.screen == *screen) {
-      context.runCommand(info.command);
-      return;
-    }
+    if (info.screen != *screen) continue;
+    // With the frame the active window again, so that the editor takes the keys.
+    QWidget* frame = context.mainWindow;
+    QTimer::singleShot(0, frame, [frame, run = context.runCommand, command = info.command] {
+      frame->activateWindow();
+      run(command);
+    });
+    return;
   }
 }
 
