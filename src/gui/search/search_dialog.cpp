@@ -28,6 +28,7 @@ constexpr int kMargin = 120;
 constexpr int kRowTwips = 270;
 constexpr int kVisibleRows = 18;
 constexpr int kHistoryWidthTwips = 3600;
+constexpr int kScrollBarTwips = 300;  // room for the grid's scroll bar beside its columns
 constexpr int kColumnTwips[kSearchGridColumns] = {600, 1500, 1300, 1200, 1200, 1900, 1100, 1100};
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -143,10 +144,10 @@ void SearchDialog::BuildControls() {
                               {QString(), QStringLiteral("2000年12月31日"), QString(), QString(),
                                QString(), QString(), QString::fromUtf8(kWidestGridAmount),
                                QString::fromUtf8(kWidestGridAmount)});
-  conditions->setFixedWidth(Px(gridTwips) + binding_.WidthGrowth());
+  conditions->setFixedWidth(Px(gridTwips + kScrollBarTwips) + binding_.WidthGrowth());
   conditions->adjustSize();
   const int gridTop = conditions->y() + conditions->height() + Px(kMargin);
-  binding_.PlaceGrid(Px(kMargin), gridTop, Px(gridTwips), kVisibleRows);
+  binding_.PlaceGrid(Px(kMargin), gridTop, Px(gridTwips + kScrollBarTwips), kVisibleRows);
 
   total_ = new QLabel(this);
   total_->setObjectName(QStringLiteral("lbl_total"));
