@@ -3,26 +3,13 @@
 #include <charconv>
 #include <vector>
 
-#include "accounts/account_file.h"
 #include "accounts/ledger_csv.h"
-#include "cards/card_file.h"
+#include "app/data_csv.h"
 #include "storage/csv_file.h"
-#include "storage/master_file.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {
 namespace {
-
-Status ParseDate(const char* name, const std::optional<std::string>& text,
-                 std::optional<Date>* date) {
-  if (!text) return Status::Ok();
-  *date = ParseIsoDate(*text);
-  if (!*date) {
-    return Status::InvalidArgument(std::string(name) + " takes a date as YYYY-MM-DD, not \"" +
-                                   *text + "\"");
-  }
-  return Status::Ok();
-}
 
 Status ParseAmount(const char* name, const std::optional<std::string>& text,
                    std::optional<int64_t>* amount) {
@@ -41,8 +28,8 @@ Status ParseAmount(const char* name, const std::optional<std::string>& text,
 Status ParseQuery(const SearchOptionTexts& options, const MasterRecord& master,
                   SearchQuery* query) {
   query->text = options.text;
-  if (Status s = ParseDate("--from", options.from, &query->from); !s.ok()) return s;
-  if (Status s = ParseDate("--to", options.to, &query->to); !s.ok()) return s;
+  if (Status s = ParseDateOption("--from", options.from, &query->from); !s.ok()) return s;
+  if (Status s = ParseDateOption("--to", options.to, &query->to); !s.ok()) return s;
   if (query->from && query->to && *query->from > *query->to) {
     return Status::InvalidArgument("--from " + *options.from + " lies after --to " + *options.to);
   }
@@ -101,29 +88,14 @@ std::string CsvTable(const SearchResult& result) {
 
 Status SearchDataDir(const std::filesystem::path& dir, const SearchOptionTexts& options,
                      bool csv, const Date& today, std::string* output) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) {
-    return Status::NotFound("データフォルダ " + dir.string() + " がありません");
-  }
   MasterRecord master;
-  if (Status s = LoadMasterRecord(dir, &master); !s.ok()) return s;
+  SearchSource source{dir, &master, {}, {}, today};
+  if (Status s = ReadLedgerCounts(dir, &master, &source.accountCounts, &source.cardCounts);
+      !s.ok()) {
+    return s;
+  }
   SearchQuery query;
   if (Status s = ParseQuery(options, master, &query); !s.ok()) return s;
-  SearchSource source{dir, &master, {}, {}, today};
-  for (int n = 1; n <= kAccountCount; ++n) {
-    SlotScan scan;
-    const Status s = ScanAccountCount(dir, n, &scan);
-    if (s.code() == Status::Code::kNotFound) continue;
-    if (!s.ok()) return s;
-    source.accountCounts[n - 1] = static_cast<int16_t>(scan.count);
-  }
-  for (int n = 1; n <= kCardCount; ++n) {
-    SlotScan scan;
-    const Status s = ScanCardCount(dir, n, &scan);
-    if (s.code() == Status::Code::kNotFound) continue;
-    if (!s.ok()) return s;
-    source.cardCounts[n - 1] = static_cast<int16_t>(scan.count);
-  }
   SearchResult result;
   if (Status s = SearchLedgers(source, query, &result); !s.ok()) return s;
   *output = csv ? CsvTable(result) : TextTable(result);

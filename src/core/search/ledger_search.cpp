@@ -158,45 +158,33 @@ Status SearchLedgers(const SearchSource& source, const SearchQuery& query, Searc
         });
     if (!s.ok()) return s;
   }
+  // The entries of one account or card, in file order.
+  const auto match_entries = [&](const LedgerRef& ledger, const auto& entries, auto view_of) {
+    const std::string name = LedgerNameOf(*source.master, ledger);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const LineView line = view_of(entries[i]);
+      if (matcher.Matches(line)) hits.push_back(HitOf(line, ledger, name, static_cast<int>(i) + 1));
+    }
+  };
   for (int n = 1; n <= kAccountCount; ++n) {
     const int count = UsableEntryCount(source.accountCounts[n - 1]);
     if (count == 0 || !Wanted(query, LedgerKind::kAccount, n)) continue;
     AccountLedger ledger;
     if (Status s = LoadAccountLedger(source.dir, n, count, &ledger); !s.ok()) return s;
-    const LedgerRef account{LedgerKind::kAccount, n};
-    const std::string name = LedgerNameOf(*source.master, account);
-    for (size_t i = 0; i < ledger.size(); ++i) {
-      const AccountRecord& e = ledger[i];
-      const LineView line{ParseLedgerDate(e.date).value_or(Date{}),
-                          e.majorItem,
-                          e.middleItem,
-                          e.minorItem,
-                          e.income,
-                          e.expense};
-      if (matcher.Matches(line)) {
-        hits.push_back(HitOf(line, account, name, static_cast<int>(i) + 1));
-      }
-    }
+    match_entries({LedgerKind::kAccount, n}, ledger, [](const AccountRecord& e) {
+      return LineView{ParseLedgerDate(e.date).value_or(Date{}), e.majorItem, e.middleItem,
+                      e.minorItem, e.income, e.expense};
+    });
   }
   for (int n = 1; n <= kCardCount; ++n) {
     const int count = UsableEntryCount(source.cardCounts[n - 1]);
     if (count == 0 || !Wanted(query, LedgerKind::kCard, n)) continue;
     CardPurchases purchases;
     if (Status s = LoadCardPurchases(source.dir, n, count, &purchases); !s.ok()) return s;
-    const LedgerRef card{LedgerKind::kCard, n};
-    const std::string name = LedgerNameOf(*source.master, card);
-    for (size_t i = 0; i < purchases.size(); ++i) {
-      const CardRecord& e = purchases[i];
-      const LineView line{ParseLedgerDate(e.purchaseDate).value_or(Date{}),
-                          e.majorItem,
-                          e.middleItem,
-                          e.minorItem,
-                          0,
-                          e.amount};
-      if (matcher.Matches(line)) {
-        hits.push_back(HitOf(line, card, name, static_cast<int>(i) + 1));
-      }
-    }
+    match_entries({LedgerKind::kCard, n}, purchases, [](const CardRecord& e) {
+      return LineView{ParseLedgerDate(e.purchaseDate).value_or(Date{}), e.majorItem,
+                      e.middleItem, e.minorItem, 0, e.amount};
+    });
   }
   Sort(query.order, &hits);
   for (const SearchHit& hit : hits) {
