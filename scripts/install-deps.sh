@@ -10,6 +10,7 @@ packages=(
   libgl-dev                       # Qt Gui's CMake package requires OpenGL headers
   qt6-translations-l10n           # Japanese texts of Qt's own dialogs and buttons
   libgtest-dev libgmock-dev libbenchmark-dev
+  libicu-dev                      # the search's text folding (NFKC, kana and width)
   fonts-ipafont                   # Japanese fonts for the screens, printouts and charts
   xvfb xauth                      # a virtual display where there is none
   clang libclang-rt-14-dev        # the reader fuzzer: libFuzzer and its sanitizer runtimes (scripts/fuzz.sh)

@@ -11,7 +11,7 @@ cmake_minimum_required(VERSION 3.25)
 
 set(LAYER_storage 0)
 set(LAYER_session 1)
-set(SUBSYSTEMS shell cash accounts cards graphs viewer debits tools)
+set(SUBSYSTEMS shell cash accounts cards graphs viewer debits search tools)
 foreach(sub IN LISTS SUBSYSTEMS)
   set(LAYER_${sub} 2)
 endforeach()
@@ -26,6 +26,8 @@ set(ALLOWED_PAIRS
   debits>cards     # card purchases are debited from their paying accounts
   graphs>accounts  # the charts total the account entries
   viewer>accounts  # the viewer's CSV export writes the table of every ledger
+  search>accounts  # the search reads every ledger's lines
+  search>cards     # and the cards' purchases
 )
 
 # A pair and its reverse together would be a cycle.

@@ -13,6 +13,7 @@
 #include "app/data_csv.h"
 #include "app/data_dir_lock.h"
 #include "app/data_dump.h"
+#include "app/data_search.h"
 #include "app/startup.h"
 #include "debits/debit_posting.h"
 #include "session/clock.h"
@@ -50,6 +51,14 @@ constexpr const char* kUsage =
     "             two dates (both included; without them, everything) as one CSV table,\n"
     "             sorted by date; UTF-8 with a byte-order mark unless --encoding cp932;\n"
     "             to standard output, or written whole to FILE\n"
+    "  search [DIR] TEXT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--min YEN] [--max YEN]\n"
+    "             [--major MAJOR[/MIDDLE]] [--ledger NAME] [--csv]\n"
+    "             the lines of every ledger (the cash book's ten years, the 15 accounts and\n"
+    "             the card purchases) whose items hold TEXT, compared without regard to\n"
+    "             width, case or hiragana/katakana (\"\" finds every line), within the\n"
+    "             dates and amounts given, of the major item (and middle item) and of the\n"
+    "             ledger named (現金, an account's or a card's name); by date, as text with\n"
+    "             tabs and the totals last, or as CSV (the columns of export-csv)\n"
     "\n"
     "  restore    without a name, list the backups with the day whose data each holds;\n"
     "             with one, put DIR/backup/NAME back whole, after asking (--yes does not\n"
@@ -78,6 +87,11 @@ struct Arguments {
   std::optional<std::string> to;
   std::optional<std::string> encoding;
   std::optional<std::string> output;
+  std::optional<std::string> min;
+  std::optional<std::string> max;
+  std::optional<std::string> major;
+  std::optional<std::string> ledger;
+  bool csv = false;
   bool fromToday = false;
   bool yes = false;
 };
@@ -188,7 +202,7 @@ int ExportCsv(const std::filesystem::path& dir, const mirubo::CsvExportOptions& 
   return 0;
 }
 
-// "2026-12-10 の終わりのデータ" for a backup whose master record holds that last start.
+// "前回の起動 2026-12-10 の後のデータ" for a backup whose master record holds that last start.
 std::string BackupContents(const std::filesystem::path& dir, const std::string& name) {
   const std::optional<mirubo::Date> last = mirubo::BackupLastStart(dir, name);
   if (!last) return "中身の日付は分かりません";
@@ -202,6 +216,20 @@ int ListRestorable(const std::filesystem::path& dir) {
   std::cout << dir.string() << " のバックアップ (mirubo-data restore [DIR] 名前 で戻します):\n";
   for (const std::string& name : names) {
     std::cout << "  " << name << "  " << BackupContents(dir, name) << '\n';
+  }
+  return 0;
+}
+
+int Search(const std::filesystem::path& dir, const mirubo::SearchOptionTexts& options, bool csv) {
+  std::string output;
+  if (mirubo::Status s =
+          mirubo::SearchDataDir(dir, options, csv, mirubo::SystemClock().Today(), &output);
+      !s.ok()) {
+    return Fail(s.message());
+  }
+  if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() ||
+      std::fflush(stdout) != 0) {
+    return Fail("cannot write the hits to standard output");
   }
   return 0;
 }
@@ -273,8 +301,16 @@ int main(int argc, char** argv) {
         TakeOption(args, &i, "--from", &parsed.from, &error) ||
         TakeOption(args, &i, "--to", &parsed.to, &error) ||
         TakeOption(args, &i, "--encoding", &parsed.encoding, &error) ||
-        TakeOption(args, &i, "--output", &parsed.output, &error)) {
+        TakeOption(args, &i, "--output", &parsed.output, &error) ||
+        TakeOption(args, &i, "--min", &parsed.min, &error) ||
+        TakeOption(args, &i, "--max", &parsed.max, &error) ||
+        TakeOption(args, &i, "--major", &parsed.major, &error) ||
+        TakeOption(args, &i, "--ledger", &parsed.ledger, &error)) {
       if (!error.empty()) return Fail(error);
+      continue;
+    }
+    if (args[i] == "--csv") {
+      parsed.csv = true;
       continue;
     }
     if (args[i] == "--from-today" || args[i] == "--yes") {
@@ -298,14 +334,26 @@ int main(int argc, char** argv) {
   } else if (parsed.yes) {
     return Fail("--yes belongs to restore only");
   }
+  mirubo::SearchOptionTexts search;
+  if (parsed.command == "search") {
+    if (positional.size() < 2) return Fail("search needs the text to find (\"\" finds every line)");
+    search = {positional.back(), parsed.from, parsed.to, parsed.min,
+              parsed.max,        parsed.major, parsed.ledger};
+    positional.pop_back();
+  } else if (parsed.min || parsed.max || parsed.major || parsed.ledger || parsed.csv) {
+    return Fail("--min, --max, --major, --ledger and --csv belong to search only");
+  }
   if (positional.size() > 2) return Fail("too many arguments; see mirubo-data --help");
   if (positional.size() == 2) parsed.dir = positional[1];
   if ((parsed.today || parsed.fromToday) && parsed.command != "catch-up") {
     return Fail("--today and --from-today belong to catch-up only");
   }
-  if ((parsed.from || parsed.to || parsed.encoding || parsed.output) &&
-      parsed.command != "export-csv") {
-    return Fail("--from, --to, --encoding and --output belong to export-csv only");
+  if ((parsed.from || parsed.to) && parsed.command != "export-csv" &&
+      parsed.command != "search") {
+    return Fail("--from and --to belong to export-csv and search only");
+  }
+  if ((parsed.encoding || parsed.output) && parsed.command != "export-csv") {
+    return Fail("--encoding and --output belong to export-csv only");
   }
   mirubo::CsvExportOptions csv_options;
   if (parsed.command == "export-csv") {
@@ -322,6 +370,7 @@ int main(int argc, char** argv) {
   if (parsed.command == "check") return Check(dir);
   if (parsed.command == "catch-up") return CatchUp(dir, parsed.today, parsed.fromToday);
   if (parsed.command == "export-csv") return ExportCsv(dir, csv_options, parsed.output);
+  if (parsed.command == "search") return Search(dir, search, parsed.csv);
   if (parsed.command == "restore") {
     return backup ? Restore(dir, *backup, parsed.yes) : ListRestorable(dir);
   }

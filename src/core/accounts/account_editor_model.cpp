@@ -53,10 +53,18 @@ void AccountEditorModel::OpenAccountEditor() {
   session_.CurrentScreen = kAccountEditorScreen;
   sequence_.End();
   open_ = true;
+  // A search hit opens the editor on its account, the cursor on its entry.
+  const std::optional<LedgerPlace> place = TakePlaceToOpen(session_, LedgerKind::kAccount);
+  if (place) session_.shownAccount = place->number;
   account_ = std::clamp(session_.shownAccount, 1, kAccountCount);
   session_.shownAccount = account_;
   lists_.FillMajor(session_.master);
   LoadShownAccount();
+  if (place) {
+    cursor_.MoveTo(place->row, 1);
+    cursor_.SelectCurrentCell();
+    cursor_.ScrollTo(place->row);
+  }
 }
 
 void AccountEditorModel::CloseAccountEditor() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <memory>
 #include <tuple>
 
 #include "accounts/account_file.h"
@@ -65,29 +67,38 @@ std::optional<Date> ParseIsoDate(std::string_view text) {
   return date;
 }
 
-Status CollectCashLines(const std::filesystem::path& dir, const LedgerRange& range,
-                        const Date& today, std::vector<LedgerLine>* lines) {
+Status VisitCashDays(const std::filesystem::path& dir, const LedgerRange& range, const Date& today,
+                     const std::function<void(const Date&, const DayRecord&)>& visit) {
   const MonthSpan span = CashMonthSpan(range, today);
-  std::vector<LedgerLine> cash;
-  size_t order = 0;
+  auto days = std::make_unique<std::array<DayRecord, kMonthFileSlots>>();
   for (int month = MonthIndex(span.first); month <= MonthIndex(span.last); ++month) {
     const int year = month / 12;
     const int calendar_month = month % 12 + 1;
-    std::array<DayRecord, kMonthFileSlots> days;
-    if (Status s = ReadMonthFile(dir, year, calendar_month, &days); !s.ok()) return s;
+    if (Status s = ReadMonthFile(dir, year, calendar_month, days.get()); !s.ok()) return s;
     for (int day = 1; day <= DaysInMonth(year, calendar_month); ++day) {
       const Date date{year, calendar_month, day};
       if (!InRange(date, range) || date > span.last) continue;
-      const DayRecord& record = days[day - 1];
-      for (int i = 0; i < record.entryCount; ++i) {
-        const CashEntry& entry = record.entries[i];
-        cash.push_back({date, IsoDateText(date), kCashLedger, order++, kCashLedgerName,
-                        Trim(entry.majorItem), Trim(entry.middleItem), Trim(entry.minorItem),
-                        entry.income, entry.expense});
-      }
+      visit(date, (*days)[day - 1]);
     }
   }
-  lines->insert(lines->end(), cash.begin(), cash.end());
+  return Status::Ok();
+}
+
+Status CollectCashLines(const std::filesystem::path& dir, const LedgerRange& range,
+                        const Date& today, std::vector<LedgerLine>* lines) {
+  std::vector<LedgerLine> cash;
+  size_t order = 0;
+  const Status s = VisitCashDays(dir, range, today, [&](const Date& date, const DayRecord& record) {
+    for (int i = 0; i < record.entryCount; ++i) {
+      const CashEntry& entry = record.entries[i];
+      cash.push_back({date, IsoDateText(date), kCashLedger, order++, kCashLedgerName,
+                      Trim(entry.majorItem), Trim(entry.middleItem), Trim(entry.minorItem),
+                      entry.income, entry.expense});
+    }
+  });
+  if (!s.ok()) return s;
+  lines->insert(lines->end(), std::make_move_iterator(cash.begin()),
+                std::make_move_iterator(cash.end()));
   return Status::Ok();
 }
 
@@ -135,15 +146,19 @@ std::string CsvFileName(const std::string& name, const LedgerRange& range) {
   return name + "_" + digits(range.from) + "-" + digits(range.to) + ".csv";
 }
 
+CsvRow LedgerCsvHeader() {
+  return {CsvCell::Text("日付"), CsvCell::Text("口座"), CsvCell::Text("大分類"),
+          CsvCell::Text("中分類"), CsvCell::Text("小分類"), CsvCell::Text("収入"),
+          CsvCell::Text("支出")};
+}
+
 std::vector<CsvRow> LedgerCsvTable(std::vector<LedgerLine> lines) {
   std::stable_sort(lines.begin(), lines.end(), [](const LedgerLine& a, const LedgerLine& b) {
     return std::tie(a.date, a.ledger, a.order) < std::tie(b.date, b.ledger, b.order);
   });
   std::vector<CsvRow> rows;
   rows.reserve(lines.size() + 1);
-  rows.push_back({CsvCell::Text("日付"), CsvCell::Text("口座"), CsvCell::Text("大分類"),
-                  CsvCell::Text("中分類"), CsvCell::Text("小分類"), CsvCell::Text("収入"),
-                  CsvCell::Text("支出")});
+  rows.push_back(LedgerCsvHeader());
   for (LedgerLine& line : lines) {
     rows.push_back({CsvCell::Text(std::move(line.dateText)),
                     CsvCell::Text(std::move(line.ledgerName)),

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,12 @@ struct LedgerLine {
 Status CollectCashLines(const std::filesystem::path& dir, const LedgerRange& range,
                         const Date& today, std::vector<LedgerLine>* lines);
 
+// Calls `visit` for every cash day of the range in date order, with the day as its month file
+// holds it, over the months CollectCashLines reads (never creating a file). A month file that
+// cannot be read stops the walk and is returned.
+Status VisitCashDays(const std::filesystem::path& dir, const LedgerRange& range, const Date& today,
+                     const std::function<void(const Date&, const DayRecord&)>& visit);
+
 // Appends the entries of one account ledger (account 1..15) within the range. Without a start,
 // an entry whose date cannot be read is kept (first, with its date text as stored).
 void CollectAccountLines(int account, const std::string& accountName,
@@ -71,6 +78,9 @@ std::string AccountLedgerName(int account, const std::string& accountName);
 // The file name the save dialog offers: "<name>_YYYYMMDD-YYYYMMDD.csv", or "<name>.csv" for a
 // range open at both ends (an open end is left empty).
 std::string CsvFileName(const std::string& name, const LedgerRange& range);
+
+// The header row: 日付,口座,大分類,中分類,小分類,収入,支出
+CsvRow LedgerCsvHeader();
 
 // The header row and one row per line, sorted as above.
 std::vector<CsvRow> LedgerCsvTable(std::vector<LedgerLine> lines);

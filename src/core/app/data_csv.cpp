@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "accounts/account_file.h"
+#include "cards/card_file.h"
 #include "storage/master_file.h"
 
 namespace mirubo {
-namespace {
 
 Status ParseDateOption(const char* name, const std::optional<std::string>& text,
                        std::optional<Date>* date) {
@@ -20,7 +20,39 @@ Status ParseDateOption(const char* name, const std::optional<std::string>& text,
   return Status::Ok();
 }
 
+namespace {
+
+using ScanFile = Status (*)(const std::filesystem::path&, int, SlotScan*, std::vector<uint8_t>*);
+
+// The entry counts of one kind of ledger file, numbered 1 to 15; a missing file counts none.
+Status CountLedgerFiles(const std::filesystem::path& dir, ScanFile scan_file,
+                        std::array<int16_t, kAccountCount>* counts) {
+  counts->fill(0);
+  for (int n = 1; n <= kAccountCount; ++n) {
+    SlotScan scan;
+    const Status s = scan_file(dir, n, &scan, nullptr);
+    if (s.code() == Status::Code::kNotFound) continue;
+    if (!s.ok()) return s;
+    (*counts)[n - 1] = static_cast<int16_t>(scan.count);
+  }
+  return Status::Ok();
+}
+
 }  // namespace
+
+Status ReadLedgerCounts(const std::filesystem::path& dir, MasterRecord* master,
+                        std::array<int16_t, kAccountCount>* accountCounts,
+                        std::array<int16_t, kCardCount>* cardCounts) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    return Status::NotFound("データフォルダ " + dir.string() + " がありません");
+  }
+  if (Status s = LoadMasterRecord(dir, master); !s.ok()) return s;
+  static_assert(kAccountCount == kCardCount);
+  if (Status s = CountLedgerFiles(dir, ScanAccountCount, accountCounts); !s.ok()) return s;
+  if (cardCounts == nullptr) return Status::Ok();
+  return CountLedgerFiles(dir, ScanCardCount, cardCounts);
+}
 
 Status ParseCsvExportOptions(const std::optional<std::string>& from,
                              const std::optional<std::string>& to,
@@ -46,20 +78,9 @@ Status ParseCsvExportOptions(const std::optional<std::string>& from,
 
 Status DataDirCsvBytes(const std::filesystem::path& dir, const CsvExportOptions& options,
                        const Date& today, std::string* bytes) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) {
-    return Status::NotFound("データフォルダ " + dir.string() + " がありません");
-  }
   MasterRecord master;
-  if (Status s = LoadMasterRecord(dir, &master); !s.ok()) return s;
   std::array<int16_t, kAccountCount> counts{};
-  for (int n = 1; n <= kAccountCount; ++n) {
-    SlotScan scan;
-    const Status s = ScanAccountCount(dir, n, &scan);
-    if (s.code() == Status::Code::kNotFound) continue;
-    if (!s.ok()) return s;
-    counts[n - 1] = static_cast<int16_t>(scan.count);
-  }
+  if (Status s = ReadLedgerCounts(dir, &master, &counts); !s.ok()) return s;
   std::vector<LedgerLine> lines;
   if (Status s = CollectAllLedgerLines(dir, master, counts, options.range, today, &lines);
       !s.ok()) {

@@ -9,7 +9,7 @@ namespace mirubo {
 const std::vector<MenuInfo>& MainMenus() {
   using C = Command;
   static const std::vector<MenuInfo> menus = {
-      {"編集(&E)", "mnu_edit", {C::kCashEdit, C::kAccountEdit}, std::nullopt},
+      {"編集(&E)", "mnu_edit", {C::kCashEdit, C::kAccountEdit, std::nullopt, C::kSearch}, std::nullopt},
       {"表示(&V)",
        "mnu_view",
        {C::kBalance, C::kCashView, C::kGraph, C::kAnniversaryView},
@@ -87,7 +87,8 @@ bool MainWindowModel::ShouldOpen(int screen) {
   if (screen != session_.CurrentScreen) return true;
   // Opening the cash editor over itself closes, in effect, the viewer it came from.
   if (screen == kCashEditorScreen) session_.OpenedFromViewer = false;
-  return false;
+  // A line to stand on (a search hit) opens the screen afresh on it.
+  return session_.placeToOpen.has_value();
 }
 
 void MainWindowModel::ScreenOpened(int screen) { session_.CurrentScreen = screen; }

@@ -71,7 +71,8 @@ class MainWindowModel {
 
   // Asked before ledger screen `screen` opens. False when that screen is already the open one, so
   // it stays as it is (the cash editor then no longer returns to the viewer). True means: close the
-  // open screen, if any, then open it.
+  // open screen, if any, then open it; so it does for the open screen while a place to open is
+  // pending (a search hit), which reopens it on that line.
   bool ShouldOpen(int screen);
   void ScreenOpened(int screen);
   // The open ledger screen has closed. Returns the ledger screen to show next: the viewer again

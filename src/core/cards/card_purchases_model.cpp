@@ -37,10 +37,18 @@ void CardPurchasesModel::OpenCardPurchases() {
   session_.CurrentScreen = kCardDebitScreen;
   sequence_.End();
   open_ = true;
+  // A search hit opens the screen on its card, the cursor on its purchase.
+  const std::optional<LedgerPlace> place = TakePlaceToOpen(session_, LedgerKind::kCard);
+  if (place) session_.shownCard = place->number;
   card_ = std::clamp(session_.shownCard, 1, kCardCount);
   session_.shownCard = card_;
   lists_.FillExpenseMajors(session_.master);
   LoadShownCard();
+  if (place) {
+    cursor_.MoveTo(place->row, 1);
+    cursor_.SelectCurrentCell();
+    cursor_.ScrollTo(place->row);
+  }
 }
 
 void CardPurchasesModel::CloseCardPurchases() {

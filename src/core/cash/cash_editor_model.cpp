@@ -48,6 +48,9 @@ void CashEditorModel::OpenCashEditor() {
   // Opened from the viewer, the editor shows the day the viewer chose; the flag stays set until
   // the editor closes, so that closing it brings the viewer back on that day's month.
   if (!session_.OpenedFromViewer) session_.DisplayDate = session_.TodayDate;
+  // A search hit opens the editor on its day, the cursor on its line.
+  const std::optional<LedgerPlace> place = TakePlaceToOpen(session_, LedgerKind::kCash);
+  if (place) session_.DisplayDate = place->date;
   session_.CurrentScreen = kCashEditorScreen;
   open_ = true;
   gridWidthTwips_ = kCashGridNarrowTwips;
@@ -56,6 +59,7 @@ void CashEditorModel::OpenCashEditor() {
   lists_.FillMajor(session_.master);
   lists_.FillAccounts(session_.master);
   LoadDisplayedDay();
+  if (place) cursor_.MoveTo(place->row, 1);
   if (AlwaysShowMemo() && view_) view_->ShowDayMemo();
   // The keys start in the grid, also when the memo opened beside it.
   focus_.Request(kFocusGrid);

@@ -7,6 +7,13 @@
 
 namespace mirubo {
 
+std::optional<LedgerPlace> TakePlaceToOpen(Session& session, LedgerKind kind) {
+  std::optional<LedgerPlace> place;
+  if (session.placeToOpen && session.placeToOpen->kind == kind) place = session.placeToOpen;
+  session.placeToOpen.reset();
+  return place;
+}
+
 Status CommitSessionChange(const Session& session, const FileChange& change, bool* written) {
   if (Status ready = Cp932ConvertersReady(); !ready.ok()) {
     *written = false;

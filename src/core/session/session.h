@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "storage/date.h"
 #include "storage/file_change.h"
@@ -26,6 +27,20 @@ enum ScreenId : int {
   kCardDebitScreen = 13,
 };
 
+// The ledgers a line can belong to: the cash book, an account (1..15) or a card's purchases
+// (1..15).
+enum class LedgerKind { kCash, kAccount, kCard };
+
+// A line of a ledger that the next ledger editor to open shows and stands on (a search hit): the
+// cash editor opens on `date` with the cursor on line `row` of the day; the account and card
+// editors open on ledger `number` with the cursor on entry `row`.
+struct LedgerPlace {
+  LedgerKind kind = LedgerKind::kCash;
+  int number = 0;
+  Date date;
+  int row = 1;
+};
+
 // What the screens share from start-up to shut-down. One object, made by start-up and handed to
 // every model that needs it; ledger data itself is read from the files when a screen needs it.
 struct Session {
@@ -45,9 +60,15 @@ struct Session {
   int shownAccount = 1;
   // The card the card purchase screen shows (1..15), kept for the run in the same way.
   int shownCard = 1;
+  // Set by a screen that hands over to an editor on a line; the editor takes it as it opens.
+  std::optional<LedgerPlace> placeToOpen;
   // The file-system calls under the changes that touch several files; the disk when not set.
   FileWriter* writer = nullptr;
 };
+
+// The place a ledger editor of `kind` is to open on, taken out of the session: a place left for
+// another kind of editor is dropped, so that it never reaches a later opening.
+std::optional<LedgerPlace> TakePlaceToOpen(Session& session, LedgerKind kind);
 
 // Writes `change` all or nothing (CommitFileChange) through the session's writer. A failure's
 // message begins with the files the change was to write; *written tells whether the files hold

@@ -9,6 +9,7 @@
 #include "cash/cash_editor_screen.h"
 #include "debits/debit_editor_screen.h"
 #include "graphs/graph_screen.h"
+#include "search/search_dialog.h"
 #include "session/session.h"
 #include "shell/closing_day_dialog.h"
 #include "shell/initial_screen_dialog.h"
@@ -67,6 +68,7 @@ void RegisterBuiltScreens(ScreenRegistry& registry) {
   registry.RegisterScreen(kDebitScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
     return new DebitEditorScreen(c, p);
   });
+  registry.RegisterDialog(Command::kSearch, ChangingNothing(RunSearch));
   RegisterHelpScreens(registry);
 }
 

@@ -65,6 +65,11 @@ void MainWindow::CreateActions() {
     connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
     actions_[command] = action;
   }
+  // "検索" answers Ctrl+F in the frame and in every ledger screen it holds.
+  QAction* search = actions_.at(Command::kSearch);
+  search->setShortcut(QKeySequence::Find);
+  search->setShortcutContext(Qt::WindowShortcut);
+  addAction(search);
 }
 
 void MainWindow::CreateMenus() {
