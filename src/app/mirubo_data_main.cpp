@@ -172,8 +172,21 @@ int CatchUp(const std::filesystem::path& dir, const std::optional<std::string>& 
             << " postings made\n";
   if (!some_refused) return 0;
   std::cout.flush();
-  std::cerr << "mirubo-data: " << report.refused.size() << " postings refused:\n";
-  for (const std::string& line : report.refused) std::cerr << "  " << line << '\n';
+  // The list is made whole and written at once: standard error writes each piece it is given
+  // straight away, which for thousands of lines costs thousands of system calls.
+  std::string listed = "mirubo-data: " + std::to_string(report.refused.size()) +
+                       " postings refused:\n";
+  size_t size = listed.size();
+  for (const std::string& line : report.refused) size += line.size() + 3;
+  listed.reserve(size);
+  for (const std::string& line : report.refused) {
+    listed += "  ";
+    listed += line;
+    listed += '\n';
+  }
+  if (std::fwrite(listed.data(), 1, listed.size(), stderr) != listed.size()) {
+    return kExitFailure;
+  }
   return kExitSomeRefused;
 }
 
