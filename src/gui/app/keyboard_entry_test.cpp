@@ -5,18 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTest>
-#include <QTimer>
-#include <functional>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "accounts/account_file.h"
 #include "app/data_dir_lock.h"
 #include "app/data_dir_open.h"
+#include "app/focus_typist_for_test.h"
 #include "app/real_program_for_test.h"
 #include "storage/ledger_slots.h"
 #include "storage/month_file.h"
@@ -28,97 +23,6 @@ namespace mirubo {
 namespace {
 
 const Date kToday{2024, 5, 10};
-
-QWidget* Focus() { return QApplication::focusWidget(); }
-
-// The focus is on control `name` of window or screen `form`.
-std::function<bool()> FocusOn(const char* form, const char* name) {
-  return [form, name] {
-    QWidget* focus = Focus();
-    if (focus == nullptr || focus->objectName() != name) return false;
-    for (QWidget* w = focus; w != nullptr; w = w->parentWidget()) {
-      if (w->objectName() == form) return true;
-    }
-    return false;
-  };
-}
-
-void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QTest::keyClick(Focus(), static_cast<Qt::Key>(key), modifiers);
-}
-
-void Type(const char* text) {
-  for (const char* c = text; *c != '\0'; ++c) QTest::keyClick(Focus(), *c);
-}
-
-// A modifier or mode key pressed and released alone.
-void Alone(Qt::Key key, Qt::KeyboardModifier modifier) {
-  QTest::sendKeyEvent(QTest::Press, Focus(), key, QString(), modifier);
-  QTest::sendKeyEvent(QTest::Release, Focus(), key, QString(), Qt::NoModifier);
-}
-
-// Types the steps one after another from a timer, so that typing goes on inside the modal windows
-// a step opens (the calculator), as it does for a user.
-class FocusTypist {
- public:
-  // Gives up after `limitMs`, closing any modal window left open, so that a step waiting in
-  // vain inside one is reported rather than hanging the test.
-  explicit FocusTypist(int limitMs) {
-    clock_.start();
-    limitMs_ = limitMs;
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Next(); });
-    timer_.start();
-  }
-
-  void Then(std::string what, std::function<bool()> ready, std::function<void()> keys) {
-    steps_.push_back({std::move(what), std::move(ready), std::move(keys)});
-  }
-  bool Done() const { return next_ == steps_.size(); }
-  bool GaveUp() const { return !waited_.empty(); }
-  // The step waiting for its focus, and where the focus is.
-  std::string Waiting() const {
-    if (!waited_.empty()) return waited_;
-    if (Done()) return "nothing";
-    const QWidget* focus = Focus();
-    return "step " + std::to_string(next_ + 1) + ", " + steps_[next_].what + "; the focus is on " +
-           (focus == nullptr ? std::string("nothing")
-                             : focus->objectName().toStdString() + " in " +
-                                   focus->window()->objectName().toStdString());
-  }
-
- private:
-  struct Step {
-    std::string what;
-    std::function<bool()> ready;
-    std::function<void()> keys;
-  };
-
-  void Next() {
-    if (clock_.elapsed() > limitMs_) {
-      timer_.stop();
-      waited_ = Waiting();
-      while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-      return;
-    }
-    if (Done() || !steps_[next_].ready()) return;
-    // Counted first, and typed from a timer of their own: the keys may open a modal window,
-    // inside which this timer, which does not fire again within its own call, goes on.
-    const std::function<void()> keys = steps_[next_++].keys;
-    QTimer::singleShot(0, keys);
-  }
-
-  QTimer timer_;
-  QElapsedTimer clock_;
-  int limitMs_ = 0;
-  std::string waited_;
-  std::vector<Step> steps_;
-  size_t next_ = 0;
-};
-
-bool InCalculator() {
-  return Focus() != nullptr && Focus()->window()->objectName() == "Calculator";
-}
 
 TEST(KeyboardEntryTest, ExpenseTransferAndIncomeLinesEnteredFromTheKeyboardAlone) {
   UseJapaneseFont();

@@ -1,0 +1,245 @@
+// A household's first month in the real program, from the keyboard alone: cash lines (one of
+// them run past the end of its middle-item list), a transfer to the bank, a card purchase, a
+// budget row, an anniversary, and a line left half typed when the program is ended; then a start
+// a month later, which debits the card. The files are read back and compared with what was typed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+#include "accounts/account_file.h"
+#include "app/data_dir_lock.h"
+#include "app/data_dir_open.h"
+#include "app/focus_typist_for_test.h"
+#include "app/real_program_for_test.h"
+#include "storage/ledger_slots.h"
+#include "storage/master_file.h"
+#include "storage/month_file.h"
+#include "storage/temp_dir_for_test.h"
+#include "storage/text_helpers.h"
+#include "tools/calculator_window.h"
+
+namespace mirubo {
+namespace {
+
+const Date kFirstDay{2024, 5, 10};
+const Date kMonthLater{2024, 6, 12};
+
+// The focus is anywhere in window or screen `form`.
+std::function<bool()> FocusIn(const char* form) {
+  return [form] {
+    for (QWidget* w = Focus(); w != nullptr; w = w->parentWidget()) {
+      if (w->objectName() == form) return true;
+    }
+    return false;
+  };
+}
+
+// A menu is open.
+std::function<bool()> MenuOpen() {
+  return [] { return qobject_cast<QMenu*>(Focus()) != nullptr; };
+}
+
+// Down in the open menu until `caption` is highlighted, then Enter.
+std::function<void()> ChooseInMenu(const char* caption) {
+  return [caption] {
+    auto* menu = qobject_cast<QMenu*>(Focus());
+    for (int i = 0; i < 20 && (menu->activeAction() == nullptr ||
+                               menu->activeAction()->text() != QString::fromUtf8(caption));
+         ++i) {
+      Key(Qt::Key_Down);
+    }
+    Key(Qt::Key_Return);
+  };
+}
+
+std::function<void()> Calculate(const char* amount) {
+  return [amount] {
+    Key('C');
+    Type(amount);
+    Key(Qt::Key_Return);
+  };
+}
+
+// Runs the program on `dir` with its clock at `today` until the typist is done and the program
+// has ended.
+void RunProgram(const std::filesystem::path& dir, const Date& today,
+                const std::function<void(FocusTypist&)>& steps) {
+  RealProgram real(today);
+  Application& program = real.program;
+  bool ended = false;
+  QObject::connect(&program, &Application::Ended, [&] { ended = true; });
+  ASSERT_TRUE(program.StartUp(dir, 10));
+  MainWindow* window = program.Window();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  FocusTypist typist(40000);
+  steps(typist);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return (typist.Done() && ended) || typist.GaveUp(); }, 60000));
+  EXPECT_FALSE(typist.GaveUp()) << "waiting for: " << typist.Waiting();
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (qobject_cast<CalculatorWindow*>(widget) != nullptr) delete widget;
+  }
+  ASSERT_TRUE(ended);
+}
+
+void FirstMonth(FocusTypist& typist) {
+  typist.Then("the menu screen takes the keys", [] { return Focus() != nullptr; },
+              [] { Key(Qt::Key_F2); });
+  // 食費: Down far past the last middle item stops on the last one with a name.
+  typist.Then("cash grid", FocusOn("Form1", "Grid1"), [] { Key(Qt::Key_Return); });
+  typist.Then("major list", FocusOn("Form1", "List1"), [] { Key(Qt::Key_Return); });
+  typist.Then("middle list", FocusOn("Form1", "List2"), [] {
+    for (int i = 0; i < 12; ++i) Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+  });
+  typist.Then("minor item", FocusOn("Form1", "txt_syokmk"), [] {
+    Type("kyushoku");
+    Key(Qt::Key_Return);
+  });
+  typist.Then("calculator", InCalculator, Calculate("640"));
+  // 日用品/消耗品.
+  typist.Then("second line's major list", FocusOn("Form1", "List1"), [] {
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+  });
+  typist.Then("its middle list", FocusOn("Form1", "List2"), [] { Key(Qt::Key_Return); });
+  typist.Then("its minor item", FocusOn("Form1", "txt_syokmk"), [] {
+    Type("tissue");
+    Key(Qt::Key_Return);
+  });
+  typist.Then("its calculator", InCalculator, Calculate("298"));
+  // A transfer to the first account.
+  typist.Then("third line's major list", FocusOn("Form1", "List1"), [] {
+    Key(Qt::Key_End);  // 資金移動
+    Key(Qt::Key_Return);
+  });
+  typist.Then("transfer direction", FocusOn("Form1", "List2"), [] { Key(Qt::Key_Return); });
+  typist.Then("account", FocusOn("Form1", "List3"), [] { Key(Qt::Key_Return); });
+  typist.Then("transfer minor item", FocusOn("Form1", "txt_syokmk"), [] {
+    Type("atm");
+    Key(Qt::Key_Return);
+  });
+  typist.Then("transfer calculator", InCalculator, Calculate("10000"));
+  typist.Then("fourth line's major list", FocusOn("Form1", "List1"), [] { Key(Qt::Key_Escape); });
+  // A card purchase.
+  typist.Then("cash grid after Esc", FocusOn("Form1", "Grid1"), [] { Key(Qt::Key_F7); });
+  typist.Then("card grid", FocusOn("Form13", "Grid1"), [] { Key(Qt::Key_Return); });
+  typist.Then("purchase date", FocusOn("Form13", "txt_yymmdd"), [] {
+    Type("0508");
+    Key(Qt::Key_Return);
+  });
+  typist.Then("card major list", FocusOn("Form13", "List1"), [] { Key(Qt::Key_Return); });
+  typist.Then("card middle list", FocusOn("Form13", "List2"), [] { Key(Qt::Key_Return); });
+  typist.Then("card minor item", FocusOn("Form13", "txt_syokmk"), [] {
+    Type("rice");
+    Key(Qt::Key_Return);
+  });
+  typist.Then("card calculator", InCalculator, Calculate("3980"));
+  typist.Then("debit date, offered as computed", FocusOn("Form13", "txt_yymmdd"),
+              [] { Key(Qt::Key_Return); });
+  typist.Then("next purchase date", FocusOn("Form13", "txt_yymmdd"), [] { Key(Qt::Key_Escape); });
+  // A budget row, from the graph window's 設定 menu.
+  typist.Then("card grid after Esc", FocusOn("Form13", "Grid1"), [] { Key(Qt::Key_F6); });
+  typist.Then("graph window", FocusIn("Form2"), [] { Key(Qt::Key_S, Qt::AltModifier); });
+  typist.Then("graph settings menu", MenuOpen(), ChooseInMenu("予算設定"));
+  typist.Then("budget grid", FocusOn("YOSAN", "Grid1"), [] { Key(Qt::Key_Return); });
+  typist.Then("budget item list", FocusOn("YOSAN", "List1"), [] { Key(Qt::Key_Return); });
+  typist.Then("budget calculator", InCalculator, Calculate("30000"));
+  typist.Then("graph flag", FocusOn("YOSAN", "cmd_grp(0)"), [] { Key(Qt::Key_Return); });
+  typist.Then("next budget row's list", FocusOn("YOSAN", "List1"), [] { Key(Qt::Key_Escape); });
+  typist.Then("budget grid after Esc", FocusOn("YOSAN", "Grid1"),
+              [] { Key(Qt::Key_O, Qt::AltModifier); });
+  // An anniversary, from the main window's 設定 menu on the menu screen.
+  typist.Then("graph window after the budget", FocusIn("Form2"),
+              [] { Key(Qt::Key_B, Qt::AltModifier); });  // ﾒﾆｭｰへ戻る(&B)
+  typist.Then("menu screen", FocusIn("frm_menu"), [] { Key(Qt::Key_S, Qt::AltModifier); });
+  typist.Then("main settings menu", MenuOpen(), ChooseInMenu("今日は何の日の設定"));
+  typist.Then("anniversary grid", FocusOn("today_setutei", "Grid1"), [] { Key(Qt::Key_Return); });
+  typist.Then("anniversary day", FocusOn("today_setutei", "txt_day"), [] {
+    Type("25");
+    Key(Qt::Key_Return);
+  });
+  typist.Then("anniversary text", FocusOn("today_setutei", "txt_data"), [] {
+    Type("payday");
+    Key(Qt::Key_Return);
+  });
+  typist.Then("anniversary grid again", FocusOn("today_setutei", "Grid1"),
+              [] { Key(Qt::Key_O, Qt::AltModifier); });
+  // A line left half typed when the program is ended: what was typed is kept.
+  typist.Then("menu screen again", FocusIn("frm_menu"), [] { Key(Qt::Key_F2); });
+  typist.Then("cash grid on the same day", FocusOn("Form1", "Grid1"), [] {
+    for (int i = 0; i < 3; ++i) Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+  });
+  typist.Then("last line's major list", FocusOn("Form1", "List1"), [] { Key(Qt::Key_Return); });
+  typist.Then("last line's middle list", FocusOn("Form1", "List2"), [] {
+    for (int i = 0; i < 5; ++i) Key(Qt::Key_Down);  // 菓子
+    Key(Qt::Key_Return);
+  });
+  typist.Then("last line's minor item", FocusOn("Form1", "txt_syokmk"), [] {
+    Type("oyatsu");
+    Key(Qt::Key_X, Qt::AltModifier);  // 終了(&X)
+  });
+}
+
+TEST(MonthOfUseTest, AFirstMonthFromTheKeyboardAloneAndAStartAMonthLater) {
+  UseJapaneseFont();
+  TempDir dir;
+  {
+    DataDirLock lock;
+    ASSERT_TRUE(OpenDataDir(dir.path(), kFirstDay, &lock).ok());
+    MasterRecord master;
+    ASSERT_TRUE(LoadMasterRecord(dir.path(), &master).ok());
+    master.accountNames[0] = "普通預金";
+    master.cards[0] = {"ＪＣＢ", 10, "普通預金"};
+    master.cardDebitMonths[0] = 1;
+    master.cardCount = 1;
+    master.showAnniversaries = 0;
+    master.initialScreen = 0;
+    ASSERT_TRUE(SaveMasterRecord(dir.path(), master).ok());
+  }
+
+  RunProgram(dir.path(), kFirstDay, FirstMonth);
+  if (HasFatalFailure()) return;
+  RunProgram(dir.path(), kMonthLater, [](FocusTypist& typist) {
+    typist.Then("the menu screen a month later", [] { return Focus() != nullptr; },
+                [] { Key(Qt::Key_X, Qt::AltModifier); });
+  });
+  if (HasFatalFailure()) return;
+
+  DayRecord day;
+  ASSERT_TRUE(ReadDayRecord(dir.path(), kFirstDay, &day).ok());
+  ASSERT_EQ(day.entryCount, 4);
+  const auto line = [&](int i) {
+    const CashEntry& e = day.entries[i];
+    return TrimRight(e.majorItem) + "/" + TrimRight(e.middleItem) + "/" + TrimRight(e.minorItem) +
+           "/" + std::to_string(e.income) + "/" + std::to_string(e.expense);
+  };
+  EXPECT_EQ(line(0), "食費/給食費/kyushoku/0/640");
+  EXPECT_EQ(line(1), "日用品/消耗品/tissue/0/298");
+  EXPECT_EQ(line(2), "資金移動/普通預金へ/atm/0/10000");
+  EXPECT_EQ(line(3), "食費/菓子/oyatsu/0/0");
+
+  SlotScan scan;
+  ASSERT_TRUE(ScanAccountCount(dir.path(), 1, &scan).ok());
+  AccountLedger ledger;
+  ASSERT_TRUE(LoadAccountLedger(dir.path(), 1, scan.count, &ledger).ok());
+  ASSERT_EQ(ledger.size(), 2u);
+  EXPECT_EQ(ledger[0].income, 10000);  // the transfer's mirror
+  EXPECT_EQ(ledger[1].expense, 3980);  // the card debit, posted at the start a month later
+  EXPECT_EQ(TrimRight(ledger[1].date), "2024年6月10日");
+
+  MasterRecord master;
+  ASSERT_TRUE(LoadMasterRecord(dir.path(), &master).ok());
+  ASSERT_EQ(master.budgetRowCount, 1);
+  EXPECT_EQ(TrimRight(master.budgetRows[0].majorItem), "食費");
+  EXPECT_EQ(master.budgetRows[0].amount, 30000);
+  ASSERT_EQ(master.anniversaryCounts[0], 1);
+  EXPECT_EQ(master.dayAnniversaries[0].day, 25);
+  EXPECT_EQ(TrimRight(master.dayAnniversaries[0].text), "payday");
+}
+
+}  // namespace
+}  // namespace mirubo
