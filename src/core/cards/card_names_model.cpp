@@ -227,8 +227,8 @@ void CardNamesModel::AccountKeyPressed(ListKey key) {
     case ListKey::kDown: {
       // Only named accounts are stepped onto; at the last one the highlight stays.
       const int step = key == ListKey::kUp ? -1 : 1;
-      for (int i = accounts_.highlighted + step; i >= 0 && i < static_cast<int>(accounts_.items.size());
-           i += step) {
+      for (int i = accounts_.highlighted + step;
+           i >= 0 && i < static_cast<int>(accounts_.items.size()); i += step) {
         if (!IsNamedAccount(i)) continue;
         AccountHighlighted(i);
         return;

@@ -245,13 +245,15 @@ TEST_F(CashEditorModelTest, UnnamedItemsOfTheListsAreNeverChosen) {
   dialogs_.messages.clear();
   model_.GridEnter(2, 1);
   Press(CashList::kMajor, ListKey::kDown, kTransfer);
-  EXPECT_EQ(model_.List(CashList::kMajor).highlighted, kTransfer) << "blank majors are stepped over";
+  EXPECT_EQ(model_.List(CashList::kMajor).highlighted, kTransfer)
+      << "blank majors are stepped over";
   Press(CashList::kMajor, ListKey::kEnter);
   Press(CashList::kMiddle, ListKey::kEnter);
   Press(CashList::kAccount, ListKey::kDown, 5);
   EXPECT_EQ(model_.List(CashList::kAccount).highlighted, 1);
   model_.ListClicked(CashList::kAccount, 4);
-  EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{BlankItemMessage(CashList::kAccount)});
+  EXPECT_EQ(dialogs_.MessageTexts(),
+            std::vector<std::string>{BlankItemMessage(CashList::kAccount)});
   EXPECT_EQ(model_.Day().entryCount, 1);
   EXPECT_TRUE(model_.List(CashList::kAccount).visible);
 }

@@ -256,9 +256,10 @@ void BudgetModel::ChooseListItem(int index) {
   const int row = currentRow_;
   listHighlight_ = index;
   if (const int other = RowNaming(listItems_[index], row)) {
-    dialogs_.Message("「" + TrimRight(listItems_[index]) + "」の予算は " + std::to_string(other) +
-                         " 行目にあります。\n一つの大項目に予算は一行です。金額はその行で変えてください。",
-                     "予算設定", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+    dialogs_.Message(
+        "「" + TrimRight(listItems_[index]) + "」の予算は " + std::to_string(other) +
+            " 行目にあります。\n一つの大項目に予算は一行です。金額はその行で変えてください。",
+        "予算設定", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
     return;
   }
   grid_[row][1] = listItems_[index];

@@ -304,9 +304,7 @@ TEST_F(BudgetModelTest, TheTotalCountsAnItemNamedInTwoRowsOnce) {
 TEST_F(BudgetModelTest, ArrowsMoveTheCellAndDeleteRemovesTheRow) {
   Rows({{"食費", 1}, {"住居費", 2}, {"趣味", 3}});
   model_.Load();
-  const struct {
-    int row, column;
-  } moves[] = {{2, 1}, {3, 1}, {3, 2}, {2, 2}, {2, 1}, {1, 1}};
+  const struct { int row, column; } moves[] = {{2, 1}, {3, 1}, {3, 2}, {2, 2}, {2, 1}, {1, 1}};
   for (const auto& move : moves) {
     model_.MoveCurrentCell(move.row, move.column);
     EXPECT_EQ(model_.CurrentRow(), move.row);

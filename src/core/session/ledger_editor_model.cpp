@@ -159,8 +159,7 @@ bool LedgerEditorModel::RefusedBlankItem(CashList list) {
   }
   const int index = lists_[list].highlighted;
   if (index < 0 || lists_.IsChoosable(list, index)) return false;
-  dialogs_.Message(BlankItemMessage(list), "", Dialogs::Buttons::kOk,
-                   Dialogs::Icon::kExclamation);
+  dialogs_.Message(BlankItemMessage(list), "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
   focus_.Request(ListFocusTarget(list));
   return true;
 }

@@ -36,9 +36,7 @@ constexpr const char* kScreenKeys =
     "F6 グラフ、F7 クレジットカード引落、F8 自動引落の画面へ移ります。"
     "Alt と下線の文字でメニューを開きます。";
 
-std::string LedgerKeys(const char* own = "") {
-  return std::string(kGridKeys) + own + kScreenKeys;
-}
+std::string LedgerKeys(const char* own = "") { return std::string(kGridKeys) + own + kScreenKeys; }
 
 std::vector<HelpPage> MakePages() {
   std::vector<HelpPage> pages;

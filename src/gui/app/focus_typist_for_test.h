@@ -110,4 +110,32 @@ inline bool InCalculator() {
   return Focus() != nullptr && Focus()->window()->objectName() == "Calculator";
 }
 
+// Presses `keys` in turn.
+inline std::function<void()> Press(std::vector<int> keys) {
+  return [keys] {
+    for (int key : keys) Key(key);
+  };
+}
+
+// The steps of one line of ledger editor `form` from its major list on: `picks` are the keys of
+// List1, List2 and (for a transfer) List3 in turn; then the minor item is typed and the amount
+// given in the calculator.
+inline void LineSteps(FocusTypist& typist, const char* form,
+                      const std::vector<std::function<void()>>& picks, const char* minor,
+                      const char* amount) {
+  static const char* const kLists[] = {"List1", "List2", "List3"};
+  for (size_t i = 0; i < picks.size() && i < 3; ++i) {
+    typist.Then(std::string(form) + " " + kLists[i], FocusOn(form, kLists[i]), picks[i]);
+  }
+  typist.Then(std::string(form) + " minor item", FocusOn(form, "txt_syokmk"), [minor] {
+    Type(minor);
+    Key(Qt::Key_Return);
+  });
+  typist.Then(std::string(form) + " calculator", InCalculator, [amount] {
+    Key('C');
+    Type(amount);
+    Key(Qt::Key_Return);
+  });
+}
+
 }  // namespace mirubo

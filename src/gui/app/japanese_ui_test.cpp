@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,7 +63,8 @@ TEST(JapaneseUiTest, TheProgramFontDrawsFullWidthFormsFullWidth) {
   for (const auto& pair : pairs) {
     SCOPED_TRACE(pair.full);
     EXPECT_EQ(metrics.horizontalAdvance(QString::fromUtf8(pair.full)),
-              metrics.horizontalAdvance(QString::fromUtf8("漢字漢")) * QString::fromUtf8(pair.full).size() / 3);
+              metrics.horizontalAdvance(QString::fromUtf8("漢字漢")) *
+                  QString::fromUtf8(pair.full).size() / 3);
     EXPECT_GT(metrics.horizontalAdvance(QString::fromUtf8(pair.full)),
               metrics.horizontalAdvance(QString::fromUtf8(pair.half)) * 3 / 2);
   }

@@ -42,38 +42,17 @@ TEST(KeyboardEntryTest, ExpenseTransferAndIncomeLinesEnteredFromTheKeyboardAlone
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   program.session().master.memoShown = 1;  // "常時ﾒﾓを表示する"
 
-  const auto calculator = [](const char* amount) {
-    return [amount] {
-      Key('C');
-      Type(amount);
-      Key(Qt::Key_Return);
-    };
-  };
-
   FocusTypist typist(20000);
   typist.Then("the menu screen takes the keys", [] { return Focus() != nullptr; },
               [] { Key(Qt::Key_F2); });
   // The cash editor: an expense line, then a transfer to the first account.
   typist.Then("the cash editor opens in its grid", FocusOn("Form1", "Grid1"),
               [] { Key(Qt::Key_Return); });
-  typist.Then("major list", FocusOn("Form1", "List1"), [] { Key(Qt::Key_Return); });
-  typist.Then("middle list", FocusOn("Form1", "List2"), [] { Key(Qt::Key_Return); });
-  typist.Then("minor item", FocusOn("Form1", "txt_syokmk"), [] {
-    Type("bento");
-    Key(Qt::Key_Return);
-  });
-  typist.Then("calculator for the expense", InCalculator, calculator("980"));
-  typist.Then("major list of the next line", FocusOn("Form1", "List1"), [] {
-    Key(Qt::Key_End);  // 資金移動
-    Key(Qt::Key_Return);
-  });
-  typist.Then("transfer direction", FocusOn("Form1", "List2"), [] { Key(Qt::Key_Return); });
-  typist.Then("account", FocusOn("Form1", "List3"), [] { Key(Qt::Key_Return); });
-  typist.Then("transfer minor item", FocusOn("Form1", "txt_syokmk"), [] {
-    Type("atm");
-    Key(Qt::Key_Return);
-  });
-  typist.Then("calculator for the transfer", InCalculator, calculator("5000"));
+  LineSteps(typist, "Form1", {Press({Qt::Key_Return}), Press({Qt::Key_Return})}, "bento", "980");
+  LineSteps(typist, "Form1",
+            {Press({Qt::Key_End, Qt::Key_Return}),  // 資金移動
+             Press({Qt::Key_Return}), Press({Qt::Key_Return})},
+            "atm", "5000");
   typist.Then("the sequence offers a third line", FocusOn("Form1", "List1"),
               [] { Key(Qt::Key_Escape); });
   // The day steps and the date dialog from the keyboard, with the day memo shown all the time:
@@ -128,7 +107,8 @@ TEST(KeyboardEntryTest, ExpenseTransferAndIncomeLinesEnteredFromTheKeyboardAlone
     Alone(Qt::Key_Shift, Qt::ShiftModifier);
     Key(Qt::Key_Return);
   });
-  typist.Then("calculator for the income", InCalculator, calculator("250000"));
+  typist.Then("calculator for the income", InCalculator,
+              Press({'C', '2', '5', '0', '0', '0', '0', Qt::Key_Return}));
   typist.Then("the next entry's date box", FocusOn("Form8", "txt_yymmdd"),
               [] { Key(Qt::Key_Escape); });
   typist.Then("the account editor's grid after Esc", FocusOn("Form8", "Grid1"),

@@ -54,14 +54,6 @@ std::function<void()> ChooseInMenu(const char* caption) {
   };
 }
 
-std::function<void()> Calculate(const char* amount) {
-  return [amount] {
-    Key('C');
-    Type(amount);
-    Key(Qt::Key_Return);
-  };
-}
-
 // Runs the program on `dir` with its clock at `today` until the typist is done and the program
 // has ended.
 void RunProgram(const std::filesystem::path& dir, const Date& today,
@@ -85,43 +77,20 @@ void RunProgram(const std::filesystem::path& dir, const Date& today,
 }
 
 void FirstMonth(FocusTypist& typist) {
-  typist.Then("the menu screen takes the keys", [] { return Focus() != nullptr; },
-              [] { Key(Qt::Key_F2); });
-  // 食費: Down far past the last middle item stops on the last one with a name.
+  typist.Then(
+      "the menu screen takes the keys", [] { return Focus() != nullptr; }, [] { Key(Qt::Key_F2); });
+  // 食費: Down far past the last middle item stops on the last one with a name; 日用品/消耗品;
+  // a transfer to the first account.
+  std::vector<int> pastTheEnd(12, Qt::Key_Down);
+  pastTheEnd.push_back(Qt::Key_Return);
   typist.Then("cash grid", FocusOn("Form1", "Grid1"), [] { Key(Qt::Key_Return); });
-  typist.Then("major list", FocusOn("Form1", "List1"), [] { Key(Qt::Key_Return); });
-  typist.Then("middle list", FocusOn("Form1", "List2"), [] {
-    for (int i = 0; i < 12; ++i) Key(Qt::Key_Down);
-    Key(Qt::Key_Return);
-  });
-  typist.Then("minor item", FocusOn("Form1", "txt_syokmk"), [] {
-    Type("kyushoku");
-    Key(Qt::Key_Return);
-  });
-  typist.Then("calculator", InCalculator, Calculate("640"));
-  // 日用品/消耗品.
-  typist.Then("second line's major list", FocusOn("Form1", "List1"), [] {
-    Key(Qt::Key_Down);
-    Key(Qt::Key_Return);
-  });
-  typist.Then("its middle list", FocusOn("Form1", "List2"), [] { Key(Qt::Key_Return); });
-  typist.Then("its minor item", FocusOn("Form1", "txt_syokmk"), [] {
-    Type("tissue");
-    Key(Qt::Key_Return);
-  });
-  typist.Then("its calculator", InCalculator, Calculate("298"));
-  // A transfer to the first account.
-  typist.Then("third line's major list", FocusOn("Form1", "List1"), [] {
-    Key(Qt::Key_End);  // 資金移動
-    Key(Qt::Key_Return);
-  });
-  typist.Then("transfer direction", FocusOn("Form1", "List2"), [] { Key(Qt::Key_Return); });
-  typist.Then("account", FocusOn("Form1", "List3"), [] { Key(Qt::Key_Return); });
-  typist.Then("transfer minor item", FocusOn("Form1", "txt_syokmk"), [] {
-    Type("atm");
-    Key(Qt::Key_Return);
-  });
-  typist.Then("transfer calculator", InCalculator, Calculate("10000"));
+  LineSteps(typist, "Form1", {Press({Qt::Key_Return}), Press(pastTheEnd)}, "kyushoku", "640");
+  LineSteps(typist, "Form1", {Press({Qt::Key_Down, Qt::Key_Return}), Press({Qt::Key_Return})},
+            "tissue", "298");
+  LineSteps(typist, "Form1",
+            {Press({Qt::Key_End, Qt::Key_Return}),  // 資金移動
+             Press({Qt::Key_Return}), Press({Qt::Key_Return})},
+            "atm", "10000");
   typist.Then("fourth line's major list", FocusOn("Form1", "List1"), [] { Key(Qt::Key_Escape); });
   // A card purchase.
   typist.Then("cash grid after Esc", FocusOn("Form1", "Grid1"), [] { Key(Qt::Key_F7); });
@@ -130,13 +99,7 @@ void FirstMonth(FocusTypist& typist) {
     Type("0508");
     Key(Qt::Key_Return);
   });
-  typist.Then("card major list", FocusOn("Form13", "List1"), [] { Key(Qt::Key_Return); });
-  typist.Then("card middle list", FocusOn("Form13", "List2"), [] { Key(Qt::Key_Return); });
-  typist.Then("card minor item", FocusOn("Form13", "txt_syokmk"), [] {
-    Type("rice");
-    Key(Qt::Key_Return);
-  });
-  typist.Then("card calculator", InCalculator, Calculate("3980"));
+  LineSteps(typist, "Form13", {Press({Qt::Key_Return}), Press({Qt::Key_Return})}, "rice", "3980");
   typist.Then("debit date, offered as computed", FocusOn("Form13", "txt_yymmdd"),
               [] { Key(Qt::Key_Return); });
   typist.Then("next purchase date", FocusOn("Form13", "txt_yymmdd"), [] { Key(Qt::Key_Escape); });
@@ -146,7 +109,8 @@ void FirstMonth(FocusTypist& typist) {
   typist.Then("graph settings menu", MenuOpen(), ChooseInMenu("予算設定"));
   typist.Then("budget grid", FocusOn("YOSAN", "Grid1"), [] { Key(Qt::Key_Return); });
   typist.Then("budget item list", FocusOn("YOSAN", "List1"), [] { Key(Qt::Key_Return); });
-  typist.Then("budget calculator", InCalculator, Calculate("30000"));
+  typist.Then("budget calculator", InCalculator,
+              Press({'C', '3', '0', '0', '0', '0', Qt::Key_Return}));
   typist.Then("graph flag", FocusOn("YOSAN", "cmd_grp(0)"), [] { Key(Qt::Key_Return); });
   typist.Then("next budget row's list", FocusOn("YOSAN", "List1"), [] { Key(Qt::Key_Escape); });
   typist.Then("budget grid after Esc", FocusOn("YOSAN", "Grid1"),
@@ -204,8 +168,9 @@ TEST(MonthOfUseTest, AFirstMonthFromTheKeyboardAloneAndAStartAMonthLater) {
   RunProgram(dir.path(), kFirstDay, FirstMonth);
   if (HasFatalFailure()) return;
   RunProgram(dir.path(), kMonthLater, [](FocusTypist& typist) {
-    typist.Then("the menu screen a month later", [] { return Focus() != nullptr; },
-                [] { Key(Qt::Key_X, Qt::AltModifier); });
+    typist.Then(
+        "the menu screen a month later", [] { return Focus() != nullptr; },
+        [] { Key(Qt::Key_X, Qt::AltModifier); });
   });
   if (HasFatalFailure()) return;
 

@@ -1,7 +1,5 @@
 #include "graphs/budget_dialog.h"
 
-#include <optional>
-
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -10,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "session/dialog_frame.h"
 #include "session/entry_keys.h"

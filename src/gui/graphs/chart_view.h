@@ -40,5 +40,4 @@ class ChartView : public QWidget {
   QChartView* view_ = nullptr;
 };
 
-
 }  // namespace mirubo

@@ -5,8 +5,8 @@
 namespace mirubo {
 
 QStringList JapaneseFontFamilies() {
-  return {"IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP", "Noto Sans CJK JP", "VL Gothic",
-          "TakaoGothic"};
+  return {"IPAGothic",        "IPAexGothic", "Noto Sans Mono CJK JP",
+          "Noto Sans CJK JP", "VL Gothic",   "TakaoGothic"};
 }
 
 QFont JapaneseFont(double pointSize) {
