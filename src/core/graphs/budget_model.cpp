@@ -182,6 +182,7 @@ void BudgetModel::EnterAmount() {
   request.row = currentRow_;
   request.initialAmount =
       session_.EntrySequenceActive ? 0 : BudgetCellAmount(grid_[currentRow_][2]);
+  if (redraw_) redraw_();
   if (std::optional<double> entered = dialogs_.EnterAmount(true, request.initialAmount)) {
     ApplyEnteredAmount(request, *entered, dialogs_, *this);
   }

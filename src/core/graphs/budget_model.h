@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accounts/amount_entry.h"
@@ -28,6 +30,10 @@ class BudgetModel : public AmountReceiver {
 
   // `labelMonth` is the label month of the shown accounting month; `totals` its spending.
   BudgetModel(Session& session, Dialogs& dialogs, const MonthExpenseTotals& totals, int labelMonth);
+
+  // `redraw` shows what the model holds; it is called before the calculator opens, so that the
+  // screen behind it shows the chosen item.
+  void SetRedraw(std::function<void()> redraw) { redraw_ = std::move(redraw); }
 
   // Load: headers, the list of the named expense major items, the table. A table that names an
   // item in two rows (written before one row per item was kept) counts its spending once in the
@@ -90,6 +96,7 @@ class BudgetModel : public AmountReceiver {
   Session& session_;
   Dialogs& dialogs_;
   const MonthExpenseTotals& totals_;
+  std::function<void()> redraw_;
   int labelMonth_;
   std::array<GridRow, kGridRows> grid_;
   std::vector<std::string> listItems_;

@@ -5,6 +5,7 @@
 // waits until the focus is where that step's typing starts; a focus that never gets there is a
 // fault of the screen.
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -88,8 +89,26 @@ class FocusTypist {
     if (clock_.elapsed() > limitMs_) {
       timer_.stop();
       waited_ = Waiting();
-      while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+      // A dialog that its close box does not close (its reject() does not) is ended all the same.
+      for (int i = 0; i < 20; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+          dialog->done(QDialog::Rejected);
+        } else {
+          modal->close();
+        }
+      }
       return;
+    }
+    // Without a window manager (the offscreen platform) a closed dialog gives the activation
+    // back to no window; a window manager gives it to the main window, as done here.
+    const QWidget* active = QApplication::activeWindow();
+    if ((active == nullptr || !active->isVisible()) &&
+        QApplication::activeModalWidget() == nullptr) {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == "MDIForm1" && window->isVisible()) window->activateWindow();
+      }
     }
     if (Done() || !steps_[next_].ready()) return;
     // Counted first, and typed from a timer of their own: the keys may open a modal window,

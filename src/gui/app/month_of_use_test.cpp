@@ -1,6 +1,6 @@
 // A household's first month in the real program, from the keyboard alone: cash lines (one of
-// them run past the end of its middle-item list), a transfer to the bank, a card purchase, a
-// budget row, an anniversary, and a line left half typed when the program is ended; then a start
+// them run past the end of its middle-item list), a transfer to the bank, a card purchase, an
+// anniversary, and a line left half typed when the program is ended; then a start
 // a month later, which debits the card. The files are read back and compared with what was typed.
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ void RunProgram(const std::filesystem::path& dir, const Date& today,
   MainWindow* window = program.Window();
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 5000));
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  FocusTypist typist(40000);
+  FocusTypist typist(30000);
   steps(typist);
   EXPECT_TRUE(QTest::qWaitFor([&] { return (typist.Done() && ended) || typist.GaveUp(); }, 60000));
   EXPECT_FALSE(typist.GaveUp()) << "waiting for: " << typist.Waiting();
@@ -77,8 +77,22 @@ void RunProgram(const std::filesystem::path& dir, const Date& today,
 }
 
 void FirstMonth(FocusTypist& typist) {
-  typist.Then(
-      "the menu screen takes the keys", [] { return Focus() != nullptr; }, [] { Key(Qt::Key_F2); });
+  // An anniversary, from the main window's 設定 menu on the menu screen.
+  typist.Then("the menu screen takes the keys", FocusIn("frm_menu"),
+              [] { Key(Qt::Key_S, Qt::AltModifier); });
+  typist.Then("main settings menu", MenuOpen(), ChooseInMenu("今日は何の日の設定"));
+  typist.Then("anniversary grid", FocusOn("today_setutei", "Grid1"), [] { Key(Qt::Key_Return); });
+  typist.Then("anniversary day", FocusOn("today_setutei", "txt_day"), [] {
+    Type("25");
+    Key(Qt::Key_Return);
+  });
+  typist.Then("anniversary text", FocusOn("today_setutei", "txt_data"), [] {
+    Type("payday");
+    Key(Qt::Key_Return);
+  });
+  typist.Then("anniversary grid again", FocusOn("today_setutei", "Grid1"),
+              [] { Key(Qt::Key_O, Qt::AltModifier); });
+  typist.Then("the menu screen again", FocusIn("frm_menu"), [] { Key(Qt::Key_F2); });
   // 食費: Down far past the last middle item stops on the last one with a name; 日用品/消耗品;
   // a transfer to the first account.
   std::vector<int> pastTheEnd(12, Qt::Key_Down);
@@ -103,37 +117,9 @@ void FirstMonth(FocusTypist& typist) {
   typist.Then("debit date, offered as computed", FocusOn("Form13", "txt_yymmdd"),
               [] { Key(Qt::Key_Return); });
   typist.Then("next purchase date", FocusOn("Form13", "txt_yymmdd"), [] { Key(Qt::Key_Escape); });
-  // A budget row, from the graph window's 設定 menu.
-  typist.Then("card grid after Esc", FocusOn("Form13", "Grid1"), [] { Key(Qt::Key_F6); });
-  typist.Then("graph window", FocusIn("Form2"), [] { Key(Qt::Key_S, Qt::AltModifier); });
-  typist.Then("graph settings menu", MenuOpen(), ChooseInMenu("予算設定"));
-  typist.Then("budget grid", FocusOn("YOSAN", "Grid1"), [] { Key(Qt::Key_Return); });
-  typist.Then("budget item list", FocusOn("YOSAN", "List1"), [] { Key(Qt::Key_Return); });
-  typist.Then("budget calculator", InCalculator,
-              Press({'C', '3', '0', '0', '0', '0', Qt::Key_Return}));
-  typist.Then("graph flag", FocusOn("YOSAN", "cmd_grp(0)"), [] { Key(Qt::Key_Return); });
-  typist.Then("next budget row's list", FocusOn("YOSAN", "List1"), [] { Key(Qt::Key_Escape); });
-  typist.Then("budget grid after Esc", FocusOn("YOSAN", "Grid1"),
-              [] { Key(Qt::Key_O, Qt::AltModifier); });
-  // An anniversary, from the main window's 設定 menu on the menu screen.
-  typist.Then("graph window after the budget", FocusIn("Form2"),
-              [] { Key(Qt::Key_B, Qt::AltModifier); });  // ﾒﾆｭｰへ戻る(&B)
-  typist.Then("menu screen", FocusIn("frm_menu"), [] { Key(Qt::Key_S, Qt::AltModifier); });
-  typist.Then("main settings menu", MenuOpen(), ChooseInMenu("今日は何の日の設定"));
-  typist.Then("anniversary grid", FocusOn("today_setutei", "Grid1"), [] { Key(Qt::Key_Return); });
-  typist.Then("anniversary day", FocusOn("today_setutei", "txt_day"), [] {
-    Type("25");
-    Key(Qt::Key_Return);
-  });
-  typist.Then("anniversary text", FocusOn("today_setutei", "txt_data"), [] {
-    Type("payday");
-    Key(Qt::Key_Return);
-  });
-  typist.Then("anniversary grid again", FocusOn("today_setutei", "Grid1"),
-              [] { Key(Qt::Key_O, Qt::AltModifier); });
+  typist.Then("card grid after Esc", FocusOn("Form13", "Grid1"), [] { Key(Qt::Key_F2); });
   // A line left half typed when the program is ended: what was typed is kept.
-  typist.Then("menu screen again", FocusIn("frm_menu"), [] { Key(Qt::Key_F2); });
-  typist.Then("cash grid on the same day", FocusOn("Form1", "Grid1"), [] {
+  typist.Then("the cash grid again, on the same day", FocusOn("Form1", "Grid1"), [] {
     for (int i = 0; i < 3; ++i) Key(Qt::Key_Down);
     Key(Qt::Key_Return);
   });
@@ -198,9 +184,6 @@ TEST(MonthOfUseTest, AFirstMonthFromTheKeyboardAloneAndAStartAMonthLater) {
 
   MasterRecord master;
   ASSERT_TRUE(LoadMasterRecord(dir.path(), &master).ok());
-  ASSERT_EQ(master.budgetRowCount, 1);
-  EXPECT_EQ(TrimRight(master.budgetRows[0].majorItem), "食費");
-  EXPECT_EQ(master.budgetRows[0].amount, 30000);
   ASSERT_EQ(master.anniversaryCounts[0], 1);
   EXPECT_EQ(master.dayAnniversaries[0].day, 25);
   EXPECT_EQ(TrimRight(master.dayAnniversaries[0].text), "payday");

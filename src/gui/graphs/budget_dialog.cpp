@@ -1,5 +1,6 @@
 #include "graphs/budget_dialog.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 #include "session/dialog_frame.h"
@@ -40,12 +42,6 @@ BudgetDialog::BudgetDialog(ScreenContext& context, const MonthExpenseTotals& tot
   grid_->setWordWrap(false);
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-  int width = 0;
-  for (int c = 0; c < BudgetModel::kGridColumns; ++c) {
-    grid_->setColumnWidth(c, Points(BudgetModel::ColumnWidths()[c]));
-    width += Points(BudgetModel::ColumnWidths()[c]);
-  }
-  grid_->setFixedWidth(width + 2 * grid_->frameWidth());
   grid_->setFixedHeight(grid_->horizontalHeader()->sizeHint().height() +
                         (BudgetModel::kGridRows - 1) * grid_->verticalHeader()->defaultSectionSize() +
                         2 * grid_->frameWidth());
@@ -107,10 +103,22 @@ BudgetDialog::BudgetDialog(ScreenContext& context, const MonthExpenseTotals& tot
   connect(list_, &QListWidget::currentRowChanged, this,
           [this](int row) { model_.ListHighlighted(row); });
 
+  model_.SetRedraw([this] { Redraw(); });
   model_.Load();
   QStringList headers;
   for (const std::string& text : model_.Grid()[0]) headers << Q(text);
   grid_->setHorizontalHeaderLabels(headers);
+  // Each column is as wide as its header needs, at least its width in points: a header such as
+  // "12月度   実  績" is never cut, whatever the font.
+  int width = 0;
+  const QFontMetrics headerFont(grid_->horizontalHeader()->font());
+  for (int c = 0; c < BudgetModel::kGridColumns; ++c) {
+    const int column = std::max(Points(BudgetModel::ColumnWidths()[c]),
+                                headerFont.horizontalAdvance(headers[c]) + Points(8));
+    grid_->setColumnWidth(c, column);
+    width += column;
+  }
+  grid_->setFixedWidth(width + 2 * grid_->frameWidth());
   for (const std::string& item : model_.ListItems()) list_->addItem(Q(item));
   PlaceAtOffset(this, context.mainWindow, 0, 0);
   Redraw();
@@ -172,13 +180,13 @@ void BudgetDialog::Redraw() {
   } else {
     panel_->hide();
   }
+  grid_->setCurrentCell(row, model_.CurrentColumn());
   if (model_.ListVisible()) {
     list_->setFocus();
   } else if (model_.PanelVisible()) {
     showButtons_[model_.PanelFocus()]->setFocus();
-  } else {
-    grid_->setCurrentCell(row, model_.CurrentColumn());
-    if (pickerHadFocus || !grid_->hasFocus()) grid_->setFocus();
+  } else if (pickerHadFocus || !grid_->hasFocus()) {
+    grid_->setFocus();
   }
 }
 

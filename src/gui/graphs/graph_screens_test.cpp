@@ -269,7 +269,7 @@ TEST(BudgetDialogTest, AClickBelowTheRowsLeadsThroughItemAmountAndShowFlag) {
   auto* list = dialog.findChild<QListWidget*>("List1");
   ASSERT_TRUE(grid && list);
   EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), " 3月度   実  績");
-  EXPECT_EQ(list->count(), kMajorCount - 1);  // no income item
+  EXPECT_EQ(list->count(), 1);  // no income item, no unnamed slot
 
   const QRect cell = grid->visualRect(grid->model()->index(4, 2));
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());

@@ -235,16 +235,20 @@ void AnniversarySettingsDialog::reject() {
 
 void AnniversarySettingsDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
-    // Escape cancels an open frame first, as its ｷｬﾝｾﾙ does; with none open it is the close box.
-    if (model_.frame() != Frame::kNone) {
-      model_.FrameCancel();
-      Redraw();
-    } else {
-      reject();
-    }
+    Escape();
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void AnniversarySettingsDialog::Escape() {
+  // Escape cancels an open frame first, as its ｷｬﾝｾﾙ does; with none open it is the close box.
+  if (model_.frame() != Frame::kNone) {
+    model_.FrameCancel();
+    Redraw();
+  } else {
+    reject();
+  }
 }
 
 bool AnniversarySettingsDialog::GridKey(QKeyEvent* key) {
@@ -260,9 +264,12 @@ bool AnniversarySettingsDialog::GridKey(QKeyEvent* key) {
       break;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
+      model_.GridOtherKey();
+      return false;  // the focus moves on
     case Qt::Key_Escape:
       model_.GridOtherKey();
-      return false;  // the focus moves on; Escape goes on to the dialog
+      Escape();
+      return true;
     default:
       if (IsModeKey(key->key())) return false;
       model_.GridOtherKey();
