@@ -130,10 +130,7 @@ TEST(KeyboardEntryTest, ExpenseTransferAndIncomeLinesEnteredFromTheKeyboardAlone
   EXPECT_EQ(TrimRight(day.entries[1].minorItem), "atm");
   EXPECT_EQ(day.entries[1].expense, 5000);
 
-  SlotScan scan;
-  ASSERT_TRUE(ScanAccountCount(dir.path(), 1, &scan).ok());
-  AccountLedger ledger;
-  ASSERT_TRUE(LoadAccountLedger(dir.path(), 1, scan.count, &ledger).ok());
+  const AccountLedger ledger = StoredAccountLedger(dir.path(), 1);
   ASSERT_EQ(ledger.size(), 2u);
   EXPECT_EQ(ledger[0].income, 5000);  // the transfer's mirror
   EXPECT_EQ(TrimRight(ledger[1].majorItem), "給料");

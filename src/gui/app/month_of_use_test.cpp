@@ -173,10 +173,7 @@ TEST(MonthOfUseTest, AFirstMonthFromTheKeyboardAloneAndAStartAMonthLater) {
   EXPECT_EQ(line(2), "資金移動/普通預金へ/atm/0/10000");
   EXPECT_EQ(line(3), "食費/菓子/oyatsu/0/0");
 
-  SlotScan scan;
-  ASSERT_TRUE(ScanAccountCount(dir.path(), 1, &scan).ok());
-  AccountLedger ledger;
-  ASSERT_TRUE(LoadAccountLedger(dir.path(), 1, scan.count, &ledger).ok());
+  const AccountLedger ledger = StoredAccountLedger(dir.path(), 1);
   ASSERT_EQ(ledger.size(), 2u);
   EXPECT_EQ(ledger[0].income, 10000);  // the transfer's mirror
   EXPECT_EQ(ledger[1].expense, 3980);  // the card debit, posted at the start a month later
