@@ -70,6 +70,7 @@ void AccountEditorModel::OpenAccountEditor() {
 void AccountEditorModel::CloseAccountEditor() {
   if (!open_) return;
   open_ = false;
+  KeepTypedMinorItem();
   HidePickers();
   rangeBoxVisible_ = false;
   sequence_.End();
@@ -282,7 +283,7 @@ void AccountEditorModel::ShowMajorList() {
   lists_.account.visible = false;
   FillMiddleList(index);
   lists_.middle.visible = true;
-  lists_.middle.highlighted = 0;
+  lists_.middle.highlighted = lists_.FirstChoosable(CashList::kMiddle);
   FocusList(CashList::kMajor);
 }
 

@@ -67,7 +67,8 @@ class AccountEditorModel : public LedgerEditorModel {
 
   // ---- opening, closing, the account ----
   void OpenAccountEditor();
-  // Saves the ledger and marks no screen open; runs once, later calls do nothing.
+  // Keeps what the open minor-item box holds (KeepTypedMinorItem), saves the ledger and marks no
+  // screen open; runs once, later calls do nothing.
   void CloseAccountEditor();
   // mnu_display_kouza(index), index 0 to 14: saves the shown account and shows that one. When
   // the shown ledger cannot be saved, the user is told and the account stays.

@@ -202,7 +202,15 @@ void CardNamesModel::AccountHighlighted(int index) {
 }
 
 void CardNamesModel::AccountFocused() {
-  if (accounts_.highlighted < 0 && !accounts_.items.empty()) accounts_.highlighted = 0;
+  if (accounts_.highlighted >= 0) return;
+  for (int i = 0; i < static_cast<int>(accounts_.items.size()) && accounts_.highlighted < 0; ++i) {
+    if (IsNamedAccount(i)) accounts_.highlighted = i;
+  }
+}
+
+bool CardNamesModel::IsNamedAccount(int index) const {
+  return index >= 0 && index < static_cast<int>(accounts_.items.size()) &&
+         !Trim(accounts_.items[index]).empty();
 }
 
 void CardNamesModel::AccountClicked(int index) {
@@ -217,9 +225,14 @@ void CardNamesModel::AccountKeyPressed(ListKey key) {
       return;
     case ListKey::kUp:
     case ListKey::kDown: {
-      const int last = static_cast<int>(accounts_.items.size()) - 1;
+      // Only named accounts are stepped onto; at the last one the highlight stays.
       const int step = key == ListKey::kUp ? -1 : 1;
-      AccountHighlighted(std::clamp(accounts_.highlighted + step, 0, last));
+      for (int i = accounts_.highlighted + step;
+           i >= 0 && i < static_cast<int>(accounts_.items.size()); i += step) {
+        if (!IsNamedAccount(i)) continue;
+        AccountHighlighted(i);
+        return;
+      }
       return;
     }
     case ListKey::kEscape:
@@ -234,6 +247,12 @@ void CardNamesModel::AccountKeyPressed(ListKey key) {
 void CardNamesModel::ChooseAccount() {
   const int choice = accounts_.highlighted;
   if (!accounts_.visible || choice < 0 || !OnCard()) return;
+  if (!IsNamedAccount(choice)) {
+    dialogs_.Message(BlankItemMessage(CashList::kAccount), "", Dialogs::Buttons::kOk,
+                     Dialogs::Icon::kExclamation);
+    focus_.Request(kFocusCardAccountList);
+    return;
+  }
   Row().account = CutToCp932Width(accounts_.items[choice], kCardNameBytes);
   accounts_.visible = false;
   if (sequenceActive_) {

@@ -75,6 +75,8 @@ class CardNamesModel : public GridModel {
   void ChooseAccount();
   CardDraft& Row() { return drafts_[cursor_.Row() - 1]; }
   bool OnCard() const { return cursor_.Row() <= static_cast<int>(drafts_.size()); }
+  // Whether item `index` of List1 names an account (an unnamed slot is never chosen).
+  bool IsNamedAccount(int index) const;
 
   Session& session_;
   Dialogs& dialogs_;

@@ -54,6 +54,7 @@ void CardPurchasesModel::OpenCardPurchases() {
 void CardPurchasesModel::CloseCardPurchases() {
   if (!open_) return;
   open_ = false;
+  KeepTypedMinorItem();
   HidePickers();
   sequence_.End();
   static_cast<void>(SaveShownList());

@@ -31,7 +31,8 @@ class CardPurchasesModel : public LedgerEditorModel {
 
   // Opens on the card shown last in this run (card 1 at first), the focus in the grid.
   void OpenCardPurchases();
-  // Saves the shown card and marks no screen open; runs once.
+  // Keeps what the open minor-item box holds (KeepTypedMinorItem), saves the shown card and marks
+  // no screen open; runs once.
   void CloseCardPurchases();
   // mnu_card_sel(index), 0..14: saves the shown card, then shows that one. When the shown list
   // cannot be saved, the user is told and the card stays.

@@ -68,6 +68,7 @@ void CashEditorModel::OpenCashEditor() {
 void CashEditorModel::CloseCashEditor() {
   if (!open_) return;
   open_ = false;
+  KeepTypedMinorItem();
   HidePickers();
   sequence_.End();
   SaveReporting();
@@ -228,7 +229,8 @@ void CashEditorModel::EditCellStep(int row, int column) {
       return;
     case 1: {
       lists_.major.visible = true;
-      const int match = sequence_.Active() ? 0 : FindMajorItem(master, entry.majorItem);
+      const int match = sequence_.Active() ? lists_.FirstChoosable(CashList::kMajor)
+                                           : FindMajorItem(master, entry.majorItem);
       lists_.major.highlighted = match;
       if (match >= 0) {
         FillMiddleList(match);
@@ -288,7 +290,7 @@ void CashEditorModel::ChooseMiddle() {
     transferChoice_ = lists_.middle.items[middle];
     lists_.FillAccounts(session_.master);
     lists_.account.visible = true;
-    lists_.account.highlighted = 0;
+    lists_.account.highlighted = lists_.FirstChoosable(CashList::kAccount);
     FocusList(CashList::kAccount);
     return;
   }

@@ -80,8 +80,8 @@ class CashEditorModel : public LedgerEditorModel {
 
   // ---- opening, closing, the day ----
   void OpenCashEditor();
-  // Saves the day (a failure is reported), closes the memo and clipboard windows; runs once,
-  // later calls do nothing.
+  // Keeps what the open minor-item box holds (KeepTypedMinorItem), saves the day (a failure is
+  // reported), closes the memo and clipboard windows; runs once, later calls do nothing.
   void CloseCashEditor();
   // Reads the day of the DisplayDate. A day that cannot be read is reported, shown empty, refused
   // for editing and never written over.

@@ -203,6 +203,78 @@ TEST_F(CashEditorModelTest, ATransferLinePicksItsAccountAndWritesTheMirror) {
   EXPECT_EQ(session_.lastAmounts.values, LastAmounts{}.values);
 }
 
+// The path: a day, a new line of 食費, Down far past the last middle name and Enter. The
+// highlight stops on the last named item, and an unnamed slot reached by a click is refused with
+// a message while its list stays open, in each of the three lists.
+TEST_F(CashEditorModelTest, UnnamedItemsOfTheListsAreNeverChosen) {
+  Open();
+  model_.GridEnter(1, 1);
+  Press(CashList::kMajor, ListKey::kEnter);
+  Press(CashList::kMiddle, ListKey::kDown, 12);
+  EXPECT_EQ(model_.List(CashList::kMiddle).highlighted, 1);
+  Press(CashList::kMiddle, ListKey::kEnter);
+  model_.MinorItemEscape();
+  EXPECT_EQ(model_.Day().entries[0].middleItem, "米");
+  EXPECT_TRUE(dialogs_.AskedNothing());
+
+  struct Case {
+    const char* name;
+    int column;
+    CashList list;
+    int index;
+    FocusTarget focus;
+  };
+  const Case cases[] = {
+      {"major", 1, CashList::kMajor, 7, kFocusMajorList},
+      {"middle", 2, CashList::kMiddle, 5, kFocusMiddleList},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs_.messages.clear();
+    model_.GridEnter(1, c.column);
+    static_cast<void>(model_.TakeFocusRequest());
+    model_.ListClicked(c.list, c.index);
+    EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{BlankItemMessage(c.list)});
+    EXPECT_TRUE(model_.List(c.list).visible);
+    EXPECT_EQ(model_.TakeFocusRequest(), c.focus);
+    EXPECT_EQ(model_.Day().entries[0], (CashEntry{"食費", "米", "", 0, 0}));
+    Press(c.list, ListKey::kEscape);
+  }
+
+  // The account list of a transfer: accounts 3 to 15 have no name.
+  dialogs_.messages.clear();
+  model_.GridEnter(2, 1);
+  Press(CashList::kMajor, ListKey::kDown, kTransfer);
+  EXPECT_EQ(model_.List(CashList::kMajor).highlighted, kTransfer)
+      << "blank majors are stepped over";
+  Press(CashList::kMajor, ListKey::kEnter);
+  Press(CashList::kMiddle, ListKey::kEnter);
+  Press(CashList::kAccount, ListKey::kDown, 5);
+  EXPECT_EQ(model_.List(CashList::kAccount).highlighted, 1);
+  model_.ListClicked(CashList::kAccount, 4);
+  EXPECT_EQ(dialogs_.MessageTexts(),
+            std::vector<std::string>{BlankItemMessage(CashList::kAccount)});
+  EXPECT_EQ(model_.Day().entryCount, 1);
+  EXPECT_TRUE(model_.List(CashList::kAccount).visible);
+}
+
+// Closing the editor (or the program) with the minor-item box open keeps what was typed in its
+// line; no amount is asked on the way out.
+TEST_F(CashEditorModelTest, ClosingMidEntryKeepsTheTypedMinorItem) {
+  Open();
+  model_.GridEnter(1, 1);
+  Press(CashList::kMajor, ListKey::kEnter);
+  Press(CashList::kMiddle, ListKey::kEnter);
+  ASSERT_TRUE(model_.MinorBoxVisible());
+  model_.MinorItemTyped("おやつ");
+  model_.CloseCashEditor();
+  EXPECT_TRUE(dialogs_.AskedNothing());
+  EXPECT_FALSE(session_.EntrySequenceActive);
+  const DayRecord stored = StoredDay(today_);
+  ASSERT_EQ(stored.entryCount, 1);
+  EXPECT_EQ(stored.entries[0], (CashEntry{"食費", "外食", "おやつ", 0, 0}));
+}
+
 TEST_F(CashEditorModelTest, TheDayHoldsThirtyLines) {
   WriteDay(today_, DayOf(29));
   Open();

@@ -39,6 +39,7 @@ void DebitEditorModel::OpenDebitEditor() {
 void DebitEditorModel::CloseDebitEditor() {
   if (!open_) return;
   open_ = false;
+  KeepTypedMinorItem();
   HidePickers();
   StoreDebitTable(rows_, &session_.master);
   // The table waits for shut-down no longer than it must: a failed write is shown and retried
@@ -224,7 +225,7 @@ void DebitEditorModel::ShowDestinationList() {
   lists_.account.visible = true;
   lists_.account.highlighted = -1;
   // In the sequence "ミルボ" stands first, highlighted without being chosen.
-  if (sequence_.Active()) lists_.account.highlighted = 0;
+  if (sequence_.Active()) lists_.account.highlighted = lists_.FirstChoosable(CashList::kAccount);
   focus_.Request(kFocusAccountList);
 }
 

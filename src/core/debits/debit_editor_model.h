@@ -23,8 +23,9 @@ class DebitEditorModel : public LedgerEditorModel {
 
   // Form_Load: the rows from the table, the lists filled, the focus in the grid.
   void OpenDebitEditor();
-  // Form_Unload: the table is rebuilt from the rows and the master record written at once (a
-  // failure is shown; the table stays in memory for shut-down to write); runs once.
+  // Form_Unload: what the open minor-item box holds is kept (KeepTypedMinorItem), the table is
+  // rebuilt from the rows and the master record written at once (a failure is shown; the table
+  // stays in memory for shut-down to write); runs once.
   void CloseDebitEditor();
   // The category tables or the account names have changed: the lists are filled again and any
   // entry in progress ends.

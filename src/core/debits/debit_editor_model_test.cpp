@@ -19,8 +19,9 @@ class DebitEditorModelTest : public ::testing::Test {
         .Account(1, "A銀行");
   }
 
-  // One whole new debit from the grid's keyboard: day, major item `major` of List1, the second
-  // middle item, minor item, amount, destination `destination` of List3, count.
+  // One whole new debit from the grid's keyboard: day, major item `major` of List1, Down once in
+  // List2 (the second middle item, or the only one: Down stops on the last named item), minor
+  // item, amount, destination `destination` of List3, count.
   void EnterDebit(DebitEditorModel& model, const std::string& day, int major, double amount,
                   int destination, const std::string& count) {
     model.AcceptDay(day);
@@ -74,7 +75,7 @@ TEST_F(DebitEditorModelTest, DebitsAreEnteredInARowFromTheKeyboardAndKeptInDayOr
 
   EXPECT_EQ(Column(model, 1), (std::vector<std::string>{"  10", "  25", "  25"}));
   EXPECT_EQ(Column(model, 2), (std::vector<std::string>{"通信費", "住居費", "住居費"}));
-  EXPECT_EQ(Column(model, 3), (std::vector<std::string>{"", "駐車場", "駐車場"}));
+  EXPECT_EQ(Column(model, 3), (std::vector<std::string>{"電話", "駐車場", "駐車場"}));
   EXPECT_EQ(Column(model, 5),
             (std::vector<std::string>{"       3,000", "      60,000", "       5,000"}));
   EXPECT_EQ(Column(model, 6), (std::vector<std::string>{"ミルボ", "A銀行", "ミルボ"}));

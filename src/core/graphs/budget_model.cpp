@@ -50,8 +50,11 @@ void BudgetModel::Load() {
               "ｸﾞﾗﾌ表示"};
   const MasterRecord& master = session_.master;
   listItems_.clear();
+  // An unnamed slot is no item a budget could be set for.
   for (int m = 0; m < kMajorCount; ++m) {
-    if (master.incomeFlags[m] != "1") listItems_.push_back(master.majorNames[m]);
+    if (master.incomeFlags[m] != "1" && !Trim(master.majorNames[m]).empty()) {
+      listItems_.push_back(master.majorNames[m]);
+    }
   }
   currentRow_ = 1;
   currentColumn_ = 1;
@@ -63,7 +66,6 @@ void BudgetModel::ShowBudgetTable() {
   const MasterRecord& master = session_.master;
   int64_t budget_total = 0;
   int64_t actual_total = 0;
-  int64_t remaining_total = 0;
   const int n = RowCount();
   for (int i = 0; i < n; ++i) {
     const BudgetRow& row = master.budgetRows[i];
@@ -75,12 +77,14 @@ void BudgetModel::ShowBudgetTable() {
     cells[2] = Cell13(row.amount);
     budget_total += row.amount;
     cells[3] = Cell13(actual.actual);
-    actual_total += actual.actual;
+    // A table written before one row per item was kept may name an item twice: its spending
+    // counts once in the total.
+    if (RowNaming(row.majorItem, i + 1) == 0 || RowNaming(row.majorItem, i + 1) > i + 1) {
+      actual_total += actual.actual;
+    }
     const int64_t percent = row.amount == 0 ? 0 : RoundHalfEven(actual.actual * 10000, row.amount);
     cells[4] = PadLeft(HundredthsText(percent), 13);
-    const int64_t remaining = row.amount - actual.actual;
-    cells[5] = Cell13(remaining);
-    remaining_total += remaining;
+    cells[5] = Cell13(row.amount - actual.actual);
     cells[6] = master.budgetHidden[i] == 0 ? "する" : "しない";
   }
   GridRow& total = grid_[kTotalRow];
@@ -90,7 +94,7 @@ void BudgetModel::ShowBudgetTable() {
   total[3] = Cell13(actual_total);
   const int64_t percent = budget_total == 0 ? 0 : RoundHalfEven(actual_total * 10000, budget_total);
   total[4] = PadLeft(HundredthsText(percent), 13);
-  total[5] = Cell13(remaining_total);
+  total[5] = Cell13(budget_total - actual_total);
   total[6] = "";
 }
 
@@ -136,8 +140,7 @@ void BudgetModel::CellAction(int row, int column, int selectionFirst, int select
       }
       break;
     case 1:
-      okDefault_ = false;
-      listVisible_ = true;
+      OpenList();
       break;
     case 2:
       EnterAmount();
@@ -179,6 +182,7 @@ void BudgetModel::EnterAmount() {
   request.row = currentRow_;
   request.initialAmount =
       session_.EntrySequenceActive ? 0 : BudgetCellAmount(grid_[currentRow_][2]);
+  if (redraw_) redraw_();
   if (std::optional<double> entered = dialogs_.EnterAmount(true, request.initialAmount)) {
     ApplyEnteredAmount(request, *entered, dialogs_, *this);
   }
@@ -191,9 +195,74 @@ void BudgetModel::ReceiveAmount(const AmountRequest& request, int32_t amount) {
   session_.master.budgetRows[request.row - 1].amount = amount;
 }
 
+void BudgetModel::OpenList() {
+  okDefault_ = false;
+  listVisible_ = true;
+  listHighlight_ = listItems_.empty() ? -1 : 0;
+  for (int i = 0; i < static_cast<int>(listItems_.size()); ++i) {
+    if (SameName(listItems_[i], grid_[currentRow_][1], 12)) {
+      listHighlight_ = i;
+      break;
+    }
+  }
+}
+
+int BudgetModel::RowNaming(const std::string& item, int row) const {
+  if (Trim(item).empty()) return 0;
+  for (int r = 1; r <= RowCount(); ++r) {
+    if (r != row && SameName(session_.master.budgetRows[r - 1].majorItem, item, 12)) return r;
+  }
+  return 0;
+}
+
+void BudgetModel::ListHighlighted(int index) {
+  if (index >= 0 && index < static_cast<int>(listItems_.size())) listHighlight_ = index;
+}
+
+void BudgetModel::ListKeyPressed(ListKey key) {
+  switch (key) {
+    case ListKey::kEnter:
+    case ListKey::kRight:
+      ChooseListItem(listHighlight_);
+      return;
+    case ListKey::kUp:
+      ListHighlighted(listHighlight_ - 1);
+      return;
+    case ListKey::kDown:
+      ListHighlighted(listHighlight_ + 1);
+      return;
+    case ListKey::kEscape:
+      ListEscape();
+      return;
+    case ListKey::kLeft:
+      return;
+  }
+}
+
+void BudgetModel::MoveCurrentCell(int row, int column) {
+  KeyOnGrid();
+  if (row < 1 || row >= kGridRows || column < 0 || column >= kGridColumns) return;
+  currentRow_ = row;
+  currentColumn_ = column;
+}
+
+void BudgetModel::DeleteKey(int selectionFirst, int selectionLast) {
+  KeyOnGrid();
+  if (std::min(selectionFirst, selectionLast) > RowCount()) return;
+  CellAction(std::min(selectionFirst, selectionLast), 0, selectionFirst, selectionLast);
+}
+
 void BudgetModel::ChooseListItem(int index) {
   if (index < 0 || index >= static_cast<int>(listItems_.size())) return;
   const int row = currentRow_;
+  listHighlight_ = index;
+  if (const int other = RowNaming(listItems_[index], row)) {
+    dialogs_.Message(
+        "「" + TrimRight(listItems_[index]) + "」の予算は " + std::to_string(other) +
+            " 行目にあります。\n一つの大項目に予算は一行です。金額はその行で変えてください。",
+        "予算設定", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+    return;
+  }
   grid_[row][1] = listItems_[index];
   listVisible_ = false;
   MasterRecord& master = session_.master;

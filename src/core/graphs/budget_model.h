@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accounts/amount_entry.h"
 #include "graphs/budget_table.h"
+#include "session/pick_list.h"
 
 // The budget screen "予算設定" (YOSAN): the budget rows of the master record in a grid beside
 // what the shown accounting month spent, with the major-item list, the する/しない panel and the
@@ -28,14 +31,34 @@ class BudgetModel : public AmountReceiver {
   // `labelMonth` is the label month of the shown accounting month; `totals` its spending.
   BudgetModel(Session& session, Dialogs& dialogs, const MonthExpenseTotals& totals, int labelMonth);
 
-  // Load: headers, the list of expense major items, the table.
+  // `redraw` shows what the model holds; it is called before the calculator opens, so that the
+  // screen behind it shows the chosen item.
+  void SetRedraw(std::function<void()> redraw) { redraw_ = std::move(redraw); }
+
+  // Load: headers, the list of the named expense major items, the table. A table that names an
+  // item in two rows (written before one row per item was kept) counts its spending once in the
+  // total; the total's remainder is then its budget less its spending.
   void Load();
 
   // A click on cell (row, column) of Grid1, with the rows of the selection (for deleting).
+  // Enter on the grid acts as a click on its current cell.
   void ClickCell(int row, int column, int selectionFirst, int selectionLast);
-  // List1: the item at `index` chosen (click, Enter or Right); Escape.
+  // The arrow keys moved the grid's current cell: it becomes the current cell; like any key on
+  // the grid it ends the entry chain.
+  void MoveCurrentCell(int row, int column);
+  // Delete on the grid: the rows first..last (capped at the rows in use) are deleted after the
+  // same question as a click in the number column.
+  void DeleteKey(int selectionFirst, int selectionLast);
+  // List1: the item at `index` chosen (click, Enter or Right); Escape. An item already in
+  // another row is refused with a message and the list stays open: a major item has one row,
+  // so that the total never counts its spending twice. The list holds only named items.
   void ChooseListItem(int index);
   void ListEscape();
+  // List1's highlight: where the list opens (the row's own item, else the first item) and where
+  // Up and Down move it; Enter or Right choose it.
+  int ListHighlight() const { return listHighlight_; }
+  void ListHighlighted(int index);
+  void ListKeyPressed(ListKey key);
   // cmd_grp(0) "する", cmd_grp(1) "しない"; a key pressed on either.
   void ClickShowButton(int button);
   void KeyOnPanel();
@@ -61,6 +84,9 @@ class BudgetModel : public AmountReceiver {
 
  private:
   void CellAction(int row, int column, int selectionFirst, int selectionLast);
+  void OpenList();
+  // The row (1 to n) other than `row` that already names `item`; 0 when none does.
+  int RowNaming(const std::string& item, int row) const;
   void DeleteRows(int first, int last);
   void EnterAmount();
   void ShowBudgetTable();
@@ -70,11 +96,13 @@ class BudgetModel : public AmountReceiver {
   Session& session_;
   Dialogs& dialogs_;
   const MonthExpenseTotals& totals_;
+  std::function<void()> redraw_;
   int labelMonth_;
   std::array<GridRow, kGridRows> grid_;
   std::vector<std::string> listItems_;
   std::vector<BudgetActual> actuals_;
   bool listVisible_ = false;
+  int listHighlight_ = -1;
   bool panelVisible_ = false;
   int panelFocus_ = 0;
   bool okDefault_ = true;

@@ -248,6 +248,78 @@ TEST_F(BudgetModelTest, TheChainStopsAfterRowSeventeen) {
   EXPECT_FALSE(model_.ListVisible());
 }
 
+// The path by keys: 食費 → 30000 → する with Enter, then in the next row's list Down, Down,
+// Enter and an amount. The second row holds exactly the item the highlight stood on and its
+// amount; choosing 食費 again is refused, so the total counts its spending once.
+TEST_F(BudgetModelTest, TheKeyChainStoresExactlyTheChosenItemAndAmount) {
+  totals_.cashExpense[0] = 8640;
+  totals_.cashExpense[4] = 1000;
+  model_.Load();
+  model_.ClickCell(1, 1, 1, 1);  // Enter on the first empty row
+  EXPECT_EQ(model_.ListHighlight(), 0);
+  dialogs_.amounts.push_back(30000.0);
+  model_.ListKeyPressed(ListKey::kEnter);
+  model_.ClickShowButton(0);
+  ASSERT_TRUE(model_.ListVisible());
+  EXPECT_EQ(model_.CurrentRow(), 2);
+  EXPECT_EQ(model_.ListHighlight(), 0) << "the new row's list starts at its top";
+
+  model_.ListKeyPressed(ListKey::kDown);
+  model_.ListKeyPressed(ListKey::kDown);
+  model_.ListKeyPressed(ListKey::kDown);
+  model_.ListKeyPressed(ListKey::kUp);
+  const std::string chosen = model_.ListItems()[2];
+  dialogs_.amounts.push_back(1500.0);
+  model_.ListKeyPressed(ListKey::kEnter);
+  ASSERT_EQ(model_.RowCount(), 2);
+  EXPECT_EQ(session_.master.budgetRows[0].majorItem, "食費");
+  EXPECT_EQ(session_.master.budgetRows[0].amount, 30000);
+  EXPECT_EQ(session_.master.budgetRows[1].majorItem, chosen);
+  EXPECT_EQ(session_.master.budgetRows[1].amount, 1500);
+  EXPECT_TRUE(dialogs_.messages.empty());
+
+  model_.ClickShowButton(1);
+  ASSERT_TRUE(model_.ListVisible());
+  model_.ListKeyPressed(ListKey::kEnter);  // 食費 again
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_NE(dialogs_.messages[0].text.find("1 行目"), std::string::npos);
+  EXPECT_TRUE(model_.ListVisible()) << "the list stays for another choice";
+  EXPECT_EQ(model_.RowCount(), 2);
+  EXPECT_EQ(dialogs_.amountCalls.size(), 2u) << "no amount is asked for a refused item";
+  EXPECT_EQ(Cell(18, 3), "8,640");
+}
+
+// Rows that name one item twice (kept from before) count its spending once in the total.
+TEST_F(BudgetModelTest, TheTotalCountsAnItemNamedInTwoRowsOnce) {
+  Rows({{"食費", 10000}, {"住居費", 50000}, {"食費", 5000}});
+  totals_.cashExpense[0] = 8640;
+  totals_.cashExpense[1] = 40000;
+  model_.Load();
+  EXPECT_EQ(Cell(18, 2), "65,000");
+  EXPECT_EQ(Cell(18, 3), "48,640");
+  EXPECT_EQ(Cell(18, 5), "16,360");
+}
+
+// The arrows move the current cell (every way), Enter acts on it, Delete deletes its row.
+TEST_F(BudgetModelTest, ArrowsMoveTheCellAndDeleteRemovesTheRow) {
+  Rows({{"食費", 1}, {"住居費", 2}, {"趣味", 3}});
+  model_.Load();
+  const struct { int row, column; } moves[] = {{2, 1}, {3, 1}, {3, 2}, {2, 2}, {2, 1}, {1, 1}};
+  for (const auto& move : moves) {
+    model_.MoveCurrentCell(move.row, move.column);
+    EXPECT_EQ(model_.CurrentRow(), move.row);
+    EXPECT_EQ(model_.CurrentColumn(), move.column);
+  }
+  model_.MoveCurrentCell(2, 1);
+  dialogs_.messageAnswers.push_back(Dialogs::Answer::kOk);
+  model_.DeleteKey(2, 2);
+  EXPECT_EQ(dialogs_.messages.back().text, "指定されたデータを削除します。");
+  ASSERT_EQ(model_.RowCount(), 2);
+  EXPECT_EQ(session_.master.budgetRows[1].majorItem, "趣味");
+  model_.DeleteKey(5, 5);  // below the rows: nothing to delete, nothing asked
+  EXPECT_EQ(dialogs_.messages.size(), 1u);
+}
+
 TEST(BudgetCellAmountTest, ReadsGroupedNumbersAndGivesZeroForTheRest) {
   EXPECT_EQ(BudgetCellAmount("      100,000"), 100000);
   EXPECT_EQ(BudgetCellAmount("-1,500"), -1500);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "session/dialogs.h"
 #include "storage/text_field.h"
 #include "storage/text_helpers.h"
 
@@ -121,7 +122,7 @@ void LedgerEditorModel::OpenMajorList(std::string_view rowMajorItem) {
     lists_.account.visible = false;
     FillMiddleList(lists_.MajorSlot(index));
     lists_.middle.visible = true;
-    lists_.middle.highlighted = 0;
+    lists_.middle.highlighted = lists_.FirstChoosable(CashList::kMiddle);
   }
   FocusList(CashList::kMajor);
 }
@@ -129,6 +130,7 @@ void LedgerEditorModel::OpenMajorList(std::string_view rowMajorItem) {
 void LedgerEditorModel::OpenMinorBox(std::string text) {
   minorBoxVisible_ = true;
   minorText_ = VisibleText(text);
+  minorTyped_ = minorText_;
   minorStored_ = std::move(text);
   focus_.Request(kFocusMinorText);
 }
@@ -137,15 +139,36 @@ std::string LedgerEditorModel::KeptMinorText(const std::string& typed) const {
   return typed == minorText_ ? minorStored_ : typed;
 }
 
+void LedgerEditorModel::KeepTypedMinorItem() {
+  if (!minorBoxVisible_) return;
+  sequence_.End();
+  AcceptMinorItem(minorTyped_);
+}
+
 void LedgerEditorModel::ListClicked(CashList list, int index) {
   ListHighlighted(list, index);
   ListKeyPressed(list, ListKey::kEnter);
+}
+
+bool LedgerEditorModel::RefusedBlankItem(CashList list) {
+  // A middle item or account chosen straight after a major item that was only highlighted
+  // takes that major item with it.
+  if (list != CashList::kMajor && lists_.major.visible && lists_.major.highlighted >= 0 &&
+      !lists_.IsChoosable(CashList::kMajor, lists_.major.highlighted)) {
+    list = CashList::kMajor;
+  }
+  const int index = lists_[list].highlighted;
+  if (index < 0 || lists_.IsChoosable(list, index)) return false;
+  dialogs_.Message(BlankItemMessage(list), "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+  focus_.Request(ListFocusTarget(list));
+  return true;
 }
 
 void LedgerEditorModel::ListKeyPressed(CashList list, ListKey key) {
   switch (key) {
     case ListKey::kEnter:
     case ListKey::kRight:
+      if (RefusedBlankItem(list)) return;
       if (list == CashList::kMajor) ChooseMajor();
       if (list == CashList::kMiddle) ChooseMiddle();
       if (list == CashList::kAccount) ChooseAccount();
@@ -169,13 +192,12 @@ void LedgerEditorModel::ListHighlighted(CashList list, int index) {
   if (list == CashList::kMajor && lists_.middle.visible) {
     lists_.account.visible = false;
     FillMiddleList(lists_.MajorSlot(index));
-    lists_.middle.highlighted = 0;
+    lists_.middle.highlighted = lists_.FirstChoosable(CashList::kMiddle);
   }
 }
 
 void LedgerEditorModel::ListFocused(CashList list) {
-  const PickList& pick = lists_[list];
-  if (pick.highlighted < 0 && !pick.items.empty()) ListHighlighted(list, 0);
+  if (lists_[list].highlighted < 0) ListHighlighted(list, lists_.FirstChoosable(list));
 }
 
 void LedgerEditorModel::ChooseMajor() {
@@ -184,7 +206,7 @@ void LedgerEditorModel::ChooseMajor() {
   lists_.account.visible = false;
   FillMiddleList(lists_.MajorSlot(major));
   lists_.middle.visible = true;
-  lists_.middle.highlighted = 0;
+  lists_.middle.highlighted = lists_.FirstChoosable(CashList::kMiddle);
   FocusList(CashList::kMiddle);
 }
 

@@ -51,9 +51,10 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
   std::optional<FocusTarget> TakeFocusRequest() override { return focus_.Take(); }
 
   // ---- the pick lists: Enter, Right and a click accept the highlighted item (ChooseMajor,
-  // ChooseMiddle, ChooseAccount); Up and Down move the highlight; Esc ends the sequence; Left steps
-  // back one list. A list that gets the focus with nothing highlighted highlights its first item
-  // without accepting it. ----
+  // ChooseMiddle, ChooseAccount); Up and Down move the highlight over the named items; Esc ends
+  // the sequence; Left steps back one list. A list that gets the focus with nothing highlighted
+  // highlights its first named item without accepting it. An unnamed item is refused with
+  // BlankItemMessage and its list keeps the focus. ----
   const PickList& List(CashList list) const { return lists_[list]; }
   void ListClicked(CashList list, int index);
   void ListKeyPressed(CashList list, ListKey key);
@@ -74,6 +75,8 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
   virtual void AcceptMinorItem(const std::string& text) = 0;
   // Esc in the box: ends the sequence.
   void MinorItemEscape() { EndSequence(); }
+  // The text in the box as the user types it.
+  void MinorItemTyped(const std::string& text) { minorTyped_ = text; }
 
   bool EntrySequenceActive() const { return sequence_.Active(); }
 
@@ -94,6 +97,8 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
 
   // Hides the pickers, ends the sequence and gives the grid the focus.
   void EndSequence();
+  // The highlighted item of `list` has no name: says so and keeps the list; true when refused.
+  bool RefusedBlankItem(CashList list);
   void FocusList(CashList list);
   // Shows List1 with the focus: while the sequence runs its first item is highlighted, else the
   // item whose name reads as `rowMajorItem` (none when no item does); List2 shows the middle
@@ -108,6 +113,10 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
   // What the box's `typed` text stores: the text the box was opened on when it comes back
   // unedited, so that bytes the screen shows as "?" are kept; else what was typed.
   std::string KeptMinorText(const std::string& typed) const;
+  // The screen closes (or the program ends) while the minor-item box is open: what is typed in
+  // it is stored in its line as OK would store it, and the entry ends there (no amount is
+  // asked). Nothing when the box is closed. Every editor calls it before it saves on closing.
+  void KeepTypedMinorItem();
   // The number column: the selection, limited to the entries, becomes whole rows and the prompt
   // asks what to do with them; afterwards the cursor returns to row 1, column 0.
   void RowsPromptStep();
@@ -124,6 +133,7 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
   bool minorBoxVisible_ = false;
   std::string minorText_;
   std::string minorStored_;  // the text the box was opened on, as stored
+  std::string minorTyped_;   // what the box holds now
 
  private:
   LedgerEditorShape shape_;

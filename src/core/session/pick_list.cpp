@@ -8,6 +8,18 @@
 
 namespace mirubo {
 
+std::string BlankItemMessage(CashList list) {
+  switch (list) {
+    case CashList::kMajor:
+      return "名前のない大項目は選べません。\n「大項目の設定」で名前を付けてから選んでください。";
+    case CashList::kMiddle:
+      return "名前のない中項目は選べません。\n「中項目の設定」で名前を付けてから選んでください。";
+    case CashList::kAccount:
+      break;
+  }
+  return "名前のない口座は選べません。\n「口座名の設定」で名前を付けてから選んでください。";
+}
+
 int FindMajorItem(const MasterRecord& master, std::string_view item) {
   for (int i = 0; i < kMajorCount; ++i) {
     if (master.majorNames[i].empty()) continue;
@@ -91,10 +103,29 @@ bool PickLists::IsNewHighlight(CashList list, int index) const {
   return index >= 0 && index < static_cast<int>(pick.items.size()) && index != pick.highlighted;
 }
 
+bool PickLists::IsChoosable(CashList list, int index) const {
+  const PickList& pick = (*this)[list];
+  return index >= 0 && index < static_cast<int>(pick.items.size()) &&
+         !Trim(pick.items[index]).empty();
+}
+
+int PickLists::FirstChoosable(CashList list) const {
+  const int size = static_cast<int>((*this)[list].items.size());
+  for (int i = 0; i < size; ++i) {
+    if (IsChoosable(list, i)) return i;
+  }
+  return -1;
+}
+
 int PickLists::StepIndex(CashList list, ListKey key) const {
   const PickList& pick = (*this)[list];
-  if (key == ListKey::kUp) return std::max(pick.highlighted - 1, 0);
-  return std::min<int>(pick.highlighted + 1, pick.items.size() - 1);
+  if (pick.highlighted < 0) return FirstChoosable(list);
+  const int step = key == ListKey::kUp ? -1 : 1;
+  for (int i = pick.highlighted + step; i >= 0 && i < static_cast<int>(pick.items.size());
+       i += step) {
+    if (IsChoosable(list, i)) return i;
+  }
+  return pick.highlighted;
 }
 
 std::optional<CashList> PickLists::StepBack(CashList list) {

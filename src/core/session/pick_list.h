@@ -27,6 +27,9 @@ struct PickList {
   int highlighted = -1;  // -1: nothing highlighted
 };
 
+// Why an unnamed item of `list` cannot be chosen, and where it gets a name.
+std::string BlankItemMessage(CashList list);
+
 // The first major item (0 to 18) with a name whose field reads as `item`; -1 when none does.
 int FindMajorItem(const MasterRecord& master, std::string_view item);
 
@@ -62,8 +65,14 @@ struct PickLists {
 
   // Whether `index` lies in `list` and is not already highlighted there.
   bool IsNewHighlight(CashList list, int index) const;
-  // Where Up (one up, at most to the top) or Down (one down, at most to the bottom) moves the
-  // highlight of `list`.
+  // Whether item `index` of `list` has a name. An unnamed slot (a major, middle or account name
+  // left blank) is never chosen: a line would lose its item without a word.
+  bool IsChoosable(CashList list, int index) const;
+  // The first named item of `list`; -1 when the list has none.
+  int FirstChoosable(CashList list) const;
+  // Where Up or Down moves the highlight of `list`: to the next named item that way; where
+  // there is none, the highlight stays (a list without a highlight starts at its first named
+  // item).
   int StepIndex(CashList list, ListKey key) const;
   // Left steps back one list: from List2 to a shown List1 (List2's highlight returns to its top),
   // from List3 to List2 (List3 closes). Returns the list to focus; nothing from anywhere else.

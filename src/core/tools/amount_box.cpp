@@ -170,6 +170,11 @@ void AmountBoxModel::Open(int64_t initialAmount) {
 
 void AmountBoxModel::SetText(std::string text) { text_ = std::move(text); }
 
+std::string AmountBoxModel::RefusalMessage() const {
+  return std::string(kRefusal) + "\n「" + text_ +
+         "」は金額として読めません。数字だけで入力して下さい（例：3980、3,980円）。";
+}
+
 void AmountBoxModel::SetWindowPlace(DentakuPlace pixels, double dotsPerInch) {
   place_ = pixels;
   dotsPerInch_ = dotsPerInch;

@@ -41,8 +41,10 @@ void StoreDentakuPlace(MasterRecord& master, DentakuPlace pixels, double dotsPer
 // afresh for every amount.
 class AmountBoxModel {
  public:
-  // The refusal of a text that is no amount: the box's own request.
+  // The refusal of a text that is no amount: the box's own request, with what it could not read
+  // and what it reads.
   static constexpr const char* kRefusal = "金額を入力して下さい";
+  std::string RefusalMessage() const;
 
   explicit AmountBoxModel(MasterRecord& master);
 

@@ -1,6 +1,8 @@
 #include "tools/help_pages.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace mirubo {
 
@@ -21,6 +23,21 @@ HelpSection CalculatorKeys() {
           "（税率は「電卓の設定」で変えられます）。「入力」を押すと、金額が明細に書き込まれます。"};
 }
 
+// The keys of a screen: what its grid and lists take, then the keys every ledger screen shares.
+HelpSection Keys(std::string text) { return {"キー操作", {}, std::move(text)}; }
+
+constexpr const char* kGridKeys =
+    "矢印キー：セルを移動します。Enter：選んだセルの入力を始めます"
+    "（最後のデータの下の空いた行では新しいデータ、「No.」の列では削除の確認）。"
+    "一覧では ↑↓ で選び、Enter か → で決めます。← で一つ前の一覧へ戻ります。"
+    "入力欄では Enter で決めます。Esc：入力をやめます。";
+constexpr const char* kScreenKeys =
+    "F2 現金データの編集、F3 口座データの編集、F4 残高表示、F5 現金データの表示、"
+    "F6 グラフ、F7 クレジットカード引落、F8 自動引落の画面へ移ります。"
+    "Alt と下線の文字でメニューを開きます。";
+
+std::string LedgerKeys(const char* own = "") { return std::string(kGridKeys) + own + kScreenKeys; }
+
 std::vector<HelpPage> MakePages() {
   std::vector<HelpPage> pages;
 
@@ -31,8 +48,8 @@ std::vector<HelpPage> MakePages() {
        false,
        {{"データの入力",
          {},
-         "明細の最後のデータの下の空いている行をクリックすると入力が始まります。"
-         "大項目、中項目を一覧から選び、小項目を入力すると電卓が開くので、金額を入力します。"
+         "明細の最後のデータの下の空いている行をクリックするか、その行で Enter を押すと"
+         "入力が始まります。大項目、中項目を一覧から選び、小項目を入力すると電卓が開くので、金額を入力します。"
          "入力が終わると次の行へ進みます。途中でやめるときは Esc キーを押してください。"},
         {"データの修正", {}, "直したいセルをクリックすると、その項目だけを選び直せます。"},
         CalculatorKeys(),
@@ -49,7 +66,9 @@ std::vector<HelpPage> MakePages() {
         {"日付の移動",
          {{Kind::kPreviousDay, "前日"}, {Kind::kNextDay, "翌日"}},
          "左右の矢印で前の日・次の日を表示します。"
-         "日付をクリックすると日付を指定する画面が開き、好きな日へ移れます。"}}});
+         "日付をクリックすると日付を指定する画面が開き、好きな日へ移れます。"},
+        Keys(LedgerKeys("Ctrl+← / Ctrl+→：前日・翌日を表示します。"
+                        "Ctrl+D：日付を指定する画面を開きます。"))}});
 
   pages.push_back(
       {HelpScreen::kMemo,
@@ -64,7 +83,9 @@ std::vector<HelpPage> MakePages() {
         {"ウィンドウの移動と大きさ",
          {},
          "メモのウィンドウはタイトルバーをドラッグして動かし、枠をドラッグして大きさを変えられます。"
-         "位置と大きさは覚えておき、次に開くときに使います。"}}});
+         "位置と大きさは覚えておき、次に開くときに使います。"},
+        Keys("メモを開くとそのまま文字を入力できます。Enter で改行します。"
+             "日を変えるとき（Ctrl+← / Ctrl+→）や画面を閉じるときに、メモは保存されます。")}});
 
   pages.push_back(
       {HelpScreen::kClipboard,
@@ -86,7 +107,9 @@ std::vector<HelpPage> MakePages() {
         {"入れられる件数", {}, "クリップボードには100件まで入れられます。"},
         {"ウィンドウの位置",
          {},
-         "クリップボードのウィンドウは好きな場所へ動かせます。位置は次に開くときにも使います。"}}});
+         "クリップボードのウィンドウは好きな場所へ動かせます。位置は次に開くときにも使います。"},
+        Keys("矢印キーでセルを移動します。「No.」の列で Enter を押すと、転送か削除かを選ぶ画面が"
+             "開きます。")}});
 
   pages.push_back(
       {HelpScreen::kAccountEditor,
@@ -107,7 +130,8 @@ std::vector<HelpPage> MakePages() {
          "相手の現金や口座の明細にも同じ金額が自動で記入されます。"},
         {"データの削除",
          {},
-         "削除したい行の「No.」をクリックします。マウスでドラッグすると複数の行をまとめて選べます。"}}});
+         "削除したい行の「No.」をクリックします。マウスでドラッグすると複数の行をまとめて選べます。"},
+        Keys(LedgerKeys())}});
 
   pages.push_back(
       {HelpScreen::kCashViewer,
@@ -125,7 +149,10 @@ std::vector<HelpPage> MakePages() {
         {"テキストファイル出力",
          {},
          "出力メニューの「ﾌｧｲﾙ出力」で、表示中の月のデータをテキストファイルに書き出せます。"
-         "ワープロなどに取り込み、保存したグラフの横に並べて家計の記録をまとめられます。"}}});
+         "ワープロなどに取り込み、保存したグラフの横に並べて家計の記録をまとめられます。"},
+        Keys(std::string("矢印キー：セルを移動します。日付の上で Enter を押すと、その日の"
+                         "現金データの編集画面が開きます。") +
+             kScreenKeys)}});
 
   pages.push_back(
       {HelpScreen::kAutoDebits,
@@ -150,7 +177,8 @@ std::vector<HelpPage> MakePages() {
         {"引落の記入",
          {},
          "引落日になると、その日以降に初めてミルボを起動したときに記入されます。"},
-        {"データの削除", {}, "削除したい行の「No.」をクリックします。"}}});
+        {"データの削除", {}, "削除したい行の「No.」をクリックします。"},
+        Keys(LedgerKeys())}});
 
   pages.push_back(
       {HelpScreen::kCardDebits,
@@ -172,7 +200,8 @@ std::vector<HelpPage> MakePages() {
          {},
          "引落日になると、その日以降に初めてミルボを起動したときに、"
          "カードの口座の明細へ記入されます。"},
-        {"データの削除", {}, "削除したい行の「No.」をクリックします。"}}});
+        {"データの削除", {}, "削除したい行の「No.」をクリックします。"},
+        Keys(LedgerKeys())}});
 
   pages.push_back(
       {HelpScreen::kMenu,
@@ -209,7 +238,10 @@ std::vector<HelpPage> MakePages() {
          "初期表示画面の設定：起動したときに開く画面を選びます。"},
         {"",
          {Picture(Command::kAnniversarySettings)},
-         "今日は何の日の設定：記念日や予定を登録します。"}}});
+         "今日は何の日の設定：記念日や予定を登録します。"},
+        Keys(std::string("メニュー画面では Ctrl+Tab でタブを切り替え、Tab と矢印キーで絵を選び、"
+                         "Enter か Space でその画面を開きます。") +
+             kScreenKeys)}});
 
   return pages;
 }

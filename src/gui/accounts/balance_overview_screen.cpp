@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "session/japanese_font.h"
 #include "session/screen_context.h"
 
 namespace mirubo {
@@ -24,9 +25,7 @@ QLabel* ValueLabel(const QString& name, const std::string& text, QWidget* parent
   auto* label = new QLabel(Q(text), parent);
   label->setObjectName(name);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-  font.setPointSize(12);
-  label->setFont(font);
+  label->setFont(JapaneseFont(12));
   return label;
 }
 

@@ -1,7 +1,6 @@
 #include "app/application.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -15,6 +14,7 @@
 #include "app/startup.h"
 #include "session/clock.h"
 #include "session/dialogs.h"
+#include "session/japanese_font.h"
 #include "session/window_placement.h"
 #include "session/window_position.h"
 #include "storage/master_file.h"
@@ -123,17 +123,7 @@ void Application::Refuse(const std::string& message) {
                    Dialogs::Icon::kCritical);
 }
 
-void UseJapaneseFont() {
-  const QStringList families = QFontDatabase::families();
-  for (const char* family : {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP", "VL PGothic"}) {
-    if (families.contains(family)) {
-      QFont font(family);
-      font.setPointSize(10);
-      QApplication::setFont(font);
-      return;
-    }
-  }
-}
+void UseJapaneseFont() { QApplication::setFont(JapaneseFont(10)); }
 
 bool UseJapaneseTranslation(QCoreApplication& app) {
   const QLocale japanese(QLocale::Japanese, QLocale::Japan);

@@ -37,7 +37,8 @@ struct SeenModal {
   QString title;
   QPoint topLeft;
   int buttons = 0;
-  int enabledButtons = 0;
+  int activeButtons = 0;  // taking clicks or the focus
+  int greyedButtons = 0;
   bool ledgerScreenOpen = false;
 };
 
@@ -72,7 +73,12 @@ class HelpScreensTest : public ::testing::Test {
     SeenModal seen{modal->objectName(), modal->windowTitle(), modal->frameGeometry().topLeft()};
     for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
       ++seen.buttons;
-      if (button->isEnabled()) ++seen.enabledButtons;
+      // A copy is drawn enabled (in colour) but takes no click and no focus.
+      if (!button->isEnabled()) ++seen.greyedButtons;
+      if (!button->testAttribute(Qt::WA_TransparentForMouseEvents) ||
+          button->focusPolicy() != Qt::NoFocus) {
+        ++seen.activeButtons;
+      }
     }
     seen.ledgerScreenOpen = window_ != nullptr && window_->OpenScreen() != nullptr;
     seen_.push_back(seen);
@@ -108,7 +114,8 @@ class HelpScreensTest : public ::testing::Test {
     int buttons = 0;
     for (const HelpSection& section : page.sections) buttons += section.buttons.size();
     EXPECT_EQ(seen.buttons, buttons);
-    EXPECT_EQ(seen.enabledButtons, 0) << "the buttons shown do nothing";
+    EXPECT_EQ(seen.activeButtons, 0) << "the buttons shown do nothing";
+    EXPECT_EQ(seen.greyedButtons, 0) << "the buttons shown look as they do on their screen";
   }
 
   TempDir dir_;
@@ -184,6 +191,33 @@ TEST_F(HelpScreensTest, MenuHelpShowsEveryToolbarButton) {
   std::vector<Command> toolbar;
   for (const ToolbarButtonInfo& button : ToolbarButtons()) toolbar.push_back(button.command);
   EXPECT_EQ(pictures, toolbar);
+}
+
+// Every page ends with the keys of its screen; a ledger page names the keys its entry takes.
+TEST(HelpPagesTest, EveryPageListsTheKeysOfItsScreen) {
+  struct Case {
+    HelpScreen screen;
+    std::vector<const char*> keys;
+  };
+  const std::vector<Case> cases = {
+      {HelpScreen::kCashEditor, {"Enter", "Esc", "F2", "F8", "Ctrl+←", "Ctrl+→", "Ctrl+D"}},
+      {HelpScreen::kAccountEditor, {"Enter", "Esc", "F3"}},
+      {HelpScreen::kAutoDebits, {"Enter", "Esc", "F8"}},
+      {HelpScreen::kCardDebits, {"Enter", "Esc", "F7"}},
+      {HelpScreen::kCashViewer, {"Enter", "F5"}},
+      {HelpScreen::kClipboard, {"Enter"}},
+      {HelpScreen::kMemo, {"Enter", "Ctrl+←"}},
+      {HelpScreen::kMenu, {"Enter", "Tab", "F2"}},
+  };
+  ASSERT_EQ(cases.size(), AllHelpPages().size());
+  for (const Case& c : cases) {
+    const HelpPage& page = HelpPageOf(c.screen);
+    SCOPED_TRACE(page.name);
+    ASSERT_FALSE(page.sections.empty());
+    const HelpSection& keys = page.sections.back();
+    EXPECT_EQ(keys.heading, "キー操作");
+    for (const char* key : c.keys) EXPECT_NE(keys.text.find(key), std::string::npos) << key;
+  }
 }
 
 TEST_F(HelpScreensTest, ReminderWindowComesBeforeTheInitialScreen) {

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include "app/qt_dialogs.h"
 #include "session/byte_limited_text.h"
 #include "session/dialog_frame.h"
+#include "session/japanese_font.h"
 #include "storage/text_field.h"
 
 namespace mirubo {
@@ -43,6 +46,29 @@ TEST(JapaneseUiTest, StandardDialogsSpeakJapanese) {
   EXPECT_TRUE(dialog.labelText(QFileDialog::Accept).startsWith("保存"));
   EXPECT_EQ(dialog.labelText(QFileDialog::Reject), "キャンセル");
   EXPECT_EQ(QLocale().language(), QLocale::Japanese);
+}
+
+// Full-width letters, digits and signs are drawn full width in the program's font, so that ＪＣＢ
+// and JCB never look alike (names are matched exactly).
+TEST(JapaneseUiTest, TheProgramFontDrawsFullWidthFormsFullWidth) {
+  const QFont before = QApplication::font();
+  UseJapaneseFont();
+  const QFontMetrics metrics(QApplication::font());
+  EXPECT_TRUE(JapaneseFontFamilies().contains(QFontInfo(QApplication::font()).family()))
+      << QFontInfo(QApplication::font()).family().toStdString();
+  const struct {
+    const char* full;
+    const char* half;
+  } pairs[] = {{"ＪＣＢ", "JCB"}, {"ＡＴＭ", "ATM"}, {"５ｋｇ", "5kg"}, {"１：", "1:"}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair.full);
+    EXPECT_EQ(metrics.horizontalAdvance(QString::fromUtf8(pair.full)),
+              metrics.horizontalAdvance(QString::fromUtf8("漢字漢")) *
+                  QString::fromUtf8(pair.full).size() / 3);
+    EXPECT_GT(metrics.horizontalAdvance(QString::fromUtf8(pair.full)),
+              metrics.horizontalAdvance(QString::fromUtf8(pair.half)) * 3 / 2);
+  }
+  QApplication::setFont(before);
 }
 
 TEST(JapaneseUiTest, SaveFiltersFindEitherCase) {

@@ -5,18 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTest>
-#include <QTimer>
-#include <functional>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "accounts/account_file.h"
 #include "app/data_dir_lock.h"
 #include "app/data_dir_open.h"
+#include "app/focus_typist_for_test.h"
 #include "app/real_program_for_test.h"
 #include "storage/ledger_slots.h"
 #include "storage/month_file.h"
@@ -28,97 +23,6 @@ namespace mirubo {
 namespace {
 
 const Date kToday{2024, 5, 10};
-
-QWidget* Focus() { return QApplication::focusWidget(); }
-
-// The focus is on control `name` of window or screen `form`.
-std::function<bool()> FocusOn(const char* form, const char* name) {
-  return [form, name] {
-    QWidget* focus = Focus();
-    if (focus == nullptr || focus->objectName() != name) return false;
-    for (QWidget* w = focus; w != nullptr; w = w->parentWidget()) {
-      if (w->objectName() == form) return true;
-    }
-    return false;
-  };
-}
-
-void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QTest::keyClick(Focus(), static_cast<Qt::Key>(key), modifiers);
-}
-
-void Type(const char* text) {
-  for (const char* c = text; *c != '\0'; ++c) QTest::keyClick(Focus(), *c);
-}
-
-// A modifier or mode key pressed and released alone.
-void Alone(Qt::Key key, Qt::KeyboardModifier modifier) {
-  QTest::sendKeyEvent(QTest::Press, Focus(), key, QString(), modifier);
-  QTest::sendKeyEvent(QTest::Release, Focus(), key, QString(), Qt::NoModifier);
-}
-
-// Types the steps one after another from a timer, so that typing goes on inside the modal windows
-// a step opens (the calculator), as it does for a user.
-class FocusTypist {
- public:
-  // Gives up after `limitMs`, closing any modal window left open, so that a step waiting in
-  // vain inside one is reported rather than hanging the test.
-  explicit FocusTypist(int limitMs) {
-    clock_.start();
-    limitMs_ = limitMs;
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Next(); });
-    timer_.start();
-  }
-
-  void Then(std::string what, std::function<bool()> ready, std::function<void()> keys) {
-    steps_.push_back({std::move(what), std::move(ready), std::move(keys)});
-  }
-  bool Done() const { return next_ == steps_.size(); }
-  bool GaveUp() const { return !waited_.empty(); }
-  // The step waiting for its focus, and where the focus is.
-  std::string Waiting() const {
-    if (!waited_.empty()) return waited_;
-    if (Done()) return "nothing";
-    const QWidget* focus = Focus();
-    return "step " + std::to_string(next_ + 1) + ", " + steps_[next_].what + "; the focus is on " +
-           (focus == nullptr ? std::string("nothing")
-                             : focus->objectName().toStdString() + " in " +
-                                   focus->window()->objectName().toStdString());
-  }
-
- private:
-  struct Step {
-    std::string what;
-    std::function<bool()> ready;
-    std::function<void()> keys;
-  };
-
-  void Next() {
-    if (clock_.elapsed() > limitMs_) {
-      timer_.stop();
-      waited_ = Waiting();
-      while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-      return;
-    }
-    if (Done() || !steps_[next_].ready()) return;
-    // Counted first, and typed from a timer of their own: the keys may open a modal window,
-    // inside which this timer, which does not fire again within its own call, goes on.
-    const std::function<void()> keys = steps_[next_++].keys;
-    QTimer::singleShot(0, keys);
-  }
-
-  QTimer timer_;
-  QElapsedTimer clock_;
-  int limitMs_ = 0;
-  std::string waited_;
-  std::vector<Step> steps_;
-  size_t next_ = 0;
-};
-
-bool InCalculator() {
-  return Focus() != nullptr && Focus()->window()->objectName() == "Calculator";
-}
 
 TEST(KeyboardEntryTest, ExpenseTransferAndIncomeLinesEnteredFromTheKeyboardAlone) {
   UseJapaneseFont();
@@ -138,38 +42,17 @@ TEST(KeyboardEntryTest, ExpenseTransferAndIncomeLinesEnteredFromTheKeyboardAlone
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   program.session().master.memoShown = 1;  // "常時ﾒﾓを表示する"
 
-  const auto calculator = [](const char* amount) {
-    return [amount] {
-      Key('C');
-      Type(amount);
-      Key(Qt::Key_Return);
-    };
-  };
-
   FocusTypist typist(20000);
   typist.Then("the menu screen takes the keys", [] { return Focus() != nullptr; },
               [] { Key(Qt::Key_F2); });
   // The cash editor: an expense line, then a transfer to the first account.
   typist.Then("the cash editor opens in its grid", FocusOn("Form1", "Grid1"),
               [] { Key(Qt::Key_Return); });
-  typist.Then("major list", FocusOn("Form1", "List1"), [] { Key(Qt::Key_Return); });
-  typist.Then("middle list", FocusOn("Form1", "List2"), [] { Key(Qt::Key_Return); });
-  typist.Then("minor item", FocusOn("Form1", "txt_syokmk"), [] {
-    Type("bento");
-    Key(Qt::Key_Return);
-  });
-  typist.Then("calculator for the expense", InCalculator, calculator("980"));
-  typist.Then("major list of the next line", FocusOn("Form1", "List1"), [] {
-    Key(Qt::Key_End);  // 資金移動
-    Key(Qt::Key_Return);
-  });
-  typist.Then("transfer direction", FocusOn("Form1", "List2"), [] { Key(Qt::Key_Return); });
-  typist.Then("account", FocusOn("Form1", "List3"), [] { Key(Qt::Key_Return); });
-  typist.Then("transfer minor item", FocusOn("Form1", "txt_syokmk"), [] {
-    Type("atm");
-    Key(Qt::Key_Return);
-  });
-  typist.Then("calculator for the transfer", InCalculator, calculator("5000"));
+  LineSteps(typist, "Form1", {Press({Qt::Key_Return}), Press({Qt::Key_Return})}, "bento", "980");
+  LineSteps(typist, "Form1",
+            {Press({Qt::Key_End, Qt::Key_Return}),  // 資金移動
+             Press({Qt::Key_Return}), Press({Qt::Key_Return})},
+            "atm", "5000");
   typist.Then("the sequence offers a third line", FocusOn("Form1", "List1"),
               [] { Key(Qt::Key_Escape); });
   // The day steps and the date dialog from the keyboard, with the day memo shown all the time:
@@ -224,7 +107,8 @@ TEST(KeyboardEntryTest, ExpenseTransferAndIncomeLinesEnteredFromTheKeyboardAlone
     Alone(Qt::Key_Shift, Qt::ShiftModifier);
     Key(Qt::Key_Return);
   });
-  typist.Then("calculator for the income", InCalculator, calculator("250000"));
+  typist.Then("calculator for the income", InCalculator,
+              Press({'C', '2', '5', '0', '0', '0', '0', Qt::Key_Return}));
   typist.Then("the next entry's date box", FocusOn("Form8", "txt_yymmdd"),
               [] { Key(Qt::Key_Escape); });
   typist.Then("the account editor's grid after Esc", FocusOn("Form8", "Grid1"),
@@ -246,10 +130,7 @@ TEST(KeyboardEntryTest, ExpenseTransferAndIncomeLinesEnteredFromTheKeyboardAlone
   EXPECT_EQ(TrimRight(day.entries[1].minorItem), "atm");
   EXPECT_EQ(day.entries[1].expense, 5000);
 
-  SlotScan scan;
-  ASSERT_TRUE(ScanAccountCount(dir.path(), 1, &scan).ok());
-  AccountLedger ledger;
-  ASSERT_TRUE(LoadAccountLedger(dir.path(), 1, scan.count, &ledger).ok());
+  const AccountLedger ledger = StoredAccountLedger(dir.path(), 1);
   ASSERT_EQ(ledger.size(), 2u);
   EXPECT_EQ(ledger[0].income, 5000);  // the transfer's mirror
   EXPECT_EQ(TrimRight(ledger[1].majorItem), "給料");

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
@@ -44,6 +45,9 @@ MenuScreen::MenuScreen(QWidget* parent) : QWidget(parent) {
         picture->setAutoRaise(true);
         picture->setToolTip(item.frameCaption);
         picture->setCursor(Qt::PointingHandCursor);
+        // The pictures take the focus as buttons do, from Tab and from a click.
+        picture->setFocusPolicy(Qt::StrongFocus);
+        picture->installEventFilter(this);
         auto* frameLayout = new QVBoxLayout(frame);
         frameLayout->addWidget(picture, 0, Qt::AlignCenter);
         grid->addWidget(frame, static_cast<int>(row), static_cast<int>(column));
@@ -63,6 +67,36 @@ MenuScreen::MenuScreen(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(title);
   layout->addWidget(tabs, 1);
+}
+
+bool MenuScreen::eventFilter(QObject* watched, QEvent* event) {
+  auto* picture = qobject_cast<QToolButton*>(watched);
+  if (picture == nullptr || event->type() != QEvent::KeyPress) {
+    return QWidget::eventFilter(watched, event);
+  }
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      picture->click();
+      return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Up: {
+      const bool forward = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down;
+      // The pictures of one tab, in the order they were laid out.
+      const QList<QToolButton*> row =
+          picture->parentWidget()->parentWidget()->findChildren<QToolButton*>();
+      const qsizetype at = row.indexOf(picture);
+      const qsizetype next = forward ? at + 1 : at - 1;
+      if (next >= 0 && next < row.size()) row[next]->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 QToolButton* MenuScreen::Picture(Command command) const {

@@ -25,6 +25,11 @@ class MenuScreen : public QWidget {
  signals:
   void CommandClicked(mirubo::Command command);
 
+ protected:
+  // A picture with the focus runs its command with Enter (or Space); the arrows move the focus
+  // to the picture before or after it on its tab.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   std::map<Command, QToolButton*> pictures_;
 };

@@ -13,6 +13,7 @@
 
 #include "app/startup.h"
 #include "session/dialog_frame.h"
+#include "session/japanese_font.h"
 #include "session/screen_context.h"
 #include "session/three_button_prompt_dialog.h"
 #include "tools/amount_entry.h"
@@ -36,8 +37,8 @@ class QtPrintJob : public PrintJob {
   void SetFont(const std::string& name, double pointSize, bool bold, bool underline) override {
     // The fonts the reports ask for are Windows fonts; the nearest installed gothic stands in.
     QFont font(QString::fromStdString(name));
-    font.setFamilies(
-        {QString::fromStdString(name), "IPAGothic", "Noto Sans Mono CJK JP", "Monospace"});
+    font.setFamilies(QStringList{QString::fromStdString(name)} + JapaneseFontFamilies() +
+                     QStringList{"Monospace"});
     font.setStyleHint(QFont::TypeWriter);
     font.setPointSizeF(pointSize > 0 ? pointSize : 10);
     font.setBold(bold);

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "accounts/account_file.h"
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/qt_dialogs.h"
 #include "app/screen_registry.h"
 #include "session/clock.h"
+#include "storage/ledger_slots.h"
 
 namespace mirubo {
 
@@ -26,5 +32,14 @@ struct RealProgram {
   FixedClock clock;
   Application program;
 };
+
+// Account `n` as the program left it in `dir`: its entries up to its counted end.
+inline AccountLedger StoredAccountLedger(const std::filesystem::path& dir, int n) {
+  SlotScan scan;
+  EXPECT_TRUE(ScanAccountCount(dir, n, &scan).ok());
+  AccountLedger ledger;
+  EXPECT_TRUE(LoadAccountLedger(dir, n, scan.count, &ledger).ok());
+  return ledger;
+}
 
 }  // namespace mirubo

@@ -1,5 +1,6 @@
 #include "graphs/budget_dialog.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -8,6 +9,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
 
 #include "session/dialog_frame.h"
 #include "session/entry_keys.h"
@@ -39,12 +42,6 @@ BudgetDialog::BudgetDialog(ScreenContext& context, const MonthExpenseTotals& tot
   grid_->setWordWrap(false);
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-  int width = 0;
-  for (int c = 0; c < BudgetModel::kGridColumns; ++c) {
-    grid_->setColumnWidth(c, Points(BudgetModel::ColumnWidths()[c]));
-    width += Points(BudgetModel::ColumnWidths()[c]);
-  }
-  grid_->setFixedWidth(width + 2 * grid_->frameWidth());
   grid_->setFixedHeight(grid_->horizontalHeader()->sizeHint().height() +
                         (BudgetModel::kGridRows - 1) * grid_->verticalHeader()->defaultSectionSize() +
                         2 * grid_->frameWidth());
@@ -92,15 +89,36 @@ BudgetDialog::BudgetDialog(ScreenContext& context, const MonthExpenseTotals& tot
 
   connect(grid_, &QTableWidget::cellClicked, this,
           [this](int row, int column) { ClickCell(row + 1, column); });
+  // The arrow keys (and a click) move the current cell; the model follows it. Its own moves
+  // (the chain going on to the next row) come back here unchanged and end nothing.
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+    if (row + 1 == model_.CurrentRow() && column == model_.CurrentColumn()) return;
+    model_.MoveCurrentCell(row + 1, column);
+    Redraw();
+  });
   connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     model_.ChooseListItem(list_->row(item));
     Redraw();
   });
+  connect(list_, &QListWidget::currentRowChanged, this,
+          [this](int row) { model_.ListHighlighted(row); });
 
+  model_.SetRedraw([this] { Redraw(); });
   model_.Load();
   QStringList headers;
   for (const std::string& text : model_.Grid()[0]) headers << Q(text);
   grid_->setHorizontalHeaderLabels(headers);
+  // Each column is as wide as its header needs, at least its width in points: a header such as
+  // "12月度   実  績" is never cut, whatever the font.
+  int width = 0;
+  const QFontMetrics headerFont(grid_->horizontalHeader()->font());
+  for (int c = 0; c < BudgetModel::kGridColumns; ++c) {
+    const int column = std::max(Points(BudgetModel::ColumnWidths()[c]),
+                                headerFont.horizontalAdvance(headers[c]) + Points(8));
+    grid_->setColumnWidth(c, column);
+    width += column;
+  }
+  grid_->setFixedWidth(width + 2 * grid_->frameWidth());
   for (const std::string& item : model_.ListItems()) list_->addItem(Q(item));
   PlaceAtOffset(this, context.mainWindow, 0, 0);
   Redraw();
@@ -137,6 +155,10 @@ void BudgetDialog::Redraw() {
   }
   ok_->setDefault(model_.OkIsDefault());
 
+  // Where the focus goes when a list or panel closes: back to the grid, never on to the next
+  // control of the dialog.
+  const bool pickerHadFocus =
+      list_->hasFocus() || showButtons_[0]->hasFocus() || showButtons_[1]->hasFocus();
   const int row = model_.CurrentRow() - 1;
   const QRect cell = grid_->visualRect(grid_->model()->index(row, model_.CurrentColumn()));
   const QPoint below = grid_->viewport()->mapTo(this, cell.bottomLeft());
@@ -145,11 +167,9 @@ void BudgetDialog::Redraw() {
                        std::min(height() - below.y(), Points(160)));
     list_->show();
     list_->raise();
-    if (list_->currentRow() < 0 && list_->count() > 0) list_->setCurrentRow(0);
-    list_->setFocus();
-  } else if (list_->isVisible()) {
+    list_->setCurrentRow(model_.ListHighlight());
+  } else {
     list_->hide();
-    grid_->setFocus();
   }
   if (model_.PanelVisible()) {
     panel_->adjustSize();
@@ -157,13 +177,16 @@ void BudgetDialog::Redraw() {
                  std::min(below.y(), height() - panel_->height()));
     panel_->show();
     panel_->raise();
-    showButtons_[model_.PanelFocus()]->setFocus();
-  } else if (panel_->isVisible()) {
+  } else {
     panel_->hide();
-    grid_->setFocus();
   }
-  if (!model_.ListVisible() && !model_.PanelVisible()) {
-    grid_->setCurrentCell(row, model_.CurrentColumn());
+  grid_->setCurrentCell(row, model_.CurrentColumn());
+  if (model_.ListVisible()) {
+    list_->setFocus();
+  } else if (model_.PanelVisible()) {
+    showButtons_[model_.PanelFocus()]->setFocus();
+  } else if (pickerHadFocus || !grid_->hasFocus()) {
+    grid_->setFocus();
   }
 }
 
@@ -173,20 +196,16 @@ bool BudgetDialog::eventFilter(QObject* watched, QEvent* event) {
   // Shift, Ctrl, Alt or an input method's mode key alone ends nothing.
   if (IsModeKey(key)) return false;
   if (watched == list_) {
-    switch (key) {
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-      case Qt::Key_Right:
-        model_.ChooseListItem(list_->currentRow());
-        Redraw();
-        return true;
-      case Qt::Key_Escape:
-        model_.ListEscape();
-        Redraw();
-        return true;
-      default:
-        return false;  // Up and Down move the highlight
-    }
+    std::optional<ListKey> action;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) action = ListKey::kEnter;
+    if (key == Qt::Key_Right) action = ListKey::kRight;
+    if (key == Qt::Key_Up) action = ListKey::kUp;
+    if (key == Qt::Key_Down) action = ListKey::kDown;
+    if (key == Qt::Key_Escape) action = ListKey::kEscape;
+    if (!action) return false;  // Page Up, Home and the like move the highlight as a list does
+    model_.ListKeyPressed(*action);
+    Redraw();
+    return true;
   }
   if (watched == showButtons_[0] || watched == showButtons_[1]) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
@@ -206,9 +225,21 @@ bool BudgetDialog::eventFilter(QObject* watched, QEvent* event) {
       ClickCell(grid_->currentRow() + 1, grid_->currentColumn());
       return true;
     }
+    if (key == Qt::Key_Delete) {
+      int first = grid_->currentRow() + 1;
+      int last = first;
+      const QList<QTableWidgetSelectionRange> ranges = grid_->selectedRanges();
+      if (!ranges.isEmpty()) {
+        first = ranges.front().topRow() + 1;
+        last = ranges.front().bottomRow() + 1;
+      }
+      model_.DeleteKey(first, last);
+      Redraw();
+      return true;
+    }
     model_.KeyOnGrid();
     Redraw();
-    return false;  // arrows still move the current cell
+    return false;  // the arrows move the current cell, and the model follows it
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "graphs/chart_spec.h"
+#include "session/japanese_font.h"
 
 namespace mirubo {
 namespace {
@@ -27,7 +28,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QFont ChartFont(int pointSize, bool bold = false) {
   QFont font;
-  font.setFamilies(ChartFontFamilies());
+  font.setFamilies(JapaneseFontFamilies());
   font.setPointSize(pointSize);
   font.setBold(bold);
   return font;
@@ -173,8 +174,6 @@ void AddLines(QChart* chart, const ChartSpec& chartSpec) {
 }
 
 }  // namespace
-
-QStringList ChartFontFamilies() { return {"IPAPGothic", "IPAGothic"}; }
 
 ChartView::ChartView(QWidget* parent) : QWidget(parent) {
   view_ = new QChartView(this);

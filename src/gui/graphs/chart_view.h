@@ -40,7 +40,4 @@ class ChartView : public QWidget {
   QChartView* view_ = nullptr;
 };
 
-// The family list of the Japanese fonts the charts' texts are drawn in.
-QStringList ChartFontFamilies();
-
 }  // namespace mirubo

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QChart>
@@ -25,6 +26,7 @@
 #include "graphs/graph_settings_dialog.h"
 #include "graphs/month_charts.h"
 #include "graphs/month_totals.h"
+#include "session/japanese_font.h"
 #include "session/screen_context.h"
 #include "session/scripted_dialogs.h"
 #include "session/session.h"
@@ -76,7 +78,7 @@ TEST(ChartViewTest, LinesCarryPatternsThicknessAndAFixedAxis) {
   ASSERT_NE(x, nullptr);
   EXPECT_EQ(x->categories(), (QStringList{"食費", "住居費", "趣味"}));
   EXPECT_EQ(x->titleText(), "下の題");
-  EXPECT_TRUE(chart->titleFont().families().contains("IPAPGothic"));
+  EXPECT_EQ(chart->titleFont().families(), JapaneseFontFamilies());
 }
 
 TEST(ChartViewTest, BarsStandSideBySideBehindOrStacked) {
@@ -267,7 +269,7 @@ TEST(BudgetDialogTest, AClickBelowTheRowsLeadsThroughItemAmountAndShowFlag) {
   auto* list = dialog.findChild<QListWidget*>("List1");
   ASSERT_TRUE(grid && list);
   EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), " 3月度   実  績");
-  EXPECT_EQ(list->count(), kMajorCount - 1);  // no income item
+  EXPECT_EQ(list->count(), 1);  // no income item, no unnamed slot
 
   const QRect cell = grid->visualRect(grid->model()->index(4, 2));
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
@@ -299,6 +301,59 @@ TEST(BudgetDialogTest, AClickBelowTheRowsLeadsThroughItemAmountAndShowFlag) {
   EXPECT_EQ(session.master.budgetRows[0].amount, 30000);
   dialog.findChild<QPushButton*>("Command1")->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// The budget screen by keys alone: Enter on the first empty row runs the chain; after する the
+// next row's list has the keys, Down, Down and Enter choose exactly that item; the arrows move
+// the cell every way and Delete removes its row.
+TEST(BudgetDialogTest, TheKeyboardAloneEntersMovesAndDeletes) {
+  TestHousehold household;
+  Session& session = household.session();
+  session.master.incomeFlags.fill("0");
+  household.Major(0, "食費").Major(1, "住居費").Major(2, "趣味").Major(3, "", false);
+  ScriptedDialogs dialogs;
+  dialogs.amounts = {30000.0, 1500.0};
+  ScreenContext context{session, dialogs, nullptr, {}, {}};
+  MonthExpenseTotals totals;
+  BudgetDialog dialog(context, totals, 3, nullptr);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  auto* grid = dialog.findChild<QTableWidget*>("Grid1");
+  auto* list = dialog.findChild<QListWidget*>("List1");
+  for (int i = 0; i < list->count(); ++i) EXPECT_FALSE(list->item(i)->text().trimmed().isEmpty());
+
+  QTest::keyClick(grid, Qt::Key_Return);
+  ASSERT_EQ(QApplication::focusWidget(), list);
+  QTest::keyClick(list, Qt::Key_Return);
+  auto* show = dialog.findChild<QPushButton*>("cmd_grp(0)");
+  ASSERT_EQ(QApplication::focusWidget(), show);
+  QTest::keyClick(show, Qt::Key_Return);
+  ASSERT_EQ(QApplication::focusWidget(), list) << "the next row's list has the keys";
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(list->currentRow(), 2);
+  QTest::keyClick(list, Qt::Key_Return);
+  ASSERT_EQ(session.master.budgetRowCount, 2);
+  EXPECT_EQ(session.master.budgetRows[1].majorItem, "趣味");
+  EXPECT_EQ(session.master.budgetRows[1].amount, 1500);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // ends the chain on the panel
+  ASSERT_EQ(QApplication::focusWidget(), grid);
+
+  grid->setCurrentCell(1, 1);
+  for (Qt::Key key : {Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left}) {
+    const int row = grid->currentRow();
+    const int column = grid->currentColumn();
+    QTest::keyClick(grid, key);
+    EXPECT_NE(std::pair(grid->currentRow(), grid->currentColumn()), std::pair(row, column))
+        << "key " << key;
+    EXPECT_EQ(dialog.Model().CurrentRow(), grid->currentRow() + 1);
+    EXPECT_EQ(dialog.Model().CurrentColumn(), grid->currentColumn());
+  }
+  dialogs.messageAnswers.push_back(Dialogs::Answer::kOk);
+  grid->setCurrentCell(0, 1);
+  QTest::keyClick(grid, Qt::Key_Delete);
+  ASSERT_EQ(session.master.budgetRowCount, 1);
+  EXPECT_EQ(session.master.budgetRows[0].majorItem, "趣味");
 }
 
 }  // namespace

@@ -164,6 +164,10 @@ void LedgerGridBinding::CreateMinorItemBox(const QString& okCaption, const QStri
   layout->addWidget(minorOk_);
   minorBox_->resize(width, height);
   QObject::connect(minorOk_, &QPushButton::clicked, screen_, [this] { AcceptMinorItem(); });
+  // The model keeps what is typed, so that closing the screen mid-entry keeps it too.
+  QObject::connect(minorText_, &QLineEdit::textEdited, screen_, [this](const QString& text) {
+    if (editor_) editor_->MinorItemTyped(text.toStdString());
+  });
 }
 
 QListWidget* LedgerGridBinding::List(CashList list) const {

@@ -35,7 +35,7 @@ AmountBoxWindow::AmountBoxWindow(MasterRecord& master, Dialogs& dialogs, QWidget
   connect(input_, &QPushButton::clicked, this, [this] {
     SyncPlace();
     if (!model_.PressInput()) {
-      dialogs_.Message(AmountBoxModel::kRefusal, "", Dialogs::Buttons::kOk,
+      dialogs_.Message(model_.RefusalMessage(), "", Dialogs::Buttons::kOk,
                        Dialogs::Icon::kExclamation);
       text_->selectAll();
       text_->setFocus();

@@ -1,6 +1,7 @@
 #include "tools/amount_entry.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include "session/screen_context.h"
 #include "session/session.h"
@@ -27,9 +28,18 @@ CalculatorWindow* SessionCalculator(ScreenContext& context) {
 
 std::optional<double> RunAmountEntry(ScreenContext& context, bool fullCalculator,
                                      int64_t initialAmount) {
-  if (fullCalculator) return SessionCalculator(context)->RunEntry(initialAmount);
-  AmountBoxWindow box(context.session.master, context.dialogs, context.mainWindow);
-  return box.RunEntry(initialAmount);
+  // The windows belong to the main window; once closed, the keys go back to the window that
+  // asked for the amount, also when that is a dialog above the main window (予算設定).
+  const QPointer<QWidget> asking = QApplication::activeWindow();
+  std::optional<double> amount;
+  if (fullCalculator) {
+    amount = SessionCalculator(context)->RunEntry(initialAmount);
+  } else {
+    AmountBoxWindow box(context.session.master, context.dialogs, context.mainWindow);
+    amount = box.RunEntry(initialAmount);
+  }
+  if (asking != nullptr && asking->isVisible()) asking->activateWindow();
+  return amount;
 }
 
 }  // namespace mirubo

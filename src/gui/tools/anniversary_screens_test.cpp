@@ -72,15 +72,31 @@ TEST_F(AnniversaryScreensTest, AnEntryFromTheKeyboardAlone) {
   EXPECT_EQ(grid->item(0, 1)->text(), " 25");
   EXPECT_EQ(grid->item(0, 2)->text(), "給料日です給料日です給料日です");
 
-  QTest::mouseClick(Find<QRadioButton>(&dialog, "opt_display_0"), Qt::LeftButton);
-  QTest::mouseClick(Find<QPushButton>(&dialog, "cmd_ok"), Qt::LeftButton);
+  // Tab reaches the table list and the start-up option; the arrows work them.
+  auto* list = Find<QListWidget>(&dialog, "List1");
+  QTest::keyClick(grid, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), list);
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(grid->horizontalHeaderItem(1)->text().remove(' '), "月日");
+  QTest::keyClick(list, Qt::Key_Up);
+  EXPECT_EQ(grid->item(0, 2)->text(), "給料日です給料日です給料日です");
+  QTest::keyClick(list, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), Find<QRadioButton>(&dialog, "opt_display_0"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_TRUE(Find<QRadioButton>(&dialog, "opt_display_0")->isChecked());
+  auto* ok = Find<QPushButton>(&dialog, "cmd_ok");
+  for (int i = 0; i < 4 && QApplication::focusWidget() != ok; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  ASSERT_EQ(QApplication::focusWidget(), ok) << "Tab reaches OK";
+  QTest::keyClick(ok, Qt::Key_Space);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(session_.master.anniversaryCounts[0], 1);
   EXPECT_EQ(session_.master.dayAnniversaries[0].day, 25);
   EXPECT_EQ(session_.master.showAnniversaries, 1);
 }
 
-TEST_F(AnniversaryScreensTest, EscapeCancelsTheFrameAndTheCloseBoxStoresNothing) {
+TEST_F(AnniversaryScreensTest, EscapeCancelsTheFrameThenClosesAsTheCloseBoxStoringNothing) {
   session_.master.weekdayAnniversaries[0] = {"月", "燃えるゴミ"};
   session_.master.anniversaryCounts[2] = 1;
   AnniversarySettingsDialog dialog(context_);
@@ -102,7 +118,12 @@ TEST_F(AnniversaryScreensTest, EscapeCancelsTheFrameAndTheCloseBoxStoresNothing)
   QTest::keyClicks(week, "3");
   QTest::keyClick(week, Qt::Key_Return);
   EXPECT_EQ(grid->item(1, 1)->text(), "  火");
-  dialog.reject();  // the close box
+  auto* text = Find<QLineEdit>(&dialog, "txt_data");
+  ASSERT_TRUE(Find<QGroupBox>(&dialog, "frm_data")->isVisible());
+  QTest::keyClick(text, Qt::Key_Escape);
+  EXPECT_TRUE(dialog.isVisible()) << "Escape closes the text's frame first";
+  QTest::keyClick(grid, Qt::Key_Escape);  // with no frame open, as the close box
+  EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(session_.master.anniversaryCounts[2], 1);
   EXPECT_FALSE(session_.EntrySequenceActive);
 }

@@ -90,6 +90,14 @@ AnniversarySettingsDialog::AnniversarySettingsDialog(ScreenContext& context, QWi
   row->addWidget(BuildGrid(), 0, Qt::AlignTop);
   UseFixedDialogFrame(this);
 
+  // Tab goes from the grid, where the keys start, to the table list, the start-up option and the
+  // buttons; the arrows then choose a table or an option.
+  setTabOrder(entryGrid_, tableList_);
+  setTabOrder(tableList_, options_[0]);
+  setTabOrder(options_[0], options_[1]);
+  setTabOrder(options_[1], add_);
+  setTabOrder(add_, ok_);
+
   model_.Open();
   Redraw();
   entryGrid_->setFocus();
@@ -227,14 +235,20 @@ void AnniversarySettingsDialog::reject() {
 
 void AnniversarySettingsDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
-    // Escape cancels an open frame; it never closes the dialog and loses the table's changes.
-    if (model_.frame() != Frame::kNone) {
-      model_.FrameCancel();
-      Redraw();
-    }
+    Escape();
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void AnniversarySettingsDialog::Escape() {
+  // Escape cancels an open frame first, as its ｷｬﾝｾﾙ does; with none open it is the close box.
+  if (model_.frame() != Frame::kNone) {
+    model_.FrameCancel();
+    Redraw();
+  } else {
+    reject();
+  }
 }
 
 bool AnniversarySettingsDialog::GridKey(QKeyEvent* key) {
@@ -252,6 +266,10 @@ bool AnniversarySettingsDialog::GridKey(QKeyEvent* key) {
     case Qt::Key_Backtab:
       model_.GridOtherKey();
       return false;  // the focus moves on
+    case Qt::Key_Escape:
+      model_.GridOtherKey();
+      Escape();
+      return true;
     default:
       if (IsModeKey(key->key())) return false;
       model_.GridOtherKey();

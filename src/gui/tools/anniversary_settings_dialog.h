@@ -52,6 +52,7 @@ class AnniversarySettingsDialog : public QDialog {
                        const std::vector<const char*>& labels, const char* textName,
                        const char* buttonName);
   bool GridKey(QKeyEvent* key);
+  void Escape();
   void Redraw();
 
   AnniversarySettingsModel model_;

@@ -158,9 +158,19 @@ TEST_F(AmountEntryTest, AmountBoxEntersGroupedAmountsAndRefusesOtherText) {
     Click(window, "cmd_input");
   });
   EXPECT_EQ(RunAmountEntry(context, false, 500), 3980);
-  EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{"金額を入力して下さい"});
+  // The refusal names what it could not read and what it reads.
+  EXPECT_EQ(dialogs.MessageTexts(),
+            std::vector<std::string>{"金額を入力して下さい\n「3,98」は金額として読めません。"
+                                     "数字だけで入力して下さい（例：3980、3,980円）。"});
 
   WhenModal([](QWidget* window) { window->close(); });
+  EXPECT_EQ(RunAmountEntry(context, false, 500), std::nullopt);
+  // Esc in the text box closes the box without an amount, whatever was typed.
+  WhenModal([](QWidget* window) {
+    auto* text = window->findChild<QLineEdit*>("txt_input");
+    QTest::keyClicks(text, "abc");
+    QTest::keyClick(text, Qt::Key_Escape);
+  });
   EXPECT_EQ(RunAmountEntry(context, false, 500), std::nullopt);
 }
 

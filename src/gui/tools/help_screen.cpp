@@ -43,7 +43,9 @@ QWidget* CopyOf(const HelpButton& button, const CommandPicture& picture, QWidget
       break;
     }
   }
-  copy->setEnabled(false);
+  // A copy only shows the button it explains: drawn as the button looks (in colour, not greyed
+  // out as a disabled one), it takes neither clicks nor the focus.
+  copy->setAttribute(Qt::WA_TransparentForMouseEvents);
   copy->setFocusPolicy(Qt::NoFocus);
   return copy;
 }

@@ -1,0 +1,190 @@
+// A household's first month in the real program, from the keyboard alone: cash lines (one of
+// them run past the end of its middle-item list), a transfer to the bank, a card purchase, an
+// anniversary, and a line left half typed when the program is ended; then a start
+// a month later, which debits the card. The files are read back and compared with what was typed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+#include "accounts/account_file.h"
+#include "app/data_dir_lock.h"
+#include "app/data_dir_open.h"
+#include "app/focus_typist_for_test.h"
+#include "app/real_program_for_test.h"
+#include "storage/ledger_slots.h"
+#include "storage/master_file.h"
+#include "storage/month_file.h"
+#include "storage/temp_dir_for_test.h"
+#include "storage/text_helpers.h"
+#include "tools/calculator_window.h"
+
+namespace mirubo {
+namespace {
+
+const Date kFirstDay{2024, 5, 10};
+const Date kMonthLater{2024, 6, 12};
+
+// The focus is anywhere in window or screen `form`.
+std::function<bool()> FocusIn(const char* form) {
+  return [form] {
+    for (QWidget* w = Focus(); w != nullptr; w = w->parentWidget()) {
+      if (w->objectName() == form) return true;
+    }
+    return false;
+  };
+}
+
+// A menu is open.
+std::function<bool()> MenuOpen() {
+  return [] { return qobject_cast<QMenu*>(Focus()) != nullptr; };
+}
+
+// Down in the open menu until `caption` is highlighted, then Enter.
+std::function<void()> ChooseInMenu(const char* caption) {
+  return [caption] {
+    auto* menu = qobject_cast<QMenu*>(Focus());
+    for (int i = 0; i < 20 && (menu->activeAction() == nullptr ||
+                               menu->activeAction()->text() != QString::fromUtf8(caption));
+         ++i) {
+      Key(Qt::Key_Down);
+    }
+    Key(Qt::Key_Return);
+  };
+}
+
+// Runs the program on `dir` with its clock at `today` until the typist is done and the program
+// has ended.
+void RunProgram(const std::filesystem::path& dir, const Date& today,
+                const std::function<void(FocusTypist&)>& steps) {
+  RealProgram real(today);
+  Application& program = real.program;
+  bool ended = false;
+  QObject::connect(&program, &Application::Ended, [&] { ended = true; });
+  ASSERT_TRUE(program.StartUp(dir, 10));
+  MainWindow* window = program.Window();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  FocusTypist typist(30000);
+  steps(typist);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return (typist.Done() && ended) || typist.GaveUp(); }, 60000));
+  EXPECT_FALSE(typist.GaveUp()) << "waiting for: " << typist.Waiting();
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (qobject_cast<CalculatorWindow*>(widget) != nullptr) delete widget;
+  }
+  ASSERT_TRUE(ended);
+}
+
+void FirstMonth(FocusTypist& typist) {
+  // An anniversary, from the main window's 設定 menu on the menu screen.
+  typist.Then("the menu screen takes the keys", FocusIn("frm_menu"),
+              [] { Key(Qt::Key_S, Qt::AltModifier); });
+  typist.Then("main settings menu", MenuOpen(), ChooseInMenu("今日は何の日の設定"));
+  typist.Then("anniversary grid", FocusOn("today_setutei", "Grid1"), [] { Key(Qt::Key_Return); });
+  typist.Then("anniversary day", FocusOn("today_setutei", "txt_day"), [] {
+    Type("25");
+    Key(Qt::Key_Return);
+  });
+  typist.Then("anniversary text", FocusOn("today_setutei", "txt_data"), [] {
+    Type("payday");
+    Key(Qt::Key_Return);
+  });
+  typist.Then("anniversary grid again", FocusOn("today_setutei", "Grid1"),
+              [] { Key(Qt::Key_O, Qt::AltModifier); });
+  typist.Then("the menu screen again", FocusIn("frm_menu"), [] { Key(Qt::Key_F2); });
+  // 食費: Down far past the last middle item stops on the last one with a name; 日用品/消耗品;
+  // a transfer to the first account.
+  std::vector<int> pastTheEnd(12, Qt::Key_Down);
+  pastTheEnd.push_back(Qt::Key_Return);
+  typist.Then("cash grid", FocusOn("Form1", "Grid1"), [] { Key(Qt::Key_Return); });
+  LineSteps(typist, "Form1", {Press({Qt::Key_Return}), Press(pastTheEnd)}, "kyushoku", "640");
+  LineSteps(typist, "Form1", {Press({Qt::Key_Down, Qt::Key_Return}), Press({Qt::Key_Return})},
+            "tissue", "298");
+  LineSteps(typist, "Form1",
+            {Press({Qt::Key_End, Qt::Key_Return}),  // 資金移動
+             Press({Qt::Key_Return}), Press({Qt::Key_Return})},
+            "atm", "10000");
+  typist.Then("fourth line's major list", FocusOn("Form1", "List1"), [] { Key(Qt::Key_Escape); });
+  // A card purchase.
+  typist.Then("cash grid after Esc", FocusOn("Form1", "Grid1"), [] { Key(Qt::Key_F7); });
+  typist.Then("card grid", FocusOn("Form13", "Grid1"), [] { Key(Qt::Key_Return); });
+  typist.Then("purchase date", FocusOn("Form13", "txt_yymmdd"), [] {
+    Type("0508");
+    Key(Qt::Key_Return);
+  });
+  LineSteps(typist, "Form13", {Press({Qt::Key_Return}), Press({Qt::Key_Return})}, "rice", "3980");
+  typist.Then("debit date, offered as computed", FocusOn("Form13", "txt_yymmdd"),
+              [] { Key(Qt::Key_Return); });
+  typist.Then("next purchase date", FocusOn("Form13", "txt_yymmdd"), [] { Key(Qt::Key_Escape); });
+  typist.Then("card grid after Esc", FocusOn("Form13", "Grid1"), [] { Key(Qt::Key_F2); });
+  // A line left half typed when the program is ended: what was typed is kept.
+  typist.Then("the cash grid again, on the same day", FocusOn("Form1", "Grid1"), [] {
+    for (int i = 0; i < 3; ++i) Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+  });
+  typist.Then("last line's major list", FocusOn("Form1", "List1"), [] { Key(Qt::Key_Return); });
+  typist.Then("last line's middle list", FocusOn("Form1", "List2"), [] {
+    for (int i = 0; i < 5; ++i) Key(Qt::Key_Down);  // 菓子
+    Key(Qt::Key_Return);
+  });
+  typist.Then("last line's minor item", FocusOn("Form1", "txt_syokmk"), [] {
+    Type("oyatsu");
+    Key(Qt::Key_X, Qt::AltModifier);  // 終了(&X)
+  });
+}
+
+TEST(MonthOfUseTest, AFirstMonthFromTheKeyboardAloneAndAStartAMonthLater) {
+  UseJapaneseFont();
+  TempDir dir;
+  {
+    DataDirLock lock;
+    ASSERT_TRUE(OpenDataDir(dir.path(), kFirstDay, &lock).ok());
+    MasterRecord master;
+    ASSERT_TRUE(LoadMasterRecord(dir.path(), &master).ok());
+    master.accountNames[0] = "普通預金";
+    master.cards[0] = {"ＪＣＢ", 10, "普通預金"};
+    master.cardDebitMonths[0] = 1;
+    master.cardCount = 1;
+    master.showAnniversaries = 0;
+    master.initialScreen = 0;
+    ASSERT_TRUE(SaveMasterRecord(dir.path(), master).ok());
+  }
+
+  RunProgram(dir.path(), kFirstDay, FirstMonth);
+  if (HasFatalFailure()) return;
+  RunProgram(dir.path(), kMonthLater, [](FocusTypist& typist) {
+    typist.Then(
+        "the menu screen a month later", [] { return Focus() != nullptr; },
+        [] { Key(Qt::Key_X, Qt::AltModifier); });
+  });
+  if (HasFatalFailure()) return;
+
+  DayRecord day;
+  ASSERT_TRUE(ReadDayRecord(dir.path(), kFirstDay, &day).ok());
+  ASSERT_EQ(day.entryCount, 4);
+  const auto line = [&](int i) {
+    const CashEntry& e = day.entries[i];
+    return TrimRight(e.majorItem) + "/" + TrimRight(e.middleItem) + "/" + TrimRight(e.minorItem) +
+           "/" + std::to_string(e.income) + "/" + std::to_string(e.expense);
+  };
+  EXPECT_EQ(line(0), "食費/給食費/kyushoku/0/640");
+  EXPECT_EQ(line(1), "日用品/消耗品/tissue/0/298");
+  EXPECT_EQ(line(2), "資金移動/普通預金へ/atm/0/10000");
+  EXPECT_EQ(line(3), "食費/菓子/oyatsu/0/0");
+
+  const AccountLedger ledger = StoredAccountLedger(dir.path(), 1);
+  ASSERT_EQ(ledger.size(), 2u);
+  EXPECT_EQ(ledger[0].income, 10000);  // the transfer's mirror
+  EXPECT_EQ(ledger[1].expense, 3980);  // the card debit, posted at the start a month later
+  EXPECT_EQ(TrimRight(ledger[1].date), "2024年6月10日");
+
+  MasterRecord master;
+  ASSERT_TRUE(LoadMasterRecord(dir.path(), &master).ok());
+  ASSERT_EQ(master.anniversaryCounts[0], 1);
+  EXPECT_EQ(master.dayAnniversaries[0].day, 25);
+  EXPECT_EQ(TrimRight(master.dayAnniversaries[0].text), "payday");
+}
+
+}  // namespace
+}  // namespace mirubo
