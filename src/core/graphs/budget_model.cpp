@@ -76,8 +76,7 @@ void BudgetModel::ShowBudgetTable() {
     budget_total += row.amount;
     cells[3] = Cell13(actual.actual);
     actual_total += actual.actual;
-    const int64_t percent = row.amount == 0 ? 0 : RoundHalfEven(actual.actual * 10000, row.amount);
-    cells[4] = PadLeft(HundredthsText(percent), 13);
+    cells[4] = PadLeft(HundredthsText(RowShareHundredths(actual)), 13);
     const int64_t remaining = row.amount - actual.actual;
     cells[5] = Cell13(remaining);
     remaining_total += remaining;
@@ -88,8 +87,7 @@ void BudgetModel::ShowBudgetTable() {
   total[1] = "合計";
   total[2] = Cell13(budget_total);
   total[3] = Cell13(actual_total);
-  const int64_t percent = budget_total == 0 ? 0 : RoundHalfEven(actual_total * 10000, budget_total);
-  total[4] = PadLeft(HundredthsText(percent), 13);
+  total[4] = PadLeft(HundredthsText(TotalShareHundredths(actual_total, budget_total)), 13);
   total[5] = Cell13(remaining_total);
   total[6] = "";
 }

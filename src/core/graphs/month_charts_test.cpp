@@ -251,6 +251,21 @@ TEST(BudgetTableTest, PercentagesRoundHalfToEvenAndPrintShortest) {
   }
 }
 
+TEST(BudgetTableTest, RealValuesRoundHalfToEvenAsTheDoubleTheyAre) {
+  const struct {
+    double value;
+    int64_t rounded;
+  } cases[] = {
+      {0.5, 0},     {1.5, 2},   {2.5, 2},   {-0.5, 0},   {-1.5, -2},  {-2.5, -2},
+      {2.4, 2},     {2.6, 3},   {-2.6, -3}, {4567.8, 4568},
+      {832.5000000000001, 833}, {1498.4999999999998, 1498},         {0.0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(RoundHalfEven(c.value), c.rounded);
+  }
+}
+
 TEST(BudgetTableTest, RowsAreFoundByTheirFirstSixCharacters) {
   MasterRecord m;
   m.budgetRowCount = 2;
