@@ -148,27 +148,41 @@ TEST_F(HelpScreensTest, ClipboardHelp) {
   ExpectHelp(Open(MenuItem("mnu_help_clicp")), HelpScreen::kClipboard);
 }
 
-TEST_F(HelpScreensTest, AccountEditorHelp) {
+// On a screen with one help screen, "ﾍﾙﾌﾟ(&H)" is a command of the menu bar: Alt+H, typed where
+// the screen's typing starts, shows the help at once, with no drop-down to choose from.
+TEST_F(HelpScreensTest, AltHShowsTheOneHelpOfAScreenAtOnce) {
+  const struct {
+    Command command;
+    HelpScreen help;
+  } cases[] = {
+      {Command::kAccountEdit, HelpScreen::kAccountEditor},
+      {Command::kCardDebits, HelpScreen::kCardDebits},
+      {Command::kAutoDebits, HelpScreen::kAutoDebits},
+      {Command::kCashView, HelpScreen::kCashViewer},
+  };
   StartUp();
-  window_->RunCommand(Command::kAccountEdit);
-  ExpectHelp(Open(MenuItem("mnu_help_8")), HelpScreen::kAccountEditor);
-}
-
-TEST_F(HelpScreensTest, CashViewerHelp) {
-  StartUp();
-  window_->RunCommand(Command::kCashView);
-  ExpectHelp(Open(MenuItem("mnu_help")), HelpScreen::kCashViewer);
-}
-
-// The automatic-debit and card screens open their helps through the context, as their help menus
-// do.
-TEST_F(HelpScreensTest, AutoDebitAndCardHelpsByPage) {
-  StartUp();
-  for (HelpScreen screen : {HelpScreen::kAutoDebits, HelpScreen::kCardDebits}) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(InfoOf(c.command).caption);
+    window_->activateWindow();  // the help shown before has closed
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    window_->RunCommand(c.command);
+    QWidget* screen = window_->OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    QAction* help = MenuItem("mnu_help");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->menu(), nullptr) << "a drop-down instead of a command";
+    ASSERT_TRUE(QTest::qWaitFor([screen] {
+      QWidget* focus = QApplication::focusWidget();
+      return focus != nullptr && screen->isAncestorOf(focus);
+    }));
     seen_.clear();
-    window_->Context().showHelp(screen);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      ADD_FAILURE() << "Alt+H opened a drop-down";
+      popup->close();
+    }
     ASSERT_EQ(seen_.size(), 1u);
-    ExpectHelp(seen_.front(), screen);
+    ExpectHelp(seen_.front(), c.help);
   }
 }
 
