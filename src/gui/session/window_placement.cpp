@@ -61,7 +61,10 @@ constexpr int kFramingMilliseconds = 1000;
 constexpr const char* kFrameHolderName = "mirubo_frame_holder";
 
 // Holds a window's frame at the place last asked for while the window manager frames it, from
-// the window's next Show event for kFramingMilliseconds; then lets go until asked again.
+// the window's next Show event for at most kFramingMilliseconds; then lets go until asked again.
+// The frame is put back only where the window's inside stands at the place (the window manager
+// framed the window around it); a window moved anywhere else was moved by the user or the
+// program and stays.
 class FrameHolder : public QObject {
  public:
   explicit FrameHolder(QWidget* window) : QObject(window), window_(window) {
@@ -104,7 +107,8 @@ class FrameHolder : public QObject {
   void Check() {
     if (!armed_ || !window_->isVisible()) return;
     const QPoint target = OnScreen(window_, place_);
-    if (window_->frameGeometry().topLeft() != target) window_->move(target);
+    if (window_->frameGeometry().topLeft() == target) return;
+    if (window_->geometry().topLeft() == target) window_->move(target);
   }
 
   QWidget* window_;
