@@ -13,6 +13,7 @@ packages=(
   libicu-dev                      # the search's text folding (NFKC, kana and width)
   fonts-ipafont                   # Japanese fonts for the screens, printouts and charts
   xvfb xauth                      # a virtual display where there is none
+  openbox                         # a window manager for the window-place test on that display
   clang libclang-rt-14-dev        # the reader fuzzer: libFuzzer and its sanitizer runtimes (scripts/fuzz.sh)
   librsvg2-bin                    # renders the program's icon from its SVG at every size
   dpkg-dev                        # cpack -G DEB works out the package's dependencies (dpkg-shlibdeps)

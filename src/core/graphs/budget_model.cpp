@@ -66,6 +66,7 @@ void BudgetModel::ShowBudgetTable() {
   const MasterRecord& master = session_.master;
   int64_t budget_total = 0;
   int64_t actual_total = 0;
+  int64_t remaining_total = 0;
   const int n = RowCount();
   for (int i = 0; i < n; ++i) {
     const BudgetRow& row = master.budgetRows[i];
@@ -82,9 +83,10 @@ void BudgetModel::ShowBudgetTable() {
     if (RowNaming(row.majorItem, i + 1) == 0 || RowNaming(row.majorItem, i + 1) > i + 1) {
       actual_total += actual.actual;
     }
-    const int64_t percent = row.amount == 0 ? 0 : RoundHalfEven(actual.actual * 10000, row.amount);
-    cells[4] = PadLeft(HundredthsText(percent), 13);
-    cells[5] = Cell13(row.amount - actual.actual);
+    cells[4] = PadLeft(HundredthsText(RowShareHundredths(actual)), 13);
+    const int64_t remaining = row.amount - actual.actual;
+    cells[5] = Cell13(remaining);
+    remaining_total += remaining;
     cells[6] = master.budgetHidden[i] == 0 ? "する" : "しない";
   }
   GridRow& total = grid_[kTotalRow];
@@ -92,9 +94,8 @@ void BudgetModel::ShowBudgetTable() {
   total[1] = "合計";
   total[2] = Cell13(budget_total);
   total[3] = Cell13(actual_total);
-  const int64_t percent = budget_total == 0 ? 0 : RoundHalfEven(actual_total * 10000, budget_total);
-  total[4] = PadLeft(HundredthsText(percent), 13);
-  total[5] = Cell13(budget_total - actual_total);
+  total[4] = PadLeft(HundredthsText(TotalShareHundredths(actual_total, budget_total)), 13);
+  total[5] = Cell13(remaining_total);
   total[6] = "";
 }
 

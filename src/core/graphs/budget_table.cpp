@@ -1,6 +1,7 @@
 #include "graphs/budget_table.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "graphs/month_totals.h"
 #include "storage/text_helpers.h"
@@ -53,6 +54,25 @@ int64_t RoundHalfEven(int64_t numerator, int64_t denominator) {
   const int64_t twice = 2 * remainder;
   if (twice > denominator || (twice == denominator && quotient % 2 != 0)) quotient += 1;
   return quotient;
+}
+
+int64_t RoundHalfEven(double value) {
+  // Shares stay far inside the range of int64_t (amounts are 32-bit, sums of them 64-bit); the
+  // clamp only keeps a NaN or an infinity from becoming undefined behaviour.
+  if (!(std::fabs(value) < 9.0e18)) return 0;
+  const double below = std::floor(value);
+  const double fraction = value - below;
+  auto whole = static_cast<int64_t>(below);
+  if (fraction > 0.5 || (fraction == 0.5 && whole % 2 != 0)) whole += 1;
+  return whole;
+}
+
+int64_t RowShareHundredths(const BudgetActual& actual) { return RoundHalfEven(actual.ratio * 100); }
+
+int64_t TotalShareHundredths(int64_t actual_total, int64_t budget_total) {
+  if (budget_total == 0) return 0;
+  return RoundHalfEven(static_cast<double>(actual_total) / static_cast<double>(budget_total) *
+                       10000);
 }
 
 std::string HundredthsText(int64_t hundredths) {

@@ -174,6 +174,39 @@ TEST_F(BudgetModelTest, RowsShowSpendingShareAndRemainder) {
   EXPECT_EQ(Cell(1, 6), "する");
 }
 
+// Shares whose exact value ends in a half, on one row of 20,000: the row rounds its ratio x 100
+// and the total rounds actual / budget x 10000, each as the double it comes to, so the exact half
+// may fall on either side, and the row and the total of the same sums may differ.
+TEST_F(BudgetModelTest, SharesAtExactHalvesRoundTheDoubleTheyComeTo) {
+  struct Case {
+    int64_t spent;
+    const char* row;    // ratio x 100 in double
+    const char* total;  // spent / budget x 10000 in double
+  };
+  const Case cases[] = {
+      {1665, "8.33", "8.32"},     // 832.5000000000001 | 832.5
+      {2997, "14.99", "14.98"},   // 1498.5000000000002 | 1498.5
+      {57, "0.29", "0.28"},       // 28.500000000000004 | 28.5
+      {61, "0.3", "0.31"},        // 30.5 | 30.500000000000004
+      {7, "0.03", "0.04"},        // 3.4999999999999996 | 3.5
+      {3, "0.02", "0.01"},        // 1.5 | 1.4999999999999998
+      {255, "1.27", "1.27"},      // 127.49999999999999 both; the exact half would give 1.28
+      {333, "1.67", "1.67"},      // 166.50000000000003 both; the exact half would give 1.66
+      {11, "0.06", "0.06"},       // 5.5 both: up to the even 6
+      {1, "0", "0"},              // 0.5 both: down to the even 0
+      {-1665, "-8.33", "-8.32"},  // a refund larger than the spending
+      {-3, "-0.02", "-0.01"},
+  };
+  Rows({{"食費", 20000}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spent);
+    totals_.cashExpense[0] = c.spent;
+    model_.Load();
+    EXPECT_EQ(Cell(1, 4), c.row);
+    EXPECT_EQ(Cell(18, 4), c.total);
+  }
+}
+
 TEST_F(BudgetModelTest, DeletingRowTwoOfFourMovesTheRestUp) {
   Rows({{"食費", 1}, {"住居費", 2}, {"趣味", 3}, {"未使用5", 4}});
   session_.master.budgetHidden[2] = 1;

@@ -53,9 +53,9 @@ ChartSpec IncomeExpenseChart(const MonthChartInput& in, LedgerSource& source) {
     for (int i = 0; i < UsableDayCount(day); ++i) {
       const CashEntry& entry = day.entries[i];
       if (IsTransferItem(entry.majorItem)) continue;
-      // Both sides count, so that a correction entered as a negative income is not lost.
-      cash[0] += entry.income;
-      cash[1] += entry.expense;
+      const std::array<int64_t, 2> sides = ChartedSides(entry);
+      cash[0] += sides[0];
+      cash[1] += sides[1];
     }
     const auto& account = in.totals.accountRunning[days[p].day];
     chartSpec.values[0][p] = static_cast<double>(cash[0] + account[0]);

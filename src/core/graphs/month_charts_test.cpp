@@ -98,7 +98,7 @@ TEST_F(MonthChartTest, IncomeAndExpenseRunOverTheDaysWithoutTransfers) {
   Cash({1997, 3, 2}, "食費", "外食", 0, 1000);
   Cash({1997, 3, 3}, "資金移動", "他の口座へ", 0, 50000);  // only a transfer that day
   Cash({1997, 3, 4}, "給料", "", 200000, 0);
-  Cash({1997, 3, 5}, "給料", "", -500, 0);  // a correction of the income
+  Cash({1997, 3, 5}, "給料", "", -500, 0);  // a negative income counts its expense side: 0
   Account(1, {1997, 3, 1}, "食費", "外食", 0, 300);
   const ChartSpec chartSpec = Build(kIncomeExpenseGraph, 1997, 3);
   ASSERT_EQ(chartSpec.seriesCount, 2);
@@ -106,11 +106,37 @@ TEST_F(MonthChartTest, IncomeAndExpenseRunOverTheDaysWithoutTransfers) {
   EXPECT_EQ(chartSpec.values[1][1], 1300);
   EXPECT_EQ(chartSpec.values[1][2], 1300);
   EXPECT_EQ(chartSpec.values[0][3], 200000);
-  EXPECT_EQ(chartSpec.values[0][4], 199500);
-  EXPECT_EQ(chartSpec.values[0][30], 199500);
+  EXPECT_EQ(chartSpec.values[0][4], 200000);
+  EXPECT_EQ(chartSpec.values[0][30], 200000);
   EXPECT_EQ(chartSpec.legends, (std::vector<LegendEntry>{{"収入", 2}, {"支出", 2}}));
   EXPECT_TRUE(chartSpec.thickLines);
   EXPECT_FALSE(chartSpec.yAxis.fixed);
+}
+
+// Older data folders can hold cash lines with an amount on both sides: kind 1 counts the income
+// of such a line when it is 1 or more and its expense otherwise, never both; an account entry
+// counts both sides.
+TEST_F(MonthChartTest, ACashLineWithBothSidesCountsItsIncomeOrElseItsExpense) {
+  session_.master.closingDay = 31;
+  for (int day : {2, 20}) {
+    Cash({1997, 3, day}, "食費", "", 100, 40);  // income only
+    Cash({1997, 3, day}, "食費", "", -5, 7);    // expense only
+  }
+  ChartSpec chartSpec = Build(kIncomeExpenseGraph, 1997, 3);
+  const struct {
+    int day;
+    double income, expense;
+  } points[] = {{1, 0, 0}, {2, 100, 7}, {19, 100, 7}, {20, 200, 14}, {31, 200, 14}};
+  for (const auto& p : points) {
+    SCOPED_TRACE(p.day);
+    EXPECT_EQ(chartSpec.values[0][p.day - 1], p.income);
+    EXPECT_EQ(chartSpec.values[1][p.day - 1], p.expense);
+  }
+
+  Account(1, {1997, 3, 25}, "食費", "", 30, 20);
+  chartSpec = Build(kIncomeExpenseGraph, 1997, 3);
+  EXPECT_EQ(chartSpec.values[0][30], 230);
+  EXPECT_EQ(chartSpec.values[1][30], 34);
 }
 
 TEST_F(MonthChartTest, SharesRoundHalfToEvenTenthsAndNeedTwoSlices) {
@@ -248,6 +274,21 @@ TEST(BudgetTableTest, PercentagesRoundHalfToEvenAndPrintShortest) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(RoundHalfEven(c.numerator, c.denominator), c.rounded);
     EXPECT_EQ(HundredthsText(c.rounded), c.text);
+  }
+}
+
+TEST(BudgetTableTest, RealValuesRoundHalfToEvenAsTheDoubleTheyAre) {
+  const struct {
+    double value;
+    int64_t rounded;
+  } cases[] = {
+      {0.5, 0},     {1.5, 2},   {2.5, 2},   {-0.5, 0},   {-1.5, -2},  {-2.5, -2},
+      {2.4, 2},     {2.6, 3},   {-2.6, -3}, {4567.8, 4568},
+      {832.5000000000001, 833}, {1498.4999999999998, 1498},         {0.0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(RoundHalfEven(c.value), c.rounded);
   }
 }
 

@@ -35,6 +35,11 @@ int CategoryMatcher::MiddleOf(int major, std::string_view middleItem) const {
   return it == names.end() ? -1 : it->second;
 }
 
+std::array<int64_t, 2> ChartedSides(const CashEntry& entry) {
+  if (entry.income >= 1) return {entry.income, 0};
+  return {0, entry.expense};
+}
+
 LedgerMonth ShownLedgerMonth(const MasterRecord& master, int year, int month) {
   return LedgerMonthLabelled(year, month, master.closingDay);
 }

@@ -53,6 +53,12 @@ class CategoryMatcher {
 // characters, trailing blanks removed.
 std::string ComparedName(std::string_view name, int n = 12);
 
+// What a cash line adds to the income and expense series of the running and per-month charts:
+// its income when that is 1 or more, else its expense. A line normally carries one side only;
+// one holding both (older data folders can have them) counts its income alone, and a negative
+// income (a correction) counts its expense side instead.
+std::array<int64_t, 2> ChartedSides(const CashEntry& entry);
+
 // The shown month (year, label month) under the closing day, and the month before it.
 LedgerMonth ShownLedgerMonth(const MasterRecord& master, int year, int month);
 LedgerMonth PreviousLedgerMonth(const MasterRecord& master, int year, int month);

@@ -103,7 +103,7 @@ ChartSpec BuildRangeChart(int kind, const MasterRecord& master, LedgerSource& so
   const CategoryMatcher matcher(master);
   const auto add = [&](size_t k, std::string_view major, int64_t income, int64_t expense) {
     if (kind == kRangeIncomeExpenseGraph) {
-      // Transfers count in neither series; both sides of every other entry count.
+      // Transfers count in neither series.
       if (IsTransferItem(major)) return;
       income_expense[k][0] += income;
       income_expense[k][1] += expense;
@@ -113,11 +113,20 @@ ChartSpec BuildRangeChart(int kind, const MasterRecord& master, LedgerSource& so
     }
   };
   for (size_t k = 0; k < points; ++k) {
+    const Date& end = periods.months[k].end;
     for (const Date& date : LedgerMonthDays(periods.months[k], closing_day)) {
+      // A cash line of the end calendar month counts one side (ChartedSides); one of the days
+      // before it, in the start calendar month, counts both, as an account entry does.
+      const bool one_side = date.year == end.year && date.month == end.month;
       const DayRecord& day = source.Day(date);
       for (int i = 0; i < UsableDayCount(day); ++i) {
         const CashEntry& entry = day.entries[i];
-        add(k, entry.majorItem, entry.income, entry.expense);
+        if (one_side && kind == kRangeIncomeExpenseGraph) {
+          const std::array<int64_t, 2> sides = ChartedSides(entry);
+          add(k, entry.majorItem, sides[0], sides[1]);
+        } else {
+          add(k, entry.majorItem, entry.income, entry.expense);
+        }
       }
     }
   }

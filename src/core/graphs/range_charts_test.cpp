@@ -76,6 +76,26 @@ TEST_F(RangeChartTest, IncomeAndExpensePerAccountingMonthLeaveTransfersOut) {
   EXPECT_TRUE(chartSpec.bottomTitle.empty());
 }
 
+// A cash line with both an income and an expense counts one side in the end calendar month of
+// an accounting month (its income when 1 or more, else its expense) and both sides in the days
+// of the start calendar month before it; an account entry counts both. The expense charts take
+// every line's expense.
+TEST_F(RangeChartTest, BothSidedCashLinesCountOneSideInTheEndCalendarMonthOnly) {
+  Range(1997, 3, 1997, 3);  // closing day 24: 25 February to 24 March
+  session_.master.rangeShareShown[0] = "1";
+  Cash({1997, 2, 26}, "食費", "", 100, 40);  // both: 100 | 40
+  Cash({1997, 2, 27}, "食費", "", -5, 7);    // both: -5 | 7
+  Cash({1997, 3, 2}, "食費", "", 100, 40);   // the income: 100 | 0
+  Cash({1997, 3, 3}, "食費", "", -5, 7);     // the expense: 0 | 7
+  Account(1, {1997, 3, 5}, "食費", "", 30, 20);
+
+  ChartSpec chartSpec = Build(kRangeIncomeExpenseGraph);
+  EXPECT_EQ(chartSpec.values, (std::vector<std::vector<double>>{{225}, {74}}));
+
+  chartSpec = Build(kRangeExpenseGraph);
+  EXPECT_EQ(chartSpec.values, (std::vector<std::vector<double>>{{114}}));
+}
+
 TEST_F(RangeChartTest, ExpensePerSelectedMajorItemAsLinesOrStackedBars) {
   Range(1997, 2, 1997, 3);
   MasterRecord& m = session_.master;

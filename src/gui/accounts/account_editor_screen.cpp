@@ -109,8 +109,7 @@ void AccountEditorScreen::BuildMenus() {
     Redraw();
   });
 
-  AddHelpMenu(menuBar_, context_,
-              {{"口座ﾃﾞｰﾀの編集ﾍﾙﾌﾟ", "mnu_help_8", HelpScreen::kAccountEditor}});
+  AddHelpCommand(menuBar_, context_, HelpScreen::kAccountEditor);
 
   AddBackAndExit(menuBar_);
 }

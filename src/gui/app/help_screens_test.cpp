@@ -6,11 +6,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 #include "app/application.h"
 #include "app/data_dir_lock.h"
@@ -24,12 +27,16 @@
 #include "session/session.h"
 #include "storage/master_file.h"
 #include "storage/temp_dir_for_test.h"
+#include "session/window_placement.h"
+#include "tools/anniversary_settings_model.h"
 #include "tools/help_pages.h"
 
 namespace mirubo {
 namespace {
 
 const Date kToday{2024, 5, 10};
+
+std::pair<int, int> XY(QPoint p) { return {p.x(), p.y()}; }
 
 // What a modal window looked like when it appeared.
 struct SeenModal {
@@ -70,6 +77,13 @@ class HelpScreensTest : public ::testing::Test {
   void Catch() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || !modal->isVisible()) return;
+    // Under a window manager a window is looked at once it has been framed and has settled.
+    if (modal != settling_) {
+      settling_ = modal;
+      appeared_.start();
+    }
+    if (!appeared_.hasExpired(SettleMilliseconds())) return;
+    settling_ = nullptr;
     SeenModal seen{modal->objectName(), modal->windowTitle(), modal->frameGeometry().topLeft()};
     for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
       ++seen.buttons;
@@ -83,6 +97,10 @@ class HelpScreensTest : public ::testing::Test {
     seen.ledgerScreenOpen = window_ != nullptr && window_->OpenScreen() != nullptr;
     seen_.push_back(seen);
     modal->close();
+    // A window without a close box (the budget screen) closes only by its own button.
+    if (auto* dialog = qobject_cast<QDialog*>(modal); dialog != nullptr && dialog->isVisible()) {
+      dialog->done(QDialog::Rejected);
+    }
   }
 
   QAction* MenuItem(const char* name) {
@@ -118,6 +136,12 @@ class HelpScreensTest : public ::testing::Test {
     EXPECT_EQ(seen.greyedButtons, 0) << "the buttons shown look as they do on their screen";
   }
 
+  // Time for a window manager to frame a window and for the program to put it in its place;
+  // none without a window manager.
+  static int SettleMilliseconds() {
+    return QGuiApplication::platformName() == QStringLiteral("xcb") ? 1500 : 0;
+  }
+
   TempDir dir_;
   QtDialogs dialogs_;
   ScreenRegistry registry_;
@@ -126,6 +150,8 @@ class HelpScreensTest : public ::testing::Test {
   MainWindow* window_ = nullptr;
   QTimer catcher_;
   std::vector<SeenModal> seen_;
+  QWidget* settling_ = nullptr;
+  QElapsedTimer appeared_;
 };
 
 TEST_F(HelpScreensTest, MenuHelpFromTheMainWindowFollowsItWhenMoved) {
@@ -155,28 +181,138 @@ TEST_F(HelpScreensTest, ClipboardHelp) {
   ExpectHelp(Open(MenuItem("mnu_help_clicp")), HelpScreen::kClipboard);
 }
 
-TEST_F(HelpScreensTest, AccountEditorHelp) {
+// On a screen with one help screen, "ﾍﾙﾌﾟ(&H)" is a command of the menu bar: Alt+H, typed where
+// the screen's typing starts, shows the help at once, with no drop-down to choose from.
+TEST_F(HelpScreensTest, AltHShowsTheOneHelpOfAScreenAtOnce) {
+  const struct {
+    Command command;
+    HelpScreen help;
+  } cases[] = {
+      {Command::kAccountEdit, HelpScreen::kAccountEditor},
+      {Command::kCardDebits, HelpScreen::kCardDebits},
+      {Command::kAutoDebits, HelpScreen::kAutoDebits},
+      {Command::kCashView, HelpScreen::kCashViewer},
+  };
   StartUp();
-  window_->RunCommand(Command::kAccountEdit);
-  ExpectHelp(Open(MenuItem("mnu_help_8")), HelpScreen::kAccountEditor);
-}
-
-TEST_F(HelpScreensTest, CashViewerHelp) {
-  StartUp();
-  window_->RunCommand(Command::kCashView);
-  ExpectHelp(Open(MenuItem("mnu_help")), HelpScreen::kCashViewer);
-}
-
-// The automatic-debit and card screens open their helps through the context, as their help menus
-// do.
-TEST_F(HelpScreensTest, AutoDebitAndCardHelpsByPage) {
-  StartUp();
-  for (HelpScreen screen : {HelpScreen::kAutoDebits, HelpScreen::kCardDebits}) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(InfoOf(c.command).caption);
+    window_->activateWindow();  // the help shown before has closed
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    window_->RunCommand(c.command);
+    QWidget* screen = window_->OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    QAction* help = MenuItem("mnu_help");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->menu(), nullptr) << "a drop-down instead of a command";
+    ASSERT_TRUE(QTest::qWaitFor([screen] {
+      QWidget* focus = QApplication::focusWidget();
+      return focus != nullptr && screen->isAncestorOf(focus);
+    }));
     seen_.clear();
-    window_->Context().showHelp(screen);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      ADD_FAILURE() << "Alt+H opened a drop-down";
+      popup->close();
+    }
     ASSERT_EQ(seen_.size(), 1u);
-    ExpectHelp(seen_.front(), screen);
+    ExpectHelp(seen_.front(), c.help);
   }
+}
+
+// Every fixed window puts its frame, title bar included, at its stored place: the main window at
+// Windows_Top and Windows_Left, the help screens, the settings dialogs, the reminder window and
+// the budget screen at the main window frame's corner and their offsets from it (in twips), the
+// graph settings at their own stored place. Run under a window manager (window_places_test.sh),
+// which frames a window only once it is shown, this catches a window whose inside instead of
+// its frame stands at the place.
+TEST_F(HelpScreensTest, EveryFixedWindowStandsAtItsStoredPlace) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+    GTEST_SKIP() << "needs a window manager on an X display (tests/app/window_places_test.sh)";
+  }
+  StartUp([](MasterRecord& master) {
+    master.windowTop = 450;
+    master.windowLeft = 600;
+    master.graphSettingsTop = 1500;
+    master.graphSettingsLeft = 2250;
+  });
+  const auto px = [this](int twips) { return TwipsToPixels(window_, twips); };
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return window_->frameGeometry().topLeft() == QPoint(px(600), px(450)); }, 5000))
+      << "main window frame at " << window_->frameGeometry().x() << ","
+      << window_->frameGeometry().y();
+
+  // The window `open` shows, modal or not, once it has settled.
+  const auto place_of = [this](const char* name, const std::function<void()>& open) {
+    seen_.clear();
+    open();
+    if (!seen_.empty()) return seen_.front();
+    QWidget* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() == name && w->isVisible()) shown = w;
+    }
+    if (shown == nullptr) return SeenModal{};
+    QTest::qWait(SettleMilliseconds());
+    SeenModal seen{shown->objectName(), shown->windowTitle(), shown->frameGeometry().topLeft()};
+    shown->close();
+    return seen;
+  };
+  const auto expect_at = [&](const char* name, const std::function<void()>& open, int downTwips,
+                             int rightTwips) {
+    SCOPED_TRACE(name);
+    const QPoint corner = window_->frameGeometry().topLeft();
+    const SeenModal seen = place_of(name, open);
+    EXPECT_EQ(seen.name, name);
+    EXPECT_EQ(XY(seen.topLeft), XY(corner + QPoint(px(rightTwips), px(downTwips))));
+  };
+  const auto command = [this](Command c) { return [this, c] { window_->RunCommand(c); }; };
+  const auto menu_item = [this](const char* name) {
+    return [this, name] {
+      if (QAction* item = MenuItem(name)) item->trigger();
+    };
+  };
+
+  const struct {
+    Command command;
+    const char* name;
+    int downTwips, rightTwips;
+  } dialogs[] = {
+      {Command::kMenuHelp, "HELP_menu", 0, 0},
+      {Command::kVersion, "Form14", 1230, 3000},
+      {Command::kInitialScreen, "Form_Syoki", 1500, 3000},
+      {Command::kMajorItems, "Form3", 0, 0},
+      {Command::kMiddleItems, "Form4", 600, 950},
+      {Command::kClosingDay, "Form6", 1700, 2300},
+      {Command::kAccountNames, "Form9", 1290, 1350},
+      {Command::kCardNames, "Form12", 510, 2000},
+      {Command::kAnniversarySettings, "today_setutei", 0,
+       AnniversarySettingsModel::kLeftOffsetTwips},
+      {Command::kAnniversaryView, "today", 0, 0},
+  };
+  for (const auto& d : dialogs) expect_at(d.name, command(d.command), d.downTwips, d.rightTwips);
+
+  const struct {
+    Command screen;
+    const char* item;
+    const char* name;
+  } helps[] = {
+      {Command::kCashEdit, "mnu_help_1", "Help_1"},
+      {Command::kCashEdit, "mnu_help_memo", "Help_MEMO"},
+      {Command::kCashEdit, "mnu_help_clicp", "CLICP_HELP"},
+      {Command::kAccountEdit, "mnu_help", "HELP_8"},
+      {Command::kCashView, "mnu_help", "HELP_10"},
+      {Command::kAutoDebits, "mnu_help", "HELP_11"},
+      {Command::kCardDebits, "mnu_help", "HELP_13"},
+      {Command::kGraph, "mnu_yosan", "YOSAN"},
+  };
+  for (const auto& h : helps) {
+    window_->RunCommand(h.screen);
+    expect_at(h.name, menu_item(h.item), 0, 0);
+  }
+
+  SCOPED_TRACE("graph_setutei");
+  const SeenModal settings = place_of("graph_setutei", menu_item("mnu_setutei"));
+  EXPECT_EQ(settings.name, "graph_setutei");
+  EXPECT_EQ(XY(settings.topLeft), XY(QPoint(px(2250), px(1500))));
 }
 
 TEST_F(HelpScreensTest, MenuHelpShowsEveryToolbarButton) {

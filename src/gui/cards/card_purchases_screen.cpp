@@ -84,8 +84,7 @@ void CardPurchasesScreen::BuildMenus() {
     });
     cardActions_[i] = action;
   }
-  AddHelpMenu(menuBar_, context_,
-              {{"クレジットカード引落の設定ﾍﾙﾌﾟ", "mnu_help_13", HelpScreen::kCardDebits}});
+  AddHelpCommand(menuBar_, context_, HelpScreen::kCardDebits);
   AddBackAndExit(menuBar_);
 }
 

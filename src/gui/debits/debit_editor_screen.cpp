@@ -68,7 +68,7 @@ int DebitEditorScreen::Px(int twips) const { return TwipsToPixels(this, twips); 
 
 void DebitEditorScreen::BuildMenus() {
   menuBar_ = CreateScreenMenuBar(QStringLiteral("Form11_menu"));
-  AddHelpMenu(menuBar_, context_, {{"自動引落の設定ﾍﾙﾌﾟ", "mnu_help_11", HelpScreen::kAutoDebits}});
+  AddHelpCommand(menuBar_, context_, HelpScreen::kAutoDebits);
   AddBackAndExit(menuBar_);
 }
 

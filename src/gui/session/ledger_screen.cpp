@@ -43,6 +43,15 @@ void LedgerScreen::AddHelpMenu(QMenuBar* bar, const ScreenContext& context,
   }
 }
 
+void LedgerScreen::AddHelpCommand(QMenuBar* bar, const ScreenContext& context,
+                                  HelpScreen screen) {
+  QAction* help = bar->addAction(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+  help->setObjectName(QStringLiteral("mnu_help"));
+  connect(help, &QAction::triggered, this, [&context, screen] {
+    if (context.showHelp) context.showHelp(screen);
+  });
+}
+
 void LedgerScreen::AddBackAndExit(QMenuBar* bar, const QString& backName,
                                   const QString& exitName) {
   QAction* back = bar->addAction(QStringLiteral("ﾒﾆｭｰへ戻る(&B)"));

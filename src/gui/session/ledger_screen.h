@@ -54,9 +54,12 @@ class LedgerScreen : public QWidget {
   // The screen's menu bar `objectName`, hidden: the main window shows it in place of its own.
   QMenuBar* CreateScreenMenuBar(const QString& objectName);
   // Adds the menu "ﾍﾙﾌﾟ(&H)" (`mnu_help`) to `bar`, its items opening their help screens
-  // through `context`.
+  // through `context`: for a screen with several help screens.
   void AddHelpMenu(QMenuBar* bar, const ScreenContext& context,
                    std::initializer_list<HelpItem> items);
+  // Adds "ﾍﾙﾌﾟ(&H)" (`mnu_help`) to `bar` as a command of the bar itself: choosing it (Alt+H)
+  // shows `screen` at once, with no drop-down in between.
+  void AddHelpCommand(QMenuBar* bar, const ScreenContext& context, HelpScreen screen);
   // Ends `bar` with "ﾒﾆｭｰへ戻る(&B)" and "終了(&X)", named `backName` and `exitName` as the screen
   // names them. Both are queued, so that the main window closes this screen only once the menu
   // has finished with it.

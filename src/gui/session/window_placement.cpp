@@ -1,6 +1,8 @@
 #include "session/window_placement.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPoint>
@@ -52,21 +54,83 @@ QPoint OnScreen(const QWidget* window, QPoint wanted) {
   return QPoint(x, y);
 }
 
-// How long a window manager may take to frame a newly shown window.
-constexpr int kFramingMilliseconds = 300;
+// How long after a window appears its frame is held at its place: time enough for a window
+// manager to frame it, too short to get in the way of the user moving it.
+constexpr int kFramingMilliseconds = 1000;
+
+constexpr const char* kFrameHolderName = "mirubo_frame_holder";
+
+// Holds a window's frame at the place last asked for while the window manager frames it, from
+// the window's next Show event for at most kFramingMilliseconds; then lets go until asked again.
+// The frame is put back only where the window's inside stands at the place (the window manager
+// framed the window around it); a window moved anywhere else was moved by the user or the
+// program and stays.
+class FrameHolder : public QObject {
+ public:
+  explicit FrameHolder(QWidget* window) : QObject(window), window_(window) {
+    setObjectName(kFrameHolderName);
+    window->installEventFilter(this);
+  }
+
+  void Hold(QPoint frameTopLeft) {
+    place_ = frameTopLeft;
+    armed_ = true;
+    holding_.invalidate();
+    if (window_->isVisible()) Begin();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_ || !armed_) return false;
+    if (event->type() == QEvent::Show && !holding_.isValid()) {
+      Begin();
+    } else if (event->type() == QEvent::Move && holding_.isValid()) {
+      // Checked once the window manager's move has been taken in.
+      QTimer::singleShot(0, this, [this] { Check(); });
+    }
+    return false;
+  }
+
+ private:
+  void Begin() {
+    holding_.start();
+    const int hold = ++holds_;
+    QTimer::singleShot(0, this, [this] { Check(); });
+    QTimer::singleShot(kFramingMilliseconds, this, [this, hold] {
+      if (hold != holds_) return;  // placed again meanwhile
+      Check();
+      armed_ = false;
+      holding_.invalidate();
+    });
+  }
+
+  void Check() {
+    if (!armed_ || !window_->isVisible()) return;
+    const QPoint target = OnScreen(window_, place_);
+    if (window_->frameGeometry().topLeft() == target) return;
+    if (window_->geometry().topLeft() == target) window_->move(target);
+  }
+
+  QWidget* window_;
+  QPoint place_;
+  bool armed_ = false;
+  int holds_ = 0;
+  QElapsedTimer holding_;
+};
 
 }  // namespace
 
 void PlaceFrameOnScreen(QWidget* window, QPoint frameTopLeft) {
+  // Before the window is first shown its frame is not known and Qt takes the place as the frame's.
   window->move(OnScreen(window, frameTopLeft));
-  QTimer::singleShot(kFramingMilliseconds, window, [window, frameTopLeft] {
-    const QPoint target = OnScreen(window, frameTopLeft);
-    if (window->frameGeometry().topLeft() != target) window->move(target);
-  });
+  auto* holder = window->findChild<QObject*>(kFrameHolderName, Qt::FindDirectChildrenOnly);
+  if (holder == nullptr) holder = new FrameHolder(window);
+  static_cast<FrameHolder*>(holder)->Hold(frameTopLeft);
 }
 
 void MoveToTwips(QWidget* window, int topTwips, int leftTwips) {
-  window->move(TwipsToPixels(window, leftTwips), TwipsToPixels(window, topTwips));
+  PlaceFrameOnScreen(window,
+                     QPoint(TwipsToPixels(window, leftTwips), TwipsToPixels(window, topTwips)));
 }
 
 QPoint InsidePosition(const QWidget* window) { return window->geometry().topLeft(); }
@@ -108,8 +172,8 @@ void PlaceBesideMainWindow(QWidget* window, const QWidget* mainWindow) {
 void PlaceAtOffset(QWidget* dialog, const QWidget* mainWindow, int downTwips, int rightTwips) {
   if (mainWindow == nullptr) return;
   const QPoint corner = mainWindow->frameGeometry().topLeft();
-  dialog->move(corner +
-               QPoint(TwipsToPixels(mainWindow, rightTwips), TwipsToPixels(mainWindow, downTwips)));
+  PlaceFrameOnScreen(dialog, corner + QPoint(TwipsToPixels(mainWindow, rightTwips),
+                                             TwipsToPixels(mainWindow, downTwips)));
 }
 
 }  // namespace mirubo

@@ -17,16 +17,22 @@ QSize TwipsSize(const QWidget* widget, int widthTwips, int heightTwips);
 // negative, so a frame partly off the screen's top or left edge is stored at the edge.
 QPoint FramePositionTwips(const QWidget* window);
 
-// Moves the frame of the shown `window`, title bar included, to `frameTopLeft` (pixels), kept
-// inside the available area of its screen. A window manager frames a window only after it is
-// shown, so the place is checked again once the frame is known and applied again if the frame
-// stands elsewhere.
+// Every fixed window is placed by its frame, title bar included, as the places are stored: the
+// main window's stored place is its frame's top-left corner, and a window opened at the main
+// window's corner puts its own frame's corner there.
+//
+// Moves the frame of `window` to `frameTopLeft` (pixels), kept inside the available area of its
+// screen, whether or not it is shown yet. A window manager frames a window only once it is shown,
+// and may then put the window's inside, not its frame, at the place asked for (a fixed dialog that
+// widens itself to its title just before it is shown reaches it so); for a moment after the window
+// next appears, each move is checked and the frame put back at its place.
 void PlaceFrameOnScreen(QWidget* window, QPoint frameTopLeft);
-// Moves `window`'s frame to a place given in twips.
+// Moves `window`'s frame to a place given in twips (PlaceFrameOnScreen).
 void MoveToTwips(QWidget* window, int topTwips, int leftTwips);
 
-// A window's place by its inside (below the title bar): the same on every window manager, so a
-// window stored and placed again by these two never creeps.
+// A resizable window's place and size by its inside (below the title bar), for the day memo,
+// which stores its inside: the same on every window manager, so a window stored and placed again
+// by these two never creeps.
 QPoint InsidePosition(const QWidget* window);
 void PlaceInside(QWidget* window, QPoint insideTopLeft);
 
@@ -35,8 +41,9 @@ void PlaceInside(QWidget* window, QPoint insideTopLeft);
 // room (PlaceBeside). Without a main window the window stays where it is.
 void PlaceBesideMainWindow(QWidget* window, const QWidget* mainWindow);
 
-// Places a dialog `downTwips` below and `rightTwips` right of the main window's top-left corner.
-// Without a main window the dialog stays where the system puts it.
+// Places a dialog's frame `downTwips` below and `rightTwips` right of the main window frame's
+// top-left corner (PlaceFrameOnScreen). Without a main window the dialog stays where the system
+// puts it.
 void PlaceAtOffset(QWidget* dialog, const QWidget* mainWindow, int downTwips, int rightTwips);
 
 }  // namespace mirubo

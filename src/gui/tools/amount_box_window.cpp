@@ -51,7 +51,7 @@ std::optional<double> AmountBoxWindow::RunEntry(int64_t initialAmount) {
   text_->setSelection(model_.selectionStart(), model_.selectionLength());
   text_->setFocus();
   const DentakuPlace place = DentakuPlaceInPixels(master_, screen()->logicalDotsPerInch());
-  PlaceInside(this, QPoint(place.x, place.y));
+  PlaceFrameOnScreen(this, QPoint(place.x, place.y));
   exec();
   return model_.entered();
 }
@@ -63,8 +63,8 @@ void AmountBoxWindow::reject() {
 }
 
 void AmountBoxWindow::SyncPlace() {
-  const QPoint inside = InsidePosition(this);
-  model_.SetWindowPlace({inside.x(), inside.y()}, screen()->logicalDotsPerInch());
+  const QPoint frame = frameGeometry().topLeft();
+  model_.SetWindowPlace({frame.x(), frame.y()}, screen()->logicalDotsPerInch());
 }
 
 }  // namespace mirubo

@@ -12,6 +12,7 @@
 
 #include "session/screen_context.h"
 #include "session/session.h"
+#include "session/window_placement.h"
 
 namespace mirubo {
 
@@ -96,8 +97,8 @@ void RunCalculatorSettings(ScreenContext& context) {
   dialog.adjustSize();
   if (context.mainWindow != nullptr) {
     const QRect main = context.mainWindow->frameGeometry();
-    dialog.move(main.left() + (main.width() - dialog.width()) / 2,
-                main.top() + (main.height() - dialog.height()) / 2);
+    PlaceFrameOnScreen(&dialog, QPoint(main.left() + (main.width() - dialog.width()) / 2,
+                                       main.top() + (main.height() - dialog.height()) / 2));
   }
   dialog.exec();
 }

@@ -86,7 +86,7 @@ QPushButton* CalculatorWindow::AddButton(const QString& name, const QString& cap
 std::optional<double> CalculatorWindow::RunEntry(int64_t initialAmount) {
   model_.BeginEntry(initialAmount);
   const DentakuPlace place = DentakuPlaceInPixels(master_, screen()->logicalDotsPerInch());
-  PlaceInside(this, QPoint(place.x, place.y));
+  PlaceFrameOnScreen(this, QPoint(place.x, place.y));
   Redraw();
   input_->setFocus();
   exec();
@@ -125,8 +125,8 @@ void CalculatorWindow::Forward(Action action) {
 }
 
 void CalculatorWindow::SyncPlace() {
-  const QPoint inside = InsidePosition(this);
-  model_.SetWindowPlace({inside.x(), inside.y()}, screen()->logicalDotsPerInch());
+  const QPoint frame = frameGeometry().topLeft();
+  model_.SetWindowPlace({frame.x(), frame.y()}, screen()->logicalDotsPerInch());
 }
 
 void CalculatorWindow::Redraw() {

@@ -90,7 +90,7 @@ TEST_F(AmountEntryTest, CalculatorEntersAndKeepsItsStateWhileHidden) {
   WhenModal([&](QWidget* window) {
     EXPECT_EQ(window->objectName(), "Calculator");
     EXPECT_EQ(ReadoutOf(window), "700");
-    shown_at = window->geometry().topLeft();
+    shown_at = window->frameGeometry().topLeft();  // the stored place is the frame's
     Click(window, "Number_1");
     EXPECT_EQ(window->focusWidget(), window->findChild<QPushButton*>("cmd_input"));
     Click(window, "Number_2");
@@ -114,8 +114,7 @@ TEST_F(AmountEntryTest, CalculatorEntersAndKeepsItsStateWhileHidden) {
 
   WhenModal([&](QWidget* window) {
     EXPECT_EQ(window, first_window);
-    window->setGeometry(
-        QRect(QPoint(qRound(2000 * dpi / 1440), qRound(1000 * dpi / 1440)), window->size()));
+    window->move(qRound(2000 * dpi / 1440), qRound(1000 * dpi / 1440));
     window->close();
   });
   EXPECT_EQ(RunAmountEntry(context, true, 300), std::nullopt);

@@ -113,12 +113,11 @@ void ClipboardWindow::ShowClipboard() {
   Redraw();
   if (!isVisible()) {
     const MasterRecord& master = context_.session.master;
-    const double dpi = LogicalDpi(this);
     if (master.clipboardTop == kClipboardInstallTopTwips &&
         master.clipboardLeft == kClipboardInstallLeftTwips && parentWidget() != nullptr) {
       PlaceBesideMainWindow(this, parentWidget()->window());
     } else {
-      move(TwipsToPixels(master.clipboardLeft, dpi), TwipsToPixels(master.clipboardTop, dpi));
+      MoveToTwips(this, master.clipboardTop, master.clipboardLeft);
     }
   }
   show();

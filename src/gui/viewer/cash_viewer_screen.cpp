@@ -183,11 +183,7 @@ void CashViewerScreen::BuildMenus() {
     Redraw();
   });
 
-  QAction* help = menuBar_->addAction("ﾍﾙﾌﾟ(&H)");
-  help->setObjectName("mnu_help");
-  connect(help, &QAction::triggered, this, [this] {
-    if (context_.showHelp) context_.showHelp(HelpScreen::kCashViewer);
-  });
+  AddHelpCommand(menuBar_, context_, HelpScreen::kCashViewer);
 
   AddBackAndExit(menuBar_);
 }
