@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "session/dialogs.h"
 #include "storage/text_field.h"
 #include "storage/text_helpers.h"
 
@@ -55,6 +56,14 @@ void LedgerEditorModel::EndSequence() {
   HidePickers();
   sequence_.End();
   focus_.Request(kFocusGrid);
+}
+
+void LedgerEditorModel::ReportSaveFailure(const std::string& what, const char* retry,
+                                          const Status& status) {
+  focus_.Request(kFocusGrid);
+  Redraw();
+  dialogs_.Message(what + "\n" + kUnsavedKeptMessage + retry + "\n\n" + status.message(), "",
+                   Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
 }
 
 void LedgerEditorModel::TransferRows(int firstRow, int lastRow) {
