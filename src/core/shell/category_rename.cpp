@@ -1,0 +1,151 @@
+#include "shell/category_rename.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+#include <system_error>
+
+#include "accounts/account_file.h"
+#include "cards/card_file.h"
+#include "storage/ledger_slots.h"
+#include "storage/month_file.h"
+#include "storage/slot_file.h"
+#include "storage/text_helpers.h"
+
+namespace mirubo {
+
+namespace {
+
+constexpr int kItemNameWidth = 12;
+
+// "mirubo." and three digits: a cash month file.
+bool IsMonthFileName(std::string_view name) {
+  constexpr std::string_view kPrefix = "mirubo.";
+  if (name.size() != kPrefix.size() + 3 || !name.starts_with(kPrefix)) return false;
+  return std::all_of(name.begin() + kPrefix.size(), name.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// The rename whose old name `item` carries, or nullptr.
+const MajorRename* RenameOf(const std::vector<MajorRename>& renames, const std::string& item,
+                            LinesToRename* found) {
+  for (size_t r = 0; r < renames.size(); ++r) {
+    if (SameName(item, renames[r].oldName, kItemNameWidth) == 1) {
+      ++found->lines[r];
+      ++found->total;
+      return &renames[r];
+    }
+  }
+  return nullptr;
+}
+
+Status RenameInMonthFile(const std::filesystem::path& dir, const std::string& name,
+                         const std::vector<MajorRename>& renames, LinesToRename* found) {
+  std::vector<uint8_t> bytes;
+  if (Status s = ReadWholeFile(dir / name, &bytes, kMonthFileSize); !s.ok()) {
+    return s.Prefixed(name + ": ");
+  }
+  const size_t days = std::min<size_t>(bytes.size() / kDayRecordSize, kMonthFileSlots);
+  for (size_t d = 0; d < days; ++d) {
+    const size_t slot = d * kDayRecordSize;
+    const DayRecord day = DecodeDayRecord(bytes.data() + slot);
+    for (int i = 0; i < day.entryCount; ++i) {
+      const MajorRename* rename = RenameOf(renames, day.entries[i].majorItem, found);
+      if (rename == nullptr) continue;
+      CashEntry entry = day.entries[i];
+      entry.majorItem = rename->newName;
+      std::vector<uint8_t> encoded(kCashEntrySize, 0);
+      EncodeCashEntry(entry, encoded.data());
+      found->change.WriteAt(name, slot + 2 + static_cast<size_t>(i) * kCashEntrySize,
+                            std::move(encoded));
+    }
+  }
+  return Status::Ok();
+}
+
+Status RenameInMonthFiles(const Session& session, const std::vector<MajorRename>& renames,
+                          LinesToRename* found) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(session.dataDir, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (IsMonthFileName(name)) names.push_back(name);
+  }
+  if (ec) return Status::IoError(session.dataDir.string() + ": " + ec.message());
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    if (Status s = RenameInMonthFile(session.dataDir, name, renames, found); !s.ok()) return s;
+  }
+  return Status::Ok();
+}
+
+Status RenameInAccounts(const Session& session, const std::vector<MajorRename>& renames,
+                        LinesToRename* found) {
+  for (int n = 1; n <= kAccountCount; ++n) {
+    AccountLedger ledger;
+    const Status s = LoadAccountLedger(session.dataDir, n, session.accountCounts[n - 1], &ledger);
+    if (s.code() == Status::Code::kNotFound) continue;
+    if (!s.ok()) return s.Prefixed(AccountFileName(n) + ": ");
+    for (size_t i = 0; i < ledger.size(); ++i) {
+      const MajorRename* rename = RenameOf(renames, ledger[i].majorItem, found);
+      if (rename == nullptr) continue;
+      AccountRecord entry = ledger[i];
+      entry.majorItem = rename->newName;
+      std::vector<uint8_t> encoded(kAccountRecordSize, 0);
+      EncodeAccountRecord(entry, encoded.data());
+      found->change.WriteAt(AccountFileName(n), i * kAccountSlotSize, std::move(encoded));
+    }
+  }
+  return Status::Ok();
+}
+
+Status RenameInCards(const Session& session, const std::vector<MajorRename>& renames,
+                     LinesToRename* found) {
+  for (int n = 1; n <= kCardCount; ++n) {
+    CardPurchases purchases;
+    const Status s = LoadCardPurchases(session.dataDir, n, session.cardCounts[n - 1], &purchases);
+    if (s.code() == Status::Code::kNotFound) continue;
+    if (!s.ok()) return s.Prefixed(CardFileName(n) + ": ");
+    for (size_t i = 0; i < purchases.size(); ++i) {
+      const MajorRename* rename = RenameOf(renames, purchases[i].majorItem, found);
+      if (rename == nullptr) continue;
+      CardRecord purchase = purchases[i];
+      purchase.majorItem = rename->newName;
+      std::vector<uint8_t> encoded(kCardSlotSize, 0);
+      EncodeCardRecord(purchase, encoded.data());
+      found->change.WriteAt(CardFileName(n), i * kCardSlotSize, std::move(encoded));
+    }
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status FindLinesToRename(const Session& session, const std::vector<MajorRename>& renames,
+                         LinesToRename* found) {
+  found->lines.assign(renames.size(), 0);
+  found->total = 0;
+  found->clipboard = session.clipboard;
+  found->master = session.master;
+  if (Status s = RenameInMonthFiles(session, renames, found); !s.ok()) return s;
+  if (Status s = RenameInAccounts(session, renames, found); !s.ok()) return s;
+  if (Status s = RenameInCards(session, renames, found); !s.ok()) return s;
+  const int clipped = std::clamp<int>(found->clipboard.clipCount, 0, kClipboardCapacity);
+  for (int i = 0; i < clipped; ++i) {
+    CashEntry& entry = found->clipboard.clipEntries[i];
+    if (const MajorRename* rename = RenameOf(renames, entry.majorItem, found)) {
+      entry.majorItem = rename->newName;
+    }
+  }
+  const int debits = std::clamp<int>(found->master.debitCount, 0, kDebitSlots);
+  for (int i = 0; i < debits; ++i) {
+    ScheduledDebit& debit = found->master.debits[i];
+    if (const MajorRename* rename = RenameOf(renames, debit.majorItem, found)) {
+      debit.majorItem = rename->newName;
+    }
+  }
+  return Status::Ok();
+}
+
+}  // namespace mirubo
