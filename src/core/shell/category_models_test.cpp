@@ -137,6 +137,29 @@ TEST_F(MajorRenameTest, TheNameAloneChangesWhenAskedOrWhileAScreenHoldsLines) {
   EXPECT_EQ(DirectoryFiles(household_.path()), before);
 }
 
+// 主食 of 食費 renamed 米: the lines of 食費/主食 are counted; OK renames their middle item with
+// the master file, and lines of another major item with a middle item of that name stay.
+TEST_F(MajorRenameTest, AMiddleItemRenamedInUseRenamesItsLinesWhenAsked) {
+  session_.master.middleNames[0][0] = "主食";
+  household_.AddCash({1997, 12, 15}, {"給料", "主食", "", 10, 0});
+  MiddleItemsModel model(session_, dialogs_);
+  ASSERT_TRUE(model.SelectMajor(1).ok());
+  model.SetName(0, "米");
+  dialogs_.messageAnswers = {Dialogs::Answer::kOk};
+  ASSERT_TRUE(model.Ok().ok());
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_NE(dialogs_.messages[0].text.find("「主食」→「米」　6 件"), std::string::npos)
+      << dialogs_.messages[0].text;
+  EXPECT_EQ(Day({1997, 12, 14}).entries[0].middleItem, "米");
+  EXPECT_EQ(Day({1997, 12, 14}).entries[0].majorItem, "食費");
+  EXPECT_EQ(Day({1997, 12, 15}).entries[0].middleItem, "主食");
+  EXPECT_EQ(session_.master.debits[0].middleItem, "米");
+  EXPECT_EQ(session_.clipboard.clipEntries[0].middleItem, "米");
+  MasterRecord onDisk;
+  ASSERT_TRUE(LoadMasterRecord(household_.path(), &onDisk).ok());
+  EXPECT_EQ(onDisk.middleNames[1][0], "米");
+}
+
 TEST(MajorItemsModelTest, IncomeFlagReadsAsANumber) {
   const std::pair<const char*, bool> cases[] = {
       {"1", true},  {" 1", true}, {"01", true},  {"1x", true},  {"+1", true},

@@ -17,6 +17,7 @@ namespace mirubo {
 namespace {
 
 constexpr int kItemNameWidth = 12;
+constexpr int kMiddleFieldWidth = 20;  // the widest middle item field (cash lines, accounts)
 
 // "mirubo." and three digits: a cash month file.
 bool IsMonthFileName(std::string_view name) {
@@ -26,21 +27,27 @@ bool IsMonthFileName(std::string_view name) {
                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
-// The rename whose old name `item` carries, or nullptr.
-const MajorRename* RenameOf(const std::vector<MajorRename>& renames, const std::string& item,
-                            LinesToRename* found) {
+bool Carries(const ItemRename& rename, const std::string& major, const std::string& middle) {
+  if (rename.middle < 0) return SameName(major, rename.oldName, kItemNameWidth) == 1;
+  return SameName(major, rename.majorName, kItemNameWidth) == 1 &&
+         SameName(middle, rename.oldName, kMiddleFieldWidth) == 1;
+}
+
+// Renames `line` when it carries an old name, counting it; whether it did.
+template <typename Line>
+bool Rename(const std::vector<ItemRename>& renames, Line* line, LinesToRename* found) {
   for (size_t r = 0; r < renames.size(); ++r) {
-    if (SameName(item, renames[r].oldName, kItemNameWidth) == 1) {
-      ++found->lines[r];
-      ++found->total;
-      return &renames[r];
-    }
+    if (!Carries(renames[r], line->majorItem, line->middleItem)) continue;
+    ++found->lines[r];
+    ++found->total;
+    (renames[r].middle < 0 ? line->majorItem : line->middleItem) = renames[r].newName;
+    return true;
   }
-  return nullptr;
+  return false;
 }
 
 Status RenameInMonthFile(const std::filesystem::path& dir, const std::string& name,
-                         const std::vector<MajorRename>& renames, LinesToRename* found) {
+                         const std::vector<ItemRename>& renames, LinesToRename* found) {
   std::vector<uint8_t> bytes;
   if (Status s = ReadWholeFile(dir / name, &bytes, kMonthFileSize); !s.ok()) {
     return s.Prefixed(name + ": ");
@@ -48,12 +55,10 @@ Status RenameInMonthFile(const std::filesystem::path& dir, const std::string& na
   const size_t days = std::min<size_t>(bytes.size() / kDayRecordSize, kMonthFileSlots);
   for (size_t d = 0; d < days; ++d) {
     const size_t slot = d * kDayRecordSize;
-    const DayRecord day = DecodeDayRecord(bytes.data() + slot);
+    DayRecord day = DecodeDayRecord(bytes.data() + slot);
     for (int i = 0; i < day.entryCount; ++i) {
-      const MajorRename* rename = RenameOf(renames, day.entries[i].majorItem, found);
-      if (rename == nullptr) continue;
-      CashEntry entry = day.entries[i];
-      entry.majorItem = rename->newName;
+      CashEntry& entry = day.entries[i];
+      if (!Rename(renames, &entry, found)) continue;
       std::vector<uint8_t> encoded(kCashEntrySize, 0);
       EncodeCashEntry(entry, encoded.data());
       found->change.WriteAt(name, slot + 2 + static_cast<size_t>(i) * kCashEntrySize,
@@ -63,7 +68,7 @@ Status RenameInMonthFile(const std::filesystem::path& dir, const std::string& na
   return Status::Ok();
 }
 
-Status RenameInMonthFiles(const Session& session, const std::vector<MajorRename>& renames,
+Status RenameInMonthFiles(const Session& session, const std::vector<ItemRename>& renames,
                           LinesToRename* found) {
   std::vector<std::string> names;
   std::error_code ec;
@@ -80,7 +85,7 @@ Status RenameInMonthFiles(const Session& session, const std::vector<MajorRename>
   return Status::Ok();
 }
 
-Status RenameInAccounts(const Session& session, const std::vector<MajorRename>& renames,
+Status RenameInAccounts(const Session& session, const std::vector<ItemRename>& renames,
                         LinesToRename* found) {
   for (int n = 1; n <= kAccountCount; ++n) {
     AccountLedger ledger;
@@ -88,10 +93,8 @@ Status RenameInAccounts(const Session& session, const std::vector<MajorRename>& 
     if (s.code() == Status::Code::kNotFound) continue;
     if (!s.ok()) return s.Prefixed(AccountFileName(n) + ": ");
     for (size_t i = 0; i < ledger.size(); ++i) {
-      const MajorRename* rename = RenameOf(renames, ledger[i].majorItem, found);
-      if (rename == nullptr) continue;
-      AccountRecord entry = ledger[i];
-      entry.majorItem = rename->newName;
+      AccountRecord& entry = ledger[i];
+      if (!Rename(renames, &entry, found)) continue;
       std::vector<uint8_t> encoded(kAccountRecordSize, 0);
       EncodeAccountRecord(entry, encoded.data());
       found->change.WriteAt(AccountFileName(n), i * kAccountSlotSize, std::move(encoded));
@@ -100,7 +103,7 @@ Status RenameInAccounts(const Session& session, const std::vector<MajorRename>& 
   return Status::Ok();
 }
 
-Status RenameInCards(const Session& session, const std::vector<MajorRename>& renames,
+Status RenameInCards(const Session& session, const std::vector<ItemRename>& renames,
                      LinesToRename* found) {
   for (int n = 1; n <= kCardCount; ++n) {
     CardPurchases purchases;
@@ -108,10 +111,8 @@ Status RenameInCards(const Session& session, const std::vector<MajorRename>& ren
     if (s.code() == Status::Code::kNotFound) continue;
     if (!s.ok()) return s.Prefixed(CardFileName(n) + ": ");
     for (size_t i = 0; i < purchases.size(); ++i) {
-      const MajorRename* rename = RenameOf(renames, purchases[i].majorItem, found);
-      if (rename == nullptr) continue;
-      CardRecord purchase = purchases[i];
-      purchase.majorItem = rename->newName;
+      CardRecord& purchase = purchases[i];
+      if (!Rename(renames, &purchase, found)) continue;
       std::vector<uint8_t> encoded(kCardSlotSize, 0);
       EncodeCardRecord(purchase, encoded.data());
       found->change.WriteAt(CardFileName(n), i * kCardSlotSize, std::move(encoded));
@@ -122,7 +123,19 @@ Status RenameInCards(const Session& session, const std::vector<MajorRename>& ren
 
 }  // namespace
 
-Status FindLinesToRename(const Session& session, const std::vector<MajorRename>& renames,
+std::string RenamedLinesText(const std::vector<ItemRename>& renames, const LinesToRename& found) {
+  const bool counted = found.lines.size() == renames.size();
+  std::string text;
+  for (size_t r = 0; r < renames.size(); ++r) {
+    if (counted && found.lines[r] == 0) continue;
+    text += "「" + TrimRight(renames[r].oldName) + "」→「" + TrimRight(renames[r].newName) + "」";
+    if (counted) text += "　" + std::to_string(found.lines[r]) + " 件";
+    text += "\n";
+  }
+  return text;
+}
+
+Status FindLinesToRename(const Session& session, const std::vector<ItemRename>& renames,
                          LinesToRename* found) {
   found->lines.assign(renames.size(), 0);
   found->total = 0;
@@ -132,19 +145,9 @@ Status FindLinesToRename(const Session& session, const std::vector<MajorRename>&
   if (Status s = RenameInAccounts(session, renames, found); !s.ok()) return s;
   if (Status s = RenameInCards(session, renames, found); !s.ok()) return s;
   const int clipped = std::clamp<int>(found->clipboard.clipCount, 0, kClipboardCapacity);
-  for (int i = 0; i < clipped; ++i) {
-    CashEntry& entry = found->clipboard.clipEntries[i];
-    if (const MajorRename* rename = RenameOf(renames, entry.majorItem, found)) {
-      entry.majorItem = rename->newName;
-    }
-  }
+  for (int i = 0; i < clipped; ++i) Rename(renames, &found->clipboard.clipEntries[i], found);
   const int debits = std::clamp<int>(found->master.debitCount, 0, kDebitSlots);
-  for (int i = 0; i < debits; ++i) {
-    ScheduledDebit& debit = found->master.debits[i];
-    if (const MajorRename* rename = RenameOf(renames, debit.majorItem, found)) {
-      debit.majorItem = rename->newName;
-    }
-  }
+  for (int i = 0; i < debits; ++i) Rename(renames, &found->master.debits[i], found);
   return Status::Ok();
 }
 

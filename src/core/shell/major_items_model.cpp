@@ -52,12 +52,12 @@ void MajorItemsModel::StoreNames(MasterRecord* record) const {
 }
 
 bool MajorItemsModel::Ok() {
-  std::vector<MajorRename> renames;
+  std::vector<ItemRename> renames;
   for (int i = 0; i < kMajorCount; ++i) {
     const std::string& before = record_.majorNames[i];
     if (TrimRight(before).empty() || TrimRight(names_[i]).empty()) continue;
     if (SameName(before, names_[i], kCategoryNameBytes) == 1) continue;
-    renames.push_back({i, before, names_[i]});
+    renames.push_back({i, before, names_[i], -1, ""});
   }
   LinesToRename found(session_.dataDir);
   Status status = renames.empty() ? Status::Ok() : FindLinesToRename(session_, renames, &found);
@@ -66,21 +66,15 @@ bool MajorItemsModel::Ok() {
     return true;
   }
 
-  std::string text;
-  for (size_t r = 0; r < renames.size(); ++r) {
-    if (status.ok() && found.lines[r] == 0) continue;
-    text += "「" + TrimRight(renames[r].oldName) + "」→「" + TrimRight(renames[r].newName) + "」";
-    if (status.ok()) text += "　" + std::to_string(found.lines[r]) + " 件";
-    text += "\n";
-  }
+  if (!status.ok()) found.lines.clear();
+  std::string text = RenamedLinesText(renames, found);
   // A ledger screen keeps its lines in memory and would write the old names back over the files.
   const bool screenOpen = session_.CurrentScreen != kNoScreen;
   if (!status.ok()) {
     text += "\n明細を読めなかったため、古い名前の明細を数えられませんでした。\n" + status.message();
   } else {
-    text += "\nこれらの明細は古い名前のままで、グラフや集計では新しい名前の項目に数えられません。";
-    text += screenOpen ? "\n明細の名前も変えるには、編集画面を閉じてからもう一度設定してください。"
-                       : "\n明細の名前も変えますか？";
+    text += std::string("\n") + kOldNameLinesMessage + "\n" +
+            (screenOpen ? kCloseScreenFirstMessage : "明細の名前も変えますか？");
   }
   if (!status.ok() || screenOpen) {
     // Only the names can change now: OK renames the items alone, Cancel goes back to the dialog.
