@@ -49,14 +49,20 @@ ScheduledDebit Debit(int day, const char* major, const char* middle, int32_t amo
   return debit;
 }
 
-// An installation last started on 1997-03-28 with a cash debit on the 31st and an account debit
-// on the 1st: a start on 1997-04-02 posts one of each.
-void InstallWithDueDebits(const std::filesystem::path& dir) {
-  ASSERT_TRUE(CreateNewInstallation(dir, Date{1997, 3, 1}).ok());
+// A new installation's master record, last started on 1997-03-28.
+MasterRecord InstalledLastStartedOn28March(const std::filesystem::path& dir) {
+  EXPECT_TRUE(CreateNewInstallation(dir, Date{1997, 3, 1}).ok());
   MasterRecord master = LoadMaster(dir);
   master.lastStartYear = 1997;
   master.lastStartMonth = 3;
   master.lastStartDay = 28;
+  return master;
+}
+
+// An installation last started on 1997-03-28 with a cash debit on the 31st and an account debit
+// on the 1st: a start on 1997-04-02 posts one of each.
+void InstallWithDueDebits(const std::filesystem::path& dir) {
+  MasterRecord master = InstalledLastStartedOn28March(dir);
   master.debitCount = 2;
   master.debits[0] = Debit(31, "食費", "外食", 1200, "ミルボ", 99);
   master.debits[1] = Debit(1, "住居費", "家賃", 80000, "普通預金", 2);
@@ -300,11 +306,7 @@ TEST(StartUpDataTest, FullAccountDoesNotStopTheStart) {
 TEST(StartUpDataTest, ADeletedCardLeavesNoCardThatIsListedOrPosted) {
   TempDir temp;
   const std::filesystem::path dir = temp.path();
-  ASSERT_TRUE(CreateNewInstallation(dir, Date{1997, 3, 1}).ok());
-  MasterRecord master = LoadMaster(dir);
-  master.lastStartYear = 1997;
-  master.lastStartMonth = 3;
-  master.lastStartDay = 28;
+  MasterRecord master = InstalledLastStartedOn28March(dir);
   master.cardCount = 3;
   const char* names[] = {"VISA", "JCB", "楽天カード"};
   for (int n = 1; n <= 3; ++n) {
