@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <span>
 #include <string_view>
 #include <system_error>
 
@@ -85,41 +86,35 @@ Status RenameInMonthFiles(const Session& session, const std::vector<ItemRename>&
   return Status::Ok();
 }
 
-Status RenameInAccounts(const Session& session, const std::vector<ItemRename>& renames,
-                        LinesToRename* found) {
-  for (int n = 1; n <= kAccountCount; ++n) {
-    AccountLedger ledger;
-    const Status s = LoadAccountLedger(session.dataDir, n, session.accountCounts[n - 1], &ledger);
+// The entries of the ledger files, accounts or cards alike: `Format` names the file, loads its
+// records up to the count and encodes one record (its bytes at the start of the slot).
+template <typename Records, typename Format>
+Status RenameInLedgers(const std::filesystem::path& dir, std::span<const int16_t> counts,
+                       const std::vector<ItemRename>& renames, const Format& format,
+                       LinesToRename* found) {
+  for (int n = 1; n <= static_cast<int>(counts.size()); ++n) {
+    Records records;
+    const Status s = format.load(dir, n, counts[n - 1], &records);
     if (s.code() == Status::Code::kNotFound) continue;
-    if (!s.ok()) return s.Prefixed(AccountFileName(n) + ": ");
-    for (size_t i = 0; i < ledger.size(); ++i) {
-      AccountRecord& entry = ledger[i];
-      if (!Rename(renames, &entry, found)) continue;
-      std::vector<uint8_t> encoded(kAccountRecordSize, 0);
-      EncodeAccountRecord(entry, encoded.data());
-      found->change.WriteAt(AccountFileName(n), i * kAccountSlotSize, std::move(encoded));
+    if (!s.ok()) return s.Prefixed(format.fileName(n) + ": ");
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (!Rename(renames, &records[i], found)) continue;
+      std::vector<uint8_t> encoded(format.recordSize, 0);
+      format.encode(records[i], encoded.data());
+      found->change.WriteAt(format.fileName(n), i * format.slotSize, std::move(encoded));
     }
   }
   return Status::Ok();
 }
 
-Status RenameInCards(const Session& session, const std::vector<ItemRename>& renames,
-                     LinesToRename* found) {
-  for (int n = 1; n <= kCardCount; ++n) {
-    CardPurchases purchases;
-    const Status s = LoadCardPurchases(session.dataDir, n, session.cardCounts[n - 1], &purchases);
-    if (s.code() == Status::Code::kNotFound) continue;
-    if (!s.ok()) return s.Prefixed(CardFileName(n) + ": ");
-    for (size_t i = 0; i < purchases.size(); ++i) {
-      CardRecord& purchase = purchases[i];
-      if (!Rename(renames, &purchase, found)) continue;
-      std::vector<uint8_t> encoded(kCardSlotSize, 0);
-      EncodeCardRecord(purchase, encoded.data());
-      found->change.WriteAt(CardFileName(n), i * kCardSlotSize, std::move(encoded));
-    }
-  }
-  return Status::Ok();
-}
+template <typename Record, typename Records>
+struct LedgerFormat {
+  std::string (*fileName)(int);
+  Status (*load)(const std::filesystem::path&, int, int, Records*);
+  void (*encode)(const Record&, uint8_t*);
+  size_t recordSize;
+  size_t slotSize;
+};
 
 }  // namespace
 
@@ -142,8 +137,22 @@ Status FindLinesToRename(const Session& session, const std::vector<ItemRename>& 
   found->clipboard = session.clipboard;
   found->master = session.master;
   if (Status s = RenameInMonthFiles(session, renames, found); !s.ok()) return s;
-  if (Status s = RenameInAccounts(session, renames, found); !s.ok()) return s;
-  if (Status s = RenameInCards(session, renames, found); !s.ok()) return s;
+  const LedgerFormat<AccountRecord, AccountLedger> accounts{
+      AccountFileName, LoadAccountLedger, EncodeAccountRecord, kAccountRecordSize,
+      kAccountSlotSize};
+  if (Status s = RenameInLedgers<AccountLedger>(session.dataDir, session.accountCounts, renames,
+                                                accounts, found);
+      !s.ok()) {
+    return s;
+  }
+  const LedgerFormat<CardRecord, CardPurchases> cards{CardFileName, LoadCardPurchases,
+                                                      EncodeCardRecord, kCardSlotSize,
+                                                      kCardSlotSize};
+  if (Status s = RenameInLedgers<CardPurchases>(session.dataDir, session.cardCounts, renames,
+                                                cards, found);
+      !s.ok()) {
+    return s;
+  }
   const int clipped = std::clamp<int>(found->clipboard.clipCount, 0, kClipboardCapacity);
   for (int i = 0; i < clipped; ++i) Rename(renames, &found->clipboard.clipEntries[i], found);
   const int debits = std::clamp<int>(found->master.debitCount, 0, kDebitSlots);
