@@ -25,6 +25,8 @@ set(ALLOWED_PAIRS
   debits>accounts  # postings append entries to the accounts
   debits>cards     # card purchases are debited from their paying accounts
   graphs>accounts  # the charts total the account entries
+  shell>accounts   # a major item renamed in use renames the account entries that carry it
+  shell>cards      # ... and the card purchases
   viewer>accounts  # the viewer's CSV export writes the table of every ledger
   search>accounts  # the search reads every ledger's lines
   search>cards     # and the cards' purchases

@@ -77,8 +77,11 @@ int main(int argc, char** argv) {
   mirubo::SystemClock clock;
   mirubo::Application program(dialogs, registry, clock);
   dialogs.SetContext(&program.Window()->Context());
-  QObject::connect(&program, &mirubo::Application::Ended, &app, &QApplication::quit,
-                   Qt::QueuedConnection);
+  // Once everything is written the program ends: exit() asks no window whether it may close, so
+  // a window that refuses cannot keep the program, and with it the data folder's lock, alive.
+  QObject::connect(
+      &program, &mirubo::Application::Ended, &app, [] { QCoreApplication::exit(0); },
+      Qt::QueuedConnection);
 
   if (!program.StartUp(dataDir)) return 1;
   return app.exec();

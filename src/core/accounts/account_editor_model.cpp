@@ -67,18 +67,27 @@ void AccountEditorModel::OpenAccountEditor() {
   }
 }
 
-void AccountEditorModel::CloseAccountEditor() {
-  if (!open_) return;
-  open_ = false;
+bool AccountEditorModel::CloseAccountEditor() {
+  if (!open_) return true;
+  // What the open minor-item box holds is kept in its line, as OK would.
   KeepTypedMinorItem();
   HidePickers();
   rangeBoxVisible_ = false;
   sequence_.End();
-  if (const Status status = SaveShownLedger(); !status.ok()) {
-    dialogs_.Message("口座データを保存できませんでした。\n" + status.message(), "",
-                     Dialogs::Buttons::kOk, Dialogs::Icon::kCritical);
-  }
+  // The entries exist nowhere else: the editor stays open on them until they are written.
+  if (!SaveReporting()) return false;
+  open_ = false;
   session_.CurrentScreen = kNoScreen;
+  return true;
+}
+
+bool AccountEditorModel::SaveReporting() {
+  const Status status = SaveShownLedger();
+  if (status.ok()) return true;
+  const std::string name =
+      AccountLedgerName(account_, session_.master.accountNames[account_ - 1]);
+  ReportSaveFailure("「" + name + "」" + kAccountSaveFailedMessage, kAccountSaveRetry, status);
+  return false;
 }
 
 void AccountEditorModel::SelectAccount(int index) {
@@ -88,11 +97,7 @@ void AccountEditorModel::SelectAccount(int index) {
   sequence_.End();
   focus_.Request(kFocusGrid);
   // The edits of the shown account exist nowhere else, so they are never dropped unsaved.
-  if (const Status status = SaveShownLedger(); !status.ok()) {
-    dialogs_.Message("口座データを保存できませんでした。\n" + status.message(), "",
-                     Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
-    return;
-  }
+  if (!SaveReporting()) return;
   account_ = index + 1;
   session_.shownAccount = account_;
   LoadShownAccount();
@@ -113,7 +118,12 @@ void AccountEditorModel::CategoriesChanged() {
 
 Status AccountEditorModel::SaveShownLedger() {
   if (loadFailed_) return Status::Ok();
-  return SaveAccountLedger(session_.dataDir, account_, ledger_);
+  FileChange change(session_.dataDir);
+  Status status = SaveAccountLedger(&change, account_, ledger_);
+  bool written = false;
+  if (status.ok()) status = CommitSessionChange(session_, change, &written);
+  if (written) SyncCount();
+  return status;
 }
 
 void AccountEditorModel::LoadShownAccount() {
@@ -123,14 +133,15 @@ void AccountEditorModel::LoadShownAccount() {
       LoadAccountLedger(session_.dataDir, account_, session_.accountCounts[account_ - 1], &ledger_);
   if (!status.ok()) {
     ledger_.clear();
-    // A missing file is an empty ledger; any other failure leaves the file alone.
+    // A missing file is an empty ledger; any other failure leaves the file and its count alone.
     if (status.code() != Status::Code::kNotFound) {
       loadFailed_ = true;
       dialogs_.Message("口座データを読み込めませんでした。\n" + status.message(), "",
                        Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
     }
   }
-  SyncCount();
+  // The ledger may end before the count, at an end marker the count ran onto.
+  if (!loadFailed_) SyncCount();
   cursor_.MoveTo(1, 1);
   cursor_.SelectCurrentCell();
   cursor_.ScrollTo(1);
@@ -146,7 +157,6 @@ int AccountEditorModel::InsertEntry(const Date& date) {
   AccountRecord entry;
   entry.date = PaddedDateText(date);
   ledger_.insert(ledger_.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
-  SyncCount();
   Recompute();
   return static_cast<int>(index) + 1;
 }
@@ -166,7 +176,6 @@ void AccountEditorModel::DeleteEntries(int firstRow, int lastRow) {
   lastRow = std::min(lastRow, EntryCount());
   if (firstRow < 1 || firstRow > lastRow) return;
   ledger_.erase(ledger_.begin() + firstRow - 1, ledger_.begin() + lastRow);
-  SyncCount();
   cursor_.ScrollToBottomRow(EntryCount(), kAccountGridVisibleRows);
   Recompute();
 }
@@ -433,14 +442,15 @@ void AccountEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amo
     if (!loadFailed_) status = SaveAccountLedger(&change, account_, ledger_);
     bool written = false;
     if (status.ok()) status = CommitSessionChange(session_, change, &written);
-    if (!written) {
+    if (written) {
+      SyncCount();
+    } else {
       ledger_ = ledgerBefore;
       session_.accountCounts = countsBefore;
       session_.DisplayDate = dateBefore;
       status = status.Prefixed(std::string(kTransferNotWrittenMessage) + "\n");
     }
   }
-  SyncCount();
   Recompute();
   ReportAmountStatus(status, dialogs_);
 }

@@ -27,6 +27,9 @@ namespace mirubo {
 class Dialogs;
 
 inline constexpr const char* kAccountEditorCaption = "口座データの編集";
+inline constexpr const char* kAccountSaveFailedMessage = "のデータを保存できませんでした。";
+inline constexpr const char* kAccountSaveRetry =
+    "「ﾒﾆｭｰへ戻る」、口座の切り替えまたは「終了」でもう一度保存してください。";
 
 // Grid1: a header row, a fixed number column and seven columns.
 inline constexpr int kAccountGridVisibleRows = 15;
@@ -68,8 +71,9 @@ class AccountEditorModel : public LedgerEditorModel {
   // ---- opening, closing, the account ----
   void OpenAccountEditor();
   // Keeps what the open minor-item box holds (KeepTypedMinorItem), saves the ledger and marks no
-  // screen open; runs once, later calls do nothing.
-  void CloseAccountEditor();
+  // screen open; later calls do nothing. When the ledger cannot be saved, the user is told how to
+  // go on and the editor stays open on it (false).
+  bool CloseAccountEditor();
   // mnu_display_kouza(index), index 0 to 14: saves the shown account and shows that one. When
   // the shown ledger cannot be saved, the user is told and the account stays.
   void SelectAccount(int index);
@@ -77,6 +81,8 @@ class AccountEditorModel : public LedgerEditorModel {
   void AccountNamesChanged();
   // The category tables have changed: List1 is refilled and any entry in progress ends.
   void CategoriesChanged();
+  // Writes the shown ledger through the session's writer. The account's entry count in the
+  // session follows the file: it changes only when the ledger is written.
   Status SaveShownLedger();
 
   // ---- the ledger (rows 1 to count) ----
@@ -137,6 +143,8 @@ class AccountEditorModel : public LedgerEditorModel {
 
  private:
   void LoadShownAccount();
+  // Saves the shown ledger; a failure is reported. Returns whether the ledger is safe to leave.
+  bool SaveReporting();
   void StartNewEntry();
   void OpenDateBox();
   void ShowMajorList();

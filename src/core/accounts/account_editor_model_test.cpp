@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -154,7 +155,8 @@ TEST_F(AccountEditorModelTest, AnEntryIsMadeWithTheKeyboardAlone) {
   EXPECT_EQ(model.GridText(1, 0), "  1");
   EXPECT_EQ(model.GridText(1, 6), "      1,980");
   EXPECT_EQ(model.GridText(1, 7), "    -1,980");
-  EXPECT_EQ(session_.accountCounts[0], 1);
+  // The count follows the file, which the entry reaches when the editor saves.
+  EXPECT_EQ(session_.accountCounts[0], 0);
 
   // The next entry waits in the date box; cancelling it ends the sequence.
   EXPECT_TRUE(model.DateBoxVisible());
@@ -162,6 +164,7 @@ TEST_F(AccountEditorModelTest, AnEntryIsMadeWithTheKeyboardAlone) {
   model.CancelDate();
   EXPECT_FALSE(model.EntrySequenceActive());
   model.CloseAccountEditor();
+  EXPECT_EQ(session_.accountCounts[0], 1);
   EXPECT_EQ(Stored(1),
             (AccountLedger{{"1997年 3月 5日", "食費", "米", "スーパー", 0, 1980, -1980}}));
   EXPECT_EQ(session_.CurrentScreen, kNoScreen);
@@ -258,6 +261,7 @@ TEST_F(AccountEditorModelTest, DeletingAsksFirstAndMovesTheLaterEntriesUp) {
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].text, "指定されたデータを削除します。");
   EXPECT_EQ(dialogs_.messages[0].title, "データの削除");
+  EXPECT_EQ(dialogs_.messages[0].buttons, Dialogs::Buttons::kOkCancelSafe);  // Enter keeps them
   EXPECT_EQ(model.EntryCount(), 10);
 
   dialogs_.messageAnswers.push_back(Dialogs::Answer::kOk);
@@ -266,7 +270,7 @@ TEST_F(AccountEditorModelTest, DeletingAsksFirstAndMovesTheLaterEntriesUp) {
   EXPECT_EQ(Minors(model), (std::vector<std::string>{"1", "2", "6", "7", "8", "9", "10"}));
   EXPECT_EQ(model.GridText(7, 0), "  7");
   EXPECT_EQ(model.GridText(7, 7), "       700");
-  EXPECT_EQ(session_.accountCounts[0], 7);
+  EXPECT_EQ(session_.accountCounts[0], 10);  // until the ledger is saved
   EXPECT_EQ(model.Cursor().Row(), 1);
   EXPECT_EQ(model.Cursor().Column(), 0);
 
@@ -332,6 +336,73 @@ TEST_F(AccountEditorModelTest, AFullAccountTakesNoNewEntry) {
   EXPECT_EQ(dialogs_.messages[0].text, "９９９件までしか入力できません");
   EXPECT_EQ(model.InsertEntry({1997, 3, 2}), 0);
   EXPECT_EQ(model.EntryCount(), kMaxLedgerEntries);
+  // Opened, the last entry is the bottom visible row.
+  EXPECT_EQ(model.Cursor().FirstVisibleRow(), kMaxLedgerEntries - kAccountGridVisibleRows + 1);
+}
+
+// A full disk: the editor keeps the new entry and stays open, the files and the count stay as
+// they were, and with room again the entry is saved where the next start finds it.
+TEST_F(AccountEditorModelTest, AnEntryThatCannotBeSavedStaysOnTheOpenEditor) {
+  Store(1, {Entry("1997年 3月 1日", "1"), Entry("1997年 3月 2日", "2"), Entry("1997年 3月 3日", "3")});
+  const auto files = DirectoryFiles(dir_.path());
+  AccountEditorModel model(session_, dialogs_);
+  model.OpenAccountEditor();
+  model.EditCell(4, 1);
+  model.AcceptDate("19970314");
+  model.ListKeyPressed(CashList::kMajor, ListKey::kEnter);
+  model.ListKeyPressed(CashList::kMiddle, ListKey::kEnter);
+  model.AcceptMinorItem("スーパー");
+  model.CancelDate();
+
+  struct Way {
+    const char* name;
+    std::function<bool(AccountEditorModel&)> leave;
+  };
+  const Way ways[] = {
+      {"closing", [](AccountEditorModel& m) { return m.CloseAccountEditor(); }},
+      {"switching",
+       [](AccountEditorModel& m) {
+         m.SelectAccount(1);
+         return m.Account() == 2;
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    FaultyWriter full(1, FaultyWriter::Fault::kFail);
+    session_.writer = &full;
+    const size_t before = dialogs_.messages.size();
+    EXPECT_FALSE(way.leave(model));
+    EXPECT_EQ(session_.CurrentScreen, kAccountEditorScreen);
+    EXPECT_EQ(model.Account(), 1);
+    ASSERT_EQ(dialogs_.messages.size(), before + 1);
+    const std::string& told = dialogs_.messages.back().text;
+    EXPECT_EQ(told.rfind("「A銀行」のデータを保存できませんでした。", 0), 0u) << told;
+    EXPECT_NE(told.find(kUnsavedKeptMessage), std::string::npos) << told;
+    EXPECT_EQ(Minors(model), (std::vector<std::string>{"1", "2", "3", "スーパー"}));
+    EXPECT_EQ(session_.accountCounts[0], 3);
+    EXPECT_EQ(DirectoryFiles(dir_.path()), files);
+    session_.writer = nullptr;
+  }
+
+  EXPECT_TRUE(model.CloseAccountEditor());
+  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  EXPECT_EQ(session_.accountCounts[0], 4);
+  SlotScan scan;
+  ASSERT_TRUE(ScanAccountCount(dir_.path(), 1, &scan).ok());
+  EXPECT_EQ(scan.count, 4);
+  EXPECT_EQ(Stored(1)[3].minorItem, "スーパー");
+}
+
+// A count that ran onto the end marker (an entry counted but never written) shows no "EOF" row:
+// the ledger ends at the marker and the count follows it.
+TEST_F(AccountEditorModelTest, AnEndMarkerIsNeverShownAsAnEntry) {
+  Store(1, {Entry("1997年 3月 1日", "1"), Entry("1997年 3月 2日", "2"), Entry("1997年 3月 3日", "3")});
+  session_.accountCounts[0] = 4;
+  AccountEditorModel model(session_, dialogs_);
+  model.OpenAccountEditor();
+  EXPECT_EQ(model.EntryCount(), 3);
+  EXPECT_EQ(model.GridText(4, 2), "");
+  EXPECT_EQ(session_.accountCounts[0], 3);
 }
 
 TEST_F(AccountEditorModelTest, RenamedAccountsReachTheLabelMenuAndList) {

@@ -105,8 +105,13 @@ Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count,
   ledger->clear();
   ledger->reserve(static_cast<size_t>(usable));
   for (int i = 0; i < usable; ++i) {
-    ledger->push_back(
-        DecodeAccountRecord(bytes.data() + static_cast<size_t>(i) * kAccountSlotSize));
+    AccountRecord record =
+        DecodeAccountRecord(bytes.data() + static_cast<size_t>(i) * kAccountSlotSize);
+    // A count that runs past the file's end marker (it was raised for an entry that never
+    // reached the file) stops at the marker: the marker is no entry, and what lies after it is
+    // not counted at the next start either.
+    if (IsEndMarker(record.majorItem)) break;
+    ledger->push_back(std::move(record));
   }
   return Status::Ok();
 }

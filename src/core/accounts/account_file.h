@@ -41,7 +41,8 @@ Status ScanAccountCount(const std::filesystem::path& dir, int n, SlotScan* scan,
 Status ScanAccountCount(const ReadableFile& file, SlotScan* scan, std::vector<uint8_t>* scratch);
 
 // Reads entries 1..count of account n in one pass (a count outside 0..1000 reads none; slots the
-// file lacks read as empty entries).
+// file lacks read as empty entries). The ledger ends before an end marker among those slots, so
+// it may hold fewer than `count` entries.
 Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count, AccountLedger* ledger);
 
 // Writes the ledger into slots 1..size with running balances, then the end marker after it.

@@ -225,6 +225,18 @@ TEST_F(AccountFileTest, AFileOf1000EntriesWithoutMarkerKeepsItsLastEntry) {
   EXPECT_EQ(FileBytes(Account(4)), full);
 }
 
+// A count raised for an entry that never reached the file runs onto the end marker: the ledger
+// stops there, so the marker is neither shown nor saved back as an entry.
+TEST_F(AccountFileTest, ALedgerEndsAtAnEndMarkerInsideItsCount) {
+  WriteFileBytes(Account(8), Slots({Slot("A"), Slot("B"), Slot("EOF"), Slot("C"), Slot("EOF")}));
+  AccountLedger ledger;
+  ASSERT_TRUE(LoadAccountLedger(dir_.path(), 8, 4, &ledger).ok());
+  ASSERT_EQ(ledger.size(), 2u);
+  EXPECT_EQ(ledger[1].majorItem, "B");
+  ASSERT_TRUE(SaveAccountLedger(dir_.path(), 8, ledger).ok());
+  EXPECT_EQ(Scan(8), 2);
+}
+
 TEST_F(AccountFileTest, SaveOfMoreThan999EntriesIsRefused) {
   WriteFileBytes(Account(6), Slot("EOF"));
   const AccountLedger too_long(1000, Entry("1997年3月5日", 1, 0));

@@ -197,6 +197,7 @@ class Checker {
                  ? "no end marker within the first " + std::to_string(kScanSlotLimit) + " slots"
                  : "no end marker after its " + std::to_string(scan.count) + " entries");
     }
+    if (scan.markerFound) ReportEntriesAfterMarker(file, bytes.data(), got, slot_size, fields, scan);
     const std::vector<TextFieldPlace> texts = TextPlaces(fields);
     for (int i = 0; i < scan.count; ++i) {
       const uint8_t* entry = bytes.data() + static_cast<size_t>(i) * slot_size;
@@ -213,6 +214,36 @@ class Checker {
       }
     }
     return Status::Ok();
+  }
+
+  // An end marker inside the entries: dated entries after the first marker, closed by a second
+  // one, are entries the program no longer counts (an entry counted in memory but never written
+  // leaves the old marker before it). Leftovers after a marker without a second one are not
+  // reported.
+  void ReportEntriesAfterMarker(const std::string& file, const uint8_t* bytes, size_t size,
+                                size_t slot_size, std::span<const StoredField> fields,
+                                const SlotScan& scan) {
+    const size_t rest = static_cast<size_t>(scan.count + 1) * slot_size;
+    if (rest >= size) return;
+    const SlotScan after =
+        ScanLedgerSlots(bytes + rest, size - rest, slot_size, FieldOffset(fields, "majorItem"));
+    if (!after.markerFound || after.count == 0) return;
+    int dated = 0;
+    for (int i = 0; i < after.count; ++i) {
+      const uint8_t* entry = bytes + rest + static_cast<size_t>(i) * slot_size;
+      for (const StoredField& field : fields) {
+        if (field.kind == StoredField::Kind::kDate &&
+            ParseLedgerDateField(entry + field.offset, field.width)) {
+          ++dated;
+          break;
+        }
+      }
+    }
+    if (dated == 0) return;
+    Report(file, "end marker in slot " + std::to_string(scan.count + 1) +
+                     " inside the entries: " + std::to_string(dated) +
+                     " dated entries follow it up to another end marker in slot " +
+                     std::to_string(scan.count + 2 + after.count) + " and are not counted");
   }
 
   bool Present(const std::string& file) {

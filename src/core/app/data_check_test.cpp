@@ -66,6 +66,15 @@ TEST(CheckDataDirTest, FindsEachFaultByFileAndNeverWrites) {
          Write(d / "kouza2.dat", AccountFile({"2024年5月1日", "2024年5月2日"}, false));
        },
        "kouza2.dat: no end marker after its 2 entries"},
+      {"account end marker inside the entries",
+       [](const std::filesystem::path& d) {
+         std::vector<uint8_t> bytes = AccountFile({"2024年5月1日", "2024年5月2日"}, true);
+         const std::vector<uint8_t> more = AccountFile({"2024年5月3日"}, true);
+         bytes.insert(bytes.end(), more.begin(), more.end());
+         Write(d / "kouza3.dat", bytes);
+       },
+       "kouza3.dat: end marker in slot 3 inside the entries: 1 dated entries follow it up to "
+       "another end marker in slot 5"},
       {"account date that is no date",
        [](const std::filesystem::path& d) {
          Write(d / "kouza4.dat", AccountFile({"2024年5月1日", "hello"}, true));

@@ -13,6 +13,7 @@
 #include "accounts/account_file.h"
 #include "app/data_dir_lock.h"
 #include "app/new_installation.h"
+#include "cards/card_definitions.h"
 #include "cards/card_file.h"
 #include "session/scripted_dialogs.h"
 #include "storage/byte_coding.h"
@@ -48,14 +49,20 @@ ScheduledDebit Debit(int day, const char* major, const char* middle, int32_t amo
   return debit;
 }
 
-// An installation last started on 1997-03-28 with a cash debit on the 31st and an account debit
-// on the 1st: a start on 1997-04-02 posts one of each.
-void InstallWithDueDebits(const std::filesystem::path& dir) {
-  ASSERT_TRUE(CreateNewInstallation(dir, Date{1997, 3, 1}).ok());
+// A new installation's master record, last started on 1997-03-28.
+MasterRecord InstalledLastStartedOn28March(const std::filesystem::path& dir) {
+  EXPECT_TRUE(CreateNewInstallation(dir, Date{1997, 3, 1}).ok());
   MasterRecord master = LoadMaster(dir);
   master.lastStartYear = 1997;
   master.lastStartMonth = 3;
   master.lastStartDay = 28;
+  return master;
+}
+
+// An installation last started on 1997-03-28 with a cash debit on the 31st and an account debit
+// on the 1st: a start on 1997-04-02 posts one of each.
+void InstallWithDueDebits(const std::filesystem::path& dir) {
+  MasterRecord master = InstalledLastStartedOn28March(dir);
   master.debitCount = 2;
   master.debits[0] = Debit(31, "食費", "外食", 1200, "ミルボ", 99);
   master.debits[1] = Debit(1, "住居費", "家賃", 80000, "普通預金", 2);
@@ -291,6 +298,54 @@ TEST(StartUpDataTest, FullAccountDoesNotStopTheStart) {
   EXPECT_EQ(CashLines(dir, Date{1997, 3, 31}), 1);  // the other posting was made
   const MasterRecord stored = LoadMaster(dir);
   EXPECT_EQ(stored.lastStartMonth, 4);
+}
+
+// Card 2 of 3 is deleted with a purchase not yet debited: the prompt's figures name it, card 3's
+// purchases move to card 2, and no definition is left behind card 2: a purchase put into the
+// freed card file later is neither listed under a card name nor posted at the next start.
+TEST(StartUpDataTest, ADeletedCardLeavesNoCardThatIsListedOrPosted) {
+  TempDir temp;
+  const std::filesystem::path dir = temp.path();
+  MasterRecord master = InstalledLastStartedOn28March(dir);
+  master.cardCount = 3;
+  const char* names[] = {"VISA", "JCB", "楽天カード"};
+  for (int n = 1; n <= 3; ++n) {
+    master.cards[n - 1] = {names[n - 1], 27, "普通預金"};
+    master.cardDebitMonths[n - 1] = 1;
+  }
+  ASSERT_TRUE(SaveMasterRecord(dir, master).ok());
+  const auto purchase = [](int32_t amount, const char* debit) {
+    return CardRecord{"1997年3月20日", "食費", "外食", "", amount, debit};
+  };
+  ASSERT_TRUE(SaveCardPurchases(dir, 2, {purchase(4000, "1997年3月27日"),
+                                         purchase(5500, "1997年4月27日")}).ok());
+  ASSERT_TRUE(SaveCardPurchases(dir, 3, {purchase(1000, "1997年4月27日")}).ok());
+
+  Session session;
+  ASSERT_TRUE(StartUpData(dir, FixedClock(Date{1997, 3, 28}), &session).ok());
+  CardDrafts drafts = LoadCardDrafts(session.master);
+  PendingPurchases pending;
+  ASSERT_TRUE(PendingPurchasesOf(session, drafts, 2, 2, session.TodayDate, &pending).ok());
+  EXPECT_EQ(pending.count, 1);
+  EXPECT_EQ(pending.total, 5500);
+  EXPECT_EQ(CardDeletePromptText(pending),
+            "指定されたデータを削除します。\n未引落の利用 1 件、合計 ¥5,500も削除されます。");
+  DeleteCardDrafts(&drafts, 2, 2);
+  ASSERT_TRUE(StoreCardDefinitions(&session, drafts).ok());
+  EXPECT_EQ(session.master.cards[2], CardDefinition{});
+  EXPECT_EQ(LoadMaster(dir).cards[2], CardDefinition{});
+
+  // A purchase keyed into the freed card file, as into a card that seemed to be listed.
+  ASSERT_TRUE(SaveCardPurchases(dir, 3, {purchase(777, "1997年4月27日")}).ok());
+  session.cardCounts[2] = 1;
+  ASSERT_TRUE(SaveAllData(session).ok());
+
+  Session next;
+  ASSERT_TRUE(StartUpData(dir, FixedClock(Date{1997, 4, 28}), &next).ok());
+  AccountLedger ledger;
+  ASSERT_TRUE(LoadAccountLedger(dir, 1, next.accountCounts[0], &ledger).ok());
+  ASSERT_EQ(ledger.size(), 1u);  // 楽天カード, now card 2
+  EXPECT_EQ(ledger[0].expense, 1000);
 }
 
 // Bytes CP932 does not map, in every record a screen reads and writes back: a save of the record

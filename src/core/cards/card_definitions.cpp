@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cards/card_file.h"
+#include "session/rows_prompt.h"
+#include "storage/ledger_date.h"
 #include "storage/ledger_slots.h"
 #include "storage/master_file.h"
 #include "storage/slot_file.h"
@@ -66,6 +68,36 @@ void DeleteCardDrafts(CardDrafts* drafts, int firstRow, int lastRow) {
   drafts->erase(drafts->begin() + (first - 1), drafts->begin() + last);
 }
 
+Status PendingPurchasesOf(const Session& session, const CardDrafts& drafts, int firstRow,
+                          int lastRow, const Date& today, PendingPurchases* pending) {
+  *pending = {};
+  const int last = std::min(lastRow, static_cast<int>(drafts.size()));
+  for (int r = std::max(firstRow, 1); r <= last; ++r) {
+    const int card = drafts[r - 1].origin;
+    if (card < 1 || card > kCardCount) continue;
+    CardPurchases purchases;
+    Status s = LoadCardPurchases(session.dataDir, card, session.cardCounts[card - 1], &purchases);
+    if (s.code() == Status::Code::kNotFound) continue;
+    if (!s.ok()) return s;
+    for (const CardRecord& purchase : purchases) {
+      const std::optional<Date> debit = ParseLedgerDate(purchase.debitDate);
+      if (!debit || !(today < *debit)) continue;
+      ++pending->count;
+      pending->total += purchase.amount;
+    }
+  }
+  return Status::Ok();
+}
+
+std::string CardDeletePromptText(const PendingPurchases& pending) {
+  std::string text = kEntryDeleteMessage;
+  if (pending.count > 0) {
+    text += "\n未引落の利用 " + std::to_string(pending.count) + " 件、合計 ¥" +
+            TotalText(pending.total) + "も削除されます。";
+  }
+  return text;
+}
+
 Status StoreCardDefinitions(Session* session, const CardDrafts& drafts) {
   if (drafts.size() > static_cast<size_t>(kCardCount)) {
     return Status::InvalidArgument("カードは15枚までです");
@@ -83,6 +115,11 @@ Status StoreCardDefinitions(Session* session, const CardDrafts& drafts) {
     card.accountName = CutToCp932Width(draft.account, kCardNameBytes);
     master.cardDebitMonths[r - 1] =
         static_cast<int16_t>(draft.debitMonths.value_or(kDefaultDebitMonths));
+  }
+  // A definition no row holds any more would still be listed, and its purchases posted.
+  for (int r = newCount + 1; r <= oldCount; ++r) {
+    master.cards[r - 1] = CardDefinition{};
+    master.cardDebitMonths[r - 1] = 0;
   }
   master.cardCount = static_cast<int16_t>(newCount);
 

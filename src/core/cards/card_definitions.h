@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "session/session.h"
+#include "storage/date.h"
 #include "storage/records.h"
 #include "storage/status.h"
 
@@ -53,6 +54,19 @@ std::optional<int> ParseCardDebitMonths(std::string_view text);
 // up.
 void DeleteCardDrafts(CardDrafts* drafts, int firstRow, int lastRow);
 
+// The purchases of rows first..last (cards read from the master record) whose debit date lies
+// after `today`: what deleting those cards takes with it before it was ever debited.
+struct PendingPurchases {
+  int count = 0;
+  int64_t total = 0;
+};
+Status PendingPurchasesOf(const Session& session, const CardDrafts& drafts, int firstRow,
+                          int lastRow, const Date& today, PendingPurchases* pending);
+
+// The delete prompt's text for rows whose cards hold `pending` purchases: the plain prompt, and,
+// when there are any, 「未引落の利用 N 件、合計 ¥…も削除されます。」.
+std::string CardDeletePromptText(const PendingPurchases& pending);
+
 // OK: stores row r as card r for r = 1..size and sets cardCount. A blank debit day keeps the
 // day stored in that slot; blank months store 2.
 //
@@ -60,7 +74,8 @@ void DeleteCardDrafts(CardDrafts* drafts, int firstRow, int lastRow);
 // move with their definitions (card3.dat's bytes become card2.dat), a number no card holds any
 // more keeps an empty file, the entry counts and the shown card follow, and the master record is
 // written with them, all or nothing (the session's change), so that the definitions on disk
-// match the file numbers. A deleted card's purchases go with it. A failure that wrote nothing
+// match the file numbers. A deleted card's purchases go with it, and the definitions freed at the
+// end are cleared, so that no card without a row is listed or posted. A failure that wrote nothing
 // leaves the files and the session as they were and is returned, naming the files.
 Status StoreCardDefinitions(Session* session, const CardDrafts& drafts);
 

@@ -102,7 +102,14 @@ void CardNamesModel::DeletePrompt() {
   if (first <= last) {
     cursor_.SelectWholeRows(first, last);
     if (redraw_) redraw_();
-    if (AskRowsAction(RowsPrompt::kDelete, dialogs_) == RowsAction::kDelete) {
+    // The prompt names what goes with the cards: purchases not yet debited are never posted.
+    PendingPurchases pending;
+    const Status read =
+        PendingPurchasesOf(session_, drafts_, first, last, session_.TodayDate, &pending);
+    std::string text = CardDeletePromptText(pending);
+    if (!read.ok()) text += std::string("\n") + kPendingUnknownMessage + "\n" + read.message();
+    if (dialogs_.Message(text, kEntryDeleteTitle, Dialogs::Buttons::kOkCancelSafe,
+                         Dialogs::Icon::kQuestion) == Dialogs::Answer::kOk) {
       DeleteCardDrafts(&drafts_, first, last);
     }
   }

@@ -17,6 +17,8 @@ namespace mirubo {
 class Dialogs;
 
 inline constexpr int kCardGridRows = kCardCount;
+inline constexpr const char* kPendingUnknownMessage =
+    "カードの利用を読み込めなかったため、一緒に削除される利用は分かりません。";
 inline constexpr FocusTarget kFocusCardNameText{"txt_card_name", true};
 inline constexpr FocusTarget kFocusCardDayText{"txt_yymmdd", true};
 inline constexpr FocusTarget kFocusCardMonthsText{"txt_dwn_month", true};

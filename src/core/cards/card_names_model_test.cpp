@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cards/card_file.h"
 #include "session/scripted_dialogs.h"
 #include "storage/master_file.h"
 #include "storage/temp_dir_for_test.h"
@@ -108,6 +109,7 @@ TEST_F(CardNamesModelTest, DeletingAsksAndMovesLaterCardsUp) {
   dialogs_.messageAnswers.push_back(Dialogs::Answer::kOk);
   model.EditCell(2, 0);
   EXPECT_EQ(dialogs_.messages[0].title, "データの削除");
+  EXPECT_EQ(dialogs_.messages[0].text, "指定されたデータを削除します。");  // no purchases go
   ASSERT_EQ(model.Drafts().size(), 2u);
   EXPECT_EQ(model.GridText(2, 1), "AMEX");
   EXPECT_EQ(model.Cursor().Row(), 1);
@@ -115,6 +117,25 @@ TEST_F(CardNamesModelTest, DeletingAsksAndMovesLaterCardsUp) {
   ASSERT_TRUE(model.Ok());
   EXPECT_EQ(session_.master.cardCount, 2);
   EXPECT_EQ(session_.master.cards[1].name, "AMEX");
+}
+
+TEST_F(CardNamesModelTest, TheDeletePromptNamesThePurchasesNotYetDebited) {
+  session_.master.cards[1] = {"JCB", 10, "A銀行"};
+  session_.master.cardCount = 2;
+  session_.TodayDate = {1997, 3, 28};
+  ASSERT_TRUE(SaveCardPurchases(dir_.path(), 2,
+                                {{"1997年3月1日", "食費", "外食", "", 300, "1997年3月10日"},
+                                 {"1997年3月20日", "食費", "外食", "", 5500, "1997年4月10日"},
+                                 {"1997年3月21日", "食費", "外食", "", 1200, "1997年4月10日"}})
+                  .ok());
+  session_.cardCounts[1] = 3;
+  CardNamesModel model(session_, dialogs_);
+  model.SelectRows(2, 2);
+  model.EditCell(2, 0);  // answered Cancel
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text,
+            "指定されたデータを削除します。\n未引落の利用 2 件、合計 ¥6,700も削除されます。");
+  EXPECT_EQ(model.Drafts().size(), 2u);
 }
 
 TEST_F(CardNamesModelTest, AFailedWriteKeepsTheDialogAndItsRows) {

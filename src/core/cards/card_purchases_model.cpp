@@ -51,14 +51,17 @@ void CardPurchasesModel::OpenCardPurchases() {
   }
 }
 
-void CardPurchasesModel::CloseCardPurchases() {
-  if (!open_) return;
-  open_ = false;
+bool CardPurchasesModel::CloseCardPurchases() {
+  if (!open_) return true;
+  // What the open minor-item box holds is kept in its line, as OK would.
   KeepTypedMinorItem();
   HidePickers();
   sequence_.End();
-  static_cast<void>(SaveShownList());
+  // The purchases exist nowhere else: the screen stays open on them until they are written.
+  if (!SaveShownList().ok()) return false;
+  open_ = false;
   session_.CurrentScreen = kNoScreen;
+  return true;
 }
 
 void CardPurchasesModel::SelectCard(int index) {
@@ -113,8 +116,7 @@ Status CardPurchasesModel::SaveShownList() {
   if (loadFailed_) return Status::Ok();
   Status status = StoreCardPurchases(&session_, card_, purchases_);
   if (!status.ok()) {
-    dialogs_.Message("カードデータを保存できませんでした。\n" + status.message(), "",
-                     Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+    ReportSaveFailure("カード「" + label_ + "」" + kCardSaveFailedMessage, kCardSaveRetry, status);
   }
   return status;
 }

@@ -23,6 +23,9 @@ inline constexpr const char* kCardFullMessage = "９９９件までしか入力�
 inline constexpr const char* kPurchaseDateCaption = "購入日の入力";
 inline constexpr const char* kDebitDateCaption = "引落日の入力";
 inline constexpr int kPurchaseGridVisibleRows = 19;
+inline constexpr const char* kCardSaveFailedMessage = "のデータを保存できませんでした。";
+inline constexpr const char* kCardSaveRetry =
+    "「ﾒﾆｭｰへ戻る」、カードの切り替えまたは「終了」でもう一度保存してください。";
 
 class CardPurchasesModel : public LedgerEditorModel {
  public:
@@ -31,9 +34,10 @@ class CardPurchasesModel : public LedgerEditorModel {
 
   // Opens on the card shown last in this run (card 1 at first), the focus in the grid.
   void OpenCardPurchases();
-  // Keeps what the open minor-item box holds (KeepTypedMinorItem), saves the shown card and marks
-  // no screen open; runs once.
-  void CloseCardPurchases();
+  // Keeps what the open minor-item box holds (KeepTypedMinorItem), saves the shown card's
+  // purchases and marks no screen open; later calls do nothing. When they cannot be saved, the
+  // user is told how to go on and the screen stays open on them (false).
+  bool CloseCardPurchases();
   // mnu_card_sel(index), 0..14: saves the shown card, then shows that one. When the shown list
   // cannot be saved, the user is told and the card stays.
   void SelectCard(int index);

@@ -159,10 +159,15 @@ TEST_F(CardPurchasesModelTest, AListThatCannotBeSavedKeepsTheCardShown) {
   model.SelectCard(1);
   EXPECT_EQ(model.Card(), 1);
   EXPECT_EQ(model.EntryCount(), 1);
+  // Closing waits for the list too, and says how to go on.
+  EXPECT_FALSE(model.CloseCardPurchases());
+  EXPECT_EQ(session_.CurrentScreen, kCardDebitScreen);
+  EXPECT_NE(dialogs_.messages.back().text.find(kUnsavedKeptMessage), std::string::npos);
   std::filesystem::remove(dir_ / kReplacementFileName);
   model.SelectCard(1);
   EXPECT_EQ(model.Card(), 2);
   EXPECT_EQ(Stored(1).size(), 1u);
+  EXPECT_TRUE(model.CloseCardPurchases());
 }
 
 }  // namespace

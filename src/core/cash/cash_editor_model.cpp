@@ -1,6 +1,7 @@
 #include "cash/cash_editor_model.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "session/dialogs.h"
@@ -65,18 +66,21 @@ void CashEditorModel::OpenCashEditor() {
   focus_.Request(kFocusGrid);
 }
 
-void CashEditorModel::CloseCashEditor() {
-  if (!open_) return;
-  open_ = false;
+bool CashEditorModel::CloseCashEditor() {
+  if (!open_) return true;
+  // What the open minor-item box holds is kept in its line, as OK would.
   KeepTypedMinorItem();
   HidePickers();
   sequence_.End();
-  SaveReporting();
+  // The day's lines exist nowhere else: the editor stays open on them until they are written.
+  if (!SaveReporting()) return false;
+  open_ = false;
   if (view_) {
     view_->CloseDayMemo();
     view_->CloseClipboard();
   }
   session_.CurrentScreen = kNoScreen;
+  return true;
 }
 
 void CashEditorModel::LoadDisplayedDay() {
@@ -90,20 +94,49 @@ void CashEditorModel::LoadDisplayedDay() {
     dialogs_.Message(std::string(kDayReadFailedMessage) + "\n" + status.message(), "",
                      Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
   }
+  ReportTruncatedMonth();
   RefreshCashGrid();
+}
+
+void CashEditorModel::ReportTruncatedMonth() {
+  const Date& date = session_.DisplayDate;
+  const int month = date.year * 100 + date.month;
+  const std::optional<int> whole = TruncatedMonthDays(session_.dataDir, date.year, date.month);
+  if (!whole) {
+    reportedTruncatedMonth_ = 0;
+    return;
+  }
+  // Named once as its month comes into view, not at every day of it.
+  if (month == reportedTruncatedMonth_) return;
+  reportedTruncatedMonth_ = month;
+  dialogs_.Message(TruncatedMonthMessage(date.year, date.month, *whole), "", Dialogs::Buttons::kOk,
+                   Dialogs::Icon::kExclamation);
 }
 
 Status CashEditorModel::SaveDisplayedDay() {
   // What could not be read is never written over with the empty day shown in its place.
   if (dayUnreadable_) return Status::Ok();
-  return WriteDayRecord(session_.dataDir, session_.DisplayDate, day_);
+  FileChange change(session_.dataDir);
+  Status status = GatherDay(&change);
+  bool written = false;
+  if (status.ok()) status = CommitSessionChange(session_, change, &written);
+  return status;
+}
+
+Status CashEditorModel::GatherDay(FileChange* change) const {
+  const Date& date = session_.DisplayDate;
+  Status status = EnsureMonthFile(change, date.year, date.month);
+  if (status.ok()) status = WriteDayRecord(change, date, day_);
+  return status;
 }
 
 bool CashEditorModel::SaveReporting() {
   const Status status = SaveDisplayedDay();
   if (status.ok()) return true;
-  dialogs_.Message(std::string(kDaySaveFailedMessage) + "\n" + status.message(), "",
-                   Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+  const Date& date = session_.DisplayDate;
+  ReportSaveFailure(std::to_string(date.year) + "年" + std::to_string(date.month) + "月" +
+                        std::to_string(date.day) + "日の" + kDaySaveFailedMessage,
+                    kDaySaveRetry, status);
   return false;
 }
 
@@ -114,10 +147,8 @@ DayRecord* CashEditorModel::MutableDay() {
 }
 
 void CashEditorModel::ClipboardTransferred() {
-  const Date& date = session_.DisplayDate;
   FileChange change(session_.dataDir);
-  Status status = EnsureMonthFile(&change, date.year, date.month);
-  if (status.ok()) status = WriteDayRecord(&change, date, day_);
+  Status status = GatherDay(&change);
   bool written = false;
   if (status.ok()) status = CommitSessionChange(session_, change, &written);
   if (!written) day_ = dayBeforeClipboard_;
@@ -396,8 +427,7 @@ void CashEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amount
     session_.accountCounts = countsBefore;
   } else if (!change.empty()) {
     // A transfer line and its mirror in the account are written together, all or nothing.
-    status = EnsureMonthFile(&change, date.year, date.month);
-    if (status.ok()) status = WriteDayRecord(&change, date, day_);
+    status = GatherDay(&change);
     bool written = false;
     if (status.ok()) status = CommitSessionChange(session_, change, &written);
     if (!written) {

@@ -68,6 +68,8 @@ inline constexpr const char* kDayReadFailedMessage = "現金データを読み�
 inline constexpr const char* kDayNotEditableMessage =
     "この日の現金データを読み込めなかったため、編集できません。";
 inline constexpr const char* kDaySaveFailedMessage = "現金データを保存できませんでした。";
+inline constexpr const char* kDaySaveRetry =
+    "日付の移動、「ﾒﾆｭｰへ戻る」または「終了」でもう一度保存してください。";
 inline constexpr const char* kClipboardTransferFailedMessage =
     "クリップボードから転送した明細を書き込めなかったため、転送を取り消しました。";
 inline constexpr const char* kMonthReadFailedMessage =
@@ -80,13 +82,15 @@ class CashEditorModel : public LedgerEditorModel {
 
   // ---- opening, closing, the day ----
   void OpenCashEditor();
-  // Keeps what the open minor-item box holds (KeepTypedMinorItem), saves the day (a failure is
-  // reported), closes the memo and clipboard windows; runs once, later calls do nothing.
-  void CloseCashEditor();
+  // Keeps what the open minor-item box holds (KeepTypedMinorItem), saves the day and closes the
+  // memo and clipboard windows; later calls do nothing. When the day cannot be saved, the user is
+  // told how to go on and the editor stays open on it (false).
+  bool CloseCashEditor();
   // Reads the day of the DisplayDate. A day that cannot be read is reported, shown empty, refused
   // for editing and never written over.
   void LoadDisplayedDay();
-  // Writes the day in memory to its slot; a day that could not be read is not written (Ok).
+  // Writes the day in memory to its slot through the session's writer; a day that could not be
+  // read is not written (Ok).
   Status SaveDisplayedDay();
   void RefreshCashGrid();
   // Saves the day (a failure is reported; the day stays in memory) and totals the accounting
@@ -171,7 +175,11 @@ class CashEditorModel : public LedgerEditorModel {
   void UpdateDateLabels();
   // Saves the day; a failure is reported. Returns whether the day is safe to leave.
   bool SaveReporting();
+  // Gathers the day in memory into its slot of the month file, the file made when missing.
+  Status GatherDay(FileChange* change) const;
   void MoveToDay(const Date& date);
+  // Names the displayed day's month file when it is cut short, once as its month comes into view.
+  void ReportTruncatedMonth();
 
   CashEditorView* view_;
   bool open_ = false;
@@ -180,6 +188,7 @@ class CashEditorModel : public LedgerEditorModel {
   DayRecord dayBeforeClipboard_;
   bool dayUnreadable_ = false;
   std::string reportedTotalsFailure_;  // the month files last reported unreadable
+  int reportedTruncatedMonth_ = 0;      // year * 100 + month of the cut-short file last named
   std::array<std::array<std::string, kCashGridColumns>, kCashGridRows> grid_;
   double gridWidthTwips_ = kCashGridNarrowTwips;
   bool gridScrollBar_ = false;

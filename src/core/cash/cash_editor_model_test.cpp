@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -644,7 +645,7 @@ TEST_F(CashEditorFailureTest, AReadOnlyMonthFileKeepsTheDayInMemoryAndTheEditorO
   }
   Open();  // the first redisplay cannot save: reported
   ASSERT_FALSE(dialogs_.messages.empty());
-  EXPECT_EQ(dialogs_.messages.back().text.rfind(kDaySaveFailedMessage, 0), 0u);
+  EXPECT_NE(dialogs_.messages.back().text.find(kDaySaveFailedMessage), std::string::npos);
   model_.DeleteLines(1, 1);
   model_.ChangeDay(+1);
   EXPECT_EQ(session_.DisplayDate, today_);  // the editor stays on the unsaved day
@@ -662,7 +663,7 @@ TEST_F(CashEditorFailureTest, AFullDiskIsReportedAtEverySaveAndTheDayStaysInMemo
     FullDisk disk(1024);
     Open();
     ASSERT_FALSE(dialogs_.messages.empty());
-    EXPECT_EQ(dialogs_.messages.back().text.rfind(kDaySaveFailedMessage, 0), 0u);
+    EXPECT_NE(dialogs_.messages.back().text.find(kDaySaveFailedMessage), std::string::npos);
     EXPECT_FALSE(model_.DayUnreadable());
 
     // A line entered while the disk is full stays in memory.
@@ -679,12 +680,57 @@ TEST_F(CashEditorFailureTest, AFullDiskIsReportedAtEverySaveAndTheDayStaysInMemo
     EXPECT_EQ(model_.Day().entryCount, 1);
     EXPECT_EQ(dialogs_.messages.size(), before + 2);
     EXPECT_EQ(FileBytes(MonthPath(day10)), stored);
+
+    // Nor does closing the editor: the message names the day and says how to go on.
+    EXPECT_FALSE(model_.CloseCashEditor());
+    EXPECT_EQ(session_.CurrentScreen, kCashEditorScreen);
+    ASSERT_EQ(dialogs_.messages.size(), before + 3);
+    const std::string& told = dialogs_.messages.back().text;
+    EXPECT_EQ(told.rfind("1997年3月10日の現金データを保存できませんでした。", 0), 0u) << told;
+    EXPECT_NE(told.find("ディスクの空きを増やしてから"), std::string::npos) << told;
+    EXPECT_EQ(model_.Day().entryCount, 1);
   }
   // With room again the day is saved and the editor moves on.
   model_.ChangeDay(+1);
   EXPECT_EQ(session_.DisplayDate, (Date{1997, 3, 11}));
   EXPECT_EQ(StoredDay(day10).entryCount, 1);
   EXPECT_EQ(StoredDay(day10).entries[0].minorItem, "full");
+  EXPECT_TRUE(model_.CloseCashEditor());
+  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+}
+
+// A month without a file on a full disk: the line typed there is kept on the screen until the
+// file can be made, and closing waits for it.
+TEST_F(CashEditorFailureTest, ALineOfAMonthWithoutFileWaitsOnTheScreenForRoom) {
+  std::optional<FullDisk> disk(std::in_place, 0);
+  Open();
+  model_.EditCell(1, 1);
+  KeyLine(kFood, 0, "nofile");
+  model_.CancelEntry();
+  const size_t before = dialogs_.messages.size();
+  EXPECT_FALSE(model_.CloseCashEditor());
+  EXPECT_EQ(dialogs_.messages.size(), before + 1);
+  EXPECT_EQ(model_.Day().entryCount, 1);
+  EXPECT_FALSE(std::filesystem::exists(MonthPath(today_)));
+  disk.reset();
+  EXPECT_TRUE(model_.CloseCashEditor());
+  EXPECT_EQ(StoredDay(today_).entries[0].minorItem, "nofile");
+}
+
+// A month file cut short after its tenth day: the month is named, with the days it lost, once as
+// the editor comes to it.
+TEST_F(CashEditorFailureTest, ACutShortMonthFileIsNamedOnceWhenItsMonthIsShown) {
+  WriteDay(today_, DayOf(2));
+  std::filesystem::resize_file(MonthPath(today_), 10 * kDayRecordSize);
+  Open();
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text,
+            "1997年3月の現金データ（mirubo.703）は途中で切れています。11日から後の明細は読めないため、"
+            "空の日として表示されます。");
+  EXPECT_EQ(model_.Day().entryCount, 2);
+  model_.ChangeDay(+1);
+  model_.ChangeDay(-1);
+  EXPECT_EQ(dialogs_.messages.size(), 1u);
 }
 
 TEST_F(CashEditorFailureTest, TheMonthTotalsReportAnUnreadableMonthFileOnce) {

@@ -134,7 +134,7 @@ void BudgetModel::CellAction(int row, int column, int selectionFirst, int select
   switch (column) {
     case 0:
       if (dialogs_.Message("指定されたデータを削除します。", "データの削除",
-                           Dialogs::Buttons::kOkCancel,
+                           Dialogs::Buttons::kOkCancelSafe,
                            Dialogs::Icon::kQuestion) == Dialogs::Answer::kOk) {
         DeleteRows(std::max(1, std::min(selectionFirst, selectionLast)),
                    std::min(std::max(selectionFirst, selectionLast), n));

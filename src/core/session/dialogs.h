@@ -15,7 +15,9 @@ class PrintJob;
 class Dialogs {
  public:
   enum class Icon { kNone, kExclamation, kInformation, kQuestion, kCritical };
-  enum class Buttons { kOk, kOkCancel };
+  // kOkCancelSafe: OK and Cancel with Cancel the default button, for a prompt whose OK deletes,
+  // so that Enter pressed out of habit deletes nothing.
+  enum class Buttons { kOk, kOkCancel, kOkCancelSafe };
   enum class Answer { kOk, kCancel };
 
   virtual ~Dialogs() = default;

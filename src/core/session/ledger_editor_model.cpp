@@ -58,6 +58,14 @@ void LedgerEditorModel::EndSequence() {
   focus_.Request(kFocusGrid);
 }
 
+void LedgerEditorModel::ReportSaveFailure(const std::string& what, const char* retry,
+                                          const Status& status) {
+  focus_.Request(kFocusGrid);
+  Redraw();
+  dialogs_.Message(what + "\n" + kUnsavedKeptMessage + retry + "\n\n" + status.message(), "",
+                   Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+}
+
 void LedgerEditorModel::TransferRows(int firstRow, int lastRow) {
   static_cast<void>(firstRow);
   static_cast<void>(lastRow);

@@ -33,6 +33,10 @@ struct LedgerEditorShape {
   RowsPrompt rowsPrompt = RowsPrompt::kDelete;
 };
 
+// What a failed save adds to its message: nothing typed is lost, and how to go on.
+inline constexpr const char* kUnsavedKeptMessage =
+    "入力した内容は画面に残っています。ディスクの空きを増やしてから、";
+
 class LedgerEditorModel : public GridModel, public AmountReceiver {
  public:
   LedgerEditorModel(Session& session, Dialogs& dialogs, const LedgerEditorShape& shape);
@@ -120,6 +124,9 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
   // The number column: the selection, limited to the entries, becomes whole rows and the prompt
   // asks what to do with them; afterwards the cursor returns to row 1, column 0.
   void RowsPromptStep();
+  // Tells that `what` could not be saved: the screen keeps it, and `retry` (how to save again)
+  // follows the advice; the technical detail of `status` comes last.
+  void ReportSaveFailure(const std::string& what, const char* retry, const Status& status);
   // The amount step of the current row on the income or expense side.
   std::optional<int32_t> AmountStep(AmountTarget target, bool income, int32_t cellAmount,
                                     AmountStart start);

@@ -17,7 +17,7 @@ RowsAction AskRowsAction(RowsPrompt prompt, Dialogs& dialogs) {
           return RowsAction::kCancel;
       }
     case RowsPrompt::kDelete:
-      return dialogs.Message(kEntryDeleteMessage, kEntryDeleteTitle, Dialogs::Buttons::kOkCancel,
+      return dialogs.Message(kEntryDeleteMessage, kEntryDeleteTitle, Dialogs::Buttons::kOkCancelSafe,
                              Dialogs::Icon::kQuestion) == Dialogs::Answer::kOk
                  ? RowsAction::kDelete
                  : RowsAction::kCancel;

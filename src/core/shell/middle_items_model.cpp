@@ -1,8 +1,16 @@
 #include "shell/middle_items_model.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "session/dialogs.h"
 #include "session/master_write.h"
 #include "session/session.h"
+#include "shell/category_rename.h"
 #include "shell/major_items_model.h"
+#include "storage/master_file.h"
+#include "storage/text_helpers.h"
 
 namespace mirubo {
 
@@ -28,8 +36,58 @@ Status MiddleItemsModel::SelectMajor(int major) {
 Status MiddleItemsModel::Ok() { return StoreAndWrite(); }
 
 Status MiddleItemsModel::StoreAndWrite() {
+  const bool renameLines = AskToRenameLines();
   for (int j = 0; j < kMiddleCount; ++j) session_.master.middleNames[shownMajor_][j] = names_[j];
-  return WriteMasterNow(session_, dialogs_);
+  if (!renameLines) return WriteMasterNow(session_, dialogs_);
+  // The lines and the master file change together, all or nothing.
+  LinesToRename& found = *pending_;
+  found.master.middleNames[shownMajor_] = session_.master.middleNames[shownMajor_];
+  found.change.WriteAt(kMasterFileName, 0, EncodeMasterRecord(found.master));
+  bool written = false;
+  Status status = CommitSessionChange(session_, found.change, &written);
+  if (written) {
+    session_.master = std::move(found.master);
+    session_.clipboard = found.clipboard;
+  } else {
+    // As a failed write of the names alone: they stay in memory for shut-down to write.
+    dialogs_.Message(std::string(kRenameFailedMessage) + "\n" + status.message(), "",
+                     Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+  }
+  pending_.reset();
+  return status;
+}
+
+bool MiddleItemsModel::AskToRenameLines() {
+  pending_.reset();
+  const std::string& major = session_.master.majorNames[shownMajor_];
+  std::vector<ItemRename> renames;
+  for (int j = 0; j < kMiddleCount; ++j) {
+    const std::string& before = session_.master.middleNames[shownMajor_][j];
+    if (TrimRight(major).empty() || TrimRight(before).empty() || TrimRight(names_[j]).empty() ||
+        SameName(before, names_[j], kCategoryNameBytes) == 1) {
+      continue;
+    }
+    renames.push_back({shownMajor_, before, names_[j], j, major});
+  }
+  if (renames.empty()) return false;
+  auto found = std::make_unique<LinesToRename>(session_.dataDir);
+  if (!FindLinesToRename(session_, renames, found.get()).ok() || found->total == 0) return false;
+  const std::string text =
+      "「" + TrimRight(major) + "」の中項目\n" + RenamedLinesText(renames, *found) + "\n" +
+      kOldNameLinesMessage + "\n";
+  // A ledger screen keeps its lines in memory and would write the old names back over the files.
+  if (session_.CurrentScreen != kNoScreen) {
+    dialogs_.Message(text + kCloseScreenFirstMessage, kMiddleItemsCaption, Dialogs::Buttons::kOk,
+                     Dialogs::Icon::kInformation);
+    return false;
+  }
+  if (dialogs_.Message(text + kRenameMiddleLinesQuestion, kMiddleItemsCaption,
+                       Dialogs::Buttons::kOkCancel,
+                       Dialogs::Icon::kQuestion) != Dialogs::Answer::kOk) {
+    return false;
+  }
+  pending_ = std::move(found);
+  return true;
 }
 
 void MiddleItemsModel::ShowMajor(int major) {

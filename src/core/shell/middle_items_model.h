@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "shell/category_rename.h"
 #include "storage/records.h"
 #include "storage/status.h"
 
@@ -11,6 +13,10 @@ namespace mirubo {
 
 class Dialogs;
 struct Session;
+
+inline constexpr const char* kMiddleItemsCaption = "中項目の設定";
+inline constexpr const char* kRenameMiddleLinesQuestion =
+    "明細の中項目も新しい名前に変えますか？（ｷｬﾝｾﾙ：項目の名前だけを変えます）";
 
 // The middle-item dialog `Form4` ("中項目の設定"): the list `List1` of the 19 major items and the
 // 19 middle names of the shown major item. The master file is written when the list moves to
@@ -38,7 +44,13 @@ class MiddleItemsModel {
   Status Ok();
 
  private:
+  // Writes the shown major's names. When a middle item renamed here is carried by lines already
+  // entered, the user is told how many and asked (OK) to rename them too, in the same change as
+  // the master file; while a ledger screen is open, only told.
   Status StoreAndWrite();
+  // Asks about the lines that keep a renamed middle item's old name; true (with them gathered in
+  // pending_) when they are to be renamed.
+  bool AskToRenameLines();
   void ShowMajor(int major);
 
   Session& session_;
@@ -47,6 +59,7 @@ class MiddleItemsModel {
   std::array<std::string, kMiddleCount> names_;
   int shownMajor_ = 0;
   bool changed_ = false;
+  std::unique_ptr<LinesToRename> pending_;
 };
 
 }  // namespace mirubo

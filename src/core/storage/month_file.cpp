@@ -216,6 +216,22 @@ Status WriteDayRecord(FileChange* change, const Date& date, const DayRecord& day
   return Status::Ok();
 }
 
+std::optional<int> TruncatedMonthDays(const std::filesystem::path& dir, int year, int month) {
+  if (!CheckDate(Date{year, month, 1}).ok()) return std::nullopt;
+  std::error_code ec;
+  const std::filesystem::path path = MonthPath(dir, year, month);
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size == 0 || size >= kMonthFileSize) return std::nullopt;
+  return static_cast<int>(size / kDayRecordSize);
+}
+
+std::string TruncatedMonthMessage(int year, int month, int wholeDays) {
+  return std::to_string(year) + "年" + std::to_string(month) + "月の現金データ（" +
+         MonthFileName(year, month) + "）は途中で切れています。" + std::to_string(wholeDays + 1) +
+         "日から後の明細は読めないため、空の日として表示されます。";
+}
+
 Status ReadMonthFile(const std::filesystem::path& dir, int year, int month,
                      std::array<DayRecord, kMonthFileSlots>* days) {
   if (Status s = CheckDate(Date{year, month, 1}); !s.ok()) return s;

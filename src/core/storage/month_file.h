@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "storage/date.h"
@@ -59,6 +60,14 @@ Status WriteDayRecord(FileChange* change, const Date& date, const DayRecord& day
 // The entry count ReadDayRecord would give for day `day` (1..31) of a month file's bytes, without
 // decoding its lines.
 int DayEntryCountIn(const std::vector<uint8_t>& monthFile, int day);
+
+// The whole day slots the month file holds when it is cut short (by a disk that filled up, a copy
+// that stopped): later days read as empty. Nothing when the file is missing, empty (it is made
+// whole on first use), whole, or cannot be looked at (its readers report that).
+std::optional<int> TruncatedMonthDays(const std::filesystem::path& dir, int year, int month);
+// What the screens say when they show such a month: the month in the household's words, the file
+// and the days lost.
+std::string TruncatedMonthMessage(int year, int month, int wholeDays);
 
 // Reads every slot of one month file at once (index d - 1 for day d); a missing file reads as 31
 // empty days and is not created.

@@ -255,7 +255,7 @@ void AnniversarySettingsModel::DeleteSelectedRows() {
   const int first = selectionFirstRow();
   const int last = std::min(selectionLastRow(), entryCount());
   const Dialogs::Answer answer = dialogs_.Message(
-      kDeleteMessage, kDeleteTitle, Dialogs::Buttons::kOkCancel, Dialogs::Icon::kNone);
+      kDeleteMessage, kDeleteTitle, Dialogs::Buttons::kOkCancelSafe, Dialogs::Icon::kNone);
   if (answer == Dialogs::Answer::kOk && first <= last) {
     rows_.erase(rows_.begin() + (first - 1), rows_.begin() + last);
   }

@@ -102,6 +102,14 @@ void ClipboardModel::MoveCell(int rowStep, int columnStep) {
   if (row_ >= topRow_ + kVisibleRows) topRow_ = row_ - kVisibleRows + 1;
 }
 
+void ClipboardModel::ExtendSelection(int rowStep, int columnStep) {
+  if (promptOpen_) return;
+  rowSel_ = std::clamp(rowSel_ + rowStep, 1, kDataRows);
+  columnSel_ = std::clamp(columnSel_ + columnStep, 0, kColumns - 1);
+  if (rowSel_ < topRow_) topRow_ = rowSel_;
+  if (rowSel_ >= topRow_ + kVisibleRows) topRow_ = rowSel_ - kVisibleRows + 1;
+}
+
 void ClipboardModel::ScrollTo(int topRow) { topRow_ = std::clamp(topRow, 1, kLastTopRow); }
 
 int ClipboardModel::firstSelectedRow() const { return std::min(row_, rowSel_); }

@@ -63,6 +63,9 @@ class ClipboardModel {
   // An arrow key: the current cell moves, the selection collapses onto it and the grid scrolls to
   // keep it in view.
   void MoveCell(int rowStep, int columnStep);
+  // Shift and an arrow key: the current cell stays and the selection's other corner moves, the
+  // grid scrolling to keep it in view; Enter then acts on the rows selected.
+  void ExtendSelection(int rowStep, int columnStep);
   // The user scrolled the grid.
   void ScrollTo(int topRow);
 

@@ -213,6 +213,27 @@ TEST(ClipboardModelTest, DraggingUpwardsDeletesTheSameRange) {
   EXPECT_EQ(clipboard.clipEntries[1], Entry(6));
 }
 
+// The keyboard's way to a range: Shift and the arrows move the selection's far corner, scrolling
+// to it, and Enter on the number deletes the range.
+TEST(ClipboardModelTest, ShiftAndArrowsSelectARangeThatEnterActsOn) {
+  ClipboardRecord clipboard = ClipboardWith(15);
+  ClipboardModel model(clipboard);
+  model.ShowClipboard();  // rows 6 to 15 in view
+  model.PressCell(2, 0);
+  for (int i = 0; i < 15; ++i) model.ExtendSelection(1, 0);
+  EXPECT_EQ(model.row(), 2);
+  EXPECT_EQ(model.rowSel(), 17);
+  EXPECT_EQ(model.topRow(), 8);
+  EXPECT_TRUE(model.isSelected(7, 0));
+  model.ExtendSelection(-6, 0);
+  EXPECT_EQ(model.rowSel(), 11);
+  ScriptedDialogs dialogs;
+  dialogs.promptAnswers = {0};
+  EXPECT_EQ(model.ClickCell(nullptr, dialogs), ClipboardModel::ClickResult::kDeleted);
+  ASSERT_EQ(clipboard.clipCount, 5);
+  EXPECT_EQ(clipboard.clipEntries[1], Entry(12));
+}
+
 TEST(ClipboardModelTest, ClicksOutsideAnEntrysNumberDoNothing) {
   ClipboardRecord clipboard = ClipboardWith(3);
   ClipboardModel model(clipboard);

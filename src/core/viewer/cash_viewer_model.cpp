@@ -10,6 +10,7 @@
 #include "session/text_export.h"
 #include "storage/cash_month_reader.h"
 #include "storage/ledger_date.h"
+#include "storage/month_file.h"
 #include "storage/text_field.h"
 #include "storage/text_helpers.h"
 
@@ -174,6 +175,28 @@ void CashViewerModel::ListCashPeriod() {
     dialogs_.Message("現金データを読み込めませんでした。\n" + status.message(), "",
                      Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
   }
+  ReportTruncatedMonths();
+}
+
+void CashViewerModel::ReportTruncatedMonths() {
+  // An accounting month spans at most two calendar months: its start's and its end's.
+  const Date& start = shownMonth_.start;
+  const Date& end = shownMonth_.end;
+  std::vector<Date> months = {start};
+  if (end.year != start.year || end.month != start.month) months.push_back(end);
+  std::string text;
+  for (const Date& date : months) {
+    const std::optional<int> whole = TruncatedMonthDays(session_.dataDir, date.year, date.month);
+    if (!whole) continue;
+    if (!text.empty()) text += "\n";
+    text += TruncatedMonthMessage(date.year, date.month, *whole);
+  }
+  if (text.empty() || text == reportedTruncated_) {
+    reportedTruncated_ = text;
+    return;
+  }
+  reportedTruncated_ = text;
+  dialogs_.Message(text, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
 }
 
 void CashViewerModel::ShowPeriodTotals() {

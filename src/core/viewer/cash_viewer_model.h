@@ -99,6 +99,8 @@ class CashViewerModel {
 
  private:
   void ShowPeriodTotals();
+  // Names the shown month's files that are cut short, once while the same month stays shown.
+  void ReportTruncatedMonths();
   Status ExportCsv(const LedgerRange& range);
 
   Session& session_;
@@ -108,6 +110,7 @@ class CashViewerModel {
   std::string filter_ = "ALL";
   std::vector<ViewerRow> rows_;
   LedgerMonth shownMonth_;
+  std::string reportedTruncated_;  // what was last named for the shown month
   int64_t incomeTotal_ = 0;
   int64_t expenseTotal_ = 0;
   std::string panelCaption_;

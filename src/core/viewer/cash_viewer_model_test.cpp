@@ -265,5 +265,23 @@ TEST_F(CashViewerModelTest, UnreadableMonthFileIsReported) {
   EXPECT_EQ(model_.Rows(), std::vector<ViewerRow>(1));
 }
 
+// The accounting month 26 February to 25 March: February's file, cut short after its 27th day, is
+// named with the days it lost; listing the same month again names it no more.
+TEST_F(CashViewerModelTest, ACutShortMonthFileIsNamedWithItsMonth) {
+  Add({1997, 2, 26}, "食費", "外食", 0, 100);
+  Add({1997, 3, 1}, "食費", "外食", 0, 200);
+  fs::resize_file(dir_ / MonthFileName(1997, 2), 27 * kDayRecordSize);
+  model_.Open();
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text.rfind("1997年2月の現金データ（mirubo.702）は途中で切れています。"
+                                            "28日から後の明細は",
+                                            0),
+            0u)
+      << dialogs_.messages[0].text;
+  EXPECT_EQ(Column(6).size(), 2u);
+  model_.ListCashPeriod();
+  EXPECT_EQ(dialogs_.messages.size(), 1u);
+}
+
 }  // namespace
 }  // namespace mirubo

@@ -54,7 +54,7 @@ AccountEditorScreen::AccountEditorScreen(ScreenContext& context, QWidget* parent
 
 AccountEditorScreen::~AccountEditorScreen() { model_.CloseAccountEditor(); }
 
-void AccountEditorScreen::FinishScreen() { model_.CloseAccountEditor(); }
+bool AccountEditorScreen::FinishScreen() { return model_.CloseAccountEditor(); }
 
 void AccountEditorScreen::CategoriesChanged() {
   model_.CategoriesChanged();

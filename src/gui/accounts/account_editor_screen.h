@@ -26,7 +26,7 @@ class AccountEditorScreen : public LedgerScreen, private AccountEditorView {
   ~AccountEditorScreen() override;
 
   QMenuBar* ScreenMenuBar() override { return menuBar_; }
-  void FinishScreen() override;
+  bool FinishScreen() override;
   void CategoriesChanged() override;
   void AccountNamesChanged() override;
 

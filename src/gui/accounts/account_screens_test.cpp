@@ -22,6 +22,7 @@
 #include "session/screen_context.h"
 #include "session/scripted_dialogs.h"
 #include "session/session.h"
+#include "storage/faulty_writer_for_test.h"
 #include "storage/temp_dir_for_test.h"
 #include "testing/test_household.h"
 
@@ -226,6 +227,40 @@ TEST_F(AccountScreensTest, AClickOnAnEntryNumberDeletesItAfterConfirmation) {
   EXPECT_EQ(grid_->item(1, 4)->text(), QStringLiteral("c"));
   EXPECT_EQ(grid_->item(1, 7)->text(), QStringLiteral("      -400"));
   EXPECT_EQ(grid_->item(2, 0)->text(), QString());
+}
+
+// The editor opens at its last entries: entry 999 is the bottom visible row.
+TEST_F(AccountScreensTest, TheEditorOpensWithTheLastEntryAtTheBottom) {
+  household_.StoreAccount(
+      1, AccountLedger(kMaxLedgerEntries, {"1997年 3月 1日", "食費", "外食", "", 0, 1, 0}));
+  OpenEditor();
+  QApplication::processEvents();
+  const int top = grid_->rowAt(0);  // grid row r shows entry r + 1
+  EXPECT_EQ(top, kMaxLedgerEntries - kAccountGridVisibleRows);
+  EXPECT_EQ(grid_->item(top + kAccountGridVisibleRows - 1, 0)->text().trimmed(), "999");
+}
+
+// On a full disk the editor keeps what was typed: "ﾒﾆｭｰへ戻る" leaves it open, and the screen says
+// so; with room again it closes.
+TEST_F(AccountScreensTest, AnEditorThatCannotSaveRefusesToFinish) {
+  household_.StoreAccount(1, {{"1997年 3月 1日", "食費", "外食", "a", 0, 100, 0},
+                              {"1997年 3月 2日", "食費", "外食", "b", 0, 200, 0}});
+  AccountEditorScreen* screen = OpenEditor();
+  dialogs_.messageAnswers.push_back(Dialogs::Answer::kOk);  // entry 1 deleted
+  const QRect cell = grid_->visualRect(grid_->model()->index(0, 0));
+  QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cell.center());
+  QApplication::processEvents();
+  ASSERT_EQ(grid_->item(0, 4)->text(), QStringLiteral("b"));
+  dialogs_.messages.clear();
+  FaultyWriter full(1, FaultyWriter::Fault::kFail);
+  session_.writer = &full;
+  EXPECT_FALSE(screen->FinishScreen());
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(session_.CurrentScreen, kAccountEditorScreen);
+  session_.writer = nullptr;
+  EXPECT_TRUE(screen->FinishScreen());
+  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  delete screen;
 }
 
 TEST_F(AccountScreensTest, TheAccountMenuSwitchesAndMarksTheAccount) {

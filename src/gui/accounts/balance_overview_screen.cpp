@@ -90,6 +90,9 @@ BalanceOverviewScreen::BalanceOverviewScreen(ScreenContext& context, QWidget* pa
 
 BalanceOverviewScreen::~BalanceOverviewScreen() { model_.CloseBalanceOverview(); }
 
-void BalanceOverviewScreen::FinishScreen() { model_.CloseBalanceOverview(); }
+bool BalanceOverviewScreen::FinishScreen() {
+  model_.CloseBalanceOverview();
+  return true;
+}
 
 }  // namespace mirubo

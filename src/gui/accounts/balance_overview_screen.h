@@ -21,7 +21,7 @@ class BalanceOverviewScreen : public LedgerScreen {
   ~BalanceOverviewScreen() override;
 
   QMenuBar* ScreenMenuBar() override { return menuBar_; }
-  void FinishScreen() override;
+  bool FinishScreen() override;
 
   const BalanceOverviewModel& model() const { return model_; }
 

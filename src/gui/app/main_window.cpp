@@ -177,6 +177,9 @@ void MainWindow::ShowAtStartUp() {
   screens_->setCurrentWidget(menuScreen_);
   menuScreen_->setFocus();
   if (model_.IconAtStartup()) {
+    // Minimised before its first showing, the window asks for an iconic start before it has the
+    // hints that carry it, and the window manager maps it normal: it is shown, then minimised.
+    show();
     showMinimized();
   } else {
     show();
@@ -230,7 +233,10 @@ void MainWindow::OpenLedgerScreen(int screen) {
   const ScreenRegistry::ScreenFactory* factory = registry_.Screen(screen);
   if (factory == nullptr || ended_ || !model_.ShouldOpen(screen)) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (screen_ != nullptr) CloseLedgerScreen(CloseWay::kReplaced);
+  if (screen_ != nullptr && !CloseLedgerScreen(CloseWay::kReplaced)) {
+    QApplication::restoreOverrideCursor();
+    return;
+  }
 
   LedgerScreen* opened = (*factory)(context_, screens_);
   if (opened == nullptr) {
@@ -277,11 +283,13 @@ void MainWindow::GrowToShow(QWidget* screen) {
   move(placed.topLeft());
 }
 
-int MainWindow::CloseLedgerScreen(CloseWay way) {
-  if (screen_ == nullptr) return kNoScreen;
+bool MainWindow::CloseLedgerScreen(CloseWay way, int* next) {
+  if (next != nullptr) *next = kNoScreen;
+  if (screen_ == nullptr) return true;
   LedgerScreen* closing = screen_;
+  // What the screen holds and could not write stays on it, and so does the user.
+  if (!closing->FinishScreen()) return false;
   screen_ = nullptr;
-  closing->FinishScreen();
   if (screenMenuBar_ != nullptr) {
     menuBars_->removeWidget(screenMenuBar_);
     screenMenuBar_->setParent(closing);  // goes with its screen
@@ -302,19 +310,20 @@ int MainWindow::CloseLedgerScreen(CloseWay way) {
   closing->disconnect(this);
   // The screen may be closing from inside one of its own menu commands.
   closing->deleteLater();
-  return model_.ScreenClosed(way);
+  const int after = model_.ScreenClosed(way);
+  if (next != nullptr) *next = after;
+  return true;
 }
 
 void MainWindow::BackToMenu() {
-  const int next = CloseLedgerScreen(CloseWay::kBackToMenu);
-  if (next != kNoScreen) OpenLedgerScreen(next);
+  int next = kNoScreen;
+  if (CloseLedgerScreen(CloseWay::kBackToMenu, &next) && next != kNoScreen) OpenLedgerScreen(next);
 }
 
 void MainWindow::Exit() {
   if (ended_ || exiting_) return;
   exiting_ = true;
-  CloseLedgerScreen(CloseWay::kExit);
-  const bool saved = SaveAll();
+  const bool saved = CloseLedgerScreen(CloseWay::kExit) && SaveAll();
   exiting_ = false;
   if (!saved) return;
   ended_ = true;

@@ -74,8 +74,9 @@ class MainWindow : public QMainWindow {
   void UpdateActions();
   bool Available(Command command) const;
   void OnToolbarButton(const ToolbarButtonInfo& button);
-  // Closes the open ledger screen and returns the ledger screen to show next (0: none).
-  int CloseLedgerScreen(CloseWay way);
+  // Closes the open ledger screen; *next is the ledger screen to show next (0: none). False, with
+  // nothing closed, when the screen could not save what it holds.
+  bool CloseLedgerScreen(CloseWay way, int* next = nullptr);
   void BackToMenu();
   // Ledger screens place their controls at fixed points: when the frame is smaller than the
   // opened screen needs, it grows (never beyond the screen's available area) so nothing is cut.

@@ -192,6 +192,31 @@ TEST_F(MainWindowTest, ExitFromAScreenClosesItThenSavesEverything) {
   EXPECT_TRUE(dialogs_.messages.empty());
 }
 
+// A screen that cannot write what it holds stays open, whichever way it was to close, and the
+// program does not end; once it can, each way goes on.
+TEST_F(MainWindowTest, AScreenThatCannotSaveStaysOpenAndKeepsTheProgram) {
+  Make();
+  window_->show();
+  bool ended = false;
+  QObject::connect(window_.get(), &MainWindow::Ended, [&] { ended = true; });
+  window_->ToolbarButton(0)->click();
+  RecordingScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  screen->unsaved = true;
+  screen->Back();
+  window_->ToolbarButton(2)->click();  // another screen in its place
+  EXPECT_FALSE(window_->close());
+  EXPECT_EQ(Open(), screen);
+  EXPECT_EQ(LiveScreens(), 1);
+  EXPECT_FALSE(ended);
+  EXPECT_FALSE(window_->HasEnded());
+
+  screen->unsaved = false;
+  EXPECT_TRUE(window_->close());
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(log_.back(), "finish 1");
+}
+
 TEST_F(MainWindowTest, ExitWhileMinimisedKeepsTheSavedPosition) {
   session_.master.windowTop = 1200;
   session_.master.windowLeft = 450;

@@ -143,7 +143,7 @@ Dialogs::Answer QtDialogs::Message(const std::string& text, const std::string& t
                   QString::fromStdString(text),
                   buttons == Buttons::kOk ? QMessageBox::Ok : QMessageBox::Ok | QMessageBox::Cancel,
                   Parent());
-  box.setDefaultButton(QMessageBox::Ok);
+  box.setDefaultButton(buttons == Buttons::kOkCancelSafe ? QMessageBox::Cancel : QMessageBox::Ok);
   FitTitleWidth(&box);
   return box.exec() == QMessageBox::Ok ? Answer::kOk : Answer::kCancel;
 }

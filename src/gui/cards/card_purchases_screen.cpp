@@ -52,7 +52,7 @@ CardPurchasesScreen::CardPurchasesScreen(ScreenContext& context, QWidget* parent
 
 CardPurchasesScreen::~CardPurchasesScreen() { model_.CloseCardPurchases(); }
 
-void CardPurchasesScreen::FinishScreen() { model_.CloseCardPurchases(); }
+bool CardPurchasesScreen::FinishScreen() { return model_.CloseCardPurchases(); }
 
 void CardPurchasesScreen::CategoriesChanged() {
   model_.CategoriesChanged();

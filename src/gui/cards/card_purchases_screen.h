@@ -27,7 +27,7 @@ class CardPurchasesScreen : public LedgerScreen {
   ~CardPurchasesScreen() override;
 
   QMenuBar* ScreenMenuBar() override { return menuBar_; }
-  void FinishScreen() override;
+  bool FinishScreen() override;
   void CategoriesChanged() override;
   void CardsChanged() override;
 

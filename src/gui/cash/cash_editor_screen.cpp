@@ -78,7 +78,7 @@ CashEditorScreen::~CashEditorScreen() {
   delete memo_;
 }
 
-void CashEditorScreen::FinishScreen() { model_.CloseCashEditor(); }
+bool CashEditorScreen::FinishScreen() { return model_.CloseCashEditor(); }
 
 void CashEditorScreen::CategoriesChanged() {
   model_.MajorCategoriesChanged();
@@ -302,6 +302,9 @@ void CashEditorScreen::BuildControls() {
     Redraw();
   });
   connect(clip, &QPushButton::clicked, this, [this] { model_.ShowClipboardWindow(); });
+  // The keyboard's way into the clipboard window; the same key (or Esc) there comes back.
+  AddKey(clip, "ｸﾘｯﾌﾟ", QKeyCombination(static_cast<Qt::Key>(kClipboardKey)),
+         [this] { clipboard_->ShowAndTakeKeyboard(); });
 }
 
 // ---- events ----

@@ -28,7 +28,7 @@ class CashEditorScreen : public LedgerScreen, private CashEditorView {
   ~CashEditorScreen() override;
 
   QMenuBar* ScreenMenuBar() override { return menuBar_; }
-  void FinishScreen() override;
+  bool FinishScreen() override;
   void CategoriesChanged() override;
 
   const CashEditorModel& model() const { return model_; }

@@ -50,7 +50,10 @@ DebitEditorScreen::DebitEditorScreen(ScreenContext& context, QWidget* parent)
 
 DebitEditorScreen::~DebitEditorScreen() { model_.CloseDebitEditor(); }
 
-void DebitEditorScreen::FinishScreen() { model_.CloseDebitEditor(); }
+bool DebitEditorScreen::FinishScreen() {
+  model_.CloseDebitEditor();
+  return true;
+}
 
 void DebitEditorScreen::CategoriesChanged() {
   model_.ListsChanged();

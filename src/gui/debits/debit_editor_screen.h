@@ -22,7 +22,7 @@ class DebitEditorScreen : public LedgerScreen {
   ~DebitEditorScreen() override;
 
   QMenuBar* ScreenMenuBar() override { return menuBar_; }
-  void FinishScreen() override;
+  bool FinishScreen() override;
   void CategoriesChanged() override;
   void AccountNamesChanged() override;
 

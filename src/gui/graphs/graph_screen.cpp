@@ -53,9 +53,10 @@ GraphScreen::~GraphScreen() {
 
 QMenuBar* GraphScreen::ScreenMenuBar() { return menuBar_; }
 
-void GraphScreen::FinishScreen() {
+bool GraphScreen::FinishScreen() {
   if (settings_) settings_->CloseWithWindow();
   model_.Close();
+  return true;
 }
 
 template <typename Operation>

@@ -25,7 +25,7 @@ class GraphScreen : public LedgerScreen {
   ~GraphScreen() override;
 
   QMenuBar* ScreenMenuBar() override;
-  void FinishScreen() override;
+  bool FinishScreen() override;
 
   ChartView* View() const { return view_; }
   const GraphWindowModel& Model() const { return model_; }

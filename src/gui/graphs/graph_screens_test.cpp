@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPieSeries>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedBarSeries>
@@ -251,6 +252,50 @@ TEST_F(GraphScreenTest, TheSettingsDialogRedrawsTheWindowAtOnceOnUpdate) {
   ASSERT_NE(pie, nullptr);
   EXPECT_FALSE(pie->slices()[0]->isLabelVisible());
   EXPECT_TRUE(dialog->isVisible());
+}
+
+// OK, the window system's close (the title bar's ×, Alt+F4, the program quitting) and the graph
+// window's closing each close the dialog, which stores its place; Escape does not; the next
+// opening makes one dialog again.
+TEST_F(GraphScreenTest, TheSettingsDialogClosesByOkTheWindowSystemAndTheGraphWindow) {
+  enum class Way { kOkClick, kOkEnter, kWindowClose, kGraphWindow };
+  for (const Way way : {Way::kOkClick, Way::kOkEnter, Way::kWindowClose, Way::kGraphWindow}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    Open();
+    session_.master.graphSettingsLeft = 0;
+    Action("mnu_setutei")->trigger();
+    QPointer<GraphSettingsDialog> dialog =
+        screen_->findChild<GraphSettingsDialog*>("graph_setutei");
+    ASSERT_NE(dialog, nullptr);
+    dialog->move(300, 200);
+    const std::pair<const char*, const char*> range[] = {
+        {"txt_y_st", "1997"}, {"txt_m_st", "1"}, {"txt_y_ed", "1997"}, {"txt_m_ed", "3"}};
+    for (const auto& [box, text] : range) dialog->findChild<QLineEdit*>(box)->setText(text);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    switch (way) {
+      case Way::kOkClick:
+        dialog->findChild<QPushButton*>("cmd_graph_setutei(0)")->click();
+        break;
+      case Way::kOkEnter:
+        QTest::keyClick(dialog, Qt::Key_Return);
+        break;
+      case Way::kWindowClose:
+        EXPECT_TRUE(dialog->close());
+        break;
+      case Way::kGraphWindow:
+        EXPECT_TRUE(screen_->FinishScreen());
+        break;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_GT(session_.master.graphSettingsLeft, 0);
+    if (way != Way::kGraphWindow) {
+      Action("mnu_setutei")->trigger();
+      EXPECT_EQ(screen_->findChildren<GraphSettingsDialog*>().size(), 1);
+    }
+    screen_.reset();
+  }
 }
 
 TEST(BudgetDialogTest, AClickBelowTheRowsLeadsThroughItemAmountAndShowFlag) {

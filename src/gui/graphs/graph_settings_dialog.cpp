@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,15 +167,29 @@ bool GraphSettingsDialog::Apply() {
 }
 
 void GraphSettingsDialog::Finish() {
+  if (finished_) return;
+  finished_ = true;
   const QPoint place = FramePositionTwips(this);
   model_.StorePosition(place.y(), place.x());
-  close();
+  // done() hides the dialog and, as it is deleted on close, deletes it.
+  QDialog::done(QDialog::Accepted);
 }
 
 void GraphSettingsDialog::CloseWithWindow() { Finish(); }
 
 void GraphSettingsDialog::reject() {
-  // Escape leaves the dialog open: it closes by OK or with the graph window.
+  // The window system's close (the title bar's ×, Alt+F4, the program quitting) closes it as the
+  // graph window's closing does, dropping choices that were not applied.
+  Finish();
+}
+
+void GraphSettingsDialog::keyPressEvent(QKeyEvent* event) {
+  // Escape is no way out: the dialog closes by OK or with the graph window.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 }  // namespace mirubo

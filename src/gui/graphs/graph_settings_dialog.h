@@ -6,6 +6,7 @@
 #include "graphs/graph_settings_model.h"
 
 class QCheckBox;
+class QKeyEvent;
 class QLineEdit;
 class QRadioButton;
 
@@ -31,6 +32,7 @@ class GraphSettingsDialog : public QDialog {
 
  protected:
   void reject() override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Copies the widgets' choices into the model; false when the range was refused.
@@ -38,6 +40,7 @@ class GraphSettingsDialog : public QDialog {
   void Finish();
 
   GraphSettingsModel model_;
+  bool finished_ = false;
   std::array<QRadioButton*, 2> pieOptions_{};
   std::array<QRadioButton*, 2> barOptions_{};
   std::array<QRadioButton*, 2> scaleOptions_{};

@@ -101,6 +101,11 @@ QTableWidget* LedgerGridBinding::CreateGrid(int rows, const std::vector<int>& co
   grid_->verticalHeader()->setDefaultSectionSize(rowHeight_);
   grid_->installEventFilter(screen_);
   grid_->viewport()->installEventFilter(screen_);
+  QObject::connect(grid_->verticalScrollBar(), &QScrollBar::rangeChanged, screen_,
+                   [this] { ApplyPendingScroll(); });
+  // The user's own scrolling wins over a row still waiting to be shown.
+  QObject::connect(grid_->verticalScrollBar(), &QScrollBar::actionTriggered, screen_,
+                   [this] { pendingTopRow_ = -1; });
   QObject::connect(grid_, &QTableWidget::currentCellChanged, screen_, [this](int row, int column) {
     if (!redrawing_ && row >= 0 && column >= 0) model_.MoveCurrentCell(row + 1, column);
   });
@@ -217,6 +222,16 @@ std::optional<bool> LedgerGridBinding::FilterEvent(QObject* watched, QEvent* eve
   const QEvent::Type type = event->type();
 
   if (grid_ != nullptr && watched == grid_->viewport()) return FilterGridMouse(event);
+
+  // A view being shown scrolls to its current cell; the grid shows the model's top row instead,
+  // once that is done.
+  if (watched == grid_ && type == QEvent::Show) {
+    QTimer::singleShot(0, screen_, [this] {
+      pendingTopRow_ = model_.Cursor().FirstVisibleRow() - 1;
+      ApplyPendingScroll();
+    });
+    return std::nullopt;
+  }
 
   if (watched == grid_ && type == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -339,7 +354,17 @@ void LedgerGridBinding::ShowScroll() {
   const GridCursor& cursor = model_.Cursor();
   if (cursor.ScrollCount() == shownScroll_) return;
   shownScroll_ = cursor.ScrollCount();
-  grid_->verticalScrollBar()->setValue(cursor.FirstVisibleRow() - 1);
+  pendingTopRow_ = cursor.FirstVisibleRow() - 1;
+  ApplyPendingScroll();
+}
+
+void LedgerGridBinding::ApplyPendingScroll() {
+  if (pendingTopRow_ < 0) return;
+  QScrollBar* bar = grid_->verticalScrollBar();
+  bar->setValue(pendingTopRow_);
+  // Before the grid is shown and laid out its scroll bar has no range, or not its own (a screen
+  // opening on its last entries): the row is kept and shown again once it is.
+  if (grid_->isVisible() && bar->value() == pendingTopRow_) pendingTopRow_ = -1;
 }
 
 void LedgerGridBinding::ShowPickLists() {

@@ -94,6 +94,8 @@ class LedgerGridBinding {
   bool ListKey(CashList list, int key);
   void AcceptMinorItem();
   std::optional<bool> FilterGridMouse(QEvent* event);
+  // Scrolls to pendingTopRow_ as far as the scroll bar's range allows; keeps it while it does not.
+  void ApplyPendingScroll();
 
   QWidget* screen_;
   GridModel& model_;
@@ -113,6 +115,7 @@ class LedgerGridBinding {
 
   std::tuple<int, int, int, bool> shownSelection_{-1, -1, -1, false};
   int shownScroll_ = -1;
+  int pendingTopRow_ = -1;  // the top row (0-based) still to be scrolled to, -1 for none
   int pressRow_ = -1;  // the cell the left button went down on, 1-based row
   int pressColumn_ = -1;
 };

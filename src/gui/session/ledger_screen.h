@@ -24,8 +24,9 @@ class LedgerScreen : public QWidget {
   virtual QMenuBar* ScreenMenuBar() = 0;
 
   // Saves what the screen holds, as closing it does; the main window calls it on every path that
-  // closes the screen, just before deleting it.
-  virtual void FinishScreen() = 0;
+  // closes the screen, just before deleting it. False when what the screen holds could not be
+  // written: the user has been told, and the screen stays open.
+  [[nodiscard]] virtual bool FinishScreen() = 0;
 
   // A command has stored `change` (ChangeMadeBy) while this screen is open: calls the one of the
   // three below that follows it.

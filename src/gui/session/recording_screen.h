@@ -22,7 +22,11 @@ class RecordingScreen : public LedgerScreen {
     Log("open");
   }
   QMenuBar* ScreenMenuBar() override { return bar_; }
-  void FinishScreen() override { Log("finish"); }
+  // Refuses to finish (as a screen whose lines could not be written) while `unsaved` is set.
+  bool FinishScreen() override {
+    Log(unsaved ? "unsaved" : "finish");
+    return !unsaved;
+  }
   void CategoriesChanged() override { Log("categories"); }
   void AccountNamesChanged() override { Log("account names"); }
   void CardsChanged() override { Log("cards"); }
@@ -30,6 +34,8 @@ class RecordingScreen : public LedgerScreen {
   void Back() { emit BackToMenuRequested(); }
   void Exit() { emit ExitRequested(); }
   void Open(int screen) { emit OpenScreenRequested(screen); }
+
+  bool unsaved = false;
 
  private:
   void Log(const std::string& what) { log_->push_back(what + " " + std::to_string(id_)); }

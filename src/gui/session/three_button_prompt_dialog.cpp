@@ -22,8 +22,9 @@ ThreeButtonPromptDialog::ThreeButtonPromptDialog(ThreeButtonPromptModel model, Q
   message->setWordWrap(true);
   message->setMinimumWidth(TwipsToPixels(this, 3600));
 
-  // Enter presses the button with the focus, the first one at the start; the keys 1 to 3 press
-  // the buttons in order; Esc closes the prompt, which answers as the third button.
+  // Enter presses the button with the focus, at the start the third, which answers as Esc does
+  // (every prompt's harmless choice: ｷｬﾝｾﾙ, where the first deletes); the keys 1 to 3 press the
+  // buttons in order; Esc closes the prompt, which answers as the third button.
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (int i = 0; i < 3; ++i) {
@@ -37,8 +38,8 @@ ThreeButtonPromptDialog::ThreeButtonPromptDialog(ThreeButtonPromptModel model, Q
     buttons_[i] = button;
   }
   buttons->addStretch();
-  buttons_[0]->setDefault(true);
-  buttons_[0]->setFocus();
+  buttons_[2]->setDefault(true);
+  buttons_[2]->setFocus();
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(message);

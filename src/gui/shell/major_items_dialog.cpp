@@ -17,7 +17,7 @@
 namespace mirubo {
 
 MajorItemsDialog::MajorItemsDialog(ScreenContext& context, QWidget* parent)
-    : QDialog(parent), model_(context.session.master) {
+    : QDialog(parent), model_(context.session, context.dialogs) {
   setObjectName("Form3");
   setWindowTitle("大項目の設定");
 
@@ -71,8 +71,7 @@ MajorItemsDialog::MajorItemsDialog(ScreenContext& context, QWidget* parent)
   UseFixedDialogFrame(this);
 
   connect(ok, &QPushButton::clicked, this, [this] {
-    model_.Ok();
-    accept();
+    if (model_.Ok()) accept();
   });
   PlaceAtOffset(this, context.mainWindow, 0, 0);
 }

@@ -159,8 +159,8 @@ TEST_F(SettingsDialogsTest, PromptAnswersItsButtonOr2WhenClosed) {
   EXPECT_EQ(dialog.Model().Answer(), 2);
 }
 
-// The keyboard alone answers: Enter presses the focused button (the first at the start), the keys
-// 1 to 3 press the buttons in order and Esc answers as the third.
+// The keyboard alone answers: Enter presses the focused button (at the start the third, the
+// harmless one), the keys 1 to 3 press the buttons in order and Esc answers as the third.
 TEST_F(SettingsDialogsTest, PromptAnswersFromTheKeyboard) {
   const ThreeButtonPromptModel model("データの削除・転送", "指定されたデータを削除・転送します。",
                                      "削除", "転送", "ｷｬﾝｾﾙ");
@@ -170,7 +170,8 @@ TEST_F(SettingsDialogsTest, PromptAnswersFromTheKeyboard) {
     int answer;
   };
   for (const Case& c :
-       {Case{"Enter", {Qt::Key_Return}, 0}, Case{"Tab Enter", {Qt::Key_Tab, Qt::Key_Return}, 1},
+       {Case{"Enter", {Qt::Key_Return}, 2},
+        Case{"Shift+Tab Enter", {Qt::Key_Backtab, Qt::Key_Return}, 1},
         Case{"1", {Qt::Key_1}, 0}, Case{"2", {Qt::Key_2}, 1}, Case{"3", {Qt::Key_3}, 2},
         Case{"Esc", {Qt::Key_Escape}, 2}}) {
     SCOPED_TRACE(c.name);

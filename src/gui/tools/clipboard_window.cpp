@@ -139,6 +139,26 @@ void ClipboardWindow::closeEvent(QCloseEvent* event) {
 void ClipboardWindow::AfterClick(ClipboardModel::ClickResult result) {
   Redraw();
   if (result == ClipboardModel::ClickResult::kTransferred && cashDayChanged_) cashDayChanged_();
+  // The keys stay here for the next line to transfer or delete, whatever the prompt and the
+  // editor's redisplay did with the focus.
+  if (result != ClipboardModel::ClickResult::kNothing && isVisible()) TakeKeyboard();
+}
+
+void ClipboardWindow::ShowAndTakeKeyboard() {
+  ShowClipboard();
+  TakeKeyboard();
+}
+
+void ClipboardWindow::TakeKeyboard() {
+  activateWindow();
+  clipGrid_->setFocus(Qt::OtherFocusReason);
+}
+
+void ClipboardWindow::ReturnToOwner() {
+  QWidget* owner = parentWidget();
+  if (owner == nullptr) return;
+  owner->window()->activateWindow();
+  owner->setFocus(Qt::OtherFocusReason);
 }
 
 void ClipboardWindow::Redraw() {
@@ -179,7 +199,11 @@ bool ClipboardWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == clipGrid_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (const std::optional<GridStep> step = ArrowStep(key->key())) {
-      model_.MoveCell(step->rows, step->columns);
+      if (key->modifiers() & Qt::ShiftModifier) {
+        model_.ExtendSelection(step->rows, step->columns);
+      } else {
+        model_.MoveCell(step->rows, step->columns);
+      }
       Redraw();
       return true;
     }
@@ -187,6 +211,10 @@ bool ClipboardWindow::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
         AfterClick(model_.ClickCell(cashDay_ ? cashDay_() : nullptr, context_.dialogs));
+        return true;
+      case Qt::Key_Escape:
+      case kClipboardKey:
+        ReturnToOwner();
         return true;
       case Qt::Key_Tab:
       case Qt::Key_Backtab:

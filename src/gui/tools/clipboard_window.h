@@ -14,6 +14,9 @@ namespace mirubo {
 
 struct ScreenContext;
 
+// The key that moves the keyboard from the cash editor into the clipboard window and back.
+inline constexpr int kClipboardKey = Qt::Key_F9;
+
 // The ledger clipboard window `CLICP_FRM`: a floating window of the cash editor holding the grid
 // `Grid1` of the clipboard's entries.
 class ClipboardWindow : public QWidget {
@@ -29,6 +32,9 @@ class ClipboardWindow : public QWidget {
   // Fills the grid from the session's clipboard and shows the window, placing it at Clip_Left,
   // Clip_Top when it was not showing.
   void ShowClipboard();
+  // The keyboard's way in: shows the window as ShowClipboard does and gives its grid the keys.
+  // Esc or kClipboardKey there hands them back to the owner.
+  void ShowAndTakeKeyboard();
   // Stores the window's place in Clip_Top and Clip_Left and closes it.
   void CloseClipboard();
 
@@ -39,6 +45,8 @@ class ClipboardWindow : public QWidget {
  private:
   void Redraw();
   void AfterClick(ClipboardModel::ClickResult result);
+  void TakeKeyboard();
+  void ReturnToOwner();
 
   ScreenContext& context_;
   ClipboardModel model_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
@@ -88,6 +89,36 @@ TEST_F(ClipboardWindowTest, DraggedRowsTransferIntoTheCashDay) {
   EXPECT_EQ(session_.clipboard.clipCount, 3);
   EXPECT_EQ(dialogs_.prompts.size(), 1u);
   EXPECT_TRUE(dialogs_.messages.empty());
+}
+
+// By keyboard alone: Shift+↓ selects a range, Enter on its number transfers it, and the keys stay
+// in the clipboard for the next one; Esc hands them back to the window it belongs to.
+TEST_F(ClipboardWindowTest, TheKeyboardSelectsARangeTransfersItAndKeepsTheFocus) {
+  QWidget owner;
+  auto* ownerBox = new QLineEdit(&owner);
+  owner.setFocusProxy(ownerBox);
+  owner.show();
+  ClipboardWindow window(
+      context_, [this] { return &day_; }, [&] {
+        ++dayChanges_;
+        ownerBox->setFocus();  // the editor's redisplay takes the focus back to its grid
+      },
+      &owner);
+  window.ShowAndTakeKeyboard();
+  auto* grid = window.findChild<QTableWidget*>("Grid1");
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(grid->hasFocus());
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_TRUE(grid->selectionModel()->isSelected(grid->model()->index(2, 0)));
+  dialogs_.promptAnswers = {1};
+  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_EQ(dayChanges_, 1);
+  EXPECT_EQ(day_.entryCount, 3);
+  EXPECT_TRUE(grid->hasFocus());
+  QTest::keyClick(grid, Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&owner));
+  EXPECT_EQ(owner.focusWidget(), ownerBox);
 }
 
 TEST_F(ClipboardWindowTest, HeaderNumberDeletesEveryEntry) {

@@ -125,7 +125,10 @@ CashViewerScreen::~CashViewerScreen() = default;
 
 QMenuBar* CashViewerScreen::ScreenMenuBar() { return menuBar_; }
 
-void CashViewerScreen::FinishScreen() { model_.Close(); }
+bool CashViewerScreen::FinishScreen() {
+  model_.Close();
+  return true;
+}
 
 void CashViewerScreen::BuildMenus() {
   menuBar_ = CreateScreenMenuBar(QStringLiteral("Form10_menu"));

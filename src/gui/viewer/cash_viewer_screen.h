@@ -29,7 +29,7 @@ class CashViewerScreen : public LedgerScreen {
   ~CashViewerScreen() override;
 
   QMenuBar* ScreenMenuBar() override;
-  void FinishScreen() override;
+  bool FinishScreen() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
