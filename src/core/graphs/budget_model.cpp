@@ -66,7 +66,6 @@ void BudgetModel::ShowBudgetTable() {
   const MasterRecord& master = session_.master;
   int64_t budget_total = 0;
   int64_t actual_total = 0;
-  int64_t remaining_total = 0;
   const int n = RowCount();
   for (int i = 0; i < n; ++i) {
     const BudgetRow& row = master.budgetRows[i];
@@ -84,9 +83,7 @@ void BudgetModel::ShowBudgetTable() {
       actual_total += actual.actual;
     }
     cells[4] = PadLeft(HundredthsText(RowShareHundredths(actual)), 13);
-    const int64_t remaining = row.amount - actual.actual;
-    cells[5] = Cell13(remaining);
-    remaining_total += remaining;
+    cells[5] = Cell13(row.amount - actual.actual);
     cells[6] = master.budgetHidden[i] == 0 ? "する" : "しない";
   }
   GridRow& total = grid_[kTotalRow];
@@ -95,7 +92,9 @@ void BudgetModel::ShowBudgetTable() {
   total[2] = Cell13(budget_total);
   total[3] = Cell13(actual_total);
   total[4] = PadLeft(HundredthsText(TotalShareHundredths(actual_total, budget_total)), 13);
-  total[5] = Cell13(remaining_total);
+  // The rows' remainders add up to this, but for an item named in two rows, whose spending
+  // counts once.
+  total[5] = Cell13(budget_total - actual_total);
   total[6] = "";
 }
 

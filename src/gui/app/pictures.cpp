@@ -286,6 +286,13 @@ void PaintCommand(QPainter& p, Command command) {
       p.drawEllipse(QRectF(3, 3, 26, 26));
       Glyph(p, QRectF(3, 3, 26, 26), "i", Qt::white, 20);
       break;
+    case Command::kSearch:
+      // A magnifying glass.
+      Pen(p, kInk, 2.4);
+      p.setBrush(QColor(200, 228, 250, 200));
+      p.drawEllipse(QPointF(13, 13), 8, 8);
+      p.drawLine(QPointF(19, 19), QPointF(28, 28));
+      break;
     case Command::kIconAtStartup:
     case Command::kExit:
       Pen(p, kInk, 1.6);
