@@ -110,12 +110,14 @@ TEST_F(CarriedBalanceTest, AShownMonthAfterTodayTakesTheFilesUpToIt) {
 
 TEST_F(CarriedBalanceTest, TheTwentyNinthOfFebruaryIsReadWhenALeapYearNeedsIt) {
   // The file of February of years ending in 6 holds 2016 (leap) or 2026 (common).
-  household_.AddCash({2016, 2, 29}, {"給料", "本給", "", 7, 0});
+  TestHousehold household;
+  household.AddCash({2016, 2, 29}, {"給料", "本給", "", 7, 0});
   CashCarriedBalance carried;
   const Date common{2026, 3, 1};
   const Date leap{2016, 3, 1};
-  ASSERT_TRUE(carried.Load(household_.path(), common, common).ok());
-  ASSERT_TRUE(carried.Load(household_.path(), leap, leap).ok());
+  ASSERT_TRUE(carried.Load(household.path(), common, common).ok());
+  EXPECT_EQ(carried.Through(common, common), 0);
+  ASSERT_TRUE(carried.Load(household.path(), leap, leap).ok());
   EXPECT_EQ(carried.Through(leap, leap), 7);
 }
 
