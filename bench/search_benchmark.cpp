@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "accounts/account_file.h"
+#include "accounts/balance_overview_model.h"
 #include "cards/card_file.h"
 #include "search/ledger_search.h"
 #include "search/search_model.h"
@@ -200,6 +201,20 @@ void BM_SearchWindowTenYearsFull(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_SearchWindowTenYearsFull)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The balance overview on the same data: the month's figures and the balances carried over
+// through today, every month file and account file read once (search_ms is the opening; the floor
+// also reads the card files, which the overview does not).
+void BM_BalanceOverviewTenYearsFull(benchmark::State& state) {
+  ScriptedDialogs dialogs;
+  Measure(state, [&] {
+    BalanceOverviewModel model(TheData().session(), dialogs);
+    model.OpenBalanceOverview();
+    benchmark::DoNotOptimize(model.CarriedTotal());
+    return size_t{0};
+  });
+}
+BENCHMARK(BM_BalanceOverviewTenYearsFull)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace mirubo

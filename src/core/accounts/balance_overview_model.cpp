@@ -1,6 +1,7 @@
 #include "accounts/balance_overview_model.h"
 
 #include "accounts/account_file.h"
+#include "accounts/carried_balance.h"
 #include "session/dialogs.h"
 #include "storage/calendar.h"
 #include "storage/cash_month_reader.h"
@@ -41,22 +42,38 @@ void BalanceOverviewModel::OpenBalanceOverview() {
       });
   if (!cashStatus.ok()) unreadable += cashStatus.message() + "\n";
 
+  // The cash book through today: the month files of the ten years, each read once.
+  CashCarriedBalance carriedCash;
+  const Status carriedStatus = carriedCash.Load(dir, today, today);
+  if (!carriedStatus.ok()) unreadable += carriedStatus.message() + "\n";
+  carriedCash_ = carriedStatus.ok() ? carriedCash.Through(today, today) : 0;
+
   total_ = cash_;
+  carriedTotal_ = carriedCash_;
   for (int n = 1; n <= kAccountCount; ++n) {
-    int64_t balance = 0;
-    const Status status = AccountBalance(dir, n, session_.accountCounts[n - 1], &balance);
+    // One read of the account gives both its balance and its balance through today.
+    AccountLedger ledger;
+    const Status status = LoadAccountLedger(dir, n, session_.accountCounts[n - 1], &ledger);
     if (!status.ok() && status.code() != Status::Code::kNotFound) {
       unreadable += AccountFileName(n) + "\n";
     }
-    accounts_[n - 1] = status.ok() ? balance : 0;
+    if (!status.ok()) ledger.clear();
+    int64_t balance = 0;
+    for (const AccountRecord& entry : ledger) balance += int64_t{entry.income} - entry.expense;
+    accounts_[n - 1] = balance;
+    carriedAccounts_[n - 1] = AccountBalanceThrough(ledger, today);
     total_ += accounts_[n - 1];
+    carriedTotal_ += carriedAccounts_[n - 1];
     accountTexts_[n - 1] = BalanceText(accounts_[n - 1], 11);
+    carriedAccountTexts_[n - 1] = BalanceText(carriedAccounts_[n - 1], 11);
   }
 
   dateCaption_ = std::to_string(today.year) + "年" + std::to_string(today.month) + "月" +
                  std::to_string(today.day) + "日現在の残高";
   cashText_ = BalanceText(cash_, 10);
   totalText_ = total_ == 0 ? "0" : PadLeft(AmountText(total_), 11);
+  carriedCashText_ = BalanceText(carriedCash_, 10);
+  carriedTotalText_ = carriedTotal_ == 0 ? "0" : PadLeft(AmountText(carriedTotal_), 11);
 
   if (!unreadable.empty()) {
     dialogs_.Message("次のデータを読み込めませんでした（0として表示します）。\n" + unreadable, "",

@@ -217,6 +217,19 @@ void CashEditorModel::ShowMonthTotals() {
     dialogs_.Message(std::string(kMonthReadFailedMessage) + "\n" + status.message(), "",
                      Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
   }
+
+  // The cash book through the shown day: read once, then kept up with the day as edited here.
+  const Status carriedStatus = carried_.Load(session_.dataDir, shown, session_.TodayDate);
+  carriedBalanceText_.clear();
+  if (carriedStatus.ok()) {
+    carried_.SetDay(shown, day_);
+    carriedBalanceText_ = PadLeft(TotalText(carried_.Through(shown, session_.TodayDate)), 11);
+  } else if (status.ok() && carriedStatus.message() != reportedCarriedFailure_) {
+    // An unreadable file of the accounting month has just been named above.
+    reportedCarriedFailure_ = carriedStatus.message();
+    dialogs_.Message(std::string(kCarriedReadFailedMessage) + "\n" + carriedStatus.message(), "",
+                     Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+  }
 }
 
 // ---- the grid ----

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "accounts/amount_entry.h"
+#include "accounts/carried_balance.h"
 #include "session/ledger_editor_model.h"
 #include "session/session.h"
 #include "storage/records.h"
@@ -74,6 +75,9 @@ inline constexpr const char* kClipboardTransferFailedMessage =
     "クリップボードから転送した明細を書き込めなかったため、転送を取り消しました。";
 inline constexpr const char* kMonthReadFailedMessage =
     "月度の合計に使う現金データを読み込めませんでした（0として数えます）。";
+inline constexpr const char* kCarriedBalanceCaption = "累計残高";
+inline constexpr const char* kCarriedReadFailedMessage =
+    "累計残高に使う現金データを読み込めませんでした（累計残高は表示しません）。";
 
 class CashEditorModel : public LedgerEditorModel {
  public:
@@ -93,8 +97,9 @@ class CashEditorModel : public LedgerEditorModel {
   // read is not written (Ok).
   Status SaveDisplayedDay();
   void RefreshCashGrid();
-  // Saves the day (a failure is reported; the day stays in memory) and totals the accounting
-  // month; the displayed day counts as it stands in memory.
+  // Saves the day (a failure is reported; the day stays in memory), totals the accounting month
+  // and the cash book from its first line through the day (累計残高); the displayed day counts as
+  // it stands in memory. The month files for the carried-over balance are read once per opening.
   void ShowMonthTotals();
 
   // ---- the grid (rows 1 to 39, columns 0 to 5) ----
@@ -142,6 +147,8 @@ class CashEditorModel : public LedgerEditorModel {
   const std::string& MonthExpenseText() const { return monthExpenseText_; }
   const std::string& MonthBalanceText() const { return monthBalanceText_; }
   const std::string& BalanceToDateText() const { return balanceToDateText_; }
+  // Empty while the month files for it cannot be read.
+  const std::string& CarriedBalanceText() const { return carriedBalanceText_; }
   const std::string& DateLabel() const { return dateLabel_; }
   const std::string& BalanceCaption() const { return balanceCaption_; }
 
@@ -189,6 +196,9 @@ class CashEditorModel : public LedgerEditorModel {
   bool dayUnreadable_ = false;
   std::string reportedTotalsFailure_;  // the month files last reported unreadable
   int reportedTruncatedMonth_ = 0;      // year * 100 + month of the cut-short file last named
+  std::string reportedCarriedFailure_;
+  CashCarriedBalance carried_;
+  std::string carriedBalanceText_;
   std::array<std::array<std::string, kCashGridColumns>, kCashGridRows> grid_;
   double gridWidthTwips_ = kCashGridNarrowTwips;
   bool gridScrollBar_ = false;

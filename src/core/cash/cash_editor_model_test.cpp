@@ -101,6 +101,39 @@ class CashEditorModelTest : public ::testing::Test {
   const Date today_{1997, 3, 5};
 };
 
+TEST_F(CashEditorModelTest, TheCarriedBalanceIsEveryLineUpToTheShownDayAsEdited) {
+  // Lines across the year end and the month end; DayOf(n) spends 100, 200, ... on lines 1..n.
+  WriteDay({1996, 12, 31}, DayOf(2));
+  WriteDay({1997, 1, 1}, DayOf(1));
+  WriteDay({1997, 2, 28}, DayOf(1));
+  WriteDay(today_, DayOf(3));
+  std::vector<std::pair<Date, int64_t>> lines = {
+      {{1996, 12, 31}, -300}, {{1997, 1, 1}, -100}, {{1997, 2, 28}, -100}, {today_, -600}};
+  const auto sumThrough = [&](const Date& day) {
+    int64_t sum = 0;
+    for (const auto& [date, net] : lines) sum += date <= day ? net : 0;
+    return PadLeft(TotalText(sum), 11);
+  };
+  Open();
+  EXPECT_EQ(model_.CarriedBalanceText(), sumThrough(today_));
+
+  model_.DeleteLines(1, 1);  // the day's 100 goes
+  lines.back().second = -500;
+  EXPECT_EQ(model_.CarriedBalanceText(), sumThrough(today_));
+  const Date shownDays[] = {{1997, 3, 1}, {1997, 2, 28}, {1997, 1, 1}, {1996, 12, 31}, {1996, 12, 30}};
+  for (const Date& day : shownDays) {
+    SCOPED_TRACE(day.day);
+    model_.ShowDisplayDate(day);
+    EXPECT_EQ(model_.CarriedBalanceText(), sumThrough(day));
+  }
+  model_.DeleteLines(1, 1);  // nothing to delete on 12/30
+  model_.ShowDisplayDate({1997, 1, 1});
+  model_.DeleteLines(1, 1);
+  lines[1].second = 0;
+  model_.ShowDisplayDate(today_);
+  EXPECT_EQ(model_.CarriedBalanceText(), sumThrough(today_));
+}
+
 TEST_F(CashEditorModelTest, AnExpenseLineIsEnteredWithTheKeyboardAlone) {
   session_.lastAmounts.at(kFood, 1) = 800;
   Open();
@@ -744,6 +777,7 @@ TEST_F(CashEditorFailureTest, TheMonthTotalsReportAnUnreadableMonthFileOnce) {
   model_.RefreshCashGrid();
   EXPECT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(model_.MonthExpenseText(), PadLeft("100", 9));
+  EXPECT_EQ(model_.CarriedBalanceText(), "");
   // Viewing created nothing in place of the unreadable file.
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / MonthFileName(1997, 2)));
 }

@@ -334,6 +334,23 @@ TEST_F(AccountScreensTest, ClosingTheNamesDialogOtherwiseKeepsTheNames) {
   EXPECT_EQ(session_.master.accountNames[1], "B銀行");
 }
 
+TEST_F(AccountScreensTest, TheBalanceScreenShowsTheBalancesCarriedOverBesideTheMonths) {
+  // Today is 1997-03-05: the cash of February is carried over, the debit of the 9th is not yet.
+  household_.AddCash({1997, 2, 10}, {"給料", "本給", "", 20000, 0});
+  household_.StoreAccount(2, {{"1997年 3月 1日", "食費", "外食", "", 0, 5000, 0},
+                              {"1997年 3月 9日", "食費", "外食", "", 0, 1000, 0}});
+  BalanceOverviewScreen screen(context_, nullptr);
+  screen.show();
+  EXPECT_EQ(Find<QLabel>(&screen, "lbl_mirubo")->text(), QStringLiteral("         0"));
+  EXPECT_EQ(Find<QLabel>(&screen, "lbl_mirubo_ruikei")->text(), QStringLiteral("    20,000"));
+  EXPECT_EQ(Find<QLabel>(&screen, "lbl_kouza_1")->text(), QStringLiteral("     -6,000"));
+  EXPECT_EQ(Find<QLabel>(&screen, "lbl_kouza_ruikei_1")->text(), QStringLiteral("     -5,000"));
+  EXPECT_EQ(Find<QLabel>(&screen, "lbl_goukei")->text(), QStringLiteral("     -6,000"));
+  EXPECT_EQ(Find<QLabel>(&screen, "lbl_goukei_ruikei")->text(), QStringLiteral("     15,000"));
+  EXPECT_TRUE(Find<QLabel>(&screen, "lbl_goukei_ruikei")->isVisible());
+  screen.FinishScreen();
+}
+
 TEST_F(AccountScreensTest, TheBalanceScreenShowsEveryBalance) {
   household_.StoreAccount(2, {{"1997年 3月 1日", "食費", "外食", "", 0, 5000, 0}});
   BalanceOverviewScreen screen(context_, nullptr);

@@ -29,6 +29,17 @@ QLabel* ValueLabel(const QString& name, const std::string& text, QWidget* parent
   return label;
 }
 
+// A value and, under it, the balance carried over from the first entry (累計残高).
+void AddValues(QGroupBox* panel, QLabel* value, const QString& carriedName,
+               const std::string& carried) {
+  auto* rows = new QGridLayout(panel);
+  rows->addWidget(value, 0, 0, 1, 2);
+  auto* caption = new QLabel(QStringLiteral("累計残高"), panel);
+  rows->addWidget(caption, 1, 0);
+  QLabel* carriedLabel = ValueLabel(carriedName, carried, panel);
+  rows->addWidget(carriedLabel, 1, 1);
+}
+
 QGroupBox* Panel(const QString& name, const std::string& caption, QWidget* parent) {
   auto* panel = new QGroupBox(Q(caption), parent);
   panel->setObjectName(name);
@@ -54,24 +65,23 @@ BalanceOverviewScreen::BalanceOverviewScreen(ScreenContext& context, QWidget* pa
   layout->addWidget(date);
 
   QGroupBox* cash = Panel(QStringLiteral("SSPanel2"), "ミルボ残高", outer);
-  (new QHBoxLayout(cash))
-      ->addWidget(ValueLabel(QStringLiteral("lbl_mirubo"), model_.CashText(), cash));
+  AddValues(cash, ValueLabel(QStringLiteral("lbl_mirubo"), model_.CashText(), cash),
+            QStringLiteral("lbl_mirubo_ruikei"), model_.CarriedCashText());
   layout->addWidget(cash);
 
   QGroupBox* accounts = Panel(QStringLiteral("SSPanel3"), "口座残高", outer);
   auto* grid = new QGridLayout(accounts);
   for (int i = 0; i < kAccountCount; ++i) {
     QGroupBox* panel = Panel(QStringLiteral("SSPanel4_%1").arg(i), model_.AccountName(i), accounts);
-    (new QHBoxLayout(panel))
-        ->addWidget(
-            ValueLabel(QStringLiteral("lbl_kouza_%1").arg(i), model_.AccountText(i), panel));
+    AddValues(panel, ValueLabel(QStringLiteral("lbl_kouza_%1").arg(i), model_.AccountText(i), panel),
+              QStringLiteral("lbl_kouza_ruikei_%1").arg(i), model_.CarriedAccountText(i));
     grid->addWidget(panel, i % kPanelRows, i / kPanelRows);
   }
   layout->addWidget(accounts);
 
   QGroupBox* total = Panel(QStringLiteral("SSPanel5"), "残高合計", outer);
-  (new QHBoxLayout(total))
-      ->addWidget(ValueLabel(QStringLiteral("lbl_goukei"), model_.TotalText(), total));
+  AddValues(total, ValueLabel(QStringLiteral("lbl_goukei"), model_.TotalText(), total),
+            QStringLiteral("lbl_goukei_ruikei"), model_.CarriedTotalText());
   layout->addWidget(total);
 
   auto* ok = new QPushButton(QStringLiteral("OK(&O)"), outer);

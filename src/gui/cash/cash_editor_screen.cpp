@@ -293,6 +293,14 @@ void CashEditorScreen::BuildControls() {
     b->setGeometry(buttonLeft, buttonsTop, Px(1200), Px(400));
     buttonLeft += Px(1300);
   }
+  // The balance carried over from the first line, under the balance up to the day.
+  auto* carriedFrame = new QGroupBox(QString::fromUtf8(kCarriedBalanceCaption), this);
+  carriedFrame->setObjectName(QStringLiteral("frm_ruikei"));
+  carriedBalanceLabel_ = valueLabel("lbl_ruikei");
+  rowLayout(carriedFrame)->addWidget(carriedBalanceLabel_);
+  carriedFrame->setGeometry(balanceToDateFrame_->x(), lowerTop + lowerHeight + Px(50),
+                            balanceToDateFrame_->width(), lowerHeight);
+
   connect(cancel, &QPushButton::clicked, this, [this] {
     model_.CancelEntry();
     Redraw();
@@ -381,6 +389,7 @@ void CashEditorScreen::Redraw() {
   monthBalanceLabel_->setText(Q(model_.MonthBalanceText()));
   balanceToDateFrame_->setTitle(Q(model_.BalanceCaption()));
   balanceToDateLabel_->setText(Q(model_.BalanceToDateText()));
+  carriedBalanceLabel_->setText(Q(model_.CarriedBalanceText()));
   alwaysShowMemo_->setChecked(model_.AlwaysShowMemo());
 
   binding_.EndRedraw();

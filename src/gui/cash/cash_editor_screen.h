@@ -71,6 +71,7 @@ class CashEditorScreen : public LedgerScreen, private CashEditorView {
   QLabel* monthBalanceLabel_ = nullptr;
   QGroupBox* balanceToDateFrame_ = nullptr;
   QLabel* balanceToDateLabel_ = nullptr;
+  QLabel* carriedBalanceLabel_ = nullptr;
 };
 
 }  // namespace mirubo
