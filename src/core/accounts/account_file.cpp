@@ -141,10 +141,7 @@ Status AppendAccountRecord(const std::filesystem::path& dir, int n, int16_t* cou
   FileChange change(dir);
   const int16_t before = *count;
   Status s = AppendAccountRecord(&change, n, count, std::move(record));
-  if (s.ok()) {
-    const FileChange::Write& write = change.writes().front();
-    s = WriteAt(dir / write.name, write.offset, write.bytes);
-  }
+  if (s.ok()) s = CommitFileChange(change);
   if (!s.ok()) *count = before;
   return s;
 }

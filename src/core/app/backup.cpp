@@ -132,12 +132,15 @@ Status CopyInto(const fs::path& from, const fs::path& to_dir, const fs::path& pr
   return WriteNewFile(to, bytes, mode);
 }
 
-// Flushes everything written to the file system holding `folder` in one call, then the folder.
-Status FlushAll(const fs::path& folder) {
+// Flushes `folder`'s entries; with `everything`, first all that was written to the file system
+// holding it, in one call, so that many new files cost one flush.
+Status Flush(const fs::path& folder, bool everything) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
   if (fd < 0) return OsError(FileOperation::kOpen, folder);
   Status s;
-  if (::syncfs(fd) != 0 || ::fsync(fd) != 0) s = OsError(FileOperation::kSync, folder);
+  if ((everything && ::syncfs(fd) != 0) || ::fsync(fd) != 0) {
+    s = OsError(FileOperation::kSync, folder);
+  }
   ::close(fd);
   return s;
 }
@@ -159,9 +162,9 @@ Status CopyDataSet(const fs::path& from, const fs::path& to, const fs::path& pre
   for (size_t i = 0; s.ok() && i < names.size(); ++i) {
     s = CopyInto(from / names[i], temp, previous);
   }
-  if (s.ok()) s = FlushAll(temp);
+  if (s.ok()) s = Flush(temp, true);
   if (s.ok() && ::rename(temp.c_str(), to.c_str()) != 0) s = OsError(FileOperation::kRename, to);
-  if (s.ok()) s = FlushAll(to.parent_path());
+  if (s.ok()) s = Flush(to.parent_path(), false);
   if (!s.ok()) fs::remove_all(temp, ec);
   return s;
 }
@@ -173,12 +176,18 @@ void Prune(const fs::path& backups, bool (*kind)(const std::string&)) {
   for (size_t i = 0; i + kBackupsKept < all.size(); ++i) fs::remove_all(backups / all[i], ec);
 }
 
-// The newest backup of either kind: the one a new copy shares its unchanged files with.
-fs::path NewestBackup(const fs::path& backups) {
+// The backups of both kinds, in name order: a day's backup, then the copies a restore kept that
+// day.
+std::vector<std::string> AllBackups(const fs::path& backups) {
   std::vector<std::string> all = Backups(backups, IsDayBackupName);
   for (const std::string& kept : Backups(backups, IsKeptBackupName)) all.push_back(kept);
-  // Names begin with their date; the copy a restore kept is taken after that day's backup.
   std::sort(all.begin(), all.end());
+  return all;
+}
+
+// The newest backup of either kind: the one a new copy shares its unchanged files with.
+fs::path NewestBackup(const fs::path& backups) {
+  const std::vector<std::string> all = AllBackups(backups);
   return all.empty() ? fs::path() : backups / all.back();
 }
 
@@ -217,11 +226,7 @@ std::optional<Date> BackupLastStart(const fs::path& dir, const std::string& name
 }
 
 std::vector<std::string> ListBackups(const fs::path& dir) {
-  const fs::path backups = dir / kBackupFolderName;
-  std::vector<std::string> all = Backups(backups, IsDayBackupName);
-  for (const std::string& kept : Backups(backups, IsKeptBackupName)) all.push_back(kept);
-  std::sort(all.begin(), all.end());
-  return all;
+  return AllBackups(dir / kBackupFolderName);
 }
 
 Status RestoreBackup(const fs::path& dir, const std::string& name, const Date& today,

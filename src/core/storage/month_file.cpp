@@ -80,26 +80,39 @@ void KeepStoredTexts(const uint8_t* held, int heldCount, uint8_t* out, int count
   const auto plain = [](const uint8_t* field, size_t width) {
     return std::all_of(field, field + width, [](uint8_t b) { return b < 0x80; });
   };
+  const auto at = [](const uint8_t* entries, int i, size_t offset) {
+    return entries + static_cast<size_t>(i) * kCashEntrySize + offset;
+  };
   for (const auto& field : kFields) {
-    // Only texts beyond ASCII can have been stored in other bytes than they encode to.
+    // The stored texts beyond ASCII, decoded only once a field differs from its own place's
+    // bytes: a record written back mostly as it stood decodes nothing.
     std::vector<std::pair<std::string, const uint8_t*>> stored;
-    for (int j = 0; j < heldCount; ++j) {
-      const uint8_t* bytes = held + static_cast<size_t>(j) * kCashEntrySize + field.offset;
-      if (!plain(bytes, field.width)) stored.emplace_back(DecodeTextField(bytes, field.width), bytes);
-    }
-    if (stored.empty()) continue;
+    bool decoded = false;
     for (int i = 0; i < count; ++i) {
       uint8_t* bytes = out + static_cast<size_t>(i) * kCashEntrySize + field.offset;
+      const uint8_t* own = i < heldCount ? at(held, i, field.offset) : nullptr;
+      if (own != nullptr && std::equal(bytes, bytes + field.width, own)) continue;
+      // Only texts beyond ASCII can have been stored in other bytes than they encode to.
       if (plain(bytes, field.width)) continue;
+      if (!decoded) {
+        for (int j = 0; j < heldCount; ++j) {
+          const uint8_t* candidate = at(held, j, field.offset);
+          if (!plain(candidate, field.width)) {
+            stored.emplace_back(DecodeTextField(candidate, field.width), candidate);
+          }
+        }
+        decoded = true;
+      }
       const std::string text = DecodeTextField(bytes, field.width);
       // The entry's own place first, so that two stored forms of one text both stay.
       const uint8_t* same = nullptr;
-      if (i < heldCount) {
-        const uint8_t* own = held + static_cast<size_t>(i) * kCashEntrySize + field.offset;
-        if (!plain(own, field.width) && DecodeTextField(own, field.width) == text) same = own;
-      }
-      for (size_t k = 0; same == nullptr && k < stored.size(); ++k) {
-        if (stored[k].first == text) same = stored[k].second;
+      for (const auto& [stored_text, candidate] : stored) {
+        if (stored_text != text) continue;
+        if (candidate == own) {
+          same = own;
+          break;
+        }
+        if (same == nullptr) same = candidate;
       }
       if (same != nullptr) std::copy(same, same + field.width, bytes);
     }
