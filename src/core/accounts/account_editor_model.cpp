@@ -9,6 +9,7 @@
 #include "session/dialogs.h"
 #include "session/printout.h"
 #include "session/text_export.h"
+#include "session/undo.h"
 #include "storage/calendar.h"
 #include "storage/ledger_date.h"
 #include "storage/text_field.h"
@@ -121,7 +122,10 @@ Status AccountEditorModel::SaveShownLedger() {
   FileChange change(session_.dataDir);
   Status status = SaveAccountLedger(&change, account_, ledger_);
   bool written = false;
-  if (status.ok()) status = CommitSessionChange(session_, change, &written);
+  if (status.ok()) {
+    status = CommitSessionStep(session_, change,
+                               AccountStepName(session_.master, account_, "記入"), &written);
+  }
   if (written) SyncCount();
   return status;
 }
@@ -441,7 +445,11 @@ void AccountEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amo
     // all or nothing: the ledger's file now rather than when the editor saves it.
     if (!loadFailed_) status = SaveAccountLedger(&change, account_, ledger_);
     bool written = false;
-    if (status.ok()) status = CommitSessionChange(session_, change, &written);
+    if (status.ok()) {
+      status = CommitSessionStep(session_, change,
+                                 AccountStepName(session_.master, account_, "振替の記入"),
+                                 &written);
+    }
     if (written) {
       SyncCount();
     } else {

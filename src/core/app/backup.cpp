@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/new_installation.h"
+#include "session/undo.h"
 #include "storage/journal.h"
 #include "storage/master_file.h"
 #include "storage/os_error.h"
@@ -274,13 +275,15 @@ Status RestoreBackup(const fs::path& dir, const std::string& name, const Date& t
     if (!std::binary_search(restored.begin(), restored.end(), file)) change.Remove(file);
   }
   bool written = false;
+  // A restore is one step the user can take back like any other change.
+  const StepRecorder step(change, "バックアップ " + name + " からの復元");
   if (s.ok()) s = CommitFileChange(change, files, &written);
   if (!s.ok()) {
     return s.Prefixed(std::string(written ? "戻す変更は書き込み済みです" : "何も戻していません") +
                       "。今のデータは backup/" + kept + " にあります: ");
   }
   Prune(backups, IsKeptBackupName);
-  return Status::Ok();
+  return step.Record(change);
 }
 
 }  // namespace mirubo

@@ -17,6 +17,7 @@
 #include "cards/card_file.h"
 #include "debits/debit_posting.h"
 #include "session/dialogs.h"
+#include "session/undo.h"
 #include "storage/calendar.h"
 #include "storage/last_amounts_file.h"
 #include "storage/ledger_date.h"
@@ -178,9 +179,21 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
   Status posted = PostDueDebits(&loaded, &change, &master_changed, early, &report, &due_cards);
   // A posting a full account refused does not stop the start; the others are all made.
   if (!posted.ok() && posted.code() != Status::Code::kRefused) return posted;
+  // What the start posted is one undo step; a start that only moves the last-start date on is
+  // none.
+  const bool postedLines = change.FileNames() != std::vector<std::string>{kMasterFileName} &&
+                           !change.empty();
+  const StepRecorder step(change, DayStepName(today, "起動時の自動引落"), nullptr,
+                          UndoStepKind::kStartUpPosting);
   PosixFileWriter disk;
   if (s = CommitFileChange(change, options.writer ? *options.writer : disk); !s.ok()) {
     return s.Prefixed("引落の記帳を書き込めませんでした。");
+  }
+  if (postedLines) {
+    if (const Status kept = step.Record(change); !kept.ok()) {
+      // The postings stand; only taking them back is lost, which the start says and goes on.
+      posted = Status::Refused((posted.ok() ? "" : posted.message() + "\n") + kept.message());
+    }
   }
 
   report.written = true;

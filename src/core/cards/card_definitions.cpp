@@ -7,6 +7,7 @@
 
 #include "cards/card_file.h"
 #include "session/rows_prompt.h"
+#include "session/undo.h"
 #include "storage/ledger_date.h"
 #include "storage/ledger_slots.h"
 #include "storage/master_file.h"
@@ -164,7 +165,8 @@ Status StoreCardDefinitions(Session* session, const CardDrafts& drafts) {
   }
   change.WriteAt(kMasterFileName, 0, EncodeMasterRecord(master));
   bool written = false;
-  const Status status = CommitSessionChange(*session, change, &written);
+  const Status status =
+      CommitSessionStep(*session, change, "クレジットカード名の設定", &written, &session->master);
   if (!written) return status;
 
   session->master = std::move(master);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cards/card_file.h"
+#include "session/undo.h"
 #include "storage/ledger_date.h"
 #include "storage/text_helpers.h"
 
@@ -63,7 +64,10 @@ Status StoreCardPurchases(Session* session, int card, const CardPurchases& purch
   FileChange change(session->dataDir);
   Status status = SaveCardPurchases(&change, card, purchases);
   bool written = false;
-  if (status.ok()) status = CommitSessionChange(*session, change, &written);
+  if (status.ok()) {
+    status = CommitSessionStep(*session, change, CardStepName(session->master, card, "記入"),
+                               &written);
+  }
   if (written) session->cardCounts[card - 1] = static_cast<int16_t>(purchases.size());
   return status;
 }
@@ -78,7 +82,10 @@ Status ApplyCardAmount(Session* session, int card, CardPurchases* purchases,
   FileChange change(session->dataDir);
   Status status = WriteCardRecord(&change, card, request.row, purchase);
   bool written = false;
-  if (status.ok()) status = CommitSessionChange(*session, change, &written);
+  if (status.ok()) {
+    status = CommitSessionStep(*session, change, CardStepName(session->master, card, "金額の入力"),
+                               &written);
+  }
   // The list shows what the file holds: a purchase whose amount could not be written keeps the
   // amount it had.
   if (written) (*purchases)[request.row - 1] = purchase;

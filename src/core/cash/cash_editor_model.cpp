@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "session/dialogs.h"
+#include "session/undo.h"
 #include "storage/calendar.h"
 #include "storage/cash_month_reader.h"
 #include "storage/month_file.h"
@@ -119,7 +120,10 @@ Status CashEditorModel::SaveDisplayedDay() {
   FileChange change(session_.dataDir);
   Status status = GatherDay(&change);
   bool written = false;
-  if (status.ok()) status = CommitSessionChange(session_, change, &written);
+  if (status.ok()) {
+    status = CommitSessionStep(session_, change, DayStepName(session_.DisplayDate, "現金の記入"),
+                               &written);
+  }
   return status;
 }
 
@@ -150,7 +154,11 @@ void CashEditorModel::ClipboardTransferred() {
   FileChange change(session_.dataDir);
   Status status = GatherDay(&change);
   bool written = false;
-  if (status.ok()) status = CommitSessionChange(session_, change, &written);
+  if (status.ok()) {
+    status = CommitSessionStep(session_, change,
+                               DayStepName(session_.DisplayDate, "クリップボードからの転記"),
+                               &written);
+  }
   if (!written) day_ = dayBeforeClipboard_;
   if (!status.ok()) {
     dialogs_.Message(std::string(written ? kDaySaveFailedMessage : kClipboardTransferFailedMessage) +
@@ -442,7 +450,9 @@ void CashEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amount
     // A transfer line and its mirror in the account are written together, all or nothing.
     status = GatherDay(&change);
     bool written = false;
-    if (status.ok()) status = CommitSessionChange(session_, change, &written);
+    if (status.ok()) {
+      status = CommitSessionStep(session_, change, DayStepName(date, "振替の記入"), &written);
+    }
     if (!written) {
       day_ = dayBefore;
       session_.accountCounts = countsBefore;

@@ -41,10 +41,11 @@ void DebitEditorModel::CloseDebitEditor() {
   open_ = false;
   KeepTypedMinorItem();
   HidePickers();
+  const MasterRecord before = session_.master;
   StoreDebitTable(rows_, &session_.master);
   // The table waits for shut-down no longer than it must: a failed write is shown and retried
   // there.
-  static_cast<void>(WriteMasterNow(session_, dialogs_));
+  static_cast<void>(WriteMasterNow(session_, dialogs_, "自動引落の設定", &before));
   session_.CurrentScreen = kNoScreen;
 }
 

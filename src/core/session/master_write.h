@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "storage/records.h"
 #include "storage/status.h"
 
 namespace mirubo {
@@ -12,7 +15,9 @@ inline constexpr const char* kMasterWriteFailedText = "設定をファイルに�
 
 // Writes the session's master record to the master file at once (the settings dialogs that save
 // on confirming). A failure is shown to the user and returned; the record in memory keeps the
-// change, so shut-down tries the write again.
-Status WriteMasterNow(Session& session, Dialogs& dialogs);
+// change, so shut-down tries the write again. With a `stepName` the write is kept as one undo
+// step, `before` being the record as it stood before the screen changed it.
+Status WriteMasterNow(Session& session, Dialogs& dialogs, const std::string& stepName = {},
+                      const MasterRecord* before = nullptr);
 
 }  // namespace mirubo

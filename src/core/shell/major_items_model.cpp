@@ -6,6 +6,7 @@
 
 #include "session/dialogs.h"
 #include "session/session.h"
+#include "session/undo.h"
 #include "shell/category_rename.h"
 #include "storage/master_file.h"
 #include "storage/text_field.h"
@@ -97,7 +98,7 @@ bool MajorItemsModel::Ok() {
   StoreNames(&found.master);
   found.change.WriteAt(kMasterFileName, 0, EncodeMasterRecord(found.master));
   bool written = false;
-  status = CommitSessionChange(session_, found.change, &written);
+  status = CommitSessionStep(session_, found.change, "大項目の設定", &written, &session_.master);
   if (!written) {
     dialogs_.Message(std::string(kRenameFailedMessage) + "\n" + status.message(), "",
                      Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);

@@ -7,6 +7,7 @@
 #include "session/dialogs.h"
 #include "session/master_write.h"
 #include "session/session.h"
+#include "session/undo.h"
 #include "shell/category_rename.h"
 #include "shell/major_items_model.h"
 #include "storage/master_file.h"
@@ -44,7 +45,8 @@ Status MiddleItemsModel::StoreAndWrite() {
   found.master.middleNames[shownMajor_] = session_.master.middleNames[shownMajor_];
   found.change.WriteAt(kMasterFileName, 0, EncodeMasterRecord(found.master));
   bool written = false;
-  Status status = CommitSessionChange(session_, found.change, &written);
+  Status status =
+      CommitSessionStep(session_, found.change, "中項目の設定", &written, &session_.master);
   if (written) {
     session_.master = std::move(found.master);
     session_.clipboard = found.clipboard;

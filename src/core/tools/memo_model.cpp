@@ -6,6 +6,7 @@
 
 #include "session/dialogs.h"
 #include "session/session.h"
+#include "session/undo.h"
 #include "storage/text_field.h"
 #include "storage/text_helpers.h"
 #include "tools/memo_file.h"
@@ -107,7 +108,7 @@ Status MemoModel::WriteMemo() {
   FileChange change(session_.dataDir);
   Status status = mirubo::SaveDayMemo(&change, date_, text_);
   bool written = false;
-  if (status.ok()) status = CommitSessionChange(session_, change, &written);
+  if (status.ok()) status = CommitSessionStep(session_, change, DayStepName(date_, "メモ"), &written);
   return status;
 }
 

@@ -25,9 +25,9 @@
 #include "session/clock.h"
 #include "session/ledger_screen.h"
 #include "session/session.h"
+#include "session/window_placement.h"
 #include "storage/master_file.h"
 #include "storage/temp_dir_for_test.h"
-#include "session/window_placement.h"
 #include "tools/anniversary_settings_model.h"
 #include "tools/help_pages.h"
 
@@ -306,6 +306,9 @@ TEST_F(HelpScreensTest, EveryFixedWindowStandsAtItsStoredPlace) {
   };
   for (const auto& h : helps) {
     window_->RunCommand(h.screen);
+    // A screen may grow the main window and move it back onto the screen; the help window is
+    // placed from the frame where the window manager has put it.
+    QTest::qWait(SettleMilliseconds());
     expect_at(h.name, menu_item(h.item), 0, 0);
   }
 
