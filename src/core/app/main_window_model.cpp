@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "app/undo_actions.h"
+#include "session/dialogs.h"
+#include "session/master_write.h"
 #include "session/session.h"
 
 namespace mirubo {
@@ -9,7 +12,10 @@ namespace mirubo {
 const std::vector<MenuInfo>& MainMenus() {
   using C = Command;
   static const std::vector<MenuInfo> menus = {
-      {"編集(&E)", "mnu_edit", {C::kCashEdit, C::kAccountEdit, std::nullopt, C::kSearch}, std::nullopt},
+      {"編集(&E)",
+       "mnu_edit",
+       {C::kCashEdit, C::kAccountEdit, std::nullopt, C::kSearch},
+       std::nullopt},
       {"表示(&V)",
        "mnu_view",
        {C::kBalance, C::kCashView, C::kGraph, C::kAnniversaryView},
@@ -30,13 +36,13 @@ const std::vector<ToolbarButtonInfo>& ToolbarButtons() {
   using C = Command;
   static const std::vector<ToolbarButtonInfo> buttons = {
       // The buttons that open a ledger screen have keys, F2 onwards in the strip's order.
-      {0, C::kCashEdit, true, 0, "F2"},     {1, C::kAccountEdit, true, 450, "F3"},
-      {7, C::kBalance, true, 1080, "F4"},   {2, C::kCashView, true, 1485, "F5"},
-      {3, C::kGraph, true, 1935, "F6"},     {4, C::kAnniversaryView, false, 2385},
-      {5, C::kMajorItems, false, 2925},     {6, C::kMiddleItems, false, 3360},
-      {8, C::kAccountNames, false, 3825},   {9, C::kCardNames, false, 4275},
+      {0, C::kCashEdit, true, 0, "F2"},       {1, C::kAccountEdit, true, 450, "F3"},
+      {7, C::kBalance, true, 1080, "F4"},     {2, C::kCashView, true, 1485, "F5"},
+      {3, C::kGraph, true, 1935, "F6"},       {4, C::kAnniversaryView, false, 2385},
+      {5, C::kMajorItems, false, 2925},       {6, C::kMiddleItems, false, 3360},
+      {8, C::kAccountNames, false, 3825},     {9, C::kCardNames, false, 4275},
       {10, C::kCardDebits, true, 4725, "F7"}, {11, C::kAutoDebits, true, 5175, "F8"},
-      {12, C::kInitialScreen, false, 5625}, {13, C::kAnniversarySettings, false, 6075},
+      {12, C::kInitialScreen, false, 5625},   {13, C::kAnniversarySettings, false, 6075},
   };
   return buttons;
 }
@@ -92,6 +98,55 @@ bool MainWindowModel::ShouldOpen(int screen) {
 }
 
 void MainWindowModel::ScreenOpened(int screen) { session_.CurrentScreen = screen; }
+
+void MainWindowModel::CommandStarting(Command command) {
+  settingsStep_.reset();
+  if (KeepsSettings(command)) settingsStep_.emplace(session_);
+}
+
+void MainWindowModel::CommandFinished(Command command, bool confirmed, Dialogs& dialogs) {
+  if (!settingsStep_) return;
+  const SettingsStep step = std::move(*settingsStep_);
+  settingsStep_.reset();
+  if (!confirmed) return;
+  if (const Status s = step.Finish(session_, InfoOf(command).caption); !s.ok()) {
+    dialogs.Message(std::string(kMasterWriteFailedText) + "\n" + s.message(), "",
+                    Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+  }
+}
+
+std::string MainWindowModel::StepMenuText(UndoDirection direction) const {
+  const UndoMenuNames names = UndoNamesOf(session_.dataDir);
+  return direction == UndoDirection::kUndo ? UndoMenuText(names.undo) : RedoMenuText(names.redo);
+}
+
+bool MainWindowModel::CanStep(UndoDirection direction) const {
+  const UndoMenuNames names = UndoNamesOf(session_.dataDir);
+  return (direction == UndoDirection::kUndo ? names.undo : names.redo).has_value();
+}
+
+bool MainWindowModel::Step(UndoDirection direction, Dialogs& dialogs) {
+  if (direction == UndoDirection::kUndo && UndoNamesOf(session_.dataDir).undoIsStartUpPosting &&
+      dialogs.Message(kUndoStartUpPostingQuestion, "", Dialogs::Buttons::kOkCancel,
+                      Dialogs::Icon::kQuestion) != Dialogs::Answer::kOk) {
+    return false;
+  }
+  std::string name;
+  const Status s = StepThroughHistory(&session_, direction, &name);
+  if (!s.ok()) {
+    dialogs.Message(s.message(), "", Dialogs::Buttons::kOk,
+                    s.code() == Status::Code::kNotFound ? Dialogs::Icon::kInformation
+                                                        : Dialogs::Icon::kExclamation);
+  }
+  // A refusal writes nothing; any other outcome may have changed the files.
+  return s.code() != Status::Code::kRefused && s.code() != Status::Code::kNotFound;
+}
+
+void MainWindowModel::ReopenOnShownPlace(int screen) {
+  if (screen == kCashEditorScreen && !session_.placeToOpen) {
+    session_.placeToOpen = LedgerPlace{LedgerKind::kCash, 0, session_.DisplayDate, 1};
+  }
+}
 
 int MainWindowModel::ScreenClosed(CloseWay way) {
   const int closed = session_.CurrentScreen;

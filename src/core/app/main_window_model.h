@@ -1,12 +1,16 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "session/commands.h"
+#include "session/undo.h"
+#include "storage/undo_log.h"
 
 namespace mirubo {
 
+class Dialogs;
 struct Session;
 
 // One menu of the main window's menu bar; nullopt items are separators. A menu without items is
@@ -79,8 +83,24 @@ class MainWindowModel {
   // when the cash editor opened from it goes back to the menu, else 0 (the menu screen).
   int ScreenClosed(CloseWay way);
 
+  // A command runs: a settings dialog's OK is kept as one undo step named by its caption
+  // (SettingsStep), started here before the dialog and finished after it. A failed write is shown.
+  void CommandStarting(Command command);
+  void CommandFinished(Command command, bool confirmed, Dialogs& dialogs);
+
+  // "元に戻す" (Ctrl+Z) and "やり直し" (Ctrl+Y): the menu texts with the step's name, whether there
+  // is a step, and the step taken, once the open screen has saved and closed. Taking back a
+  // start's automatic debits is asked first. Failures are shown; returns whether the files
+  // changed, so that the screens show them afresh.
+  std::string StepMenuText(UndoDirection direction) const;
+  bool CanStep(UndoDirection direction) const;
+  bool Step(UndoDirection direction, Dialogs& dialogs);
+  // The screen to open again after a step, on the place it showed (the cash editor's day).
+  void ReopenOnShownPlace(int screen);
+
  private:
   Session& session_;
+  std::optional<SettingsStep> settingsStep_;
 };
 
 }  // namespace mirubo

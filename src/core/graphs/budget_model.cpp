@@ -4,6 +4,7 @@
 
 #include "graphs/month_totals.h"
 #include "session/dialogs.h"
+#include "session/master_write.h"
 #include "session/session.h"
 #include "storage/text_helpers.h"
 
@@ -44,6 +45,7 @@ const std::array<int, BudgetModel::kGridColumns>& BudgetModel::ColumnWidths() {
 int BudgetModel::RowCount() const { return BudgetRowCount(session_.master); }
 
 void BudgetModel::Load() {
+  step_.emplace(session_);
   grid_[0] = {"No.",         "　  大項目",
               "　  予  算",  " " + std::to_string(labelMonth_) + "月度   実  績",
               "　  比率(%)", "　  予算残高",
@@ -313,6 +315,16 @@ void BudgetModel::KeyOnGrid() {
   okDefault_ = true;
 }
 
-void BudgetModel::Ok() { ReadBudgetGrid(); }
+void BudgetModel::Ok() {
+  ReadBudgetGrid();
+  if (!step_) return;
+  const Status s = step_->Finish(session_, "予算の設定");
+  step_.reset();
+  // The table stays in the session and is written again at shut-down.
+  if (!s.ok()) {
+    dialogs_.Message(std::string(kMasterWriteFailedText) + "\n" + s.message(), "",
+                     Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+  }
+}
 
 }  // namespace mirubo

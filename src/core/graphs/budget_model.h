@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "accounts/amount_entry.h"
 #include "graphs/budget_table.h"
 #include "session/pick_list.h"
+#include "session/undo.h"
 
 // The budget screen "予算設定" (YOSAN): the budget rows of the master record in a grid beside
 // what the shown accounting month spent, with the major-item list, the する/しない panel and the
@@ -106,6 +108,8 @@ class BudgetModel : public AmountReceiver {
   bool panelVisible_ = false;
   int panelFocus_ = 0;
   bool okDefault_ = true;
+  // What the screen changes, from Load to OK, is one undo step.
+  std::optional<SettingsStep> step_;
   int currentRow_ = 1;
   int currentColumn_ = 1;
 };

@@ -39,6 +39,22 @@ const CommandInfo& InfoOf(Command command) {
                        [command](const CommandInfo& info) { return info.command == command; });
 }
 
+bool KeepsSettings(Command command) {
+  switch (command) {
+    case Command::kMajorItems:
+    case Command::kMiddleItems:
+    case Command::kClosingDay:
+    case Command::kAccountNames:
+    case Command::kCardNames:
+    case Command::kInitialScreen:
+    case Command::kAnniversarySettings:
+    case Command::kCalculatorSettings:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::optional<SessionChange> ChangeMadeBy(Command command) {
   switch (command) {
     case Command::kMajorItems:

@@ -52,6 +52,9 @@ enum class SessionChange {
 // The one table of refreshes: what `command` changes when the user confirms it, or nothing.
 std::optional<SessionChange> ChangeMadeBy(Command command);
 
+// Whether `command` is a settings dialog whose OK the user can take back as one step.
+bool KeepsSettings(Command command);
+
 // The help screens a ledger screen's help menu opens (the main window's own help is the command
 // "ミルボメニューヘルプ").
 enum class HelpScreen {

@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMenu>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStackedWidget>
@@ -70,6 +70,64 @@ void MainWindow::CreateActions() {
   search->setShortcut(QKeySequence::Find);
   search->setShortcutContext(Qt::WindowShortcut);
   addAction(search);
+
+  // So do Ctrl+Z and Ctrl+Y (and Ctrl+Shift+Z); a text box being typed in keeps them for its own
+  // typing.
+  undoAction_ = new QAction(QString::fromStdString(UndoMenuText(std::nullopt)), this);
+  undoAction_->setObjectName("mnu_undo");
+  undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  redoAction_ = new QAction(QString::fromStdString(RedoMenuText(std::nullopt)), this);
+  redoAction_->setObjectName("mnu_redo");
+  redoAction_->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  for (QAction* step : {undoAction_, redoAction_}) {
+    step->setShortcutContext(Qt::WindowShortcut);
+    addAction(step);
+  }
+  connect(undoAction_, &QAction::triggered, this,
+          [this] { StepThroughHistory(UndoDirection::kUndo); });
+  connect(redoAction_, &QAction::triggered, this,
+          [this] { StepThroughHistory(UndoDirection::kRedo); });
+}
+
+void MainWindow::AddStepActions(QMenuBar* bar) {
+  QMenu* edit = nullptr;
+  QAction* help = nullptr;
+  for (QAction* item : bar->actions()) {
+    if (item->menu() == nullptr) continue;
+    if (item->text().startsWith(QStringLiteral("編集"))) edit = item->menu();
+    if (item->text().startsWith(QStringLiteral("ﾍﾙﾌﾟ"))) help = item;
+  }
+  if (edit == nullptr) {
+    edit = new QMenu(QStringLiteral("編集(&E)"), bar);
+    edit->setObjectName("mnu_edit_steps");
+    bar->insertMenu(help, edit);
+  } else {
+    edit->addSeparator();
+  }
+  edit->addAction(undoAction_);
+  edit->addAction(redoAction_);
+  connect(edit, &QMenu::aboutToShow, this, &MainWindow::UpdateStepActions);
+}
+
+void MainWindow::UpdateStepActions() {
+  undoAction_->setText(QString::fromStdString(model_.StepMenuText(UndoDirection::kUndo)));
+  redoAction_->setText(QString::fromStdString(model_.StepMenuText(UndoDirection::kRedo)));
+  undoAction_->setEnabled(model_.CanStep(UndoDirection::kUndo));
+  redoAction_->setEnabled(model_.CanStep(UndoDirection::kRedo));
+}
+
+void MainWindow::StepThroughHistory(UndoDirection direction) {
+  if (ended_ || exiting_) return;
+  // What the open screen holds is written first: it may be the very step to take back.
+  const int shown = screen_ != nullptr ? session_.CurrentScreen : kNoScreen;
+  if (screen_ != nullptr && !CloseLedgerScreen(CloseWay::kReplaced)) return;
+  static_cast<void>(model_.Step(direction, dialogs_));
+  if (shown != kNoScreen) {
+    model_.ReopenOnShownPlace(shown);
+    OpenLedgerScreen(shown);
+  }
+  UpdateActions();
 }
 
 void MainWindow::CreateMenus() {
@@ -91,6 +149,7 @@ void MainWindow::CreateMenus() {
       }
     }
   }
+  AddStepActions(mainMenuBar_);
   // A ledger screen's menu bar takes the frame's place while the screen is open; the stack keeps
   // the frame's own bar alive underneath.
   menuBars_ = new QStackedWidget;
@@ -130,8 +189,9 @@ void MainWindow::CreateToolbar() {
       key->setShortcutContext(Qt::WindowShortcut);
       connect(key, &QAction::triggered, this, [button] { button->click(); });
       addAction(key);
-      button->setToolTip(QString("%1 (%2)").arg(QString::fromUtf8(InfoOf(info.command).caption),
-                                               key->shortcut().toString(QKeySequence::NativeText)));
+      button->setToolTip(
+          QString("%1 (%2)").arg(QString::fromUtf8(InfoOf(info.command).caption),
+                                 key->shortcut().toString(QKeySequence::NativeText)));
     }
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -212,7 +272,9 @@ void MainWindow::RunCommand(Command command) {
     default:
       break;
   }
+  model_.CommandStarting(command);
   const bool confirmed = (*registry_.Dialog(command))(context_);
+  model_.CommandFinished(command, confirmed, dialogs_);
   const std::optional<SessionChange> change = ChangeMadeBy(command);
   if (confirmed && change && screen_ != nullptr) screen_->SessionChanged(*change);
 }
@@ -249,6 +311,7 @@ void MainWindow::OpenLedgerScreen(int screen) {
   screens_->setCurrentWidget(opened);
   screenMenuBar_ = opened->ScreenMenuBar();
   if (screenMenuBar_ != nullptr) {
+    AddStepActions(screenMenuBar_);
     menuBars_->addWidget(screenMenuBar_);
     menuBars_->setCurrentWidget(screenMenuBar_);
   }

@@ -69,6 +69,12 @@ class MainWindow : public QMainWindow {
 
  private:
   void CreateActions();
+  // "元に戻す" and "やり直し" in a menu bar's 編集 menu, made when the bar has none.
+  void AddStepActions(QMenuBar* bar);
+  // Ctrl+Z / Ctrl+Y: the open screen saves and closes, the step is taken, and the screen opens
+  // again on what the files now hold.
+  void StepThroughHistory(UndoDirection direction);
+  void UpdateStepActions();
   void CreateMenus();
   void CreateToolbar();
   void UpdateActions();
@@ -97,6 +103,8 @@ class MainWindow : public QMainWindow {
   LedgerScreen* screen_ = nullptr;
   QMenuBar* screenMenuBar_ = nullptr;
   std::map<Command, QAction*> actions_;
+  QAction* undoAction_ = nullptr;
+  QAction* redoAction_ = nullptr;
   std::map<int, QToolButton*> toolbarButtons_;
   // The frame's size before the open ledger screen made it grow; invalid while no screen is open.
   QSize sizeBeforeGrowth_;

@@ -186,5 +186,71 @@ TEST(MonthOfUseTest, AFirstMonthFromTheKeyboardAloneAndAStartAMonthLater) {
   EXPECT_EQ(TrimRight(master.dayAnniversaries[0].text), "payday");
 }
 
+int StoredLines(const std::filesystem::path& dir, const Date& date) {
+  DayRecord day;
+  return ReadDayRecord(dir, date, &day).ok() ? day.entryCount : -1;
+}
+
+// The text of the open menu's item `name`.
+QString OpenMenuItem(const char* name) {
+  auto* menu = qobject_cast<QMenu*>(Focus());
+  if (menu == nullptr) return {};
+  for (QAction* item : menu->actions()) {
+    if (item->objectName() == name) return item->text();
+  }
+  return {};
+}
+
+// A line typed in the cash editor, taken back with Ctrl+Z, done again with Ctrl+Y: the editor
+// stays open on the day and shows each state of the file, and its 編集 menu names the step.
+TEST(MonthOfUseTest, ALineTakenBackAndDoneAgainFromTheCashEditor) {
+  UseJapaneseFont();
+  TempDir dir;
+  {
+    DataDirLock lock;
+    ASSERT_TRUE(OpenDataDir(dir.path(), kFirstDay, &lock).ok());
+    MasterRecord master;
+    ASSERT_TRUE(LoadMasterRecord(dir.path(), &master).ok());
+    master.showAnniversaries = 0;
+    master.initialScreen = 0;
+    ASSERT_TRUE(SaveMasterRecord(dir.path(), master).ok());
+  }
+  const std::filesystem::path path = dir.path();
+  QString undoText;
+  RunProgram(path, kFirstDay, [&](FocusTypist& typist) {
+    typist.Then("the menu screen", FocusIn("frm_menu"), [] { Key(Qt::Key_F2); });
+    typist.Then("cash grid", FocusOn("Form1", "Grid1"), [] { Key(Qt::Key_Return); });
+    LineSteps(typist, "Form1", {Press({Qt::Key_Return}), Press({Qt::Key_Return})}, "pan", "320");
+    typist.Then("next line's major list", FocusOn("Form1", "List1"), [] { Key(Qt::Key_Escape); });
+    typist.Then("the grid, the line typed", FocusOn("Form1", "Grid1"),
+                [] { Key(Qt::Key_Z, Qt::ControlModifier); });
+    typist.Then(
+        "the editor again, the line taken back",
+        [&] { return FocusOn("Form1", "Grid1")() && StoredLines(path, kFirstDay) == 0; },
+        [] { Key(Qt::Key_Y, Qt::ControlModifier); });
+    typist.Then(
+        "the editor again, the line back",
+        [&] { return FocusOn("Form1", "Grid1")() && StoredLines(path, kFirstDay) == 1; },
+        [] { Key(Qt::Key_E, Qt::AltModifier); });
+    typist.Then("the 編集 menu", MenuOpen(), [&] {
+      undoText = OpenMenuItem("mnu_undo");
+      Key(Qt::Key_Escape);
+    });
+    typist.Then(
+        "the menu bar after the menu",
+        [] { return Focus() != nullptr && Focus()->objectName() == "Form1_menu"; },
+        [] { Key(Qt::Key_Escape); });
+    typist.Then("the grid after the menu bar", FocusOn("Form1", "Grid1"),
+                [] { Key(Qt::Key_X, Qt::AltModifier); });
+  });
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(undoText.toStdString(), "元に戻す: 5月10日 現金の記入");
+  DayRecord day;
+  ASSERT_TRUE(ReadDayRecord(path, kFirstDay, &day).ok());
+  ASSERT_EQ(day.entryCount, 1);
+  EXPECT_EQ(TrimRight(day.entries[0].minorItem), "pan");
+  EXPECT_EQ(day.entries[0].expense, 320);
+}
+
 }  // namespace
 }  // namespace mirubo
