@@ -76,6 +76,19 @@ void RunProgram(const std::filesystem::path& dir, const Date& today,
   ASSERT_TRUE(ended);
 }
 
+// A new installation on `dir` made on the first day, opening on the menu screen without the
+// anniversary window, with what `adjust` sets in its master record.
+void Install(const std::filesystem::path& dir, const std::function<void(MasterRecord&)>& adjust) {
+  DataDirLock lock;
+  ASSERT_TRUE(OpenDataDir(dir, kFirstDay, &lock).ok());
+  MasterRecord master;
+  ASSERT_TRUE(LoadMasterRecord(dir, &master).ok());
+  master.showAnniversaries = 0;
+  master.initialScreen = 0;
+  adjust(master);
+  ASSERT_TRUE(SaveMasterRecord(dir, master).ok());
+}
+
 void FirstMonth(FocusTypist& typist) {
   // An anniversary, from the main window's 設定 menu on the menu screen.
   typist.Then("the menu screen takes the keys", FocusIn("frm_menu"),
@@ -137,19 +150,13 @@ void FirstMonth(FocusTypist& typist) {
 TEST(MonthOfUseTest, AFirstMonthFromTheKeyboardAloneAndAStartAMonthLater) {
   UseJapaneseFont();
   TempDir dir;
-  {
-    DataDirLock lock;
-    ASSERT_TRUE(OpenDataDir(dir.path(), kFirstDay, &lock).ok());
-    MasterRecord master;
-    ASSERT_TRUE(LoadMasterRecord(dir.path(), &master).ok());
+  Install(dir.path(), [](MasterRecord& master) {
     master.accountNames[0] = "普通預金";
     master.cards[0] = {"ＪＣＢ", 10, "普通預金"};
     master.cardDebitMonths[0] = 1;
     master.cardCount = 1;
-    master.showAnniversaries = 0;
-    master.initialScreen = 0;
-    ASSERT_TRUE(SaveMasterRecord(dir.path(), master).ok());
-  }
+  });
+  if (HasFatalFailure()) return;
 
   RunProgram(dir.path(), kFirstDay, FirstMonth);
   if (HasFatalFailure()) return;
@@ -206,15 +213,8 @@ QString OpenMenuItem(const char* name) {
 TEST(MonthOfUseTest, ALineTakenBackAndDoneAgainFromTheCashEditor) {
   UseJapaneseFont();
   TempDir dir;
-  {
-    DataDirLock lock;
-    ASSERT_TRUE(OpenDataDir(dir.path(), kFirstDay, &lock).ok());
-    MasterRecord master;
-    ASSERT_TRUE(LoadMasterRecord(dir.path(), &master).ok());
-    master.showAnniversaries = 0;
-    master.initialScreen = 0;
-    ASSERT_TRUE(SaveMasterRecord(dir.path(), master).ok());
-  }
+  Install(dir.path(), [](MasterRecord&) {});
+  if (HasFatalFailure()) return;
   const std::filesystem::path path = dir.path();
   QString undoText;
   RunProgram(path, kFirstDay, [&](FocusTypist& typist) {
