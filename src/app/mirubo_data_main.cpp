@@ -1,6 +1,7 @@
 // mirubo-data: the data directory without a window. Parses the command line and hands over to
 // core; every failure is one line on stderr and a non-zero exit.
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -15,9 +16,11 @@
 #include "app/data_dump.h"
 #include "app/data_search.h"
 #include "app/startup.h"
+#include "app/undo_actions.h"
 #include "debits/debit_posting.h"
 #include "session/clock.h"
 #include "storage/journal.h"
+#include "storage/master_file.h"
 #include "storage/slot_file.h"
 
 namespace {
@@ -32,6 +35,7 @@ constexpr int kExitPostedNotSaved = 4;
 constexpr const char* kUsage =
     "usage: mirubo-data [--data-dir DIR] COMMAND [DIR] [OPTIONS]\n"
     "       mirubo-data [--data-dir DIR] restore [DIR] [NAME [--yes]]\n"
+    "       mirubo-data [--data-dir DIR] undo [DIR] [--list] | redo [DIR]\n"
     "       mirubo-data --version | --help\n"
     "\n"
     "commands:\n"
@@ -67,6 +71,11 @@ constexpr const char* kUsage =
     "             kept as backup/YYYY-MM-DD-before-restore, which restore can put back in\n"
     "             turn. Every day's first start makes a backup named for that day holding\n"
     "             the data from before it (the previous start's); the last 10 are kept\n"
+    "  undo       take back the last change made in the program (or by restore), as one\n"
+    "             change written all or nothing; refused, naming the file, when a file no\n"
+    "             longer holds what that change wrote. --list lists the kept changes, oldest\n"
+    "             first (the last 100, in DIR/undo); taken-back ones are marked\n"
+    "  redo       make the last change taken back again\n"
     "\n"
     "DIR defaults to --data-dir, then $MIRUBO_DATA_DIR, then $XDG_DATA_HOME/mirubo or\n"
     "~/.local/share/mirubo. dump, check and export-csv never write into DIR. The cash\n"
@@ -94,6 +103,7 @@ struct Arguments {
   bool csv = false;
   bool fromToday = false;
   bool yes = false;
+  bool list = false;
 };
 
 // Takes "--name VALUE" or "--name=VALUE" at args[*i]; false when args[*i] is not that option.
@@ -293,6 +303,52 @@ int Restore(const std::filesystem::path& dir, const std::string& name, bool yes)
   return 0;
 }
 
+int ListUndo(const std::filesystem::path& dir) {
+  std::vector<mirubo::UndoListEntry> steps;
+  if (mirubo::Status s = mirubo::ListUndoSteps(dir, &steps); !s.ok()) return Fail(s.message());
+  if (steps.empty()) {
+    std::cout << dir.string() << ": 元に戻せる操作はありません\n";
+    return 0;
+  }
+  std::string out;
+  for (const mirubo::UndoListEntry& step : steps) {
+    char made[32] = "";
+    const std::time_t at = static_cast<std::time_t>(step.madeAt);
+    std::tm local{};
+    if (localtime_r(&at, &local) != nullptr) {
+      std::strftime(made, sizeof made, "%Y-%m-%d %H:%M", &local);
+    }
+    out += std::to_string(step.number) + "\t" + made + "\t" +
+           (step.undone ? "(元に戻し済み) " : "") + step.name + "\t";
+    for (size_t k = 0; k < step.files.size(); ++k) out += (k ? " " : "") + step.files[k];
+    out += '\n';
+  }
+  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    return Fail("cannot write the list to standard output");
+  }
+  return 0;
+}
+
+int StepThroughHistory(const std::filesystem::path& dir, mirubo::UndoDirection direction) {
+  mirubo::DataDirLock lock;
+  if (mirubo::Status s = lock.Acquire(dir); !s.ok()) return Fail(s.message());
+  mirubo::Session session;
+  session.dataDir = dir;
+  if (mirubo::Status s = mirubo::LoadMasterRecord(dir, &session.master); !s.ok()) {
+    return Fail(s.message());
+  }
+  const bool startUp = direction == mirubo::UndoDirection::kUndo &&
+                       mirubo::UndoNamesOf(dir).undoIsStartUpPosting;
+  std::string name;
+  const mirubo::Status s = mirubo::StepThroughHistory(&session, direction, &name);
+  if (!s.ok()) return Fail(s.message());
+  std::cout << dir.string() << ": "
+            << (direction == mirubo::UndoDirection::kUndo ? "元に戻しました: " : "やり直しました: ")
+            << name << '\n';
+  if (startUp) std::cout << "引落日と残り回数も戻したため、次回の起動時にもう一度記帳されます。\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -322,8 +378,8 @@ int main(int argc, char** argv) {
       if (!error.empty()) return Fail(error);
       continue;
     }
-    if (args[i] == "--csv") {
-      parsed.csv = true;
+    if (args[i] == "--csv" || args[i] == "--list") {
+      (args[i] == "--csv" ? parsed.csv : parsed.list) = true;
       continue;
     }
     if (args[i] == "--from-today" || args[i] == "--yes") {
@@ -356,6 +412,7 @@ int main(int argc, char** argv) {
   } else if (parsed.min || parsed.max || parsed.major || parsed.ledger || parsed.csv) {
     return Fail("--min, --max, --major, --ledger and --csv belong to search only");
   }
+  if (parsed.list && parsed.command != "undo") return Fail("--list belongs to undo only");
   if (positional.size() > 2) return Fail("too many arguments; see mirubo-data --help");
   if (positional.size() == 2) parsed.dir = positional[1];
   if ((parsed.today || parsed.fromToday) && parsed.command != "catch-up") {
@@ -387,5 +444,8 @@ int main(int argc, char** argv) {
   if (parsed.command == "restore") {
     return backup ? Restore(dir, *backup, parsed.yes) : ListRestorable(dir);
   }
+  if (parsed.command == "undo" && parsed.list) return ListUndo(dir);
+  if (parsed.command == "undo") return StepThroughHistory(dir, mirubo::UndoDirection::kUndo);
+  if (parsed.command == "redo") return StepThroughHistory(dir, mirubo::UndoDirection::kRedo);
   return Fail("unknown command \"" + parsed.command + "\"; see mirubo-data --help");
 }
