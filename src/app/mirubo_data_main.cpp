@@ -164,8 +164,7 @@ int CatchUp(const std::filesystem::path& dir, const std::optional<std::string>& 
   mirubo::CatchUpReport report;
   options.report = &report;
   const mirubo::Status s = mirubo::CatchUpDataDir(dir, clock, options);
-  const bool some_refused =
-      s.code() == mirubo::Status::Code::kRefused && !report.refused.empty();
+  const bool some_refused = s.code() == mirubo::Status::Code::kRefused && !report.refused.empty();
   if (!s.ok() && !some_refused) {
     if (report.written) {
       Fail(s.message());
@@ -184,8 +183,8 @@ int CatchUp(const std::filesystem::path& dir, const std::optional<std::string>& 
   std::cout.flush();
   // The list is made whole and written at once: standard error writes each piece it is given
   // straight away, which for thousands of lines costs thousands of system calls.
-  std::string listed = "mirubo-data: " + std::to_string(report.refused.size()) +
-                       " postings refused:\n";
+  std::string listed =
+      "mirubo-data: " + std::to_string(report.refused.size()) + " postings refused:\n";
   size_t size = listed.size();
   for (const std::string& line : report.refused) size += line.size() + 3;
   listed.reserve(size);
@@ -209,10 +208,9 @@ int ExportCsv(const std::filesystem::path& dir, const mirubo::CsvExportOptions& 
     return Fail(s.message());
   }
   if (output) {
-    if (mirubo::Status s =
-            mirubo::WriteExportFile(*output, std::span<const uint8_t>(
-                                                  reinterpret_cast<const uint8_t*>(bytes.data()),
-                                                  bytes.size()));
+    if (mirubo::Status s = mirubo::WriteExportFile(
+            *output,
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
         !s.ok()) {
       return Fail(s.message());
     }
@@ -298,8 +296,9 @@ int Restore(const std::filesystem::path& dir, const std::string& name, bool yes)
   } else if (recovered == mirubo::JournalRecovery::kDiscarded) {
     std::cout << "不完全な書きかけの変更を捨てました。\n";
   }
-  std::cout << dir.string() << ": バックアップ " << name << " を戻しました。戻す前のデータは backup/"
-            << kept_as << " にあります (mirubo-data restore " << kept_as << " で元に戻せます)\n";
+  std::cout << dir.string() << ": バックアップ " << name
+            << " を戻しました。戻す前のデータは backup/" << kept_as
+            << " にあります (mirubo-data restore " << kept_as << " で元に戻せます)\n";
   return 0;
 }
 
@@ -337,8 +336,8 @@ int StepThroughHistory(const std::filesystem::path& dir, mirubo::UndoDirection d
   if (mirubo::Status s = mirubo::LoadMasterRecord(dir, &session.master); !s.ok()) {
     return Fail(s.message());
   }
-  const bool startUp = direction == mirubo::UndoDirection::kUndo &&
-                       mirubo::UndoNamesOf(dir).undoIsStartUpPosting;
+  const bool startUp =
+      direction == mirubo::UndoDirection::kUndo && mirubo::UndoNamesOf(dir).undoIsStartUpPosting;
   std::string name;
   const mirubo::Status s = mirubo::StepThroughHistory(&session, direction, &name);
   if (!s.ok()) return Fail(s.message());
@@ -406,7 +405,7 @@ int main(int argc, char** argv) {
   mirubo::SearchOptionTexts search;
   if (parsed.command == "search") {
     if (positional.size() < 2) return Fail("search needs the text to find (\"\" finds every line)");
-    search = {positional.back(), parsed.from, parsed.to, parsed.min,
+    search = {positional.back(), parsed.from,  parsed.to,    parsed.min,
               parsed.max,        parsed.major, parsed.ledger};
     positional.pop_back();
   } else if (parsed.min || parsed.max || parsed.major || parsed.ledger || parsed.csv) {
@@ -418,8 +417,7 @@ int main(int argc, char** argv) {
   if ((parsed.today || parsed.fromToday) && parsed.command != "catch-up") {
     return Fail("--today and --from-today belong to catch-up only");
   }
-  if ((parsed.from || parsed.to) && parsed.command != "export-csv" &&
-      parsed.command != "search") {
+  if ((parsed.from || parsed.to) && parsed.command != "export-csv" && parsed.command != "search") {
     return Fail("--from and --to belong to export-csv and search only");
   }
   if ((parsed.encoding || parsed.output) && parsed.command != "export-csv") {

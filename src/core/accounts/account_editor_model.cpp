@@ -82,11 +82,18 @@ bool AccountEditorModel::CloseAccountEditor() {
   return true;
 }
 
-bool AccountEditorModel::SaveReporting() {
-  const Status status = SaveShownLedger();
+void AccountEditorModel::SaveEntryStep(int row) {
+  std::string what = "行の削除";
+  if (row >= 1 && row <= EntryCount()) {
+    what = VisibleText(TrimRight(ledger_[row - 1].majorItem)) + " の入力";
+  }
+  static_cast<void>(SaveReporting(what));  // a failure is shown; the entries stay in memory
+}
+
+bool AccountEditorModel::SaveReporting(const std::string& what) {
+  const Status status = SaveShownLedger(what);
   if (status.ok()) return true;
-  const std::string name =
-      AccountLedgerName(account_, session_.master.accountNames[account_ - 1]);
+  const std::string name = AccountLedgerName(account_, session_.master.accountNames[account_ - 1]);
   ReportSaveFailure("「" + name + "」" + kAccountSaveFailedMessage, kAccountSaveRetry, status);
   return false;
 }
@@ -117,14 +124,14 @@ void AccountEditorModel::CategoriesChanged() {
   lists_.FillMajor(session_.master);
 }
 
-Status AccountEditorModel::SaveShownLedger() {
+Status AccountEditorModel::SaveShownLedger(const std::string& what) {
   if (loadFailed_) return Status::Ok();
   FileChange change(session_.dataDir);
   Status status = SaveAccountLedger(&change, account_, ledger_);
   bool written = false;
   if (status.ok()) {
-    status = CommitSessionStep(session_, change,
-                               AccountStepName(session_.master, account_, "記入"), &written);
+    status = CommitSessionStep(session_, change, AccountStepName(session_.master, account_, what),
+                               &written);
   }
   if (written) SyncCount();
   return status;
@@ -182,6 +189,7 @@ void AccountEditorModel::DeleteEntries(int firstRow, int lastRow) {
   ledger_.erase(ledger_.begin() + firstRow - 1, ledger_.begin() + lastRow);
   cursor_.ScrollToBottomRow(EntryCount(), kAccountGridVisibleRows);
   Recompute();
+  SaveEntryStep(0);
 }
 
 void AccountEditorModel::SyncCount() {
@@ -193,18 +201,15 @@ void AccountEditorModel::Recompute() {
   rows_.resize(ledger_.size());
   for (size_t i = 0; i < ledger_.size(); ++i) {
     const AccountRecord& entry = ledger_[i];
-    rows_[i] = {PadLeft(std::to_string(i + 1), 3),
-                VisibleText(entry.date),
-                VisibleText(entry.majorItem),
-                VisibleText(entry.middleItem),
-                VisibleText(entry.minorItem),
-                AmountCell(entry.income),
-                AmountCell(entry.expense),
-                PadLeft(TotalText(balances[i]), 10)};
+    rows_[i] = {PadLeft(std::to_string(i + 1), 3), VisibleText(entry.date),
+                VisibleText(entry.majorItem),      VisibleText(entry.middleItem),
+                VisibleText(entry.minorItem),      AmountCell(entry.income),
+                AmountCell(entry.expense),         PadLeft(TotalText(balances[i]), 10)};
   }
   cursor_.SetRows(GridRows());
   // The last entry becomes the bottom visible row once entries run below the visible rows.
-  if (EntryCount() - cursor_.FirstVisibleRow() > kBelowTop) cursor_.ScrollTo(EntryCount() - kBelowTop);
+  if (EntryCount() - cursor_.FirstVisibleRow() > kBelowTop)
+    cursor_.ScrollTo(EntryCount() - kBelowTop);
 }
 
 int AccountEditorModel::GridRows() const {
@@ -342,6 +347,7 @@ void AccountEditorModel::ChooseMiddle() {
     OpenMinorBoxOfRow();
   } else {
     focus_.Request(kFocusGrid);
+    SaveEntryStep(row);
   }
 }
 
@@ -363,6 +369,7 @@ void AccountEditorModel::ChooseAccount() {
     AmountsThenNextEntry();
   } else {
     focus_.Request(kFocusGrid);
+    SaveEntryStep(row);
   }
 }
 
@@ -374,7 +381,11 @@ void AccountEditorModel::AcceptMinorItem(const std::string& text) {
   minorBoxVisible_ = false;
   focus_.Request(kFocusGrid);
   Recompute();
-  if (sequence_.Active()) AmountsThenNextEntry();
+  if (sequence_.Active()) {
+    AmountsThenNextEntry();
+  } else {
+    SaveEntryStep(cursor_.Row());
+  }
 }
 
 void AccountEditorModel::AmountsThenNextEntry() {
@@ -407,6 +418,7 @@ void AccountEditorModel::AcceptDate(const std::string& text) {
     ShowMajorList();
   } else {
     focus_.Request(kFocusGrid);
+    SaveEntryStep(row);
   }
 }
 
@@ -426,9 +438,9 @@ void AccountEditorModel::AmountStepOf(int column) {
   if (!AccountRowAcceptsSide(session_.master, entry, income)) return;
   cursor_.MoveTo(row, column);
   focus_.Request(kFocusGrid);
-  AmountStep(AmountTarget::kAccountLedger, income, income ? entry.income : entry.expense,
-             IsTransferItem(entry.majorItem) ? AmountStart::kCell
-                                             : AmountStart::kLastAmountWhileEntering);
+  AmountStep(
+      AmountTarget::kAccountLedger, income, income ? entry.income : entry.expense,
+      IsTransferItem(entry.majorItem) ? AmountStart::kCell : AmountStart::kLastAmountWhileEntering);
 }
 
 void AccountEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amount) {
@@ -446,9 +458,8 @@ void AccountEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amo
     if (!loadFailed_) status = SaveAccountLedger(&change, account_, ledger_);
     bool written = false;
     if (status.ok()) {
-      status = CommitSessionStep(session_, change,
-                                 AccountStepName(session_.master, account_, "振替の記入"),
-                                 &written);
+      status = CommitSessionStep(
+          session_, change, AccountStepName(session_.master, account_, "振替の記入"), &written);
     }
     if (written) {
       SyncCount();
@@ -461,6 +472,7 @@ void AccountEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amo
   }
   Recompute();
   ReportAmountStatus(status, dialogs_);
+  if (status.ok() && change.empty()) SaveEntryStep(request.row);
 }
 
 // ---- export ----

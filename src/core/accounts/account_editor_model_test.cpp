@@ -155,8 +155,8 @@ TEST_F(AccountEditorModelTest, AnEntryIsMadeWithTheKeyboardAlone) {
   EXPECT_EQ(model.GridText(1, 0), "  1");
   EXPECT_EQ(model.GridText(1, 6), "      1,980");
   EXPECT_EQ(model.GridText(1, 7), "    -1,980");
-  // The count follows the file, which the entry reaches when the editor saves.
-  EXPECT_EQ(session_.accountCounts[0], 0);
+  // The entry is written once its amount is given, and the count follows the file.
+  EXPECT_EQ(session_.accountCounts[0], 1);
 
   // The next entry waits in the date box; cancelling it ends the sequence.
   EXPECT_TRUE(model.DateBoxVisible());
@@ -270,7 +270,7 @@ TEST_F(AccountEditorModelTest, DeletingAsksFirstAndMovesTheLaterEntriesUp) {
   EXPECT_EQ(Minors(model), (std::vector<std::string>{"1", "2", "6", "7", "8", "9", "10"}));
   EXPECT_EQ(model.GridText(7, 0), "  7");
   EXPECT_EQ(model.GridText(7, 7), "       700");
-  EXPECT_EQ(session_.accountCounts[0], 10);  // until the ledger is saved
+  EXPECT_EQ(session_.accountCounts[0], 7);  // written at once
   EXPECT_EQ(model.Cursor().Row(), 1);
   EXPECT_EQ(model.Cursor().Column(), 0);
 

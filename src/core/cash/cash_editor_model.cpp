@@ -114,15 +114,14 @@ void CashEditorModel::ReportTruncatedMonth() {
                    Dialogs::Icon::kExclamation);
 }
 
-Status CashEditorModel::SaveDisplayedDay() {
+Status CashEditorModel::SaveDisplayedDay(const std::string& what) {
   // What could not be read is never written over with the empty day shown in its place.
   if (dayUnreadable_) return Status::Ok();
   FileChange change(session_.dataDir);
   Status status = GatherDay(&change);
   bool written = false;
   if (status.ok()) {
-    status = CommitSessionStep(session_, change, DayStepName(session_.DisplayDate, "現金の記入"),
-                               &written);
+    status = CommitSessionStep(session_, change, DayStepName(session_.DisplayDate, what), &written);
   }
   return status;
 }
@@ -134,14 +133,22 @@ Status CashEditorModel::GatherDay(FileChange* change) const {
   return status;
 }
 
-bool CashEditorModel::SaveReporting() {
-  const Status status = SaveDisplayedDay();
+bool CashEditorModel::SaveReporting(const std::string& what) {
+  const Status status = SaveDisplayedDay(what);
   if (status.ok()) return true;
   const Date& date = session_.DisplayDate;
   ReportSaveFailure(std::to_string(date.year) + "年" + std::to_string(date.month) + "月" +
                         std::to_string(date.day) + "日の" + kDaySaveFailedMessage,
                     kDaySaveRetry, status);
   return false;
+}
+
+void CashEditorModel::SaveLineStep(int row) {
+  std::string what = "行の削除";
+  if (row >= 1 && row <= day_.entryCount) {
+    what = VisibleText(TrimRight(day_.entries[row - 1].majorItem)) + " の入力";
+  }
+  static_cast<void>(SaveReporting(what));  // a failure is shown; the day stays in memory
 }
 
 DayRecord* CashEditorModel::MutableDay() {
@@ -155,15 +162,15 @@ void CashEditorModel::ClipboardTransferred() {
   Status status = GatherDay(&change);
   bool written = false;
   if (status.ok()) {
-    status = CommitSessionStep(session_, change,
-                               DayStepName(session_.DisplayDate, "クリップボードからの転記"),
-                               &written);
+    status = CommitSessionStep(
+        session_, change, DayStepName(session_.DisplayDate, "クリップボードからの転記"), &written);
   }
   if (!written) day_ = dayBeforeClipboard_;
   if (!status.ok()) {
-    dialogs_.Message(std::string(written ? kDaySaveFailedMessage : kClipboardTransferFailedMessage) +
-                         "\n" + status.message(),
-                     "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+    dialogs_.Message(
+        std::string(written ? kDaySaveFailedMessage : kClipboardTransferFailedMessage) + "\n" +
+            status.message(),
+        "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
   }
   RefreshCashGrid();
 }
@@ -322,6 +329,7 @@ void CashEditorModel::DeleteLines(int firstRow, int lastRow) {
   }
   day_.entryCount = static_cast<int16_t>(count - removed);
   RefreshCashGrid();
+  SaveLineStep(0);
 }
 
 void CashEditorModel::CopyLinesToClipboard(int firstRow, int lastRow) {
@@ -392,6 +400,7 @@ void CashEditorModel::ContinueWithMinorItem() {
     EditCellStep(cursor_.Row(), 3);
   } else {
     focus_.Request(kFocusGrid);
+    SaveLineStep(cursor_.Row());
   }
 }
 
@@ -403,7 +412,10 @@ void CashEditorModel::AcceptMinorItem(const std::string& text) {
   grid_[row][3] = VisibleText(entry.minorItem);
   minorBoxVisible_ = false;
   focus_.Request(kFocusGrid);
-  if (!sequence_.Active()) return;
+  if (!sequence_.Active()) {
+    SaveLineStep(row);
+    return;
+  }
   AmountStepOf(kIncomeColumn);
   AmountStepOf(kExpenseColumn);
   if (sequence_.Active() && cursor_.Row() <= kMaxDayEntries) {
@@ -461,6 +473,7 @@ void CashEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amount
   }
   RefreshCashGrid();
   ReportAmountStatus(status, dialogs_);
+  if (status.ok() && change.empty()) SaveLineStep(request.row);
 }
 
 // ---- the date ----

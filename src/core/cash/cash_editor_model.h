@@ -79,6 +79,9 @@ inline constexpr const char* kCarriedBalanceCaption = "累計残高";
 inline constexpr const char* kCarriedReadFailedMessage =
     "累計残高に使う現金データを読み込めませんでした（累計残高は表示しません）。";
 
+// What a save of the day is called in the undo history when no line names it.
+inline constexpr const char* kDayStepWhat = "現金の記入";
+
 class CashEditorModel : public LedgerEditorModel {
  public:
   // `view` may be null (no screen): redraws and windows are then skipped.
@@ -93,9 +96,9 @@ class CashEditorModel : public LedgerEditorModel {
   // Reads the day of the DisplayDate. A day that cannot be read is reported, shown empty, refused
   // for editing and never written over.
   void LoadDisplayedDay();
-  // Writes the day in memory to its slot through the session's writer; a day that could not be
-  // read is not written (Ok).
-  Status SaveDisplayedDay();
+  // Writes the day in memory to its slot through the session's writer, as one undo step named
+  // by the day and `what`; a day that could not be read is not written (Ok).
+  Status SaveDisplayedDay(const std::string& what = kDayStepWhat);
   void RefreshCashGrid();
   // Saves the day (a failure is reported; the day stays in memory), totals the accounting month
   // and the cash book from its first line through the day (累計残高); the displayed day counts as
@@ -181,7 +184,10 @@ class CashEditorModel : public LedgerEditorModel {
   void ContinueWithMinorItem();
   void UpdateDateLabels();
   // Saves the day; a failure is reported. Returns whether the day is safe to leave.
-  bool SaveReporting();
+  bool SaveReporting(const std::string& what = kDayStepWhat);
+  // A line finished (its amount given, its items changed outside the entry chain) or lines
+  // deleted: the day is written at once, so that each is one step the user can take back.
+  void SaveLineStep(int row);
   // Gathers the day in memory into its slot of the month file, the file made when missing.
   Status GatherDay(FileChange* change) const;
   void MoveToDay(const Date& date);
@@ -195,7 +201,7 @@ class CashEditorModel : public LedgerEditorModel {
   DayRecord dayBeforeClipboard_;
   bool dayUnreadable_ = false;
   std::string reportedTotalsFailure_;  // the month files last reported unreadable
-  int reportedTruncatedMonth_ = 0;      // year * 100 + month of the cut-short file last named
+  int reportedTruncatedMonth_ = 0;     // year * 100 + month of the cut-short file last named
   std::string reportedCarriedFailure_;
   CashCarriedBalance carried_;
   std::string carriedBalanceText_;

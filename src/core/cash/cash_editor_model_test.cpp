@@ -676,10 +676,11 @@ TEST_F(CashEditorFailureTest, AReadOnlyMonthFileKeepsTheDayInMemoryAndTheEditorO
   if (std::ofstream(MonthPath(today_), std::ios::binary | std::ios::app)) {
     GTEST_SKIP() << "file permissions do not bind this user";
   }
-  Open();  // the first redisplay cannot save: reported
+  Open();  // the day as it stands needs no write
+  EXPECT_TRUE(dialogs_.messages.empty());
+  model_.DeleteLines(1, 1);  // written at once: refused and reported
   ASSERT_FALSE(dialogs_.messages.empty());
   EXPECT_NE(dialogs_.messages.back().text.find(kDaySaveFailedMessage), std::string::npos);
-  model_.DeleteLines(1, 1);
   model_.ChangeDay(+1);
   EXPECT_EQ(session_.DisplayDate, today_);  // the editor stays on the unsaved day
   EXPECT_EQ(model_.Day().entryCount, 1);

@@ -240,17 +240,20 @@ TEST_F(AccountScreensTest, TheEditorOpensWithTheLastEntryAtTheBottom) {
   EXPECT_EQ(grid_->item(top + kAccountGridVisibleRows - 1, 0)->text().trimmed(), "999");
 }
 
-// On a full disk the editor keeps what was typed: "ﾒﾆｭｰへ戻る" leaves it open, and the screen says
-// so; with room again it closes.
+// On a full disk the editor keeps what was typed: the deletion it could not write is shown,
+// "ﾒﾆｭｰへ戻る" leaves it open, and the screen says so; with room again it closes.
 TEST_F(AccountScreensTest, AnEditorThatCannotSaveRefusesToFinish) {
   household_.StoreAccount(1, {{"1997年 3月 1日", "食費", "外食", "a", 0, 100, 0},
                               {"1997年 3月 2日", "食費", "外食", "b", 0, 200, 0}});
   AccountEditorScreen* screen = OpenEditor();
+  FaultyWriter fullAtDeletion(1, FaultyWriter::Fault::kFail);
+  session_.writer = &fullAtDeletion;
   dialogs_.messageAnswers.push_back(Dialogs::Answer::kOk);  // entry 1 deleted
   const QRect cell = grid_->visualRect(grid_->model()->index(0, 0));
   QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cell.center());
   QApplication::processEvents();
   ASSERT_EQ(grid_->item(0, 4)->text(), QStringLiteral("b"));
+  ASSERT_EQ(dialogs_.messages.size(), 2u);  // the question, then the failed write
   dialogs_.messages.clear();
   FaultyWriter full(1, FaultyWriter::Fault::kFail);
   session_.writer = &full;
