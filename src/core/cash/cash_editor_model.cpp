@@ -118,10 +118,16 @@ Status CashEditorModel::SaveDisplayedDay(const std::string& what) {
   // What could not be read is never written over with the empty day shown in its place.
   if (dayUnreadable_) return Status::Ok();
   FileChange change(session_.dataDir);
+  const Date& date = session_.DisplayDate;
+  // An empty day that only makes its month's file is nothing the user did to take back.
+  const bool onlyMakesTheFile =
+      day_.entryCount == 0 && !change.Exists(MonthFileName(date.year, date.month));
   Status status = GatherDay(&change);
   bool written = false;
-  if (status.ok()) {
-    status = CommitSessionStep(session_, change, DayStepName(session_.DisplayDate, what), &written);
+  if (status.ok() && onlyMakesTheFile) {
+    status = CommitSessionChange(session_, change, &written);
+  } else if (status.ok()) {
+    status = CommitSessionStep(session_, change, DayStepName(date, what), &written);
   }
   return status;
 }
@@ -328,8 +334,8 @@ void CashEditorModel::DeleteLines(int firstRow, int lastRow) {
     day_.entries[r - 1] = day_.entries[r - 1 + removed];
   }
   day_.entryCount = static_cast<int16_t>(count - removed);
+  SaveLineStep(0);  // before the redisplay's own save, so that the step is named for it
   RefreshCashGrid();
-  SaveLineStep(0);
 }
 
 void CashEditorModel::CopyLinesToClipboard(int firstRow, int lastRow) {
@@ -471,9 +477,10 @@ void CashEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amount
       status = status.Prefixed(std::string(kTransferNotWrittenMessage) + "\n");
     }
   }
+  // Written before the redisplay's own save, so that the step is named for the line.
+  if (status.ok() && change.empty()) SaveLineStep(request.row);
   RefreshCashGrid();
   ReportAmountStatus(status, dialogs_);
-  if (status.ok() && change.empty()) SaveLineStep(request.row);
 }
 
 // ---- the date ----

@@ -11,6 +11,7 @@
 
 #include "accounts/account_file.h"
 #include "session/scripted_dialogs.h"
+#include "session/undo.h"
 #include "storage/faulty_writer_for_test.h"
 #include "storage/full_disk_for_test.h"
 #include "storage/month_file.h"
@@ -120,7 +121,8 @@ TEST_F(CashEditorModelTest, TheCarriedBalanceIsEveryLineUpToTheShownDayAsEdited)
   model_.DeleteLines(1, 1);  // the day's 100 goes
   lines.back().second = -500;
   EXPECT_EQ(model_.CarriedBalanceText(), sumThrough(today_));
-  const Date shownDays[] = {{1997, 3, 1}, {1997, 2, 28}, {1997, 1, 1}, {1996, 12, 31}, {1996, 12, 30}};
+  const Date shownDays[] = {
+      {1997, 3, 1}, {1997, 2, 28}, {1997, 1, 1}, {1996, 12, 31}, {1996, 12, 30}};
   for (const Date& day : shownDays) {
     SCOPED_TRACE(day.day);
     model_.ShowDisplayDate(day);
@@ -170,6 +172,8 @@ TEST_F(CashEditorModelTest, AnExpenseLineIsEnteredWithTheKeyboardAlone) {
   const CashEntry expected{"食費", "米", "スーパー", 0, 1234};
   EXPECT_EQ(model_.Day().entries[0], expected);
   EXPECT_EQ(StoredDay(today_).entries[0], expected);
+  // Written at once, as one step named for the line.
+  EXPECT_EQ(UndoNamesOf(dir_.path()).undo, std::optional<std::string>("3月5日 食費 の入力"));
   EXPECT_EQ(model_.GridText(1, 5), "      1,234");
   EXPECT_EQ(model_.GridText(1, 4), std::string(12, ' '));
   EXPECT_EQ(model_.DayExpenseText(), PadLeft("1,234", 11));
@@ -617,7 +621,9 @@ TEST_F(CashEditorModelTest, BytesThatCannotBeShownAreShownAsQuestionMarksAndKept
   std::vector<uint8_t> month(kMonthFileSlots * kDayRecordSize, 0);
   const size_t slot = 4 * kDayRecordSize;
   month[slot] = 1;
-  const std::vector<uint8_t> minor = RawBytes("A\x80" "B\xFD                ");
+  const std::vector<uint8_t> minor = RawBytes(
+      "A\x80"
+      "B\xFD                ");
   std::copy(minor.begin(), minor.end(), month.begin() + slot + 2 + 32);
   WriteFileBytes(dir_ / MonthFileName(1997, 3), month);
   Open();
@@ -758,9 +764,10 @@ TEST_F(CashEditorFailureTest, ACutShortMonthFileIsNamedOnceWhenItsMonthIsShown) 
   std::filesystem::resize_file(MonthPath(today_), 10 * kDayRecordSize);
   Open();
   ASSERT_EQ(dialogs_.messages.size(), 1u);
-  EXPECT_EQ(dialogs_.messages[0].text,
-            "1997年3月の現金データ（mirubo.703）は途中で切れています。11日から後の明細は読めないため、"
-            "空の日として表示されます。");
+  EXPECT_EQ(
+      dialogs_.messages[0].text,
+      "1997年3月の現金データ（mirubo.703）は途中で切れています。11日から後の明細は読めないため、"
+      "空の日として表示されます。");
   EXPECT_EQ(model_.Day().entryCount, 2);
   model_.ChangeDay(+1);
   model_.ChangeDay(-1);

@@ -244,7 +244,7 @@ TEST(MonthOfUseTest, ALineTakenBackAndDoneAgainFromTheCashEditor) {
                 [] { Key(Qt::Key_X, Qt::AltModifier); });
   });
   if (HasFatalFailure()) return;
-  EXPECT_EQ(undoText.toStdString(), "元に戻す: 5月10日 現金の記入");
+  EXPECT_EQ(undoText.toStdString(), "元に戻す: 5月10日 食費 の入力");
   DayRecord day;
   ASSERT_TRUE(ReadDayRecord(path, kFirstDay, &day).ok());
   ASSERT_EQ(day.entryCount, 1);
