@@ -65,6 +65,9 @@ class MajorRenameTest : public ::testing::Test {
     session_.master.debitCount = 1;
     session_.master.debits[0].majorItem = "食費";
     session_.master.debits[0].middleItem = "主食";
+    session_.master.budgetRowCount = 2;
+    session_.master.budgetRows[0] = {"給料", 0};
+    session_.master.budgetRows[1] = {"食費", 40000};
   }
 
   DayRecord Day(const Date& date) {
@@ -108,6 +111,9 @@ TEST_F(MajorRenameTest, TheLinesKeepingTheOldNameAreCountedAndRenamedInOneChange
   EXPECT_EQ(purchases[0].majorItem, "食料費");
   EXPECT_EQ(session_.clipboard.clipEntries[0].majorItem, "食料費");
   EXPECT_EQ(session_.master.debits[0].majorItem, "食料費");
+  // The budget follows the item, and is no line of the count above.
+  EXPECT_EQ(session_.master.budgetRows[1].majorItem, "食料費");
+  EXPECT_EQ(session_.master.budgetRows[0].majorItem, "給料");
   MasterRecord onDisk;
   ASSERT_TRUE(LoadMasterRecord(household_.path(), &onDisk).ok());
   EXPECT_EQ(onDisk.majorNames[1], "食料費");

@@ -9,6 +9,7 @@
 #include "accounts/account_file.h"
 #include "cards/card_file.h"
 #include "storage/ledger_slots.h"
+#include "storage/master_file.h"
 #include "storage/month_file.h"
 #include "storage/slot_file.h"
 #include "storage/text_helpers.h"
@@ -157,6 +158,16 @@ Status FindLinesToRename(const Session& session, const std::vector<ItemRename>& 
   for (int i = 0; i < clipped; ++i) Rename(renames, &found->clipboard.clipEntries[i], found);
   const int debits = std::clamp<int>(found->master.debitCount, 0, kDebitSlots);
   for (int i = 0; i < debits; ++i) Rename(renames, &found->master.debits[i], found);
+  // A budget row follows its major item's name (a setting, not a line: not counted).
+  const int budgetRows = ClampedBudgetRowCount(found->master);
+  for (BudgetRow& row : std::span(found->master.budgetRows).first(budgetRows)) {
+    for (const ItemRename& rename : renames) {
+      if (rename.middle < 0 && Carries(rename, row.majorItem, {})) {
+        row.majorItem = rename.newName;
+        break;
+      }
+    }
+  }
   return Status::Ok();
 }
 

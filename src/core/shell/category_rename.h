@@ -33,7 +33,7 @@ struct LinesToRename {
   int total = 0;
   FileChange change;  // the slots of the month, account and card files, each rewritten
   ClipboardRecord clipboard;
-  MasterRecord master;  // the session's record with its automatic debits renamed
+  MasterRecord master;  // the session's record with its automatic debits and budget rows renamed
 };
 
 // Finds every line carrying an old name (by SameName; for a middle item, under its major item's
