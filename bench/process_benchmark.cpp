@@ -3,7 +3,8 @@
 // in the same iteration starts mirubo-floor, which only reads the same files once and makes the
 // same writes, each written file flushed. Counters: path_ms and floor_ms (elapsed medians),
 // ratio = path_ms / floor_ms, cpu_ratio the same in processor time (the child's user and system
-// time), and peak_kb, the command's largest resident size beyond that of `mirubo-data --version`.
+// time), and for export-csv peak_kb, its largest resident size beyond that of the same command
+// on a folder holding only the master record.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -32,11 +34,10 @@ namespace {
 
 using namespace bench;
 
-// One run of a program: elapsed and processor time, its largest resident size, its exit code.
+// One run of a program: elapsed and processor time, its exit code.
 struct ProcessRun {
   double ms = 0;
   double cpu_ms = 0;
-  long peak_kb = 0;
   int exit_code = -1;
 };
 
@@ -66,7 +67,6 @@ ProcessRun RunProcess(const std::vector<std::string>& args, const fs::path& out,
   run.ms = MsSince(start);
   posix_spawn_file_actions_destroy(&actions);
   run.cpu_ms = Ms(usage.ru_utime) + Ms(usage.ru_stime);
-  run.peak_kb = usage.ru_maxrss;
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
@@ -102,10 +102,29 @@ void MakeFolders(const fs::path& dir, const std::vector<FloorWrite>& writes) {
   for (const FloorWrite& write : writes) fs::create_directories((dir / write.name).parent_path());
 }
 
-// The resident size of the program doing nothing but start and stop.
-long IdlePeakKb(const fs::path& work) {
-  return RunProcess({MIRUBO_DATA_PROGRAM, "--version"}, work / "idle.out", work / "idle.err")
-      .peak_kb;
+// The largest resident size of `args` run through mirubo-floor -m, in KiB.
+long PeakKb(std::vector<std::string> args, const fs::path& work) {
+  args.insert(args.begin(), {MIRUBO_FLOOR_PROGRAM, "-m"});
+  RunProcess(args, work / "peak.out", work / "peak.err");
+  long kb = 0;
+  int code = -1;
+  if (std::FILE* in = std::fopen((work / "peak.err").c_str(), "r")) {
+    if (std::fscanf(in, "%ld %d", &kb, &code) != 2) kb = 0;
+    std::fclose(in);
+  }
+  return code == 0 ? kb : 0;
+}
+
+// The same on a folder that holds only the master record: what the program itself takes (its
+// code, the converters' tables) without the data.
+long EmptyFolderPeakKb(std::vector<std::string> args, const fs::path& dir, const fs::path& work) {
+  const fs::path empty = work / "empty";
+  fs::create_directories(empty);
+  fs::copy_file(dir / kMasterFileName, empty / kMasterFileName);
+  std::replace(args.begin(), args.end(), dir.string(), empty.string());
+  const long peak = PeakKb(args, work);
+  fs::remove_all(empty);
+  return peak;
 }
 
 void AddTimes(const ProcessRun& path, const ProcessRun& floor, Times* times) {
@@ -147,9 +166,8 @@ void BM_ProcessExportCsv(benchmark::State& state) {
     AddAccountFiles(names);
     AddMonthFiles(names);
   });
-  const long idle_kb = IdlePeakKb(work);
+  const long idle_kb = EmptyFolderPeakKb(args, dir, work);
   Times times;
-  long peak_kb = 0;
   uint64_t bytes = 0;
   for (auto _ : state) {
     fs::remove(table);
@@ -164,8 +182,8 @@ void BM_ProcessExportCsv(benchmark::State& state) {
     }
     const ProcessRun floor_run = RunProcess(floor_args, work / "floor.out", work / "floor.err");
     AddTimes(path, floor_run, &times);
-    peak_kb = std::max(peak_kb, path.peak_kb);
   }
+  const long peak_kb = PeakKb(args, work);
   fs::remove_all(work);
   ReportRatio(state, times);
   state.counters["csv_mb"] = static_cast<double>(bytes) / 1e6;

@@ -4,7 +4,14 @@
 // a link as a link) and writes as many bytes as asked to standard output.
 //
 //   mirubo-floor [-r FILE]... [-w FILE OFFSET LENGTH]... [-l FROM TO]... [-o LENGTH]
+//   mirubo-floor -m PROGRAM [ARGUMENT]...
+//
+// With -m it runs PROGRAM and prints on standard error its largest resident size in KiB, then its
+// exit code: a program started straight from a large benchmark process is charged with that
+// process's size.
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +32,18 @@ namespace {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "-m") {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::execv(argv[2], argv + 2);
+      _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) Die("cannot run", argv[2]);
+    std::fprintf(stderr, "%ld %d\n", usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return 0;
+  }
   std::vector<char> buffer(1 << 16);
   for (int i = 1; i < argc; ++i) {
     const std::string op = argv[i];
