@@ -14,6 +14,7 @@
 #include "app/data_dir_lock.h"
 #include "app/data_dump.h"
 #include "app/startup.h"
+#include "bench_data.h"
 #include "cards/card_file.h"
 #include "cash/cash_editor_model.h"
 #include "debits/debit_posting.h"
@@ -26,7 +27,6 @@
 #include "storage/ledger_date.h"
 #include "storage/master_file.h"
 #include "storage/month_file.h"
-#include "bench_data.h"
 
 namespace mirubo {
 namespace {

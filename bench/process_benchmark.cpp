@@ -247,7 +247,12 @@ constexpr const char* kTodayText = "2006-03-14";
 
 // The full data as yesterday's start left it: yesterday's backup made, yesterday posted.
 const fs::path& StartedYesterday() {
-  static const fs::path made = [] {
+  // Removed when the benchmarks end.
+  struct Made {
+    ~Made() { fs::remove_all(dir); }
+    fs::path dir;
+  };
+  static const Made made{[] {
     const fs::path dir = MakeTempDir();
     CopyDir(Pristine(Room::kFull), dir);
     MasterRecord master = MakeMaster();
@@ -260,8 +265,8 @@ const fs::path& StartedYesterday() {
                    "/dev/null", "/dev/null");
     if (run.exit_code != 0 && run.exit_code != 3) std::abort();
     return dir;
-  }();
-  return made;
+  }()};
+  return made.dir;
 }
 
 void CopyTree(const fs::path& from, const fs::path& to) {
