@@ -222,7 +222,9 @@ void BM_ProcessCatchUpTenYears(benchmark::State& state) {
         RunProcess({MIRUBO_DATA_PROGRAM, "catch-up", dir.string(), "--today", "2007-01-01"},
                    work / "path.out", work / "path.err");
     CheckExit(state, path, {0, 3});
-    const std::vector<FloorWrite> writes = ChangedRanges(Pristine(room), dir);
+    // The steps the undo history keeps are writes too.
+    const std::vector<FloorWrite> writes = ChangedRanges(Pristine(room), dir, true);
+    MakeFolders(floor, writes);
     const ProcessRun floor_run =
         RunProcess(FloorArgs(floor, reads, writes,
                              SizeOf(work / "path.out") + SizeOf(work / "path.err")),
