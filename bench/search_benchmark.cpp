@@ -18,6 +18,7 @@
 
 #include "accounts/account_file.h"
 #include "accounts/balance_overview_model.h"
+#include "bench_data.h"
 #include "cards/card_file.h"
 #include "search/ledger_search.h"
 #include "search/search_model.h"
@@ -38,15 +39,8 @@ constexpr Date kToday{2007, 3, 20};
 const char* const kShops[8] = {"ｱﾏｿﾞﾝ", "スーパー", "コンビニ", "ＡＭＡＺＯＮ",
                                "弁当",  "本屋",     "ガソリン", "でんき"};
 
-double CpuMs() {
-  timespec t{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double Ms(Clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
+using bench::CpuMs;
+double Ms(Clock::time_point since) { return bench::MsSince(since); }
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());

@@ -201,25 +201,28 @@ int CatchUp(const std::filesystem::path& dir, const std::optional<std::string>& 
 
 int ExportCsv(const std::filesystem::path& dir, const mirubo::CsvExportOptions& options,
               const std::optional<std::string>& output) {
-  std::string bytes;
-  if (mirubo::Status s =
-          mirubo::DataDirCsvBytes(dir, options, mirubo::SystemClock().Today(), &bytes);
-      !s.ok()) {
-    return Fail(s.message());
-  }
+  const mirubo::Date today = mirubo::SystemClock().Today();
   if (output) {
-    if (mirubo::Status s = mirubo::WriteExportFile(
+    // The table goes into the file as it is made; the file takes its name only once whole.
+    if (mirubo::Status s = mirubo::WriteExportFileInPieces(
             *output,
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+            [&](const mirubo::PieceWriter& put) {
+              return mirubo::WriteDataDirCsv(dir, options, today, put);
+            });
         !s.ok()) {
       return Fail(s.message());
     }
     return 0;
   }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-      std::fflush(stdout) != 0) {
-    return Fail("cannot write the table to standard output");
-  }
+  bool written = true;
+  const mirubo::Status s =
+      mirubo::WriteDataDirCsv(dir, options, today, [&written](std::string_view piece) {
+        written = std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+        return written ? mirubo::Status::Ok()
+                       : mirubo::Status::IoError("cannot write the table to standard output");
+      });
+  if (!written || std::fflush(stdout) != 0) return Fail("cannot write the table to standard output");
+  if (!s.ok()) return Fail(s.message());
   return 0;
 }
 

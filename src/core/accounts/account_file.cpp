@@ -4,6 +4,7 @@
 
 #include "storage/byte_coding.h"
 #include "storage/journal.h"
+#include "storage/ledger_date.h"
 #include "storage/slot_file.h"
 #include "storage/text_field.h"
 #include "storage/text_helpers.h"
@@ -77,6 +78,14 @@ AccountRecord EndMarkerRecord() {
 }
 
 bool IsEndMarker(std::string_view majorItem) { return majorItem.substr(0, 3) == "EOF"; }
+
+std::optional<Date> AccountSlotDate(const uint8_t* slot) {
+  return ParseLedgerDateField(slot + kDateOffset, kDateWidth);
+}
+
+bool IsEndMarkerSlot(const uint8_t* slot) {
+  return IsEndMarker(DecodeTextField(slot + kMajorOffset, kMajorWidth));
+}
 
 std::string AccountFileName(int n) { return "kouza" + std::to_string(n) + ".dat"; }
 

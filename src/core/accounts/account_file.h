@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "storage/date.h"
 #include "storage/file_change.h"
 #include "storage/ledger_slots.h"
 #include "storage/records.h"
@@ -28,6 +30,10 @@ void EncodeAccountRecord(const AccountRecord& record, uint8_t* out);
 AccountRecord DecodeAccountRecord(const uint8_t* in, bool* text_ok = nullptr);
 AccountRecord EndMarkerRecord();  // majorItem "EOF"
 bool IsEndMarker(std::string_view majorItem);
+// What DecodeAccountRecord would give of a slot's date and whether its major item is the end
+// marker, each without decoding the other fields.
+std::optional<Date> AccountSlotDate(const uint8_t* slot);
+bool IsEndMarkerSlot(const uint8_t* slot);
 
 std::string AccountFileName(int n);        // "kouza" + n + ".dat"
 std::string LegacyAccountFileName(int n);  // "ginkou" + n + ".dat"

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <tuple>
 
 #include "accounts/account_file.h"
 #include "storage/calendar.h"
 #include "storage/ledger_date.h"
+#include "storage/ledger_slots.h"
 #include "storage/month_file.h"
+#include "storage/slot_file.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {
@@ -39,6 +42,19 @@ MonthSpan CashMonthSpan(const LedgerRange& range, const Date& today) {
   if (range.from) first_month = std::max(first_month, MonthIndex(*range.from));
   span.first = Date{first_month / 12, first_month % 12 + 1, 1};
   return span;
+}
+
+// Opens every month file VisitCashDays will read, so that one that cannot be read (a folder in
+// its place, a file without read permission) fails before anything is written.
+Status CheckCashMonthFiles(const std::filesystem::path& dir, const LedgerRange& range,
+                           const Date& today) {
+  const MonthSpan span = CashMonthSpan(range, today);
+  for (int month = MonthIndex(span.first); month <= MonthIndex(span.last); ++month) {
+    ReadableFile file;
+    const Status s = file.Open(dir / MonthFileName(month / 12, month % 12 + 1));
+    if (!s.ok() && s.code() != Status::Code::kNotFound) return s;
+  }
+  return Status::Ok();
 }
 
 }  // namespace
@@ -84,24 +100,6 @@ Status VisitCashDays(const std::filesystem::path& dir, const LedgerRange& range,
   return Status::Ok();
 }
 
-Status CollectCashLines(const std::filesystem::path& dir, const LedgerRange& range,
-                        const Date& today, std::vector<LedgerLine>* lines) {
-  std::vector<LedgerLine> cash;
-  size_t order = 0;
-  const Status s = VisitCashDays(dir, range, today, [&](const Date& date, const DayRecord& record) {
-    for (int i = 0; i < record.entryCount; ++i) {
-      const CashEntry& entry = record.entries[i];
-      cash.push_back({date, IsoDateText(date), kCashLedger, order++, kCashLedgerName,
-                      Trim(entry.majorItem), Trim(entry.middleItem), Trim(entry.minorItem),
-                      entry.income, entry.expense});
-    }
-  });
-  if (!s.ok()) return s;
-  lines->insert(lines->end(), std::make_move_iterator(cash.begin()),
-                std::make_move_iterator(cash.end()));
-  return Status::Ok();
-}
-
 void CollectAccountLines(int account, const std::string& accountName,
                          const AccountLedger& ledger, const LedgerRange& range,
                          std::vector<LedgerLine>* lines) {
@@ -116,20 +114,150 @@ void CollectAccountLines(int account, const std::string& accountName,
   }
 }
 
-Status CollectAllLedgerLines(const std::filesystem::path& dir, const MasterRecord& master,
-                             const std::array<int16_t, kAccountCount>& accountCounts,
-                             const LedgerRange& range, const Date& today,
-                             std::vector<LedgerLine>* lines) {
-  std::vector<LedgerLine> collected;
-  if (Status s = CollectCashLines(dir, range, today, &collected); !s.ok()) return s;
-  for (int n = 1; n <= kAccountCount; ++n) {
-    if (UsableEntryCount(accountCounts[n - 1]) == 0) continue;  // nothing to read
-    AccountLedger ledger;
-    if (Status s = LoadAccountLedger(dir, n, accountCounts[n - 1], &ledger); !s.ok()) return s;
-    CollectAccountLines(n, master.accountNames[n - 1], ledger, range, &collected);
+namespace {
+
+// Where an account entry of the table stands: by date (0 for a date that cannot be read), then
+// account, then its place in the account's file.
+struct AccountLineKey {
+  int32_t dateKey;
+  uint16_t order;
+  uint8_t account;
+
+  bool operator<(const AccountLineKey& other) const {
+    return std::tie(dateKey, account, order) < std::tie(other.dateKey, other.account, other.order);
   }
-  lines->insert(lines->end(), collected.begin(), collected.end());
-  return Status::Ok();
+};
+
+// An account file held open, read a window of slots at a time: the entries of one date or one
+// month mostly stand together in the file.
+class AccountSlotWindow {
+ public:
+  static constexpr size_t kSlots = 64;
+
+  ReadableFile& file() { return file_; }
+
+  // The slot at `index` (from 0); slots beyond the file's end read as zero bytes.
+  Status Slot(size_t index, const uint8_t** slot) {
+    if (index < first_ || index >= first_ + kSlots || bytes_.empty()) {
+      size_t got = 0;
+      if (Status s = file_.ReadAt(index * kAccountSlotSize, kSlots * kAccountSlotSize, &bytes_,
+                                  &got, LedgerFileLimit(kAccountSlotSize));
+          !s.ok()) {
+        return s;
+      }
+      first_ = index;
+    }
+    *slot = bytes_.data() + (index - first_) * kAccountSlotSize;
+    return Status::Ok();
+  }
+
+ private:
+  ReadableFile file_;
+  std::vector<uint8_t> bytes_;
+  size_t first_ = 0;
+};
+
+void WriteRow(CsvPieceWriter* out, std::string_view date, std::string_view ledger,
+              std::string_view major, std::string_view middle, std::string_view minor,
+              int64_t income, int64_t expense) {
+  out->Text(date);
+  out->Text(ledger);
+  out->Text(major);
+  out->Text(middle);
+  out->Text(minor);
+  out->Number(income);
+  out->Number(expense);
+}
+
+}  // namespace
+
+struct LedgerCsvWriter::State {
+  std::filesystem::path dir;
+  LedgerRange range;
+  Date today;
+  std::array<AccountSlotWindow, kAccountCount> accounts;
+  std::array<std::string, kAccountCount> names;
+  std::vector<AccountLineKey> keys;
+};
+
+LedgerCsvWriter::LedgerCsvWriter() : state_(std::make_unique<State>()) {}
+LedgerCsvWriter::~LedgerCsvWriter() = default;
+
+Status LedgerCsvWriter::Prepare(const std::filesystem::path& dir, const MasterRecord& master,
+                                const std::array<int16_t, kAccountCount>& accountCounts,
+                                const LedgerRange& range, const Date& today) {
+  state_ = std::make_unique<State>();
+  State& state = *state_;
+  state.dir = dir;
+  state.range = range;
+  state.today = today;
+  // Every account file is opened and its entries of the range keyed, one file in memory at a time.
+  std::vector<uint8_t> slots;
+  for (int n = 1; n <= kAccountCount; ++n) {
+    const int usable = UsableEntryCount(accountCounts[n - 1]);
+    if (usable == 0) continue;  // nothing to read
+    ReadableFile& file = state.accounts[n - 1].file();
+    if (Status s = file.Open(dir / AccountFileName(n)); !s.ok()) return s;
+    size_t got = 0;
+    if (Status s = file.ReadAt(0, static_cast<size_t>(usable) * kAccountSlotSize, &slots, &got,
+                               LedgerFileLimit(kAccountSlotSize));
+        !s.ok()) {
+      return s;
+    }
+    state.names[n - 1] = AccountLedgerName(n, master.accountNames[n - 1]);
+    for (int i = 0; i < usable; ++i) {
+      const uint8_t* slot = slots.data() + static_cast<size_t>(i) * kAccountSlotSize;
+      // A count that runs past the file's end marker stops at the marker.
+      if (IsEndMarkerSlot(slot)) break;
+      const std::optional<Date> date = AccountSlotDate(slot);
+      if (date ? !InRange(*date, range) : range.from.has_value()) continue;
+      state.keys.push_back(
+          {date ? DateKey(*date) : 0, static_cast<uint16_t>(i), static_cast<uint8_t>(n)});
+    }
+  }
+  std::sort(state.keys.begin(), state.keys.end());
+  return CheckCashMonthFiles(dir, range, today);
+}
+
+Status LedgerCsvWriter::Write(CsvPieceWriter* out) {
+  State& state = *state_;
+  for (const CsvCell& cell : LedgerCsvHeader()) out->Cell(cell);
+  Status failure = out->EndRow();
+  size_t next = 0;
+  // The account entries dated before `end_key`, after those already written.
+  const auto write_accounts_before = [&](int32_t end_key) {
+    for (; failure.ok() && next < state.keys.size() && state.keys[next].dateKey < end_key;
+         ++next) {
+      const AccountLineKey& key = state.keys[next];
+      const uint8_t* slot = nullptr;
+      failure = state.accounts[key.account - 1].Slot(key.order, &slot);
+      if (!failure.ok()) return;
+      const AccountRecord entry = DecodeAccountRecord(slot);
+      WriteRow(out, key.dateKey != 0 ? IsoDateText(DateFromKey(key.dateKey)) : Trim(entry.date),
+               state.names[key.account - 1], TrimmedView(entry.majorItem),
+               TrimmedView(entry.middleItem), TrimmedView(entry.minorItem), entry.income,
+               entry.expense);
+      failure = out->EndRow();
+    }
+  };
+  const Status walked = VisitCashDays(
+      state.dir, state.range, state.today, [&](const Date& date, const DayRecord& record) {
+        const int32_t key = DateKey(date);
+        write_accounts_before(key);
+        const std::string date_text = IsoDateText(date);
+        for (int i = 0; failure.ok() && i < record.entryCount; ++i) {
+          const CashEntry& entry = record.entries[i];
+          WriteRow(out, date_text, kCashLedgerName, TrimmedView(entry.majorItem),
+                   TrimmedView(entry.middleItem), TrimmedView(entry.minorItem), entry.income,
+                   entry.expense);
+          failure = out->EndRow();
+        }
+        write_accounts_before(key + 1);
+      });
+  if (!walked.ok()) return walked;
+  write_accounts_before(std::numeric_limits<int32_t>::max());
+  if (!failure.ok()) return failure;
+  return out->Finish();
 }
 
 std::string AccountLedgerName(int account, const std::string& accountName) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,16 +46,8 @@ struct LedgerLine {
   int64_t expense = 0;
 };
 
-// Appends the cash lines of the range, reading the month files (never creating one). A month
-// file holds its month of ten years ("mirubo.703" is March 1997 and March 2007), so the files
-// are taken as the 120 months that end with the month of `today`, or with the month of the
-// range's end when that is later; without an end the range ends with this month. A month file
-// that cannot be read fails the whole collection: it is reported, never taken as empty.
-Status CollectCashLines(const std::filesystem::path& dir, const LedgerRange& range,
-                        const Date& today, std::vector<LedgerLine>* lines);
-
 // Calls `visit` for every cash day of the range in date order, with the day as its month file
-// holds it, over the months CollectCashLines reads (never creating a file). A month file that
+// holds it, over the months LedgerCsvWriter reads (never creating a file). A month file that
 // cannot be read stops the walk and is returned.
 Status VisitCashDays(const std::filesystem::path& dir, const LedgerRange& range, const Date& today,
                      const std::function<void(const Date&, const DayRecord&)>& visit);
@@ -65,12 +58,32 @@ void CollectAccountLines(int account, const std::string& accountName,
                          const AccountLedger& ledger, const LedgerRange& range,
                          std::vector<LedgerLine>* lines);
 
-// Cash and the 15 accounts of the data directory, the accounts read with their entry counts
-// (account n at index n - 1) and named as `master` names them.
-Status CollectAllLedgerLines(const std::filesystem::path& dir, const MasterRecord& master,
-                             const std::array<int16_t, kAccountCount>& accountCounts,
-                             const LedgerRange& range, const Date& today,
-                             std::vector<LedgerLine>* lines);
+// The table of the cash ledger and the 15 accounts of a data directory, written as it is made:
+// the cash days are read month by month over the months a cash month file holds (the 120 months
+// that end with the month of `today`, or with the month of the range's end when that is later;
+// without an end the range ends with this month), the account entries in the range are ordered by
+// a small key each and read back a window of slots at a time, and each row goes out as soon as it
+// is made, never the whole table at once. Without a start, an account entry whose date cannot be
+// read is kept, first, with its date text as stored. Nothing is created.
+class LedgerCsvWriter {
+ public:
+  LedgerCsvWriter();
+  ~LedgerCsvWriter();
+
+  // Reads the account files (account n with entry count accountCounts[n - 1], named as `master`
+  // names it) and opens every month file the table reads: a file that cannot be read fails
+  // here, before anything is written.
+  Status Prepare(const std::filesystem::path& dir, const MasterRecord& master,
+                 const std::array<int16_t, kAccountCount>& accountCounts,
+                 const LedgerRange& range, const Date& today);
+  // Writes the header row and the rows into `out` and finishes it. A month file that cannot be
+  // read after all stops the table where it was.
+  Status Write(CsvPieceWriter* out);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // The ledger column of account n: its name, or "口座" and n when it has none.
 std::string AccountLedgerName(int account, const std::string& accountName);

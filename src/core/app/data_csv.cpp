@@ -76,18 +76,26 @@ Status ParseCsvExportOptions(const std::optional<std::string>& from,
   return Status::Ok();
 }
 
-Status DataDirCsvBytes(const std::filesystem::path& dir, const CsvExportOptions& options,
-                       const Date& today, std::string* bytes) {
+Status WriteDataDirCsv(const std::filesystem::path& dir, const CsvExportOptions& options,
+                       const Date& today, const PieceWriter& put) {
   MasterRecord master;
   std::array<int16_t, kAccountCount> counts{};
   if (Status s = ReadLedgerCounts(dir, &master, &counts); !s.ok()) return s;
-  std::vector<LedgerLine> lines;
-  if (Status s = CollectAllLedgerLines(dir, master, counts, options.range, today, &lines);
-      !s.ok()) {
-    return s;
-  }
-  *bytes = CsvBytes(LedgerCsvTable(std::move(lines)), options.encoding);
-  return Status::Ok();
+  LedgerCsvWriter table;
+  if (Status s = table.Prepare(dir, master, counts, options.range, today); !s.ok()) return s;
+  CsvPieceWriter writer(options.encoding, put);
+  return table.Write(&writer);
+}
+
+Status DataDirCsvBytes(const std::filesystem::path& dir, const CsvExportOptions& options,
+                       const Date& today, std::string* bytes) {
+  bytes->clear();
+  const Status s = WriteDataDirCsv(dir, options, today, [bytes](std::string_view piece) {
+    bytes->append(piece);
+    return Status::Ok();
+  });
+  if (!s.ok()) bytes->clear();
+  return s;
 }
 
 }  // namespace mirubo

@@ -40,9 +40,14 @@ Status ReadLedgerCounts(const std::filesystem::path& dir, MasterRecord* master,
                         std::array<int16_t, kAccountCount>* accountCounts,
                         std::array<int16_t, kCardCount>* cardCounts = nullptr);
 
-// The whole CSV file of the data directory `dir`: the cash ledger and the 15 account ledgers in
-// the range (an account file that is missing is an empty ledger), encoded as chosen. Reads only;
-// nothing is created. Any file that cannot be read fails the export.
+// The CSV file of the data directory `dir`: the cash ledger and the 15 account ledgers in the
+// range (an account file that is missing is an empty ledger), encoded as chosen, handed to `put`
+// piece by piece as the rows are made (LedgerCsvWriter). Reads only; nothing is created. Any file
+// that cannot be read fails the export; the files are opened before the first piece.
+Status WriteDataDirCsv(const std::filesystem::path& dir, const CsvExportOptions& options,
+                       const Date& today, const PieceWriter& put);
+
+// The same file whole in *bytes (left empty on failure).
 Status DataDirCsvBytes(const std::filesystem::path& dir, const CsvExportOptions& options,
                        const Date& today, std::string* bytes);
 

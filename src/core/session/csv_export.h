@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ inline constexpr const char* kCsvCp932Filter = "CSV Shift-JIS (*.csv)";
 // and writes the table there whole. A cancelled dialog writes nothing and is Refused; a failed
 // write is shown to the user and returned.
 Status SaveCsvExport(Dialogs& dialogs, const std::vector<CsvRow>& table,
+                     const std::string& suggestedName);
+// The same for a table `write` makes row by row into the writer it is given (and finishes).
+Status SaveCsvExport(Dialogs& dialogs, const std::function<Status(CsvPieceWriter*)>& write,
                      const std::string& suggestedName);
 
 }  // namespace mirubo

@@ -1,6 +1,8 @@
 #include "storage/csv_file.h"
 
-#include "storage/slot_file.h"
+#include <algorithm>
+#include <charconv>
+
 #include "storage/text_field.h"
 
 namespace mirubo {
@@ -33,37 +35,100 @@ std::optional<CsvEncoding> CsvEncodingNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::string CsvField(const CsvCell& cell) {
-  std::string text = cell.text;
-  if (!cell.number && RunsAsFormula(text)) text.insert(0, 1, '\'');
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+void AppendCsvField(std::string* out, std::string_view text, bool number) {
+  const bool guarded = !number && RunsAsFormula(text);
+  // One look at each byte: the library's find_first_of asks every byte of the set in turn.
+  const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+    return c == ',' || c == '"' || c == '\r' || c == '\n';
+  });
+  if (plain) {
+    if (guarded) *out += '\'';
+    *out += text;
+    return;
   }
-  quoted += '"';
-  return quoted;
+  *out += '"';
+  if (guarded) *out += '\'';
+  for (const char c : text) {
+    if (c == '"') *out += '"';
+    *out += c;
+  }
+  *out += '"';
+}
+
+std::string CsvField(const CsvCell& cell) {
+  std::string field;
+  AppendCsvField(&field, cell.text, cell.number);
+  return field;
+}
+
+CsvPieceWriter::CsvPieceWriter(CsvEncoding encoding, PieceWriter put)
+    : encoding_(encoding), put_(std::move(put)) {
+  text_.reserve(kPieceSize + 1024);
+  // The mark is no text to encode: it goes first as it is.
+  if (encoding_ == CsvEncoding::kUtf8Bom) text_ = kUtf8ByteOrderMark;
+}
+
+void CsvPieceWriter::AddField(std::string_view text, bool number) {
+  if (rowStarted_) text_ += ',';
+  rowStarted_ = true;
+  AppendCsvField(&text_, text, number);
+}
+
+void CsvPieceWriter::Text(std::string_view text) { AddField(text, false); }
+
+void CsvPieceWriter::Number(int64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  AddField(std::string_view(digits, static_cast<size_t>(end - digits)), true);
+}
+
+Status CsvPieceWriter::EndRow() {
+  text_ += "\r\n";
+  rowStarted_ = false;
+  if (text_.size() < kPieceSize) return failure_;
+  return Hand();
+}
+
+Status CsvPieceWriter::Finish() { return Hand(); }
+
+Status CsvPieceWriter::Hand() {
+  if (failure_.ok() && !text_.empty()) {
+    failure_ = encoding_ == CsvEncoding::kCp932 ? put_(EncodeCp932(text_)) : put_(text_);
+  }
+  text_.clear();
+  return failure_;
 }
 
 std::string CsvBytes(const std::vector<CsvRow>& rows, CsvEncoding encoding) {
-  std::string text;
+  std::string bytes;
+  CsvPieceWriter writer(encoding, [&bytes](std::string_view piece) {
+    bytes += piece;
+    return Status::Ok();
+  });
+  static_cast<void>(WriteCsvRows(rows, &writer));  // appending to a string does not fail
+  return bytes;
+}
+
+Status WriteCsvRows(const std::vector<CsvRow>& rows, CsvPieceWriter* writer) {
   for (const CsvRow& row : rows) {
-    for (size_t i = 0; i < row.size(); ++i) {
-      if (i > 0) text += ',';
-      text += CsvField(row[i]);
-    }
-    text += "\r\n";
+    for (const CsvCell& cell : row) writer->Cell(cell);
+    if (Status s = writer->EndRow(); !s.ok()) return s;
   }
-  if (encoding == CsvEncoding::kCp932) return EncodeCp932(text);
-  return kUtf8ByteOrderMark + text;
+  return writer->Finish();
 }
 
 Status WriteCsvFile(const std::filesystem::path& path, const std::vector<CsvRow>& rows,
                     CsvEncoding encoding) {
-  const std::string bytes = CsvBytes(rows, encoding);
-  return WriteExportFile(
-      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  return WriteCsvFile(path, encoding,
+                      [&rows](CsvPieceWriter* writer) { return WriteCsvRows(rows, writer); });
+}
+
+Status WriteCsvFile(const std::filesystem::path& path, CsvEncoding encoding,
+                    const std::function<Status(CsvPieceWriter*)>& write) {
+  return WriteExportFileInPieces(path, [&](const PieceWriter& put) {
+    CsvPieceWriter writer(encoding, put);
+    return write(&writer);
+  });
 }
 
 }  // namespace mirubo

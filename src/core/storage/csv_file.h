@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "storage/slot_file.h"
 #include "storage/status.h"
 
 // CSV files for spreadsheets: fields separated by commas, every row ended by CR LF, a field
@@ -34,12 +36,50 @@ using CsvRow = std::vector<CsvCell>;
 // The cell as it stands in the file (UTF-8, before the encoding).
 std::string CsvField(const CsvCell& cell);
 
+// Appends the cell as CsvField gives it.
+void AppendCsvField(std::string* out, std::string_view text, bool number);
+
+// Writes a table row by row, cell by cell, in the chosen encoding (UTF-8 with its byte-order mark
+// first, or CP932, where a character CP932 cannot hold becomes "?"): the rows are gathered into
+// pieces of about kPieceSize bytes, each handed to `put` once it is full, so a table of any
+// length is never held whole. The first failure of `put` is kept and stops the writing.
+class CsvPieceWriter {
+ public:
+  static constexpr size_t kPieceSize = 64 * 1024;
+
+  CsvPieceWriter(CsvEncoding encoding, PieceWriter put);
+
+  void Text(std::string_view text);
+  void Number(int64_t value);
+  void Cell(const CsvCell& cell) { cell.number ? AddField(cell.text, true) : Text(cell.text); }
+  // Ends the row; hands over a full piece.
+  Status EndRow();
+  // Hands over what is left; the status of the whole writing.
+  Status Finish();
+
+ private:
+  void AddField(std::string_view text, bool number);
+  Status Hand();
+
+  CsvEncoding encoding_;
+  PieceWriter put_;
+  std::string text_;
+  bool rowStarted_ = false;
+  Status failure_;
+};
+
 // The whole file in the chosen encoding. A character CP932 cannot hold becomes "?".
 std::string CsvBytes(const std::vector<CsvRow>& rows, CsvEncoding encoding);
+
+// Writes the rows and finishes the writer.
+Status WriteCsvRows(const std::vector<CsvRow>& rows, CsvPieceWriter* writer);
 
 // Writes the file whole: a temporary beside `path` renamed over it, so a failed write leaves an
 // earlier file as it was and never half a file.
 Status WriteCsvFile(const std::filesystem::path& path, const std::vector<CsvRow>& rows,
                     CsvEncoding encoding);
+// The same for a table `write` makes row by row into the writer it is given (and finishes).
+Status WriteCsvFile(const std::filesystem::path& path, CsvEncoding encoding,
+                    const std::function<Status(CsvPieceWriter*)>& write);
 
 }  // namespace mirubo

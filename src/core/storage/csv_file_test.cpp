@@ -72,5 +72,50 @@ TEST(CsvFileTest, WritesTheFileOrReportsWhyNot) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "none"));
 }
 
+// A long table goes out in pieces of about kPieceSize bytes, each ended by a whole row, that join
+// to the bytes of the whole table in either encoding; a piece that cannot be written stops the
+// writing, and a file made that way keeps the file it would have replaced.
+TEST(CsvFileTest, ALongTableGoesOutInWholeRowsPieceByPiece) {
+  std::vector<CsvRow> rows;
+  for (int i = 0; i < 20000; ++i) {
+    rows.push_back({CsvCell::Text("弁当, " + std::to_string(i)), CsvCell::Number(-i)});
+  }
+  for (const CsvEncoding encoding : {CsvEncoding::kUtf8Bom, CsvEncoding::kCp932}) {
+    SCOPED_TRACE(encoding == CsvEncoding::kCp932 ? "cp932" : "utf-8");
+    std::vector<std::string> pieces;
+    CsvPieceWriter writer(encoding, [&](std::string_view piece) {
+      pieces.emplace_back(piece);
+      return Status::Ok();
+    });
+    ASSERT_TRUE(WriteCsvRows(rows, &writer).ok());
+    ASSERT_GT(pieces.size(), 2u);
+    std::string joined;
+    for (const std::string& piece : pieces) {
+      EXPECT_LT(piece.size(), CsvPieceWriter::kPieceSize + 64);
+      EXPECT_EQ(piece.substr(piece.size() - 2), "\r\n");
+      joined += piece;
+    }
+    EXPECT_EQ(joined, CsvBytes(rows, encoding));
+  }
+  int handed = 0;
+  CsvPieceWriter failing(CsvEncoding::kUtf8Bom, [&](std::string_view) {
+    ++handed;
+    return Status::IoError("ディスクがいっぱいです");
+  });
+  EXPECT_EQ(WriteCsvRows(rows, &failing).code(), Status::Code::kIoError);
+  EXPECT_EQ(handed, 1);
+
+  TempDir dir;
+  const std::filesystem::path path = dir.path() / "out.csv";
+  ASSERT_TRUE(WriteCsvFile(path, {{CsvCell::Text("前")}}, CsvEncoding::kUtf8Bom).ok());
+  const Status stopped = WriteCsvFile(path, CsvEncoding::kUtf8Bom, [&](CsvPieceWriter* out) {
+    if (Status s = WriteCsvRows(rows, out); !s.ok()) return s;
+    return Status::IoError("読めないファイルがあります");
+  });
+  EXPECT_EQ(stopped.code(), Status::Code::kIoError);
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "\xEF\xBB\xBF前\r\n");
+}
+
 }  // namespace
 }  // namespace mirubo

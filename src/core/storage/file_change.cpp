@@ -121,11 +121,13 @@ Status FileChange::ReadAt(const std::string& name, uint64_t offset, size_t size,
                           std::vector<uint8_t>* bytes, size_t* got) const {
   const Image* image = nullptr;
   if (Status s = ImageOf(name, &image); !s.ok()) return s;
-  bytes->assign(size, 0);
   const uint64_t file_size = image->bytes.size();
   const size_t held =
       file_size > offset ? static_cast<size_t>(std::min<uint64_t>(size, file_size - offset)) : 0;
-  std::copy_n(image->bytes.begin() + static_cast<std::ptrdiff_t>(offset), held, bytes->begin());
+  // The bytes asked for are copied once; only what the file does not hold is zeroed.
+  const auto first = image->bytes.begin() + static_cast<std::ptrdiff_t>(held > 0 ? offset : 0);
+  bytes->assign(first, first + static_cast<std::ptrdiff_t>(held));
+  bytes->resize(size, 0);
   if (got) *got = held;
   return Status::Ok();
 }

@@ -216,11 +216,13 @@ bool FileUnchanged(const FileChange& change, const Original& original) {
   if (!original.existed || !change.FileSize(original.name, &size).ok() || size != original.size) {
     return false;
   }
-  std::vector<uint8_t> after, before;
+  // The change's bytes are looked at where it keeps them; only the disk's are read.
+  const std::vector<uint8_t>* after = nullptr;
+  std::vector<uint8_t> before;
   size_t got = 0;
-  const auto length = static_cast<size_t>(size);
-  return change.ReadAt(original.name, 0, length, &after, &got).ok() &&
-         ReadAt(change.dir() / original.name, 0, length, &before, &got).ok() && after == before;
+  return change.View(original.name, &after).ok() &&
+         ReadAt(change.dir() / original.name, 0, static_cast<size_t>(size), &before, &got).ok() &&
+         *after == before;
 }
 
 // The change without the writes that put into a file exactly the bytes already there (and that
@@ -288,14 +290,12 @@ Status ReplaceOneFile(const FileChange& change, const std::string& name, FileWri
                       bool* written) {
   const std::filesystem::path& dir = change.dir();
   const std::filesystem::path replacement = dir / kReplacementFileName;
-  uint64_t size = 0;
-  std::vector<uint8_t> bytes;
-  size_t got = 0;
-  Status s = change.FileSize(name, &size);
-  if (s.ok()) s = change.ReadAt(name, 0, static_cast<size_t>(size), &bytes, &got);
+  // The file's new bytes are written from where the change keeps them, without a copy.
+  const std::vector<uint8_t>* bytes = nullptr;
+  Status s = change.View(name, &bytes);
   if (!s.ok()) return Status::IoError("何も書き込んでいません: " + s.message());
   // No replacement file is left here: the commit dealt with one first (RecoverJournal).
-  s = writer.WriteAt(replacement, 0, bytes);
+  s = writer.WriteAt(replacement, 0, *bytes);
   if (s.ok()) s = writer.Sync(replacement);
   if (s.ok()) s = writer.Rename(replacement, dir / name);
   if (!s.ok()) {

@@ -200,6 +200,13 @@ Status ReadableFile::ReadAt(uint64_t offset, size_t size, std::vector<uint8_t>* 
 }
 
 Status WriteExportFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  return WriteExportFileInPieces(path, [bytes](const PieceWriter& put) {
+    return put(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  });
+}
+
+Status WriteExportFileInPieces(const std::filesystem::path& path,
+                               const std::function<Status(const PieceWriter&)>& produce) {
   struct stat target {};
   const bool replacing = ::lstat(path.c_str(), &target) == 0;
   if (replacing && S_ISDIR(target.st_mode)) {
@@ -217,7 +224,13 @@ Status WriteExportFile(const std::filesystem::path& path, std::span<const uint8_
   {
     Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
     if (fd.get() < 0) return Errno(FileOperation::kCreate, temp);
-    Status s = WriteAll(fd.get(), bytes.data(), bytes.size(), 0, temp);
+    uint64_t written = 0;
+    Status s = produce([&](std::string_view piece) {
+      const Status w = WriteAll(fd.get(), reinterpret_cast<const uint8_t*>(piece.data()),
+                                piece.size(), written, temp);
+      written += piece.size();
+      return w;
+    });
     if (s.ok() && ::fchmod(fd.get(), mode) != 0) s = Errno(FileOperation::kWrite, temp);
     if (s.ok() && replacing && S_ISREG(target.st_mode) &&
         ::fchown(fd.get(), target.st_uid, target.st_gid) != 0 && errno != EPERM) {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "storage/status.h"
@@ -64,5 +66,14 @@ class ReadableFile {
 // half a file. A file written over keeps its mode and owner; a new one is private (0600). Nothing
 // is written through a link standing at the temporary name.
 Status WriteExportFile(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// Takes the next piece of a file or stream being written; a failure stops the writing.
+using PieceWriter = std::function<Status(std::string_view piece)>;
+
+// The same for an export made piece by piece: `produce` hands every piece, in order, to the
+// writer it is given, so the whole file is never held at once. A failure of `produce` or of a
+// write leaves an earlier file as it was.
+Status WriteExportFileInPieces(const std::filesystem::path& path,
+                               const std::function<Status(const PieceWriter&)>& produce);
 
 }  // namespace mirubo

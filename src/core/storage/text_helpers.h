@@ -14,6 +14,7 @@ size_t CharCount(std::string_view utf8);
 std::string FirstChars(std::string_view utf8, size_t n);
 std::string TrimRight(std::string_view text);  // trailing blanks (U+0020) removed
 std::string Trim(std::string_view text);       // leading and trailing blanks removed
+std::string_view TrimmedView(std::string_view text);  // the same, without a copy
 
 // Blanks before `text` up to `width` characters; a longer text comes back unchanged.
 std::string PadLeft(std::string_view text, int width);

@@ -264,17 +264,18 @@ std::optional<int> CashViewerModel::TakeCsvFocus() {
 Status CashViewerModel::ExportCsv(const LedgerRange& range) {
   csvBoxVisible_ = false;
   csvFocus_.reset();
-  std::vector<LedgerLine> lines;
+  LedgerCsvWriter table;
   // The account editor is closed while the viewer is open, so the files and counts are current.
-  const Status read = CollectAllLedgerLines(
-      session_.dataDir, session_.master, session_.accountCounts, range, session_.TodayDate, &lines);
+  const Status read = table.Prepare(session_.dataDir, session_.master, session_.accountCounts,
+                                    range, session_.TodayDate);
   if (!read.ok()) {
     dialogs_.Message("データを読み込めませんでした。\n" + read.message(), "", Dialogs::Buttons::kOk,
                      Dialogs::Icon::kExclamation);
     return read;
   }
-  return SaveCsvExport(dialogs_, LedgerCsvTable(std::move(lines)),
-                       CsvFileName(kCsvFileStem, range));
+  return SaveCsvExport(
+      dialogs_, [&table](CsvPieceWriter* writer) { return table.Write(writer); },
+      CsvFileName(kCsvFileStem, range));
 }
 
 }  // namespace mirubo
