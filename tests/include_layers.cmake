@@ -11,7 +11,7 @@ cmake_minimum_required(VERSION 3.25)
 
 set(LAYER_storage 0)
 set(LAYER_session 1)
-set(SUBSYSTEMS shell cash accounts cards graphs viewer debits search tools)
+set(SUBSYSTEMS shell cash accounts cards graphs viewer debits search import tools)
 foreach(sub IN LISTS SUBSYSTEMS)
   set(LAYER_${sub} 2)
 endforeach()
@@ -30,6 +30,9 @@ set(ALLOWED_PAIRS
   viewer>accounts  # the viewer's CSV export writes the table of every ledger
   search>accounts  # the search reads every ledger's lines
   search>cards     # and the cards' purchases
+  import>accounts  # a statement's rows become account entries
+  import>cards     # ... or card purchases with their debit dates
+  import>search    # items are proposed from every ledger's lines, compared as the search folds
 )
 
 # A pair and its reverse together would be a cycle.
