@@ -14,6 +14,7 @@
 #include "app/data_csv.h"
 #include "app/data_dir_lock.h"
 #include "app/data_dump.h"
+#include "app/data_import.h"
 #include "app/data_search.h"
 #include "app/startup.h"
 #include "app/undo_actions.h"
@@ -63,6 +64,17 @@ constexpr const char* kUsage =
     "             dates and amounts given, of the major item (and middle item) and of the\n"
     "             ledger named (現金, an account's or a card's name); by date, as text with\n"
     "             tabs and the totals last, or as CSV (the columns of export-csv)\n"
+    "  import [DIR] FILE --into cash|kouzaN|cardN [--preset NAME] [--dry-run]\n"
+    "             [--statement-debit-dates]\n"
+    "             a bank or card statement (CSV, CP932 or UTF-8; the format is found from\n"
+    "             its header, or named by --preset) into the cash book, account N or card N:\n"
+    "             prints the preview (items proposed from the ledgers' own history, rows\n"
+    "             already there marked 重複 and left out), then writes the other rows as one\n"
+    "             change; --dry-run writes nothing. Rows beyond 30 cash lines a day or 999\n"
+    "             entries a file are listed and left out (exit 3). Card purchases are\n"
+    "             debited by the card's rule; --statement-debit-dates takes the statement's\n"
+    "             payment month where it differs. Formats of your own go in\n"
+    "             DIR/import_presets.txt\n"
     "\n"
     "  restore    without a name, list the backups with the day whose data each holds;\n"
     "             with one, put DIR/backup/NAME back whole, after asking (--yes does not\n"
@@ -100,7 +112,11 @@ struct Arguments {
   std::optional<std::string> max;
   std::optional<std::string> major;
   std::optional<std::string> ledger;
+  std::optional<std::string> into;
+  std::optional<std::string> preset;
   bool csv = false;
+  bool dryRun = false;
+  bool statementDebitDates = false;
   bool fromToday = false;
   bool yes = false;
   bool list = false;
@@ -258,6 +274,29 @@ int Search(const std::filesystem::path& dir, const mirubo::SearchOptionTexts& op
   return 0;
 }
 
+int Import(const std::filesystem::path& dir, const mirubo::ImportCommand& command) {
+  mirubo::ImportCommandResult result;
+  const mirubo::Status s =
+      mirubo::ImportIntoDataDir(dir, command, mirubo::SystemClock().Today(), &result);
+  std::cout << result.preview;
+  if (!s.ok()) {
+    std::cout.flush();
+    return Fail(s.message());
+  }
+  if (command.dryRun) {
+    std::cout << "(--dry-run: 何も書いていません)\n";
+  } else {
+    std::cout << result.imported << "件を取り込みました\n";
+  }
+  std::cout.flush();
+  if (result.refused.empty()) return 0;
+  std::string listed = "mirubo-data: 取り込めなかった行 " + std::to_string(result.refused.size()) +
+                       "件:\n";
+  for (const std::string& line : result.refused) listed += "  " + line + "\n";
+  std::cerr << listed;
+  return kExitSomeRefused;
+}
+
 int Restore(const std::filesystem::path& dir, const std::string& name, bool yes) {
   // Nothing is made in a folder that holds no such backup, not even the lock file.
   if (!mirubo::IsBackupName(name)) {
@@ -376,12 +415,18 @@ int main(int argc, char** argv) {
         TakeOption(args, &i, "--min", &parsed.min, &error) ||
         TakeOption(args, &i, "--max", &parsed.max, &error) ||
         TakeOption(args, &i, "--major", &parsed.major, &error) ||
-        TakeOption(args, &i, "--ledger", &parsed.ledger, &error)) {
+        TakeOption(args, &i, "--ledger", &parsed.ledger, &error) ||
+        TakeOption(args, &i, "--into", &parsed.into, &error) ||
+        TakeOption(args, &i, "--preset", &parsed.preset, &error)) {
       if (!error.empty()) return Fail(error);
       continue;
     }
     if (args[i] == "--csv" || args[i] == "--list") {
       (args[i] == "--csv" ? parsed.csv : parsed.list) = true;
+      continue;
+    }
+    if (args[i] == "--dry-run" || args[i] == "--statement-debit-dates") {
+      (args[i] == "--dry-run" ? parsed.dryRun : parsed.statementDebitDates) = true;
       continue;
     }
     if (args[i] == "--from-today" || args[i] == "--yes") {
@@ -415,6 +460,18 @@ int main(int argc, char** argv) {
     return Fail("--min, --max, --major, --ledger and --csv belong to search only");
   }
   if (parsed.list && parsed.command != "undo") return Fail("--list belongs to undo only");
+  mirubo::ImportCommand import;
+  if (parsed.command == "import") {
+    if (positional.size() < 2) return Fail("import には明細のファイルが要ります");
+    import.file = positional.back();
+    import.into = parsed.into.value_or("");
+    import.preset = parsed.preset.value_or("");
+    import.dryRun = parsed.dryRun;
+    import.statementDebitDates = parsed.statementDebitDates;
+    positional.pop_back();
+  } else if (parsed.into || parsed.preset || parsed.dryRun || parsed.statementDebitDates) {
+    return Fail("--into, --preset, --dry-run and --statement-debit-dates belong to import only");
+  }
   if (positional.size() > 2) return Fail("too many arguments; see mirubo-data --help");
   if (positional.size() == 2) parsed.dir = positional[1];
   if ((parsed.today || parsed.fromToday) && parsed.command != "catch-up") {
@@ -442,6 +499,7 @@ int main(int argc, char** argv) {
   if (parsed.command == "catch-up") return CatchUp(dir, parsed.today, parsed.fromToday);
   if (parsed.command == "export-csv") return ExportCsv(dir, csv_options, parsed.output);
   if (parsed.command == "search") return Search(dir, search, parsed.csv);
+  if (parsed.command == "import") return Import(dir, import);
   if (parsed.command == "restore") {
     return backup ? Restore(dir, *backup, parsed.yes) : ListRestorable(dir);
   }
