@@ -1,37 +1,11 @@
 #include "app/data_import.h"
 
-#include <cstdint>
-#include <fstream>
-#include <iterator>
-
 #include "app/data_csv.h"
 #include "app/data_dir_lock.h"
 #include "import/statement_import.h"
 #include "storage/journal.h"
 
 namespace mirubo {
-namespace {
-
-// A statement larger than this is no statement (a year of a busy account is well below 1 MB).
-constexpr std::uintmax_t kMaxStatementBytes = 32u << 20;
-
-Status ReadStatementFile(const std::filesystem::path& file, std::string* bytes) {
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec || !std::filesystem::is_regular_file(file, ec)) {
-    return Status::NotFound("ファイル " + file.string() + " を読めません");
-  }
-  if (size > kMaxStatementBytes) {
-    return Status::InvalidArgument("ファイル " + file.string() +
-                                   " は大きすぎて明細のファイルではありません");
-  }
-  std::ifstream in(file, std::ios::binary);
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) return Status::IoError("ファイル " + file.string() + " を読めません");
-  return Status::Ok();
-}
-
-}  // namespace
 
 Status ImportIntoDataDir(const std::filesystem::path& dir, const ImportCommand& command,
                          const Date& today, ImportCommandResult* result) {

@@ -42,6 +42,7 @@ enum class ItemSource {
   kFile,       // the file's own items (an export of another ledger), where this household has them
   kSameStore,  // the items last used for the same store text
   kSameWords,  // the items last used for a text sharing a word
+  kChosen,     // chosen by the user in the preview
 };
 
 struct ImportRow {

@@ -1,6 +1,9 @@
 #include "import/statement_reader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 
 #include "import/statement_csv.h"
 #include "import/statement_values.h"
@@ -260,6 +263,24 @@ Status ReadWith(const ImportPreset& preset, const std::vector<StatementCells>& r
 }
 
 }  // namespace
+
+Status ReadStatementFile(const std::filesystem::path& file, std::string* bytes) {
+  // A statement larger than this is no statement (a year of a busy account is well below 1 MB).
+  constexpr std::uintmax_t kMaxStatementBytes = 32u << 20;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || !std::filesystem::is_regular_file(file, ec)) {
+    return Status::NotFound("ファイル " + file.string() + " を読めません");
+  }
+  if (size > kMaxStatementBytes) {
+    return Status::InvalidArgument("ファイル " + file.string() +
+                                   " は大きすぎて明細のファイルではありません");
+  }
+  std::ifstream in(file, std::ios::binary);
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return Status::IoError("ファイル " + file.string() + " を読めません");
+  return Status::Ok();
+}
 
 Status ReadStatement(std::string_view bytes, const std::vector<ImportPreset>& presets,
                      std::string_view presetName, Statement* statement) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ struct Statement {
   // Rows with a date whose amount could not be read: "12行目: 金額が読めません".
   std::vector<std::string> unreadable;
 };
+
+// The bytes of the statement file `file`. A file that is not there or not a regular file, or one
+// too large to be a statement, is refused with one line for the user.
+Status ReadStatementFile(const std::filesystem::path& file, std::string* bytes);
 
 // Reads the statement file `bytes` with the preset named `presetName`, or, when it is empty, with
 // the first of `presets` whose header (or first row) the file shows. InvalidArgument with one line
