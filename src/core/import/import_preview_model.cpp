@@ -34,8 +34,10 @@ std::string Marks(const ImportRow& row, bool card) {
 
 }  // namespace
 
-ImportPreviewModel::ImportPreviewModel(Session& session, Dialogs& dialogs)
-    : LedgerEditorModel(session, dialogs, {1, kImportGridColumns, {}, RowsPrompt::kDelete}) {}
+ImportPreviewModel::ImportPreviewModel(Session& session, Dialogs& dialogs,
+                                       std::function<void()> redraw)
+    : LedgerEditorModel(session, dialogs, {1, kImportGridColumns, {}, RowsPrompt::kDelete}),
+      redraw_(std::move(redraw)) {}
 
 const std::array<std::string, kImportGridColumns>& ImportPreviewModel::HeaderTexts() {
   static const std::array<std::string, kImportGridColumns> texts = {
@@ -179,11 +181,12 @@ void ImportPreviewModel::CellStep(int row, int column) {
     case kImportMajorColumn:
     case kImportMiddleColumn:
       cursor_.MoveTo(cursor_.Row(), kImportMajorColumn);
-      OpenMajorList(line.majorItem);
-      if (Trim(line.majorItem).empty()) {
-        // A row without items stands on no item: an unnamed slot would read as its match.
-        lists_.major.highlighted = -1;
-        lists_.middle.visible = false;
+      if (const int first = lists_.FirstChoosable(CashList::kMajor);
+          Trim(line.majorItem).empty() && first >= 0) {
+        // A row without items starts on the first item: an unnamed slot would read as its match.
+        OpenMajorList(lists_.major.items[first]);
+      } else {
+        OpenMajorList(line.majorItem);
       }
       return;
     case kImportMinorColumn:

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ inline constexpr const char* kImportTickMark = "○";
 
 class ImportPreviewModel : public LedgerEditorModel {
  public:
-  ImportPreviewModel(Session& session, Dialogs& dialogs);
+  // `redraw` shows the model's state before a modal step (the number column's prompt).
+  ImportPreviewModel(Session& session, Dialogs& dialogs, std::function<void()> redraw = {});
 
   // Opening the window on a statement file: reads it with the data folder's presets and
   // previews it into the target its preset names, else the cash book. A file that cannot be
@@ -74,7 +76,9 @@ class ImportPreviewModel : public LedgerEditorModel {
   int EntryCount() const override { return static_cast<int>(preview_.rows.size()); }
   void CellStep(int row, int column) override;
   void DeleteRows(int firstRow, int lastRow) override;
-  void Redraw() override {}
+  void Redraw() override {
+    if (redraw_) redraw_();
+  }
 
  private:
   void Rebuild();
@@ -91,6 +95,7 @@ class ImportPreviewModel : public LedgerEditorModel {
   std::string statementText_;
   std::string totalText_;
   bool close_ = false;
+  std::function<void()> redraw_;
 };
 
 }  // namespace mirubo

@@ -70,7 +70,7 @@ TEST_F(ImportPreviewModelTest, ItemsAreChosenByKeysAndTheTickToggles) {
   // Row 2: Enter on the major item, the list's second item, then the middle item.
   model_.GridEnter(2, kImportMajorColumn);
   ASSERT_TRUE(model_.List(CashList::kMajor).visible);
-  model_.ListKeyPressed(CashList::kMajor, ListKey::kDown);
+  EXPECT_EQ(model_.List(CashList::kMajor).highlighted, 0);  // a row without items: the first
   model_.ListKeyPressed(CashList::kMajor, ListKey::kDown);
   model_.ListKeyPressed(CashList::kMajor, ListKey::kEnter);
   model_.ListKeyPressed(CashList::kMiddle, ListKey::kEnter);

@@ -26,6 +26,7 @@ const std::vector<CommandInfo>& AllCommands() {
       {Command::kIconAtStartup, "起動時アイコン状態にする", "mnu_icon", kNoScreen},
       {Command::kCalculatorSettings, "電卓の設定", "mnu_dentaku_setutei", kNoScreen},
       {Command::kSearch, "検索", "mnu_kensaku", kNoScreen},
+      {Command::kImport, "明細の取り込み…", "mnu_meisai", kNoScreen},
       {Command::kMenuHelp, "ミルボメニューヘルプ", "mnu_help_menu", kNoScreen},
       {Command::kVersion, "バージョン情報", "mnu_version", kNoScreen},
       {Command::kExit, "終了(&X)", "mnu_end", kNoScreen},

@@ -26,6 +26,7 @@ enum class Command {
   kIconAtStartup,        // "起動時アイコン状態にする"
   kCalculatorSettings,   // "電卓の設定"
   kSearch,               // "検索"
+  kImport,               // "明細の取り込み…"
   kMenuHelp,             // "ミルボメニューヘルプ"
   kVersion,              // "バージョン情報"
   kExit,                 // "終了(&X)"

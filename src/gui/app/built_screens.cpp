@@ -9,6 +9,7 @@
 #include "cash/cash_editor_screen.h"
 #include "debits/debit_editor_screen.h"
 #include "graphs/graph_screen.h"
+#include "import/import_dialog.h"
 #include "search/search_dialog.h"
 #include "session/session.h"
 #include "shell/closing_day_dialog.h"
@@ -69,6 +70,7 @@ void RegisterBuiltScreens(ScreenRegistry& registry) {
     return new DebitEditorScreen(c, p);
   });
   registry.RegisterDialog(Command::kSearch, ChangingNothing(RunSearch));
+  registry.RegisterDialog(Command::kImport, ChangingNothing(RunImport));
   RegisterHelpScreens(registry);
 }
 

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +19,7 @@
 #include "app/pictures.h"
 #include "app/screen_registry.h"
 #include "app/startup.h"
+#include "import/import_dialog.h"
 #include "session/dialogs.h"
 #include "session/ledger_screen.h"
 #include "session/session.h"
@@ -54,6 +58,31 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const ScreenRegistry&
 
   UpdateActions();
   resize(TwipsSize(this, kMainWindowWidthTwips, kMainWindowHeightTwips));
+  setAcceptDrops(true);
+}
+
+namespace {
+// The one local file `data` carries, else an empty text.
+QString DroppedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return QString();
+  const QUrl url = data->urls().front();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+}  // namespace
+
+// Only over the menu screen, as the menu item: an open ledger screen holds lines it writes back.
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (screen_ == nullptr && !DroppedFile(event->mimeData()).isEmpty()) {
+    event->acceptProposedAction();
+  }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QString file = DroppedFile(event->mimeData());
+  if (screen_ != nullptr || file.isEmpty()) return;
+  event->acceptProposedAction();
+  // The preview is modal: it opens once the drop has finished.
+  QTimer::singleShot(0, this, [this, file] { RunImportFile(context_, file); });
 }
 
 void MainWindow::CreateActions() {

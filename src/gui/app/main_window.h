@@ -7,6 +7,8 @@
 #include "session/screen_context.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QMenuBar;
 class QStackedWidget;
 class QToolButton;
@@ -66,6 +68,9 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A statement file dropped on the frame opens the import's preview on it.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void CreateActions();

@@ -293,6 +293,17 @@ void PaintCommand(QPainter& p, Command command) {
       p.drawEllipse(QPointF(13, 13), 8, 8);
       p.drawLine(QPointF(19, 19), QPointF(28, 28));
       break;
+    case Command::kImport:
+      // A statement with an arrow into the ledger.
+      p.setBrush(kPaper);
+      Pen(p, kInk);
+      p.drawRect(QRectF(4, 3, 16, 22));
+      for (int row = 0; row < 4; ++row) p.drawLine(QPointF(7, 8 + row * 4), QPointF(17, 8 + row * 4));
+      Pen(p, kInk, 2.4);
+      p.drawLine(QPointF(16, 24), QPointF(28, 24));
+      p.drawLine(QPointF(24, 20), QPointF(28, 24));
+      p.drawLine(QPointF(24, 28), QPointF(28, 24));
+      break;
     case Command::kIconAtStartup:
     case Command::kExit:
       Pen(p, kInk, 1.6);
