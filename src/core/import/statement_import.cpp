@@ -15,6 +15,7 @@
 #include "cards/card_file.h"
 #include "search/ledger_search.h"
 #include "search/search_text.h"
+#include "session/undo.h"
 #include "storage/calendar.h"
 #include "storage/ledger_date.h"
 #include "storage/month_file.h"
@@ -402,7 +403,10 @@ Status CommitImport(Session* session, const ImportPreview& preview, ImportOutcom
     return s;
   }
   if (outcome->imported == 0) return Status::Refused("取り込む行がありません。何も書いていません");
-  if (Status s = CommitSessionChange(*session, change, &outcome->written); !s.ok()) return s;
+  const std::string name =
+      "明細の取り込み " + LedgerNameOf(session->master, {preview.target.kind, preview.target.number}) +
+      " " + std::to_string(outcome->imported) + "件";
+  if (Status s = CommitSessionStep(*session, change, name, &outcome->written); !s.ok()) return s;
   session->accountCounts = outcome->accountCounts;
   session->cardCounts = outcome->cardCounts;
   return Status::Ok();

@@ -114,8 +114,8 @@ struct ImportOutcome {
 Status PlanImport(const ImportSource& source, const ImportPreview& preview, FileChange* change,
                   ImportOutcome* outcome);
 
-// Plans the import and writes it as one change through CommitSessionChange; the session's entry
-// counts follow when it is written. Nothing is written when no row fits.
+// Plans the import and writes it as one change, kept as one undo step ("明細の取り込み 現金 12件");
+// the session's entry counts follow when it is written. Nothing is written when no row fits.
 Status CommitImport(Session* session, const ImportPreview& preview, ImportOutcome* outcome);
 
 // The preview as text: one row a line (row, date, text, amount, items, marks), then the totals.

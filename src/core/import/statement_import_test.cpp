@@ -5,6 +5,7 @@
 #include "accounts/account_file.h"
 #include "cards/card_closing_days.h"
 #include "cards/card_file.h"
+#include "session/undo.h"
 #include "storage/month_file.h"
 #include "testing/test_household.h"
 
@@ -90,6 +91,7 @@ TEST_F(StatementImportTest, TheSameFileTwiceAddsNothingAndTwinPurchasesStay) {
   for (const ImportRow& row : first.rows) EXPECT_FALSE(row.duplicate);
   EXPECT_EQ(Import(first).imported, 3);
   EXPECT_EQ(household_.session().accountCounts[0], 3);
+  EXPECT_EQ(UndoNamesOf(household_.path()).undo, "明細の取り込み みずほ 3件");  // one step
 
   const ImportPreview again = Preview(file, account);
   for (const ImportRow& row : again.rows) {
