@@ -159,7 +159,7 @@ ImportPreview MakePreview(const Session& session) {
     std::abort();
   }
   ImportPreview preview;
-  if (!BuildImportPreview(ImportSourceOf(session), statement, {LedgerKind::kCash, 0}, &preview)
+  if (!BuildImportPreview(SearchSourceOf(session), statement, {LedgerKind::kCash, 0}, &preview)
            .ok()) {
     std::abort();
   }
@@ -205,7 +205,7 @@ void BM_ImportTwoThousandRowsIntoCash(benchmark::State& state) {
     state.PauseTiming();
     Session again = TheData().CopyTo(work);
     FileChange change(work);
-    if (!PlanImport(ImportSourceOf(again), preview, &change, &outcome).ok()) std::abort();
+    if (!PlanImport(SearchSourceOf(again), preview, &change, &outcome).ok()) std::abort();
     state.ResumeTiming();
     start = Clock::now();
     WriteOnce(change);

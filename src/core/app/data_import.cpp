@@ -47,7 +47,7 @@ Status ImportIntoDataDir(const std::filesystem::path& dir, const ImportCommand& 
     return s;
   }
   ImportPreview preview;
-  if (Status s = BuildImportPreview(ImportSourceOf(session), statement, *target, &preview);
+  if (Status s = BuildImportPreview(SearchSourceOf(session), statement, *target, &preview);
       !s.ok()) {
     return s;
   }

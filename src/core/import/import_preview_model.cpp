@@ -100,7 +100,7 @@ void ImportPreviewModel::ChooseTarget(int index) {
 void ImportPreviewModel::Rebuild() {
   const bool use_statement_dates = preview_.useStatementDebitDates;
   const Status s =
-      BuildImportPreview(ImportSourceOf(session_), statement_, targets_[targetIndex_], &preview_);
+      BuildImportPreview(SearchSourceOf(session_), statement_, targets_[targetIndex_], &preview_);
   if (!s.ok()) {
     preview_ = ImportPreview{};
     preview_.target = targets_[targetIndex_];

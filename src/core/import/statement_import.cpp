@@ -190,11 +190,6 @@ std::string ImportTargetWord(const ImportTarget& target) {
   return "card" + std::to_string(target.number);
 }
 
-ImportSource ImportSourceOf(const Session& session) {
-  return {session.dataDir, &session.master, session.accountCounts, session.cardCounts,
-          session.TodayDate};
-}
-
 Status BuildImportPreview(const ImportSource& source, const Statement& statement,
                           const ImportTarget& target, ImportPreview* preview) {
   const MasterRecord& master = *source.master;
@@ -205,9 +200,7 @@ Status BuildImportPreview(const ImportSource& source, const Statement& statement
   SearchResult history;
   SearchQuery everything;
   everything.order = SearchOrder::kByDate;
-  const SearchSource search{source.dir, source.master, source.accountCounts, source.cardCounts,
-                            source.today};
-  if (Status s = SearchLedgers(search, everything, &history); !s.ok()) return s;
+  if (Status s = SearchLedgers(source, everything, &history); !s.ok()) return s;
   const FileChange files(source.dir);
   CardClosingDays closing{};
   if (target.kind == LedgerKind::kCard) {
@@ -399,7 +392,7 @@ Status PlanImport(const ImportSource& source, const ImportPreview& preview, File
 
 Status CommitImport(Session* session, const ImportPreview& preview, ImportOutcome* outcome) {
   FileChange change(session->dataDir);
-  if (Status s = PlanImport(ImportSourceOf(*session), preview, &change, outcome); !s.ok()) {
+  if (Status s = PlanImport(SearchSourceOf(*session), preview, &change, outcome); !s.ok()) {
     return s;
   }
   if (outcome->imported == 0) return Status::Refused("取り込む行がありません。何も書いていません");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "import/statement_reader.h"
+#include "search/ledger_search.h"
 #include "session/session.h"
 #include "storage/date.h"
 #include "storage/file_change.h"
@@ -74,16 +75,9 @@ struct ImportPreview {
   bool useStatementDebitDates = false;
 };
 
-// What the preview reads of the data folder: its files, the names and entry counts the session
-// keeps, and today (the end of the cash book's ten years).
-struct ImportSource {
-  std::filesystem::path dir;
-  const MasterRecord* master = nullptr;
-  std::array<int16_t, kAccountCount> accountCounts{};
-  std::array<int16_t, kCardCount> cardCounts{};
-  Date today;
-};
-ImportSource ImportSourceOf(const Session& session);
+// What the preview reads of the data folder is what the search reads: its files, the names and
+// entry counts the session keeps, and today (the end of the cash book's ten years).
+using ImportSource = SearchSource;
 
 // The preview of `statement` into `target`. Reads every ledger once for the history. Refused
 // for an account or a card that has no name (the household does not keep it); a file that

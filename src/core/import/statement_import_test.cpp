@@ -39,7 +39,7 @@ class StatementImportTest : public ::testing::Test {
     EXPECT_TRUE(read.ok()) << read.message();
     ImportPreview preview;
     const Status built =
-        BuildImportPreview(ImportSourceOf(household_.session()), statement, target, &preview);
+        BuildImportPreview(SearchSourceOf(household_.session()), statement, target, &preview);
     EXPECT_TRUE(built.ok()) << built.message();
     return preview;
   }
@@ -216,7 +216,7 @@ TEST_F(StatementImportTest, TargetsAndUnusedLedgers) {
                             &statement)
                   .ok());
   ImportPreview preview;
-  const Status s = BuildImportPreview(ImportSourceOf(household_.session()), statement,
+  const Status s = BuildImportPreview(SearchSourceOf(household_.session()), statement,
                                       {LedgerKind::kAccount, 2}, &preview);
   EXPECT_EQ(s.code(), Status::Code::kRefused);
   EXPECT_EQ(s.message(), "口座2 は名前がなく、使われていません");
