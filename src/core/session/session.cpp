@@ -14,7 +14,15 @@ std::optional<LedgerPlace> TakePlaceToOpen(Session& session, LedgerKind kind) {
   return place;
 }
 
+std::string ReadOnlyRefusal(const Session& session) {
+  return "読み取り専用で開いているため保存できません (" + session.readOnlyReason + ")";
+}
+
 Status CommitSessionChange(const Session& session, const FileChange& change, bool* written) {
+  if (!session.readOnlyReason.empty()) {
+    *written = false;
+    return Status::Refused(ReadOnlyRefusal(session));
+  }
   if (Status ready = Cp932ConvertersReady(); !ready.ok()) {
     *written = false;
     return ready;
