@@ -1,5 +1,6 @@
 #include "app/data_dir_open.h"
 
+#include "app/conflict_copies.h"
 #include "app/data_dir_lock.h"
 #include "app/new_installation.h"
 #include "app/startup.h"
@@ -26,6 +27,53 @@ Status OpenLocked(const std::filesystem::path& dir, const Date& today, DataDirLo
   Status status = RecoverAndCheck(dir, today);
   if (!status.ok()) lock->Release();
   return status;
+}
+
+// Lists the conflict copies in `dir`, if any, and lets the user move them aside, open read-only
+// (*readOnlyReason set) or quit (Refused).
+Status SettleConflictCopies(const std::filesystem::path& dir, Dialogs& dialogs,
+                            std::string* readOnlyReason) {
+  const std::vector<ConflictCopy> copies = FindConflictCopies(dir);
+  if (copies.empty()) return Status::Ok();
+  const int answer = dialogs.ThreeButtonPrompt(
+      "",
+      "同期ツールが作った競合コピーがあります。\n" + ConflictCopiesText(copies) +
+          "どれを残すか決めるまで、読み取り専用で開きます。「" + kMoveConflictCopiesButton +
+          "」で " + kConflictFolderName + " フォルダへ移すと、そのまま使えます。",
+      kMoveConflictCopiesButton, kOpenReadOnlyButton, kQuitButton);
+  if (answer == 0) {
+    std::filesystem::path folder;
+    if (Status s = MoveConflictCopiesAside(dir, copies, &folder); !s.ok()) return s;
+    dialogs.Message("競合コピーを " + folder.string() + " へ移しました。", "",
+                    Dialogs::Buttons::kOk, Dialogs::Icon::kInformation);
+    return Status::Ok();
+  }
+  if (answer != 1) return Status::Refused("競合コピーがあるため終了しました。");
+  *readOnlyReason = "競合コピーがあります: " + copies.front().name +
+                    (copies.size() > 1 ? " ほか " + std::to_string(copies.size() - 1) + " 件" : "");
+  return Status::Ok();
+}
+
+// A read-only start: the files start-up reads are checked, nothing is written.
+Status OpenReadOnly(const std::filesystem::path& dir) {
+  if (IsNewInstallation(dir)) {
+    return Status::Refused(dir.string() + " にはまだデータがありません。読み取り専用では開けません。");
+  }
+  return CheckRequiredFiles(dir);
+}
+
+// The lock is held: conflict copies are settled, then the folder opened.
+Status OpenHeld(const std::filesystem::path& dir, const Date& today, DataDirLock* lock,
+                Dialogs& dialogs, std::string* readOnlyReason) {
+  if (Status s = SettleConflictCopies(dir, dialogs, readOnlyReason); !s.ok()) {
+    lock->Release();
+    return s;
+  }
+  if (!readOnlyReason->empty()) {
+    lock->Release();
+    return OpenReadOnly(dir);
+  }
+  return OpenLocked(dir, today, lock);
 }
 
 }  // namespace
@@ -63,16 +111,13 @@ Status OpenDataDir(const std::filesystem::path& dir, const Date& today, DataDirL
     if (stale && answer == 0) {
       if (status = lock->Try(dir, options.me, true, &state, &holder); !status.ok()) return status;
       if (state != LockState::kHeld) return lock->Acquire(dir);
-      return OpenLocked(dir, today, lock);
+      return OpenHeld(dir, today, lock, *options.dialogs, readOnlyReason);
     }
     if (answer != 1) return Status::Refused(InUseText(holder) + " のため終了しました。");
     *readOnlyReason = "別のコンピュータ (" + holder.host + ") が使用中です";
-    if (IsNewInstallation(dir)) {
-      return Status::Refused(dir.string() + " にはまだデータがありません。読み取り専用では開けません。");
-    }
-    return CheckRequiredFiles(dir);
+    return OpenReadOnly(dir);
   }
-  return OpenLocked(dir, today, lock);
+  return OpenHeld(dir, today, lock, *options.dialogs, readOnlyReason);
 }
 
 }  // namespace mirubo

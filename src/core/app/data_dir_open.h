@@ -29,14 +29,18 @@ struct OpenDataDirOptions {
 inline constexpr const char* kOpenReadOnlyButton = "読み取り専用で開く";
 inline constexpr const char* kQuitButton = "終了";
 inline constexpr const char* kTakeOverButton = "引き継いで開く";
+inline constexpr const char* kMoveConflictCopiesButton = "競合コピーを移す";
 
 // "使用中 (HOST, 開始 TIME)": the question about another computer's lock begins so.
 std::string InUseText(const LockOwner& holder);
 
 // OpenDataDir, asking about another computer's lock: a live one offers "読み取り専用で開く" and
-// "終了", one a day old or more "引き継いで開く" as well. Read-only, *readOnlyReason says why
-// (else it is empty), the lock is not held and nothing at all is written: no journal is
-// finished and no installation made. Refused when the user chose 終了.
+// "終了", one a day old or more "引き継いで開く" as well. Then conflict copies a synchronisation
+// tool left beside the data files (FindConflictCopies) are listed, offering "競合コピーを移す"
+// (into the conflicts folder, after which the folder opens as usual), "読み取り専用で開く" and
+// "終了". Read-only, *readOnlyReason says why (else it is empty), the lock is not held and
+// nothing at all is written: no journal is finished and no installation made. Refused when the
+// user chose 終了.
 Status OpenDataDir(const std::filesystem::path& dir, const Date& today, DataDirLock* lock,
                    const OpenDataDirOptions& options, std::string* readOnlyReason);
 

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <utility>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/backup.h"
+#include "app/conflict_copies.h"
+#include "app/data_check.h"
 #include "app/data_dir_lock.h"
 #include "app/data_dir_open.h"
 #include "app/startup.h"
@@ -171,6 +176,114 @@ TEST_F(TwoComputersTest, AStartThatChangesNothingWritesNothing) {
   expected.erase(kLockFileName);
   EXPECT_EQ(after, expected);
   EXPECT_EQ(FileText(pcA_.path() / kLockFileName), "");
+}
+
+// Both computers changed kouza3.dat (and a month file) before either copy reached the other:
+// each tool leaves the other computer's version beside the file under its own kind of name.
+const char* const kConflictNames[] = {
+    "kouza3 (Taro's conflicted copy 2026-12-14).dat",       // Dropbox
+    "kouza3 (conflicted copy 2026-12-14 101010).dat",       // Nextcloud
+    "kouza3.sync-conflict-20261214-101010-ABCDEFG.dat",     // Syncthing
+    "kouza3 (1).dat",                                       // numbered
+    "kouza3.dat~",                                          // left by a replace
+    "mirubo.sync-conflict-20261214-101010-ABCDEFG.612",     // a month file, Syncthing
+    "mirubo (conflicted copy 2026-12-14 101010).dat",       // the master file
+};
+
+TEST(ConflictCopyTest, EachToolsNameLeadsBackToItsDataFile) {
+  const std::pair<const char*, const char*> named[] = {
+      {kConflictNames[0], "kouza3.dat"}, {kConflictNames[1], "kouza3.dat"},
+      {kConflictNames[2], "kouza3.dat"}, {kConflictNames[3], "kouza3.dat"},
+      {kConflictNames[4], "kouza3.dat"}, {kConflictNames[5], "mirubo.612"},
+      {kConflictNames[6], "mirubo.dat"},
+  };
+  for (const auto& [name, original] : named) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ConflictCopyOriginal(name), std::optional<std::string>(original));
+  }
+  // Data files themselves and the program's other files are no copies.
+  for (const char* name : {"kouza3.dat", "mirubo.612", "mirubo.lock", "notes (1).txt", "kouza3.txt~",
+                           "kouza3 (copy).dat", "kouza99 (1).dat"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ConflictCopyOriginal(name), std::nullopt);
+  }
+}
+
+class ConflictCopiesAtStartTest : public TwoComputersTest {
+ protected:
+  // B's kouza3.dat is A's other version, left under `name`.
+  void LeaveCopy(const std::string& name) {
+    WriteFileBytes(pcA_.path() / name, std::vector<uint8_t>{1, 2, 3});
+  }
+  Status OpenOnA(ScriptedDialogs& dialogs, DataDirLock* lock, std::string* reason) {
+    OpenDataDirOptions options;
+    options.dialogs = &dialogs;
+    options.me = LockOwner{"pc-a", 300, 1'800'000'000};
+    return OpenDataDir(pcA_.path(), kToday, lock, options, reason);
+  }
+};
+
+TEST_F(ConflictCopiesAtStartTest, EveryKindIsListedAndTheFolderOpensReadOnlyUntilResolved) {
+  for (const char* name : kConflictNames) LeaveCopy(name);
+  const auto before = AllFiles(pcA_.path());
+
+  std::vector<std::string> findings;
+  ASSERT_TRUE(CheckDataDir(pcA_.path(), &findings).ok());
+  for (const char* name : kConflictNames) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(std::count_if(findings.begin(), findings.end(),
+                            [&](const std::string& f) { return f.rfind(name, 0) == 0; }),
+              1);
+  }
+
+  ScriptedDialogs dialogs;
+  dialogs.promptAnswers = {1};
+  DataDirLock lock;
+  std::string reason;
+  ASSERT_TRUE(OpenOnA(dialogs, &lock, &reason).ok());
+  ASSERT_EQ(dialogs.prompts.size(), 1u);
+  for (const char* name : kConflictNames) {
+    EXPECT_NE(dialogs.prompts[0].message.find(name), std::string::npos) << name;
+  }
+  EXPECT_EQ(dialogs.prompts[0].buttons[0], kMoveConflictCopiesButton);
+  EXPECT_NE(reason.find("競合コピー"), std::string::npos);
+  EXPECT_FALSE(lock.held());
+  auto after = AllFiles(pcA_.path());
+  EXPECT_EQ(after, before);
+
+  // Quitting leaves everything as it was too.
+  ScriptedDialogs quit;
+  quit.promptAnswers = {2};
+  EXPECT_EQ(OpenOnA(quit, &lock, &reason).code(), Status::Code::kRefused);
+  EXPECT_EQ(AllFiles(pcA_.path()), before);
+}
+
+TEST_F(ConflictCopiesAtStartTest, TheButtonMovesThemAsideAndNothingIsLost) {
+  for (const char* name : kConflictNames) LeaveCopy(name);
+  // A copy moved aside at an earlier start keeps its place: the new one gets a number.
+  fs::create_directory(pcA_.path() / kConflictFolderName);
+  WriteFileBytes(pcA_.path() / kConflictFolderName / kConflictNames[3], {9});
+
+  ScriptedDialogs dialogs;
+  dialogs.promptAnswers = {0};
+  DataDirLock lock;
+  std::string reason;
+  ASSERT_TRUE(OpenOnA(dialogs, &lock, &reason).ok());
+  EXPECT_TRUE(reason.empty());
+  EXPECT_TRUE(lock.held());
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs.messages[0].text.find(kConflictFolderName), std::string::npos);
+  EXPECT_TRUE(FindConflictCopies(pcA_.path()).empty());
+  const fs::path aside = pcA_.path() / kConflictFolderName;
+  for (const char* name : kConflictNames) {
+    if (name == kConflictNames[3]) continue;  // checked below
+    EXPECT_EQ(FileBytes(aside / name), (std::vector<uint8_t>{1, 2, 3})) << name;
+  }
+  EXPECT_EQ(FileBytes(aside / (std::string(kConflictNames[3]) + ".1")), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(FileBytes(aside / kConflictNames[3]), (std::vector<uint8_t>{9}));
+  std::vector<std::string> findings;
+  ASSERT_TRUE(CheckDataDir(pcA_.path(), &findings).ok());
+  EXPECT_TRUE(findings.empty()) << findings.front();
 }
 
 }  // namespace
