@@ -36,7 +36,7 @@ Status SettleConflictCopies(const std::filesystem::path& dir, Dialogs& dialogs,
   const std::vector<ConflictCopy> copies = FindConflictCopies(dir);
   if (copies.empty()) return Status::Ok();
   const int answer = dialogs.ThreeButtonPrompt(
-      "",
+      kProgramTitle,
       "同期ツールが作った競合コピーがあります。\n" + ConflictCopiesText(copies) +
           "どれを残すか決めるまで、読み取り専用で開きます。「" + kMoveConflictCopiesButton +
           "」で " + kConflictFolderName + " フォルダへ移すと、そのまま使えます。",
@@ -107,7 +107,7 @@ Status OpenDataDir(const std::filesystem::path& dir, const Date& today, DataDirL
                : "");
     // The third button, which Esc and closing the prompt answer, quits.
     const int answer = options.dialogs->ThreeButtonPrompt(
-        "", question, stale ? kTakeOverButton : "", kOpenReadOnlyButton, kQuitButton);
+        kProgramTitle, question, stale ? kTakeOverButton : "", kOpenReadOnlyButton, kQuitButton);
     if (stale && answer == 0) {
       if (status = lock->Try(dir, options.me, true, &state, &holder); !status.ok()) return status;
       if (state != LockState::kHeld) return lock->Acquire(dir);

@@ -66,7 +66,8 @@ struct Session {
   // The file-system calls under the changes that touch several files; the disk when not set.
   FileWriter* writer = nullptr;
   // Why the data folder is open read-only (another computer uses it, ...); empty when it may be
-  // written. Read-only, nothing is written: CommitSessionChange refuses every change.
+  // written. Read-only, nothing is written: CommitSessionChange refuses every change that would
+  // alter a file.
   std::string readOnlyReason;
 };
 
