@@ -70,20 +70,7 @@ std::optional<SessionChange> ChangeMadeBy(Command command) {
 }
 
 bool CommandWrites(Command command) {
-  switch (command) {
-    case Command::kMajorItems:
-    case Command::kMiddleItems:
-    case Command::kClosingDay:
-    case Command::kAccountNames:
-    case Command::kCardNames:
-    case Command::kInitialScreen:
-    case Command::kAnniversarySettings:
-    case Command::kIconAtStartup:
-    case Command::kCalculatorSettings:
-      return true;
-    default:
-      return false;
-  }
+  return KeepsSettings(command) || command == Command::kIconAtStartup;
 }
 
 }  // namespace mirubo
