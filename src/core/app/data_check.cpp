@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "accounts/account_file.h"
+#include "app/conflict_copies.h"
 #include "app/data_dump.h"
 #include "app/new_installation.h"
 #include "cards/card_file.h"
@@ -39,6 +40,10 @@ class Checker {
 
   Status Run() {
     if (Status s = CheckJournal(); !s.ok()) return s;
+    // A synchronisation tool's conflict copy holds another computer's version of a data file.
+    for (const ConflictCopy& copy : FindConflictCopies(dir_)) {
+      Report(copy.name, copy.original + " の競合コピーです (どちらを残すか決めて下さい)");
+    }
     if (Status s = CheckMaster(); !s.ok()) return s;
     if (Status s = CheckLastAmounts(); !s.ok()) return s;
     if (Status s = CheckClipboard(); !s.ok()) return s;

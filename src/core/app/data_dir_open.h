@@ -1,13 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
+#include "app/data_dir_lock.h"
 #include "storage/date.h"
 #include "storage/status.h"
 
 namespace mirubo {
 
-class DataDirLock;
+class Dialogs;
 
 // Start-up's first steps on the data directory, before any data is read: creates the directory
 // when missing, takes its lock into *lock, finishes or drops a change an earlier run left in the
@@ -15,5 +17,31 @@ class DataDirLock;
 // holds none, else checks that every file start-up needs is there. A refusal
 // (directory in use, a missing account or card file) writes nothing to the data files.
 Status OpenDataDir(const std::filesystem::path& dir, const Date& today, DataDirLock* lock);
+
+// How a start with a window settles a lock another computer holds.
+struct OpenDataDirOptions {
+  // Asks the user; without it such a lock refuses the start.
+  Dialogs* dialogs = nullptr;
+  // This program as the lock records it.
+  LockOwner me = ThisProgram();
+};
+
+inline constexpr const char* kOpenReadOnlyButton = "読み取り専用で開く";
+inline constexpr const char* kQuitButton = "終了";
+inline constexpr const char* kTakeOverButton = "引き継いで開く";
+inline constexpr const char* kMoveConflictCopiesButton = "競合コピーを移す";
+
+// "使用中 (HOST, 開始 TIME)": the question about another computer's lock begins so.
+std::string InUseText(const LockOwner& holder);
+
+// OpenDataDir, asking about another computer's lock: a live one offers "読み取り専用で開く" and
+// "終了", one a day old or more "引き継いで開く" as well. Then conflict copies a synchronisation
+// tool left beside the data files (FindConflictCopies) are listed, offering "競合コピーを移す"
+// (into the conflicts folder, after which the folder opens as usual), "読み取り専用で開く" and
+// "終了". Read-only, *readOnlyReason says why (else it is empty), the lock is not held and
+// nothing at all is written: no journal is finished and no installation made. Refused when the
+// user chose 終了.
+Status OpenDataDir(const std::filesystem::path& dir, const Date& today, DataDirLock* lock,
+                   const OpenDataDirOptions& options, std::string* readOnlyReason);
 
 }  // namespace mirubo

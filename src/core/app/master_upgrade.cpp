@@ -20,6 +20,8 @@ bool Below(MasterRecord& m, int16_t threshold) {
 // Works on the record as the caller has just loaded it. The steps run on a copy that replaces
 // the caller's record only when every step, the legacy file conversion included, has succeeded;
 // both file steps can run again without harm, so a failed start-up can simply be repeated.
+bool NeedsUpgrade(const MasterRecord& record) { return record.version < kCurrentVersion; }
+
 Status UpgradeMasterRecord(const std::filesystem::path& dir, MasterRecord* record) {
   if (record->version >= kCurrentVersion) return Status::Ok();
   MasterRecord m = *record;

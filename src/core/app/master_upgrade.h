@@ -12,6 +12,9 @@ namespace mirubo {
 // opened.
 Status UpgradeMasterRecord(const std::filesystem::path& dir, MasterRecord* record);
 
+// Whether UpgradeMasterRecord would change `record` (and write files).
+bool NeedsUpgrade(const MasterRecord& record);
+
 // Replaces the window settings that old records hold as text bytes (Memo_Top 29570 with
 // Memo_Left 30850) by the defaults.
 void RepairWindowSettings(MasterRecord* record);

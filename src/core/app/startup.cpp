@@ -132,12 +132,18 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
   const bool clock_set_back =
       master.lastStartYear > 0 &&
       DateKey(today) < DateKey({master.lastStartYear, master.lastStartMonth, master.lastStartDay});
-  if (!clock_set_back) {
+  const bool read_only = !options.readOnlyReason.empty();
+  loaded.readOnlyReason = options.readOnlyReason;
+  if (!clock_set_back && !read_only) {
     if (s = BackUpDataDir(dir, today); !s.ok()) return s;
   }
   if (s = LoadClipboard(dir, &loaded.clipboard); !s.ok()) return s;
   if (s = LoadLastAmounts(dir, &loaded.lastAmounts); !s.ok()) return s;
   const int16_t version = loaded.master.version;
+  if (read_only && NeedsUpgrade(loaded.master)) {
+    return Status::Refused("データが古い形式のため、読み取り専用では開けません (" +
+                           options.readOnlyReason + ")");
+  }
   if (s = UpgradeMasterRecord(dir, &loaded.master); !s.ok()) return s;
   // An upgrade rewrites or replaces ledger files: what was opened before is opened again.
   if (loaded.master.version != version) {
@@ -173,9 +179,17 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
 
   // The postings and the new last-start date and remaining counts reach the files together or
   // not at all: a start that is killed or fails part-way never posts a day twice.
+  CatchUpReport report;
+  if (read_only) {
+    // What fell due is posted by the program that may write, at its next start.
+    loaded.DisplayDate = loaded.TodayDate;
+    RepairWindowSettings(&loaded.master);
+    if (options.report) *options.report = std::move(report);
+    *session = std::move(loaded);
+    return Status::Ok();
+  }
   FileChange change(dir);
   bool master_changed = false;
-  CatchUpReport report;
   Status posted = PostDueDebits(&loaded, &change, &master_changed, early, &report, &due_cards);
   // A posting a full account refused does not stop the start; the others are all made.
   if (!posted.ok() && posted.code() != Status::Code::kRefused) return posted;
@@ -205,6 +219,7 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
 }
 
 Status SaveAllData(const Session& session) {
+  if (!session.readOnlyReason.empty()) return Status::Ok();
   FileChange change(session.dataDir);
   change.WriteAt(kMasterFileName, 0, EncodeMasterRecord(session.master));
   // A count that makes no sense leaves its file alone; the rest is still saved, and that file

@@ -47,6 +47,9 @@ struct StartUpOptions {
   FileWriter* writer = nullptr;
   // When set, receives what the catch-up posted and what was refused.
   CatchUpReport* report = nullptr;
+  // Why the folder opens read-only (OpenDataDir), else empty. Read-only, start-up writes
+  // nothing: no backup, no posting, no last-start date; the session keeps the reason.
+  std::string readOnlyReason;
 };
 
 // The question asked about a last start before 1980; OK posts from it, Cancel starts from today.
@@ -64,7 +67,7 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
                    const StartUpOptions& options = {});
 
 // The data steps of shut-down: master record, end markers, clipboard, last amounts, written
-// together all or nothing; what did not change is not written.
+// together all or nothing; what did not change is not written, and nothing read-only.
 Status SaveAllData(const Session& session);
 
 inline constexpr const char* kSaveAllFailedMessage = "データを保存できませんでした。";

@@ -122,6 +122,8 @@ Status CashEditorModel::SaveDisplayedDay(const std::string& what) {
   // An empty day that only makes its month's file is nothing the user did to take back.
   const bool onlyMakesTheFile =
       day_.entryCount == 0 && !change.Exists(MonthFileName(date.year, date.month));
+  // Read-only, a look at a month without a file makes none.
+  if (onlyMakesTheFile && !session_.readOnlyReason.empty()) return Status::Ok();
   Status status = GatherDay(&change);
   bool written = false;
   if (status.ok() && onlyMakesTheFile) {

@@ -876,5 +876,32 @@ TEST(ClipboardTransferFaultTest, TheTransferredLinesReachTheDayAllOrNothing) {
   ExpectAllOrNothing(setUp, transfer, {MonthFileName(1997, 3)});
 }
 
+// A read-only folder lets the editor show and leave a day, a month without a file too, writing
+// nothing; a line entered there is refused with the reason and not written.
+TEST_F(CashEditorModelTest, ReadOnlyShowsDaysAndRefusesOnlyARealChange) {
+  session_.readOnlyReason = "別のコンピュータ (pc-b) が使用中です";
+  Open();
+  EXPECT_TRUE(model_.CloseCashEditor());
+  EXPECT_TRUE(DirectoryFiles(dir_.path()).empty());
+  EXPECT_TRUE(dialogs_.messages.empty());
+
+  WriteDay(today_, DayOf(1));
+  const auto before = DirectoryFiles(dir_.path());
+  Open();
+  EXPECT_TRUE(model_.CloseCashEditor());  // the day as it stands: no write to refuse
+  EXPECT_TRUE(dialogs_.messages.empty());
+
+  Open();
+  model_.GridEnter(2, 1);
+  Press(CashList::kMajor, ListKey::kEnter);
+  Press(CashList::kMiddle, ListKey::kEnter);
+  dialogs_.amounts.push_back(500);
+  model_.AcceptMinorItem("パン");
+  ASSERT_FALSE(dialogs_.messages.empty());
+  EXPECT_NE(dialogs_.messages.back().text.find(ReadOnlyRefusal(session_)), std::string::npos)
+      << dialogs_.messages.back().text;
+  EXPECT_EQ(DirectoryFiles(dir_.path()), before);
+}
+
 }  // namespace
 }  // namespace mirubo

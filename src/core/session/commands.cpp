@@ -70,4 +70,8 @@ std::optional<SessionChange> ChangeMadeBy(Command command) {
   }
 }
 
+bool CommandWrites(Command command) {
+  return KeepsSettings(command) || command == Command::kIconAtStartup;
+}
+
 }  // namespace mirubo

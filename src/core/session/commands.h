@@ -56,6 +56,11 @@ std::optional<SessionChange> ChangeMadeBy(Command command);
 // Whether `command` is a settings dialog whose OK the user can take back as one step.
 bool KeepsSettings(Command command);
 
+// Whether `command` is a setting that stores what the user confirms: refused, with the reason,
+// while the data folder is open read-only. The ledger screens open all the same; a change made
+// there is refused as it is stored (CommitSessionChange).
+bool CommandWrites(Command command);
+
 // The help screens a ledger screen's help menu opens (the main window's own help is the command
 // "ミルボメニューヘルプ").
 enum class HelpScreen {

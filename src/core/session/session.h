@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "storage/date.h"
 #include "storage/file_change.h"
@@ -64,7 +65,18 @@ struct Session {
   std::optional<LedgerPlace> placeToOpen;
   // The file-system calls under the changes that touch several files; the disk when not set.
   FileWriter* writer = nullptr;
+  // Why the data folder is open read-only (another computer uses it, ...); empty when it may be
+  // written. Read-only, nothing is written: CommitSessionChange refuses every change that would
+  // alter a file.
+  std::string readOnlyReason;
 };
+
+// The main window's title says so while the folder is open read-only.
+inline constexpr const char* kReadOnlyTitle = "読み取り専用";
+
+// "読み取り専用で開いているため保存できません (REASON)": the answer to a change of a read-only
+// session.
+std::string ReadOnlyRefusal(const Session& session);
 
 // The place a ledger editor of `kind` is to open on, taken out of the session: a place left for
 // another kind of editor is dropped, so that it never reaches a later opening.

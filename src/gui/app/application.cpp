@@ -52,7 +52,10 @@ Application::~Application() {
 }
 
 bool Application::StartUp(const std::filesystem::path& dataDir, int splashMilliseconds) {
-  Status status = OpenDataDir(dataDir, clock_.Today(), &lock_);
+  OpenDataDirOptions open;
+  open.dialogs = &dialogs_;
+  std::string readOnlyReason;
+  Status status = OpenDataDir(dataDir, clock_.Today(), &lock_, open, &readOnlyReason);
   if (!status.ok()) {
     Refuse(status.message());
     return false;
@@ -74,6 +77,7 @@ bool Application::StartUp(const std::filesystem::path& dataDir, int splashMillis
   QApplication::setOverrideCursor(Qt::WaitCursor);
   StartUpOptions options;
   options.dialogs = &dialogs_;
+  options.readOnlyReason = readOnlyReason;
   status = StartUpData(dataDir, clock_, &session_, options);
   QApplication::restoreOverrideCursor();
   if (status.code() == Status::Code::kRefused) {

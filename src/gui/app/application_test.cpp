@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <ctime>
 #include <filesystem>
 #include <map>
 
@@ -179,6 +180,35 @@ TEST_F(ApplicationTest, TheAnniversaryComesBeforeTheInitialScreen) {
   program.Window()->close();
   EXPECT_TRUE(ended);
   EXPECT_EQ(log_.back(), "finish 1");
+}
+
+// Another computer holds the folder: the user opens it read-only; the window says so, a setting
+// that stores is refused with the reason, and shut-down writes nothing at all.
+TEST_F(ApplicationTest, AFolderAnotherComputerUsesOpensReadOnlyWhenTheUserChoosesSo) {
+  MakeInstallation();
+  const std::string record =
+      EncodeLockOwner(LockOwner{"another-pc", 4321, static_cast<int64_t>(std::time(nullptr)) - 600});
+  WriteFileBytes(dir_.path() / kLockFileName, std::vector<uint8_t>(record.begin(), record.end()));
+  const auto before = DirectoryFiles(dir_.path());
+  dialogs_.promptAnswers = {1};
+
+  Application program(dialogs_, registry_, clock_);
+  ASSERT_TRUE(program.StartUp(dir_.path(), 10));
+  ASSERT_EQ(dialogs_.prompts.size(), 1u);
+  EXPECT_EQ(dialogs_.prompts[0].message.rfind("使用中 (another-pc, 開始 ", 0), 0u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.Window()->isVisible(); }, 5000));
+  EXPECT_EQ(program.Window()->windowTitle(), "ミルボ for win95 [読み取り専用]");
+
+  program.Window()->Action(Command::kClosingDay)->trigger();
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text, ReadOnlyRefusal(program.session()));
+  EXPECT_NE(dialogs_.messages[0].text.find("another-pc"), std::string::npos);
+
+  bool ended = false;
+  QObject::connect(&program, &Application::Ended, [&] { ended = true; });
+  program.Window()->close();
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(DirectoryFiles(dir_.path()), before);
 }
 
 }  // namespace

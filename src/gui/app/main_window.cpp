@@ -263,6 +263,9 @@ void MainWindow::PlaceAtStartUp() {
 
 void MainWindow::ShowAtStartUp() {
   UpdateActions();
+  if (!session_.readOnlyReason.empty()) {
+    setWindowTitle(QString(kProgramTitle) + " [" + kReadOnlyTitle + "]");
+  }
   screens_->setCurrentWidget(menuScreen_);
   menuScreen_->setFocus();
   if (model_.IconAtStartup()) {
@@ -285,6 +288,13 @@ void MainWindow::ShowAtStartUp() {
 
 void MainWindow::RunCommand(Command command) {
   if (!Available(command)) return;
+  // Read-only, the settings that store what they change are refused here, for every way in
+  // (menus, toolbar, menu screen, the screens' own menus).
+  if (!session_.readOnlyReason.empty() && CommandWrites(command)) {
+    dialogs_.Message(ReadOnlyRefusal(session_), "", Dialogs::Buttons::kOk,
+                     Dialogs::Icon::kExclamation);
+    return;
+  }
   const CommandInfo& info = InfoOf(command);
   if (info.screen != kNoScreen) {
     OpenLedgerScreen(info.screen);

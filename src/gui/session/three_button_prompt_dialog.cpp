@@ -34,6 +34,7 @@ ThreeButtonPromptDialog::ThreeButtonPromptDialog(ThreeButtonPromptModel model, Q
     button->setToolTip(QString("%1キー").arg(i + 1));
     button->installEventFilter(this);
     buttons->addWidget(button);
+    button->setVisible(!model_.ButtonText(i).empty());  // a prompt of two choices
     connect(button, &QPushButton::clicked, this, [this, i] { Answer(i); });
     buttons_[i] = button;
   }
