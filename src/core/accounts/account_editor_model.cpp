@@ -459,7 +459,7 @@ void AccountEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amo
     bool written = false;
     if (status.ok()) {
       status = CommitSessionStep(
-          session_, change, AccountStepName(session_.master, account_, "振替の記入"), &written);
+          session_, change, AccountStepName(session_.master, account_, "の振替の記入"), &written);
     }
     if (written) {
       SyncCount();

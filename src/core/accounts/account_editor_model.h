@@ -84,7 +84,7 @@ class AccountEditorModel : public LedgerEditorModel {
   // Writes the shown ledger through the session's writer, as one undo step named by the account
   // and `what`. The account's entry count in the session follows the file: it changes only when
   // the ledger is written.
-  Status SaveShownLedger(const std::string& what = "記入");
+  Status SaveShownLedger(const std::string& what = "の記入");
 
   // ---- the ledger (rows 1 to count) ----
   // A new entry dated `date` with empty items and amounts at the place of the insertion rule;
@@ -145,7 +145,7 @@ class AccountEditorModel : public LedgerEditorModel {
  private:
   void LoadShownAccount();
   // Saves the shown ledger; a failure is reported. Returns whether the ledger is safe to leave.
-  bool SaveReporting(const std::string& what = "記入");
+  bool SaveReporting(const std::string& what = "の記入");
   // An entry finished (its amount given, its items or date changed outside the entry chain) or
   // entries deleted: the ledger is written at once, so that each is one step the user can take
   // back.

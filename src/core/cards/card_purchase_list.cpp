@@ -65,7 +65,7 @@ Status StoreCardPurchases(Session* session, int card, const CardPurchases& purch
   Status status = SaveCardPurchases(&change, card, purchases);
   bool written = false;
   if (status.ok()) {
-    status = CommitSessionStep(*session, change, CardStepName(session->master, card, "記入"),
+    status = CommitSessionStep(*session, change, CardStepName(session->master, card, "の記入"),
                                &written);
   }
   if (written) session->cardCounts[card - 1] = static_cast<int16_t>(purchases.size());
@@ -83,8 +83,8 @@ Status ApplyCardAmount(Session* session, int card, CardPurchases* purchases,
   Status status = WriteCardRecord(&change, card, request.row, purchase);
   bool written = false;
   if (status.ok()) {
-    status = CommitSessionStep(*session, change, CardStepName(session->master, card, "金額の入力"),
-                               &written);
+    status = CommitSessionStep(*session, change,
+                               CardStepName(session->master, card, "の金額の入力"), &written);
   }
   // The list shows what the file holds: a purchase whose amount could not be written keeps the
   // amount it had.

@@ -30,14 +30,14 @@ std::string AccountStepName(const MasterRecord& master, int account, const std::
                          ? VisibleText(master.accountNames[account - 1])
                          : std::string();
   if (name.empty()) name = "口座" + std::to_string(account);
-  return "口座 " + name + " の" + what;
+  return "口座 " + name + " " + what;
 }
 
 std::string CardStepName(const MasterRecord& master, int card, const std::string& what) {
   std::string name =
       card >= 1 && card <= kCardCount ? VisibleText(master.cards[card - 1].name) : std::string();
   if (name.empty()) name = "カード" + std::to_string(card);
-  return "カード " + name + " の" + what;
+  return "カード " + name + " " + what;
 }
 
 StepRecorder::StepRecorder(const FileChange& change, std::string name,

@@ -40,7 +40,8 @@ class StepRecorder {
   Status read_;
 };
 
-// The names steps go by: "3月5日 現金の記入", "口座 三井 の記入", "カード 楽天 の記入".
+// The names steps go by: "3月5日 現金の記入", "口座 三井 の記入", "口座 三井 食費 の入力",
+// "カード 楽天 の記入" (`what` follows the account's or card's name after a space).
 std::string DayStepName(const Date& date, const std::string& what);
 std::string AccountStepName(const MasterRecord& master, int account, const std::string& what);
 std::string CardStepName(const MasterRecord& master, int card, const std::string& what);

@@ -4,13 +4,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QTimer>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -123,9 +123,11 @@ void MainWindow::AddStepActions(QMenuBar* bar) {
   QMenu* edit = nullptr;
   QAction* help = nullptr;
   for (QAction* item : bar->actions()) {
-    if (item->menu() == nullptr) continue;
-    if (item->text().startsWith(QStringLiteral("編集"))) edit = item->menu();
-    if (item->text().startsWith(QStringLiteral("ﾍﾙﾌﾟ"))) help = item;
+    // A screen's ﾍﾙﾌﾟ is a command of the bar, the frame's a menu.
+    if (item->text().startsWith(QStringLiteral("ﾍﾙﾌﾟ")) && help == nullptr) help = item;
+    if (item->menu() != nullptr && item->text().startsWith(QStringLiteral("編集"))) {
+      edit = item->menu();
+    }
   }
   if (edit == nullptr) {
     edit = new QMenu(QStringLiteral("編集(&E)"), bar);
