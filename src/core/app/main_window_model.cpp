@@ -115,14 +115,14 @@ void MainWindowModel::CommandFinished(Command command, bool confirmed, Dialogs& 
   }
 }
 
-std::string MainWindowModel::StepMenuText(UndoDirection direction) const {
-  const UndoMenuNames names = UndoNamesOf(session_.dataDir);
-  return direction == UndoDirection::kUndo ? UndoMenuText(names.undo) : RedoMenuText(names.redo);
-}
+UndoMenuNames MainWindowModel::StepNames() const { return UndoNamesOf(session_.dataDir); }
 
-bool MainWindowModel::CanStep(UndoDirection direction) const {
-  const UndoMenuNames names = UndoNamesOf(session_.dataDir);
-  return (direction == UndoDirection::kUndo ? names.undo : names.redo).has_value();
+MainWindowModel::StepMenuItem MainWindowModel::StepMenu(UndoDirection direction,
+                                                        const UndoMenuNames& names) const {
+  const std::optional<std::string>& name =
+      direction == UndoDirection::kUndo ? names.undo : names.redo;
+  return {direction == UndoDirection::kUndo ? UndoMenuText(name) : RedoMenuText(name),
+          name.has_value()};
 }
 
 bool MainWindowModel::Step(UndoDirection direction, Dialogs& dialogs) {

@@ -92,8 +92,12 @@ class MainWindowModel {
   // is a step, and the step taken, once the open screen has saved and closed. Taking back a
   // start's automatic debits is asked first. Failures are shown; returns whether the files
   // changed, so that the screens show them afresh.
-  std::string StepMenuText(UndoDirection direction) const;
-  bool CanStep(UndoDirection direction) const;
+  struct StepMenuItem {
+    std::string text;
+    bool enabled = false;
+  };
+  StepMenuItem StepMenu(UndoDirection direction, const UndoMenuNames& names) const;
+  UndoMenuNames StepNames() const;
   bool Step(UndoDirection direction, Dialogs& dialogs);
   // The screen to open again after a step, on the place it showed (the cash editor's day).
   void ReopenOnShownPlace(int screen);

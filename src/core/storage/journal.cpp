@@ -31,12 +31,6 @@ constexpr std::string_view kDoneMark = "DONE";
 // before anything is written; a larger journal is not one this program wrote.
 constexpr size_t kJournalSizeLimit = size_t{64} << 20;
 
-// A name the journal may write: one plain file of the data directory.
-bool IsPlainFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
-}
-
 Status Errno(FileOperation operation, const std::filesystem::path& path) {
   const Status s = OsError(operation, path);
   return Status::IoError(s.message());

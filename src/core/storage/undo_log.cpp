@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "storage/byte_stream.h"
+#include "storage/data_folder.h"
 #include "storage/journal.h"
 #include "storage/os_error.h"
 #include "storage/slot_file.h"
@@ -22,11 +23,6 @@ constexpr std::string_view kDoneSuffix = ".step";
 constexpr std::string_view kUndoneSuffix = ".undone";
 // Differences closer than this are kept in one range: fewer, slightly longer ranges.
 constexpr uint64_t kJoinGap = 16;
-
-bool IsPlainFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
-}
 
 // The bytes of `file` within [begin, end), as far as the file reaches.
 std::vector<uint8_t> Slice(const std::vector<uint8_t>& file, uint64_t begin, uint64_t end) {

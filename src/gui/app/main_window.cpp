@@ -142,10 +142,14 @@ void MainWindow::AddStepActions(QMenuBar* bar) {
 }
 
 void MainWindow::UpdateStepActions() {
-  undoAction_->setText(QString::fromStdString(model_.StepMenuText(UndoDirection::kUndo)));
-  redoAction_->setText(QString::fromStdString(model_.StepMenuText(UndoDirection::kRedo)));
-  undoAction_->setEnabled(model_.CanStep(UndoDirection::kUndo));
-  redoAction_->setEnabled(model_.CanStep(UndoDirection::kRedo));
+  // The history is read once for both items.
+  const UndoMenuNames names = model_.StepNames();
+  for (const auto& [action, direction] : {std::pair{undoAction_, UndoDirection::kUndo},
+                                          std::pair{redoAction_, UndoDirection::kRedo}}) {
+    const MainWindowModel::StepMenuItem item = model_.StepMenu(direction, names);
+    action->setText(QString::fromStdString(item.text));
+    action->setEnabled(item.enabled);
+  }
 }
 
 void MainWindow::StepThroughHistory(UndoDirection direction) {
