@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools # Qt Widgets, PrintSupport, Test; moc
+  qt6-base-private-dev            # Qt's scaling class: the display scale chosen from the screen
   qt6-charts-dev                  # Qt Charts for the graph window
   libqt6opengl6-dev               # Qt Charts' CMake package requires Qt OpenGL's
   libgl-dev                       # Qt Gui's CMake package requires OpenGL headers

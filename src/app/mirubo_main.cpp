@@ -13,6 +13,9 @@
 #include "app/screen_registry.h"
 #include "app/startup.h"
 #include "session/clock.h"
+#include "session/desktop_colours.h"
+#include "shell/display_scale.h"
+#include "shell/display_scaling.h"
 
 namespace {
 
@@ -68,7 +71,9 @@ int main(int argc, char** argv) {
           dataDir, mirubo::RunningInstance::CurrentDisplay()))) {
     return 0;
   }
+  mirubo::ApplyDisplayScale(mirubo::ResolveConfigDir());
   mirubo::UseJapaneseFont();
+  mirubo::UseDesktopColours();
   mirubo::UseJapaneseTranslation(app);
 
   mirubo::ScreenRegistry registry;

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kMinorBoxChars = 16;
 constexpr size_t kMinorItemBytes = 20;
-constexpr int kBelowTop = kAccountGridVisibleRows - 1;
 constexpr const char* kTransferChoices[] = {kToCashItem, kFromCashItem, kToAccountChoice,
                                             kFromAccountChoice};
 // Fifteen rows are visible; the grid grows with the ledger.
@@ -187,7 +186,7 @@ void AccountEditorModel::DeleteEntries(int firstRow, int lastRow) {
   lastRow = std::min(lastRow, EntryCount());
   if (firstRow < 1 || firstRow > lastRow) return;
   ledger_.erase(ledger_.begin() + firstRow - 1, ledger_.begin() + lastRow);
-  cursor_.ScrollToBottomRow(EntryCount(), kAccountGridVisibleRows);
+  cursor_.ScrollToBottomRow(EntryCount(), visibleRows_);
   Recompute();
   SaveEntryStep(0);
 }
@@ -208,12 +207,16 @@ void AccountEditorModel::Recompute() {
   }
   cursor_.SetRows(GridRows());
   // The last entry becomes the bottom visible row once entries run below the visible rows.
-  if (EntryCount() - cursor_.FirstVisibleRow() > kBelowTop)
-    cursor_.ScrollTo(EntryCount() - kBelowTop);
+  const int belowTop = visibleRows_ - 1;
+  if (EntryCount() - cursor_.FirstVisibleRow() > belowTop) cursor_.ScrollTo(EntryCount() - belowTop);
 }
 
-int AccountEditorModel::GridRows() const {
-  return std::max(EntryCount() + 1, kAccountGridVisibleRows);
+int AccountEditorModel::GridRows() const { return std::max(EntryCount() + 1, visibleRows_); }
+
+void AccountEditorModel::SetVisibleRows(int rows) {
+  visibleRows_ = std::max(rows, kAccountGridVisibleRows);
+  cursor_.SetRows(GridRows());
+  cursor_.ScrollToBottomRow(EntryCount(), visibleRows_);
 }
 
 const std::string& AccountEditorModel::GridText(int row, int column) const {
@@ -412,7 +415,7 @@ void AccountEditorModel::AcceptDate(const std::string& text) {
   }
   cursor_.MoveTo(row, 1);
   cursor_.SelectCurrentCell();
-  cursor_.ScrollTo(row > kBelowTop ? row - kBelowTop : 1);
+  cursor_.ScrollTo(row > visibleRows_ - 1 ? row - (visibleRows_ - 1) : 1);
   Recompute();
   if (sequence_.Active()) {
     ShowMajorList();

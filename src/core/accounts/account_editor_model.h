@@ -119,9 +119,12 @@ class AccountEditorModel : public LedgerEditorModel {
   int Account() const { return account_; }  // 1 to 15
   int EntryCount() const override { return static_cast<int>(ledger_.size()); }
   const AccountLedger& Ledger() const { return ledger_; }
-  // Data rows of the grid (entries and blank rows after them), at least the 15 visible ones and
+  // Data rows of the grid (entries and blank rows after them), at least the visible ones and
   // always one blank row after the entries.
   int GridRows() const;
+  // The grid shows `rows` rows at once (never fewer than the 15 it is laid out with): the screen
+  // has grown with the main window. The last entry stays the bottom visible row.
+  void SetVisibleRows(int rows);
   const std::string& GridText(int row, int column) const override;
 
   const std::string& AccountLabel() const { return accountLabel_; }  // lbl_gnk_name
@@ -165,6 +168,7 @@ class AccountEditorModel : public LedgerEditorModel {
   AccountEditorView* view_;
   bool open_ = false;
   int account_ = 1;
+  int visibleRows_ = kAccountGridVisibleRows;
   AccountLedger ledger_;
   bool loadFailed_ = false;  // the file could not be read: it is not overwritten
 

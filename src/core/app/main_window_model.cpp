@@ -24,7 +24,7 @@ const std::vector<MenuInfo>& MainMenus() {
        "mnu_setting",
        {C::kMajorItems, C::kMiddleItems, C::kClosingDay, C::kAccountNames, C::kCardNames,
         C::kCardDebits, C::kAutoDebits, C::kInitialScreen, C::kAnniversarySettings,
-        C::kIconAtStartup, C::kCalculatorSettings},
+        C::kIconAtStartup, C::kCalculatorSettings, C::kDisplayScale},
        std::nullopt},
       {"ﾍﾙﾌﾟ(&H)", "mnu_help", {C::kMenuHelp, std::nullopt, C::kVersion}, std::nullopt},
       {"終了(&X)", "mnu_end", {}, C::kExit},

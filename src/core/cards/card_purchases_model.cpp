@@ -108,7 +108,7 @@ void CardPurchasesModel::LoadShownCard() {
   SyncRows();
   cursor_.MoveTo(1, 1);
   cursor_.SelectCurrentCell();
-  cursor_.ScrollToBottomRow(EntryCount(), kPurchaseGridVisibleRows - 1);
+  cursor_.ScrollToBottomRow(EntryCount(), visibleRows_ - 1);
   focus_.Request(kFocusGrid);
 }
 
@@ -123,8 +123,12 @@ Status CardPurchasesModel::SaveShownList() {
 
 void CardPurchasesModel::SyncRows() { cursor_.SetRows(GridRows()); }
 
-int CardPurchasesModel::GridRows() const {
-  return std::max(EntryCount() + 1, kPurchaseGridVisibleRows);
+int CardPurchasesModel::GridRows() const { return std::max(EntryCount() + 1, visibleRows_); }
+
+void CardPurchasesModel::SetVisibleRows(int rows) {
+  visibleRows_ = std::max(rows, kPurchaseGridVisibleRows);
+  SyncRows();
+  cursor_.ScrollToBottomRow(EntryCount(), visibleRows_ - 1);
 }
 
 const std::string& CardPurchasesModel::GridText(int row, int column) const {
@@ -237,7 +241,7 @@ void CardPurchasesModel::AcceptDate(const std::string& text) {
   static_cast<void>(SaveShownList());
   cursor_.MoveTo(placed, 1);
   cursor_.SelectCurrentCell();
-  cursor_.ScrollToBottomRow(placed, kPurchaseGridVisibleRows - 1);
+  cursor_.ScrollToBottomRow(placed, visibleRows_ - 1);
   if (sequence_.Active()) {
     ShowMajorList();
   } else {

@@ -61,6 +61,9 @@ class CardPurchasesModel : public LedgerEditorModel {
   int EntryCount() const override { return static_cast<int>(purchases_.size()); }
   // Data rows: at least the visible ones and always one blank row after the purchases.
   int GridRows() const;
+  // The grid shows `rows` rows at once (never fewer than the 19 it is laid out with): the screen
+  // has grown with the main window.
+  void SetVisibleRows(int rows);
   const std::string& GridText(int row, int column) const override;
   const std::string& CardLabelText() const { return label_; }  // lbl_card_name
   // Captions of mnu_card_sel(0..14); CheckedCardItem() carries the check mark.
@@ -80,6 +83,7 @@ class CardPurchasesModel : public LedgerEditorModel {
   void Redraw() override;
 
  private:
+  int visibleRows_ = kPurchaseGridVisibleRows;
   void LoadShownCard();
   // Writes the list into the card file; a failure is shown. Nothing is written over a file that
   // could not be read.

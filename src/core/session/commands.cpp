@@ -25,6 +25,7 @@ const std::vector<CommandInfo>& AllCommands() {
       {Command::kAnniversarySettings, "今日は何の日の設定", "mnu_today_setutei", kNoScreen},
       {Command::kIconAtStartup, "起動時アイコン状態にする", "mnu_icon", kNoScreen},
       {Command::kCalculatorSettings, "電卓の設定", "mnu_dentaku_setutei", kNoScreen},
+      {Command::kDisplayScale, "表示倍率の設定", "mnu_hyouji_bairitsu", kNoScreen},
       {Command::kSearch, "検索", "mnu_kensaku", kNoScreen},
       {Command::kImport, "明細の取り込み…", "mnu_meisai", kNoScreen},
       {Command::kMenuHelp, "ミルボメニューヘルプ", "mnu_help_menu", kNoScreen},

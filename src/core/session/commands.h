@@ -25,6 +25,7 @@ enum class Command {
   kAnniversarySettings,  // "今日は何の日の設定"
   kIconAtStartup,        // "起動時アイコン状態にする"
   kCalculatorSettings,   // "電卓の設定"
+  kDisplayScale,         // "表示倍率の設定"
   kSearch,               // "検索"
   kImport,               // "明細の取り込み…"
   kMenuHelp,             // "ミルボメニューヘルプ"

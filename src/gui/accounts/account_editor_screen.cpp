@@ -45,6 +45,7 @@ AccountEditorScreen::AccountEditorScreen(ScreenContext& context, QWidget* parent
   setObjectName(QStringLiteral("Form8"));
   setWindowTitle(QString::fromUtf8(kAccountEditorCaption));
   BuildControls();
+  GrowGridWithScreen(ledgerGrid_, binding_.RowHeight());
   // The screen opens with the keyboard in its grid, on the current cell: Enter starts an entry.
   setFocusProxy(ledgerGrid_);
   BuildMenus();
@@ -53,6 +54,11 @@ AccountEditorScreen::AccountEditorScreen(ScreenContext& context, QWidget* parent
 }
 
 AccountEditorScreen::~AccountEditorScreen() { model_.CloseAccountEditor(); }
+
+void AccountEditorScreen::GridGrew(int addedRows) {
+  model_.SetVisibleRows(kAccountGridVisibleRows + addedRows);
+  Redraw();
+}
 
 bool AccountEditorScreen::FinishScreen() { return model_.CloseAccountEditor(); }
 

@@ -27,6 +27,7 @@ class AccountEditorScreen : public LedgerScreen, private AccountEditorView {
 
   QMenuBar* ScreenMenuBar() override { return menuBar_; }
   bool FinishScreen() override;
+  void GridGrew(int addedRows) override;
   void CategoriesChanged() override;
   void AccountNamesChanged() override;
 

@@ -240,6 +240,41 @@ TEST_F(AccountScreensTest, TheEditorOpensWithTheLastEntryAtTheBottom) {
   EXPECT_EQ(grid_->item(top + kAccountGridVisibleRows - 1, 0)->text().trimmed(), "999");
 }
 
+// A screen made taller shows more whole rows, the controls below the grid moving down with it:
+// a short ledger gets blank rows to the bottom, a full one keeps its last entry the bottom row.
+TEST_F(AccountScreensTest, ATallerScreenShowsMoreRows) {
+  for (const int entries : {3, kMaxLedgerEntries}) {
+    SCOPED_TRACE(entries);
+    household_.StoreAccount(
+        1, AccountLedger(entries, {"1997年 3月 1日", "食費", "外食", "", 0, 1, 0}));
+    AccountEditorScreen* screen = OpenEditor();
+    screen->resize(screen->childrenRect().right() + 20, 100);  // smaller than laid out
+    QApplication::processEvents();
+    const int rowHeight = grid_->rowHeight(0);
+    const int laidOut = grid_->height();
+    auto shownRows = [&] {
+      return grid_->rowAt(grid_->viewport()->height() - 1) - grid_->rowAt(0) + 1;
+    };
+    EXPECT_EQ(shownRows(), kAccountGridVisibleRows);
+
+    screen->resize(screen->width(), screen->childrenRect().bottom() + 10 * rowHeight + 10 + rowHeight / 2);
+    QApplication::processEvents();
+    EXPECT_EQ(grid_->height(), laidOut + 10 * rowHeight);
+    EXPECT_EQ(grid_->rowCount(), std::max(entries + 1, kAccountGridVisibleRows + 10));
+    EXPECT_EQ(shownRows(), kAccountGridVisibleRows + 10);
+    const int bottom = grid_->rowAt(grid_->viewport()->height() - 1);
+    if (entries == kMaxLedgerEntries) {
+      EXPECT_EQ(grid_->item(bottom, 0)->text().trimmed(), "999");
+    }
+    for (QWidget* child : screen->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child->isVisible() && child != grid_) {
+        EXPECT_FALSE(child->geometry().intersects(grid_->geometry())) << child->objectName().toStdString();
+      }
+    }
+    delete screen;
+  }
+}
+
 // On a full disk the editor keeps what was typed: the deletion it could not write is shown,
 // "ﾒﾆｭｰへ戻る" leaves it open, and the screen says so; with room again it closes.
 TEST_F(AccountScreensTest, AnEditorThatCannotSaveRefusesToFinish) {

@@ -13,6 +13,7 @@
 #include "search/search_dialog.h"
 #include "session/session.h"
 #include "shell/closing_day_dialog.h"
+#include "shell/display_scale_dialog.h"
 #include "shell/initial_screen_dialog.h"
 #include "shell/major_items_dialog.h"
 #include "shell/middle_items_dialog.h"
@@ -43,6 +44,7 @@ void RegisterBuiltScreens(ScreenRegistry& registry) {
   registry.RegisterDialog(Command::kInitialScreen, ChangingNothing(RunInitialScreen));
   registry.RegisterDialog(Command::kVersion, ChangingNothing(RunVersion));
   registry.RegisterDialog(Command::kCalculatorSettings, ChangingNothing(RunCalculatorSettings));
+  registry.RegisterDialog(Command::kDisplayScale, ChangingNothing(RunDisplayScale));
   registry.RegisterScreen(kCashEditorScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
     return new CashEditorScreen(c, p);
   });

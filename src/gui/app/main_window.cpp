@@ -28,11 +28,6 @@
 
 namespace mirubo {
 
-namespace {
-// Room left below and right of a ledger screen's lowest and rightmost control.
-constexpr int kScreenMarginPixels = 8;
-}  // namespace
-
 MainWindow::MainWindow(Session& session, Dialogs& dialogs, const ScreenRegistry& registry,
                        QWidget* parent)
     : QMainWindow(parent),
@@ -371,8 +366,8 @@ void MainWindow::OpenLedgerScreen(int screen) {
 void MainWindow::GrowToShow(QWidget* screen) {
   if (!isVisible() || isMaximized() || isMinimized() || isFullScreen()) return;
   const QRect used = screen->childrenRect();
-  const int wider = std::max(0, used.right() + 1 + kScreenMarginPixels - screens_->width());
-  const int taller = std::max(0, used.bottom() + 1 + kScreenMarginPixels - screens_->height());
+  const int wider = std::max(0, used.right() + 1 + LedgerScreen::kMarginPixels - screens_->width());
+  const int taller = std::max(0, used.bottom() + 1 + LedgerScreen::kMarginPixels - screens_->height());
   if (wider == 0 && taller == 0) return;
   const QScreen* display = this->screen();
   if (display == nullptr) return;

@@ -90,6 +90,15 @@ void Calendar(QPainter& p, const QRectF& r, const QString& text, const QColor& t
         textColor, r.height() * 0.5);
 }
 
+// A window: paper with a blue title bar `barHeight` high.
+void AppWindow(QPainter& p, const QRectF& r, double barHeight) {
+  Pen(p, kInk);
+  p.setBrush(kPaper);
+  p.drawRect(r);
+  p.setBrush(kBookBlue);
+  p.drawRect(QRectF(r.topLeft(), QSizeF(r.width(), barHeight)));
+}
+
 void Star(QPainter& p, const QPointF& c, double radius, const QColor& color) {
   QPolygonF star;
   for (int i = 0; i < 10; ++i) {
@@ -248,11 +257,7 @@ void PaintCommand(QPainter& p, Command command) {
       break;
     }
     case Command::kInitialScreen:
-      Pen(p, kInk);
-      p.setBrush(kPaper);
-      p.drawRect(QRectF(2, 4, 28, 23));
-      p.setBrush(kBookBlue);
-      p.drawRect(QRectF(2, 4, 28, 5));
+      AppWindow(p, QRectF(2, 4, 28, 23), 5);
       Star(p, QPointF(16, 18.5), 6.5, kGold);
       break;
     case Command::kAnniversarySettings:
@@ -273,6 +278,12 @@ void PaintCommand(QPainter& p, Command command) {
           p.drawRect(QRectF(9 + col * 5, 14 + row * 5, 3.5, 3.5));
         }
       }
+      break;
+    case Command::kDisplayScale:
+      // A small window and the same window drawn larger behind it.
+      AppWindow(p, QRectF(2, 2, 28, 22), 4);
+      AppWindow(p, QRectF(4, 16, 12, 12), 3);
+      Arrow(p, QPointF(17, 23), QPointF(27, 12), kRed);
       break;
     case Command::kMenuHelp:
       p.setBrush(kBookBlue);

@@ -26,7 +26,9 @@
 #include "app/qt_dialogs.h"
 #include "app/real_program_for_test.h"
 #include "app/screen_registry.h"
+#include "app/window_check_for_test.h"
 #include "session/clock.h"
+#include "session/desktop_colours.h"
 #include "session/ledger_screen.h"
 #include "session/session.h"
 #include "storage/month_file.h"
@@ -48,9 +50,13 @@ const Date kToday{2024, 5, 10};
 
 QString ShotDir() { return QCoreApplication::applicationDirPath() + "/screenshots/tour"; }
 
+// Photographs `widget` and looks it over (WindowFaults): what is wrong is reported as a failure.
 void Shoot(QWidget* widget, const QString& name) {
   QDir().mkpath(ShotDir());
   EXPECT_TRUE(widget->grab().save(ShotDir() + "/" + name + ".png")) << name.toStdString();
+  if (widget->isWindow() && qobject_cast<QMenu*>(widget) == nullptr) {
+    for (const std::string& fault : WindowFaults(widget)) ADD_FAILURE() << name.toStdString() << ": " << fault;
+  }
 }
 
 CashEntry Line(const char* major, const char* middle, const char* minor, int32_t income,
@@ -163,6 +169,9 @@ QWidget* TopLevel(const char* objectName) {
 
 TEST(ScreensTourTest, EveryScreenAndDialogOpensFromTheMainWindow) {
   UseJapaneseFont();
+  // Run again with QT_SCALE_FACTOR=2 and GTK_THEME=Adwaita:dark, the tour looks at every window
+  // doubled and dark.
+  UseDesktopColours();
   TempDir dir;
   WriteHousehold(dir.path());
 
@@ -245,6 +254,7 @@ TEST(ScreensTourTest, EveryScreenAndDialogOpensFromTheMainWindow) {
                                                         {Command::kAccountNames, "Form9"},
                                                         {Command::kInitialScreen, "Form_Syoki"},
                                                         {Command::kCalculatorSettings, "Form16"},
+                                                        {Command::kDisplayScale, "frmDisplayScale"},
                                                         {Command::kAnniversarySettings,
                                                          "today_setutei"},
                                                         {Command::kMenuHelp, "HELP_menu"},

@@ -43,6 +43,7 @@ CardPurchasesScreen::CardPurchasesScreen(ScreenContext& context, QWidget* parent
   setObjectName(QStringLiteral("Form13"));
   setWindowTitle(QString::fromUtf8(kCardPurchasesCaption));
   BuildControls();
+  GrowGridWithScreen(purchaseGrid_, binding_.RowHeight());
   BuildMenus();
   // The main window hands the opened screen the focus; typing starts in the grid.
   setFocusProxy(purchaseGrid_);
@@ -51,6 +52,11 @@ CardPurchasesScreen::CardPurchasesScreen(ScreenContext& context, QWidget* parent
 }
 
 CardPurchasesScreen::~CardPurchasesScreen() { model_.CloseCardPurchases(); }
+
+void CardPurchasesScreen::GridGrew(int addedRows) {
+  model_.SetVisibleRows(kPurchaseGridVisibleRows + addedRows);
+  Redraw();
+}
 
 bool CardPurchasesScreen::FinishScreen() { return model_.CloseCardPurchases(); }
 

@@ -28,6 +28,7 @@ class CardPurchasesScreen : public LedgerScreen {
 
   QMenuBar* ScreenMenuBar() override { return menuBar_; }
   bool FinishScreen() override;
+  void GridGrew(int addedRows) override;
   void CategoriesChanged() override;
   void CardsChanged() override;
 

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "cash/display_date_dialog.h"
+#include "session/number_cells.h"
 #include "session/screen_context.h"
 #include "session/session.h"
 #include "session/window_placement.h"
@@ -58,6 +59,8 @@ CashEditorScreen::CashEditorScreen(ScreenContext& context, QWidget* parent)
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(kCashEditorCaption));
   BuildControls();
+  // A day holds at most its 29 rows below the header.
+  GrowGridWithScreen(entryGrid_, binding_.RowHeight(), kCashGridRows - 1 - kCashGridVisibleRows);
   // The screen opens with the keyboard in its grid, on the current cell: Enter starts an entry.
   setFocusProxy(entryGrid_);
   BuildMenus();
@@ -200,6 +203,7 @@ void CashEditorScreen::BuildControls() {
 
   // Grid2: the day's totals under the amount columns.
   dayTotalsGrid_ = new QTableWidget(1, 2, this);
+  DrawNumbersUnpadded(dayTotalsGrid_);
   dayTotalsGrid_->setObjectName(QStringLiteral("Grid2"));
   dayTotalsGrid_->horizontalHeader()->hide();
   dayTotalsGrid_->verticalHeader()->hide();

@@ -14,6 +14,7 @@
 
 #include "session/dialog_frame.h"
 #include "session/entry_keys.h"
+#include "session/number_cells.h"
 #include "session/screen_context.h"
 #include "session/window_placement.h"
 
@@ -32,6 +33,7 @@ BudgetDialog::BudgetDialog(ScreenContext& context, const MonthExpenseTotals& tot
 
   // Row 0 of the grid is its header; widget rows 0 to 17 are the model's rows 1 to 18.
   grid_ = new QTableWidget(BudgetModel::kGridRows - 1, BudgetModel::kGridColumns, this);
+  DrawNumbersUnpadded(grid_);
   grid_->setObjectName("Grid1");
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "graphs/chart_spec.h"
+#include "session/desktop_colours.h"
 #include "session/japanese_font.h"
 
 namespace mirubo {
@@ -42,6 +43,29 @@ QChart* NewChart(const QString& title) {
   chart->legend()->setAlignment(Qt::AlignRight);
   chart->setBackgroundBrush(Qt::white);
   return chart;
+}
+
+// Under a dark palette the chart is drawn dark too, its texts light; under a light one it keeps
+// the chart's own white paper.
+void FollowPalette(QChart* chart, const QPalette& palette) {
+  if (!IsDarkPalette(palette)) return;
+  const QColor ground = palette.color(QPalette::Base);
+  const QColor ink = palette.color(QPalette::Text);
+  const QColor rule = palette.color(QPalette::Light);
+  chart->setBackgroundBrush(ground);
+  chart->setTitleBrush(ink);
+  chart->legend()->setLabelColor(ink);
+  for (QAbstractAxis* axis : chart->axes()) {
+    axis->setLabelsBrush(ink);
+    axis->setTitleBrush(ink);
+    axis->setLinePenColor(ink);
+    axis->setGridLineColor(rule);
+  }
+  for (QAbstractSeries* series : chart->series()) {
+    if (auto* pie = qobject_cast<QPieSeries*>(series)) {
+      for (QPieSlice* slice : pie->slices()) slice->setLabelColor(ink);
+    }
+  }
 }
 
 void ShowLegendOf(QChart* chart, QAbstractSeries* series, bool shown) {
@@ -188,6 +212,8 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
 QChart* ChartView::Chart() const { return view_->chart(); }
 
 void ChartView::Replace(QChart* chart) {
+  FollowPalette(chart, palette());
+  view_->setBackgroundBrush(chart->backgroundBrush());
   QChart* old = view_->chart();
   view_->setChart(chart);
   delete old;

@@ -10,6 +10,7 @@
 #include "graphs/chart_view.h"
 #include "graphs/graph_settings_dialog.h"
 #include "graphs/month_charts.h"
+#include "session/desktop_colours.h"
 #include "session/hourglass.h"
 #include "session/screen_context.h"
 
@@ -24,10 +25,11 @@ GraphScreen::GraphScreen(ScreenContext& context, QWidget* parent)
     : LedgerScreen(parent), context_(context), model_(context.session, context.dialogs) {
   setObjectName("Form2");
   setWindowTitle("グラフ");
+  // The screen's ground is the chart's: white paper, or dark under a dark palette.
   setAutoFillBackground(true);
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
+  QPalette ground = palette();
+  ground.setColor(QPalette::Window, IsDarkPalette(ground) ? ground.color(QPalette::Base) : Qt::white);
+  setPalette(ground);
 
   view_ = new ChartView(this);
   view_->setObjectName("Graph1");

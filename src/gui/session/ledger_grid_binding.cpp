@@ -19,6 +19,7 @@
 #include "session/byte_limited_text.h"
 #include "session/entry_keys.h"
 #include "session/focus_applier.h"
+#include "session/number_cells.h"
 #include "session/row_box.h"
 #include "storage/records.h"
 
@@ -69,6 +70,7 @@ QTableWidget* LedgerGridBinding::CreateGrid(int rows, const std::vector<int>& co
   numberColumns_ = numberColumns;
   numberColumns_.resize(columns, false);
   grid_ = new QTableWidget(rows, columns, screen_);
+  DrawNumbersUnpadded(grid_);
   grid_->setObjectName(QStringLiteral("Grid1"));
   grid_->verticalHeader()->hide();
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

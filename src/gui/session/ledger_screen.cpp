@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
+#include <algorithm>
 
 #include "session/screen_context.h"
 
@@ -13,6 +15,41 @@ QMenuBar* LedgerScreen::CreateScreenMenuBar(const QString& objectName) {
   bar->setObjectName(objectName);
   bar->hide();
   return bar;
+}
+
+void LedgerScreen::GrowGridWithScreen(QWidget* grid, int rowHeight, int mostAddedRows) {
+  growingGrid_ = grid;
+  mostAddedRows_ = mostAddedRows;
+  gridHeight_ = grid->height();
+  gridRowHeight_ = std::max(1, rowHeight);
+  laidOutHeight_ = childrenRect().bottom() + 1 + kMarginPixels;
+  addedRows_ = 0;
+  placedBelow_.clear();
+  const int gridBottom = grid->geometry().bottom();
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child != grid && !child->isWindow() && child->y() > gridBottom) {
+      placedBelow_.push_back({child, child->y()});
+    }
+  }
+  FitGridToHeight();
+}
+
+void LedgerScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitGridToHeight();
+}
+
+void LedgerScreen::FitGridToHeight() {
+  if (growingGrid_ == nullptr) return;
+  const int rows = std::min(std::max(0, height() - laidOutHeight_) / gridRowHeight_, mostAddedRows_);
+  if (rows == addedRows_) return;
+  addedRows_ = rows;
+  const int added = rows * gridRowHeight_;
+  growingGrid_->resize(growingGrid_->width(), gridHeight_ + added);
+  for (const PlacedBelow& placed : placedBelow_) {
+    if (placed.widget != nullptr) placed.widget->move(placed.widget->x(), placed.top + added);
+  }
+  GridGrew(rows);
 }
 
 void LedgerScreen::SessionChanged(SessionChange change) {

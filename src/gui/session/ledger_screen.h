@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <initializer_list>
+#include <vector>
 
 #include "session/commands.h"
 
@@ -19,6 +21,9 @@ class LedgerScreen : public QWidget {
 
  public:
   using QWidget::QWidget;
+
+  // Room left below and right of the screen's lowest and rightmost control.
+  static constexpr int kMarginPixels = 8;
 
   // The screen's own menu bar, ending with "ﾒﾆｭｰへ戻る(&B)" and "終了(&X)".
   virtual QMenuBar* ScreenMenuBar() = 0;
@@ -45,6 +50,15 @@ class LedgerScreen : public QWidget {
   virtual void CardsChanged() {}
 
  protected:
+  // Lets `grid` take the height the screen gains beyond its laid-out size, in whole rows of
+  // `rowHeight`, and moves every control placed below the grid down by as much: a screen made
+  // taller with the main window shows more rows, up to `mostAddedRows` more. Call it once the
+  // screen's controls are placed.
+  void GrowGridWithScreen(QWidget* grid, int rowHeight, int mostAddedRows = 10000);
+  // The grid given to GrowGridWithScreen now shows `addedRows` more rows than it was laid out with.
+  virtual void GridGrew(int addedRows) { static_cast<void>(addedRows); }
+  void resizeEvent(QResizeEvent* event) override;
+
   // One item of a screen's help menu: its caption, its objectName and the help screen it opens.
   struct HelpItem {
     const char* caption;
@@ -75,6 +89,21 @@ class LedgerScreen : public QWidget {
   // Open another ledger screen in place of this one (for example the viewer opening the cash
   // editor on a day), by CurrentScreen number.
   void OpenScreenRequested(int screenId);
+
+ private:
+  void FitGridToHeight();
+
+  struct PlacedBelow {
+    QPointer<QWidget> widget;
+    int top;  // as laid out
+  };
+  QPointer<QWidget> growingGrid_;
+  int gridHeight_ = 0;      // as laid out
+  int gridRowHeight_ = 0;
+  int mostAddedRows_ = 0;
+  int laidOutHeight_ = 0;   // the screen's own height as laid out, its margin included
+  int addedRows_ = 0;
+  std::vector<PlacedBelow> placedBelow_;
 };
 
 }  // namespace mirubo

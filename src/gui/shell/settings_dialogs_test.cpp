@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QComboBox>
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
@@ -20,6 +21,9 @@
 #include "session/session.h"
 #include "session/three_button_prompt_dialog.h"
 #include "shell/closing_day_dialog.h"
+#include "shell/display_scale.h"
+#include "shell/display_scale_dialog.h"
+#include "shell/display_scaling.h"
 #include "shell/initial_screen_dialog.h"
 #include "shell/major_items_dialog.h"
 #include "shell/middle_items_dialog.h"
@@ -187,6 +191,42 @@ TEST_F(SettingsDialogsTest, PromptAnswersFromTheKeyboard) {
     dialog.exec();
     EXPECT_EQ(dialog.Model().Answer(), c.answer);
   }
+}
+
+// 表示倍率の設定 from the keyboard: the list has the focus, Down picks the next scale and Enter
+// stores it for this computer, saying from when it shows; Esc stores nothing. The data folder is
+// never written.
+TEST_F(SettingsDialogsTest, DisplayScaleIsStoredForThisComputer) {
+  TempDir config;
+  ASSERT_TRUE(WriteDisplayScale(config.path(), 100).ok());
+  ApplyDisplayScale(config.path());  // 100 %: this test process keeps drawing as it did
+  ASSERT_EQ(AppliedDisplayScale(), 100);
+  struct Case {
+    const char* name;
+    std::vector<Qt::Key> keys;
+    int stored;
+    size_t messages;
+  };
+  for (const Case& c : {Case{"Esc", {Qt::Key_Down, Qt::Key_Escape}, 100, 0},
+                        Case{"Down Enter", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 150, 1},
+                        Case{"Enter on the stored scale", {Qt::Key_Return}, 150, 1}}) {
+    SCOPED_TRACE(c.name);
+    QTimer::singleShot(0, [&c] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr || !QTest::qWaitForWindowActive(dialog)) {
+        ADD_FAILURE() << "no dialog";
+        return;
+      }
+      EXPECT_EQ(QApplication::focusWidget(), dialog->findChild<QComboBox*>("cmb_scale"));
+      for (Qt::Key key : c.keys) QTest::keyClick(QApplication::focusWidget(), key);
+    });
+    RunDisplayScale(context_);
+    EXPECT_EQ(ReadDisplayScale(config.path()), c.stored);
+    ASSERT_EQ(dialogs_.messages.size(), c.messages);
+  }
+  EXPECT_EQ(dialogs_.messages.back().text,
+            "表示倍率を 150 % にしました。\n次にミルボを起動したときから、この大きさで表示します。");
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
 }
 
 }  // namespace

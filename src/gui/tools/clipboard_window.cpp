@@ -14,6 +14,7 @@
 
 #include "session/dialog_frame.h"
 #include "session/grid_drag.h"
+#include "session/number_cells.h"
 #include "session/screen_context.h"
 #include "session/session.h"
 #include "session/window_placement.h"
@@ -44,6 +45,7 @@ ClipboardWindow::ClipboardWindow(ScreenContext& context, std::function<DayRecord
   setWindowTitle(QStringLiteral("ミルボクリップボード"));
 
   clipGrid_ = new QTableWidget(ClipboardModel::kDataRows, ClipboardModel::kColumns, this);
+  DrawNumbersUnpadded(clipGrid_);
   clipGrid_->setObjectName(QStringLiteral("Grid1"));
   clipGrid_->verticalHeader()->hide();
   clipGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

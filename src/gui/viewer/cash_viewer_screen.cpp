@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "session/number_cells.h"
 #include "session/screen_context.h"
 #include "session/session.h"
 
@@ -63,6 +65,7 @@ CashViewerScreen::CashViewerScreen(ScreenContext& context, QWidget* parent)
   top->addWidget(panel_);
 
   grid_ = new QTableWidget(1, kViewerColumns, this);
+  DrawNumbersUnpadded(grid_);
   grid_->setObjectName("Grid1");
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -249,7 +252,19 @@ void CashViewerScreen::Redraw() {
       grid_->setItem(r, c, item);
     }
   }
-  grid_->setFixedWidth(Pixels(model_.GridWidth()) + 2 * grid_->frameWidth());
+  // A column is as wide as it was laid out, or as its longest text: a long item is shown whole.
+  const QFontMetrics metrics(grid_->font());
+  int grown = 0;
+  for (int c = 0; c < kViewerColumns; ++c) {
+    const int laidOut = Pixels(CashViewerModel::ColumnWidths()[c]);
+    int widest = laidOut;
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+      widest = std::max(widest, metrics.horizontalAdvance(Q(rows[r][c]).trimmed()) + 8);
+    }
+    grid_->setColumnWidth(c, widest);
+    grown += widest - laidOut;
+  }
+  grid_->setFixedWidth(Pixels(model_.GridWidth()) + grown + 2 * grid_->frameWidth());
   grid_->scrollToTop();
   grid_->setCurrentCell(-1, -1);
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+#include "shell/display_scale_model.h"
+
+class QComboBox;
+
+namespace mirubo {
+
+struct ScreenContext;
+
+// The dialog "表示倍率の設定" (`frmDisplayScale`), bound to a DisplayScaleModel: the scales in
+// `cmb_scale`, OK(&O) and ｷｬﾝｾﾙ; Esc closes it changing nothing.
+class DisplayScaleDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  DisplayScaleDialog(int applied, int stored, QWidget* parent = nullptr);
+
+  DisplayScaleModel& model() { return model_; }
+
+ private:
+  DisplayScaleModel model_;
+  QComboBox* scales_ = nullptr;
+};
+
+// The main window's command "表示倍率の設定": the dialog, modal, over the main window; OK stores
+// the chosen scale for this computer and says from when it shows.
+void RunDisplayScale(ScreenContext& context);
+
+}  // namespace mirubo
