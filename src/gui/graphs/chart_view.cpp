@@ -68,6 +68,17 @@ void FollowPalette(QChart* chart, const QPalette& palette) {
   }
 }
 
+// A legend shows every entry whole: an entry without a name (an unnamed item) is left out, and a
+// long list is set in a smaller type so that it fits beside the chart.
+void FitLegend(QChart* chart) {
+  int entries = 0;
+  for (QLegendMarker* marker : chart->legend()->markers()) {
+    if (marker->label().trimmed().isEmpty()) marker->setVisible(false);
+    if (marker->isVisible()) ++entries;
+  }
+  chart->legend()->setFont(ChartFont(entries <= 8 ? 9 : entries <= 11 ? 8 : 7));
+}
+
 void ShowLegendOf(QChart* chart, QAbstractSeries* series, bool shown) {
   for (QLegendMarker* marker : chart->legend()->markers(series)) marker->setVisible(shown);
 }
@@ -127,6 +138,18 @@ void AddAxes(QChart* chart, const ChartSpec& chartSpec, const QList<QAbstractSer
   }
 }
 
+// Whether two neighbouring slices (the last and the first included) are both so narrow that texts
+// beside them would meet.
+bool SlicesCrowd(const QPieSeries& pie) {
+  constexpr double kNarrow = 0.06;
+  const QList<QPieSlice*> slices = pie.slices();
+  for (int i = 0; i < slices.size() && slices.size() > 2; ++i) {
+    const QPieSlice* next = slices[(i + 1) % slices.size()];
+    if (slices[i]->percentage() < kNarrow && next->percentage() < kNarrow) return true;
+  }
+  return false;
+}
+
 void AddPie(QChart* chart, const ChartSpec& chartSpec) {
   auto* pie = new QPieSeries;
   pie->setPieSize(0.7);
@@ -143,7 +166,14 @@ void AddPie(QChart* chart, const ChartSpec& chartSpec) {
     slice->setLabelArmLengthFactor(0.1);
   }
   chart->addSeries(pie);
-  chart->legend()->setVisible(!chartSpec.labelsShown && !chartSpec.legends.empty());
+  bool legend = !chartSpec.labelsShown && !chartSpec.legends.empty();
+  if (chartSpec.labelsShown && SlicesCrowd(*pie)) {
+    // Texts beside narrow neighbouring slices would stand over each other: they go to the legend,
+    // each whole, beside its colour.
+    for (QPieSlice* slice : pie->slices()) slice->setLabelVisible(false);
+    legend = true;
+  }
+  chart->legend()->setVisible(legend);
 }
 
 QString LegendText(const ChartSpec& chartSpec, int series) {
@@ -217,6 +247,8 @@ void ChartView::Replace(QChart* chart) {
   QChart* old = view_->chart();
   view_->setChart(chart);
   delete old;
+  // Once the chart is in its view, which gives the legend the theme's type.
+  FitLegend(chart);
 }
 
 void ChartView::Draw(const ChartSpec& chartSpec) {

@@ -6,6 +6,10 @@
 #include <QBarSeries>
 #include <QChart>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QLegendMarker>
 #include <QImage>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -156,6 +160,111 @@ TEST(ChartViewTest, WritesARealWindowsBitmap) {
   const QImage image(path, "BMP");
   EXPECT_EQ(image.size(), QSize(400, 300));
   EXPECT_FALSE(view.WriteBitmap(QString::fromStdString((dir.path() / "no" / "x.BMP").string())));
+}
+
+// What a person sees wrong in a drawn chart: a text cut short ("…"), two texts over each other, a
+// legend entry missing or a text outside the chart.
+std::vector<std::string> ChartFaults(const QChart* chart) {
+  std::vector<std::string> faults;
+  struct Shown {
+    QString text;
+    QRectF place;
+  };
+  std::vector<Shown> texts;
+  const QRectF area = chart->scene()->sceneRect();
+  for (const QGraphicsItem* item : chart->scene()->items()) {
+    if (!item->isVisible()) continue;
+    QString text;
+    if (const auto* rich = dynamic_cast<const QGraphicsTextItem*>(item)) {
+      text = rich->toPlainText();
+    } else if (const auto* plain = dynamic_cast<const QGraphicsSimpleTextItem*>(item)) {
+      text = plain->text();
+    }
+    if (text.trimmed().isEmpty()) continue;
+    const QRectF place = item->sceneBoundingRect();
+    if (text.contains(QStringLiteral("...")) || text.contains(QChar(0x2026))) {
+      faults.push_back("「" + text.toStdString() + "」 cut");
+    }
+    if (!area.adjusted(-1, -1, 1, 1).contains(place)) {
+      faults.push_back("「" + text.toStdString() + "」 outside the chart");
+    }
+    texts.push_back({text, place});
+  }
+  for (size_t i = 0; i < texts.size(); ++i) {
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+      const QRectF both = texts[i].place.intersected(texts[j].place);
+      const double smaller = std::min(texts[i].place.width() * texts[i].place.height(),
+                                      texts[j].place.width() * texts[j].place.height());
+      if (both.width() * both.height() > 0.15 * smaller) {
+        faults.push_back("「" + texts[i].text.toStdString() + "」 over 「" + texts[j].text.toStdString() + "」");
+      }
+    }
+  }
+  const QRectF legend = chart->legend()->mapRectToScene(chart->legend()->boundingRect());
+  for (const QLegendMarker* marker : chart->legend()->markers()) {
+    if (!marker->isVisible() || !chart->legend()->isVisible()) continue;
+    const bool shown = std::any_of(texts.begin(), texts.end(), [&](const Shown& t) {
+      return t.text == marker->label() && legend.adjusted(-1, -1, 1, 1).contains(t.place);
+    });
+    if (!shown) faults.push_back("legend 「" + marker->label().toStdString() + "」 missing");
+  }
+  return faults;
+}
+
+// A household's month as the charts meet it: twelve expense items (long names among them), an
+// income, spending on every day, and the months before it for the range charts.
+class ChartLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    household_.ClosingDay(31).Today({1997, 3, 31});
+    const char* const majors[] = {"食費",   "住居費", "水道光熱費", "通信費", "交通費",
+                                  "日用品", "衣服",   "医療費",     "教育費", "娯楽費",
+                                  "交際費", "雑費"};
+    for (int m = 0; m < 12; ++m) household_.Major(m, majors[m], false, {"その他"});
+    household_.Major(0, "食費", false, {"主食", "副食", "外食", "弁当・惣菜", "菓子", "飲料", "酒類"});
+    household_.Major(12, "給料", true, {"本給"});
+    for (int m = 13; m < kMajorCount; ++m) session_.master.incomeFlags[m] = "0";
+    session_.master.rangeStartYear = 1996;
+    session_.master.rangeStartMonth = 10;
+    session_.master.rangeEndYear = 1997;
+    session_.master.rangeEndMonth = 3;
+    for (std::string& shown : session_.master.rangeShareShown) shown = "1";
+    for (int month = 1; month <= 3; ++month) {
+      for (int day = 1; day <= 28; ++day) {
+        const char* const food[] = {"主食", "副食", "外食", "弁当・惣菜", "菓子", "飲料", "酒類"};
+        household_.AddCash({1997, month, day}, CashEntry{"食費", food[day % 7], "", 0, 1200 + 37 * day});
+        household_.AddCash({1997, month, day}, CashEntry{majors[day % 12], "その他", "", 0, 800 + 91 * day});
+      }
+      household_.AddCash({1997, month, 25}, CashEntry{"給料", "本給", "", 312000, 0});
+    }
+  }
+
+  TestHousehold household_;
+  Session& session_ = household_.session();
+  ScriptedDialogs dialogs_;
+  ScreenContext context_{session_, dialogs_, nullptr, {}, {}};
+};
+
+// Every chart at the size the graph window opens at (the main window's, 785 x 417 with its menu
+// and tool bar): every label whole, none over another, every legend entry shown.
+TEST_F(ChartLayoutTest, EveryChartShowsItsLabelsWhole) {
+  QApplication::setFont(JapaneseFont(10));  // as the program sets it
+  GraphScreen screen(context_, nullptr);
+  screen.resize(785, 340);
+  screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  const std::vector<const char*> charts = {"mnu_graph(1)",   "mnu_graph(2)",   "mnu_cyu(0)",
+                                           "mnu_graph(4)",   "mnu_cyu_hikaku(0)", "mnu_graph2(0)",
+                                           "mnu_graph2(1)",  "mnu_graph2(2)"};
+  for (const char* name : charts) {
+    SCOPED_TRACE(name);
+    QAction* action = screen.ScreenMenuBar()->findChild<QAction*>(name);
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    QApplication::processEvents();
+    for (const std::string& fault : ChartFaults(screen.View()->Chart())) ADD_FAILURE() << fault;
+  }
+  EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{});
 }
 
 class GraphScreenTest : public ::testing::Test {
