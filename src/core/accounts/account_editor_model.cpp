@@ -425,6 +425,16 @@ void AccountEditorModel::AcceptDate(const std::string& text) {
   }
 }
 
+bool AccountEditorModel::KeepTypedDate(const std::string& text) {
+  if (!dateBox_.Visible()) return true;
+  if (text == dateBox_.Text()) {
+    CancelDate();
+    return true;
+  }
+  AcceptDate(text);
+  return !dateBox_.Visible();
+}
+
 void AccountEditorModel::CancelDate() {
   dateBox_.Hide();
   sequence_.End();

@@ -132,6 +132,11 @@ class AccountEditorModel : public LedgerEditorModel {
   const std::array<std::string, kAccountCount>& AccountMenu() const { return accountMenu_; }
   int CheckedAccountItem() const { return account_ - 1; }
 
+  // Closing with the date box open: what is typed there counts as Enter would take it (a new
+  // entry gets its date, an entry its new date) before the editor closes. A text that is no date
+  // is refused as Enter refuses it, and false says the editor stays open on it; a box left as it
+  // opened closes with nothing taken.
+  [[nodiscard]] bool KeepTypedDate(const std::string& text);
   bool DateBoxVisible() const { return dateBox_.Visible(); }
   const std::string& DateText() const { return dateBox_.Text(); }
   // Whether the date box opens with its text selected (an entry's date) or with the cursor

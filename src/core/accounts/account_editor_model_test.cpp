@@ -170,6 +170,46 @@ TEST_F(AccountEditorModelTest, AnEntryIsMadeWithTheKeyboardAlone) {
   EXPECT_EQ(session_.CurrentScreen, kNoScreen);
 }
 
+// Closing with the date box open: a date typed there is taken as Enter takes it, an untouched box
+// takes nothing, and a text that is no date keeps the editor open on it.
+TEST_F(AccountEditorModelTest, ADateHalfTypedIsKeptOnClosing) {
+  struct Case {
+    const char* name;
+    int row;           // the row the box opens on: 1 an entry, 3 a new one
+    const char* typed; // nullptr: the box as it opened
+    bool closes;
+    AccountLedger stored;
+  };
+  const AccountRecord salary{"1997年 3月 1日", "収入", "給料", "", 300000, 0, 0};
+  const AccountRecord redated{"1997年 3月 9日", "収入", "給料", "", 300000, 0, 0};
+  const Case cases[] = {
+      {"a new entry's date", 2, "19970307", true, {salary, {"1997年 3月 7日", "", "", "", 0, 0, 0}}},
+      {"an entry's new date", 1, "19970309", true, {redated}},
+      {"the box untouched", 2, nullptr, true, {salary}},
+      {"no date", 2, "1997031", false, {salary}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store(1, {salary});
+    dialogs_.messages.clear();
+    AccountEditorModel model(session_, dialogs_);
+    model.OpenAccountEditor();
+    model.GridEnter(c.row, 1);
+    ASSERT_TRUE(model.DateBoxVisible());
+    const bool closes = model.KeepTypedDate(c.typed ? c.typed : model.DateText());
+    EXPECT_EQ(closes, c.closes);
+    EXPECT_EQ(dialogs_.MessageTexts().size(), c.closes ? 0u : 1u);  // 入力エラー！！
+    if (!closes) {
+      EXPECT_TRUE(model.DateBoxVisible());
+      model.CancelDate();
+    }
+    ASSERT_TRUE(model.CloseAccountEditor());
+    AccountLedger stored = Stored(1);
+    for (AccountRecord& entry : stored) entry.balance = 0;  // running balances are not the point
+    EXPECT_EQ(stored, c.stored);
+  }
+}
+
 TEST_F(AccountEditorModelTest, AMoveToAnotherAccountIsPickedAndMirrored) {
   AccountEditorModel model(session_, dialogs_);
   model.OpenAccountEditor();

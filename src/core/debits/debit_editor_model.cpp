@@ -245,6 +245,17 @@ void DebitEditorModel::OpenCountBox() {
   focus_.Request(kFocusDebitCountText);
 }
 
+bool DebitEditorModel::KeepTypedCount(const std::string& text) {
+  if (!countBoxVisible_) return true;
+  if (text == countText_) {  // nothing typed since it opened
+    countBoxVisible_ = false;
+    sequence_.End();
+    return true;
+  }
+  AcceptCount(text);
+  return !countBoxVisible_;
+}
+
 void DebitEditorModel::AcceptCount(const std::string& text) {
   if (!countBoxVisible_) return;
   countText_ = text;

@@ -42,6 +42,10 @@ class DebitEditorModel : public LedgerEditorModel {
   void ChooseAccount() override;
   void AcceptMinorItem(const std::string& text) override;
   void AcceptCount(const std::string& text);  // cmd_kaisu_ok
+  // Closing with the count box open: a count typed there is taken as its OK would take it. A
+  // text that is no count is refused as OK refuses it, and false says the editor stays open on
+  // it; a box left as it opened closes with nothing taken.
+  [[nodiscard]] bool KeepTypedCount(const std::string& text);
   void CountEscape();
   void ReceiveAmount(const AmountRequest& request, int32_t amount) override;
 

@@ -94,6 +94,40 @@ TEST_F(DebitEditorModelTest, DebitsAreEnteredInARowFromTheKeyboardAndKeptInDayOr
   EXPECT_EQ(onDisk.debits[0].debitDay, 10);
 }
 
+// Closing with the count box open: a count typed there is taken as OK takes it, an untouched box
+// takes nothing, and a text that is no count keeps the editor open on it.
+TEST_F(DebitEditorModelTest, ACountHalfTypedIsKeptOnClosing) {
+  struct Case {
+    const char* typed;  // nullptr: the box as it opened
+    bool closes;
+    int16_t count;      // of the stored debit
+  };
+  for (const Case& c : {Case{"7", true, 7}, Case{nullptr, true, 0}, Case{"x", false, 0}}) {
+    SCOPED_TRACE(c.typed ? c.typed : "untouched");
+    session_.master.debitCount = 0;
+    dialogs_.messages.clear();
+    DebitEditorModel model(session_, dialogs_);
+    model.OpenDebitEditor();
+    model.GridEnter(1, 1);
+    model.AcceptDay("25");
+    model.ListKeyPressed(CashList::kMajor, ListKey::kEnter);
+    model.ListKeyPressed(CashList::kMiddle, ListKey::kEnter);
+    dialogs_.amounts.push_back(60000);
+    model.AcceptMinorItem("毎月");
+    model.ListKeyPressed(CashList::kAccount, ListKey::kEnter);
+    ASSERT_TRUE(model.CountBoxVisible());
+    EXPECT_EQ(model.KeepTypedCount(c.typed ? c.typed : model.CountText()), c.closes);
+    EXPECT_EQ(model.CountBoxVisible(), !c.closes);
+    if (!c.closes) {
+      EXPECT_EQ(dialogs_.MessageTexts().size(), 1u);
+      model.CountEscape();
+    }
+    model.CloseDebitEditor();
+    ASSERT_EQ(session_.master.debitCount, 1);
+    EXPECT_EQ(session_.master.debits[0].remainingCount, c.count);
+  }
+}
+
 TEST_F(DebitEditorModelTest, ChangingADayMovesTheDebitAndEditingOneFieldStaysThere) {
   session_.master.debitCount = 3;
   session_.master.debits[0] = {5, "住居費", "家賃", "", 60000, "A銀行", 99};

@@ -60,7 +60,14 @@ void AccountEditorScreen::GridGrew(int addedRows) {
   Redraw();
 }
 
-bool AccountEditorScreen::FinishScreen() { return model_.CloseAccountEditor(); }
+bool AccountEditorScreen::FinishScreen() {
+  // A date half typed is taken, or refused with the screen kept open on it.
+  if (!model_.KeepTypedDate(dateBox_->text().toStdString())) {
+    Redraw();
+    return false;
+  }
+  return model_.CloseAccountEditor();
+}
 
 void AccountEditorScreen::CategoriesChanged() {
   model_.CategoriesChanged();

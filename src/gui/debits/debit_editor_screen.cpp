@@ -51,6 +51,11 @@ DebitEditorScreen::DebitEditorScreen(ScreenContext& context, QWidget* parent)
 DebitEditorScreen::~DebitEditorScreen() { model_.CloseDebitEditor(); }
 
 bool DebitEditorScreen::FinishScreen() {
+  // A count half typed is taken, or refused with the screen kept open on it.
+  if (!model_.KeepTypedCount(countText_->text().toStdString())) {
+    Redraw();
+    return false;
+  }
   model_.CloseDebitEditor();
   return true;
 }
