@@ -1,6 +1,6 @@
 // A household's first month in the real program, from the keyboard alone: cash lines (one of
-// them run past the end of its middle-item list), a transfer to the bank, a card purchase, an
-// anniversary, and a line left half typed when the program is ended; then a start
+// them run past the end of its middle-item list), a transfer to the bank, a card purchase, a
+// budget row, an anniversary, and a line left half typed when the program is ended; then a start
 // a month later, which debits the card. The files are read back and compared with what was typed.
 #include <gtest/gtest.h>
 
@@ -130,7 +130,23 @@ void FirstMonth(FocusTypist& typist) {
   typist.Then("debit date, offered as computed", FocusOn("Form13", "txt_yymmdd"),
               [] { Key(Qt::Key_Return); });
   typist.Then("next purchase date", FocusOn("Form13", "txt_yymmdd"), [] { Key(Qt::Key_Escape); });
-  typist.Then("card grid after Esc", FocusOn("Form13", "Grid1"), [] { Key(Qt::Key_F2); });
+  // A budget row from the graph window's 設定 menu: 食費, 30,000 yen, shown in the chart.
+  typist.Then("card grid after Esc", FocusOn("Form13", "Grid1"), [] { Key(Qt::Key_F6); });
+  typist.Then("the graph window", FocusOn("Form2", "Graph1"),
+              [] { Key(Qt::Key_S, Qt::AltModifier); });
+  typist.Then("graph settings menu", MenuOpen(), ChooseInMenu("予算設定"));
+  typist.Then("budget grid", FocusOn("YOSAN", "Grid1"), [] { Key(Qt::Key_Return); });
+  typist.Then("budget item list", FocusOn("YOSAN", "List1"), [] { Key(Qt::Key_Return); });
+  typist.Then("budget amount", InCalculator, [] {
+    Key('C');
+    Type("30000");
+    Key(Qt::Key_Return);
+  });
+  typist.Then("budget shown in the chart", FocusOn("YOSAN", "cmd_grp(0)"),
+              [] { Key(Qt::Key_Return); });
+  typist.Then("the next row's list", FocusOn("YOSAN", "List1"), [] { Key(Qt::Key_Escape); });
+  typist.Then("budget grid again", FocusOn("YOSAN", "Grid1"), [] { Key(Qt::Key_O, Qt::AltModifier); });
+  typist.Then("the graph window again", FocusOn("Form2", "Graph1"), [] { Key(Qt::Key_F2); });
   // A line left half typed when the program is ended: what was typed is kept.
   typist.Then("the cash grid again, on the same day", FocusOn("Form1", "Grid1"), [] {
     for (int i = 0; i < 3; ++i) Key(Qt::Key_Down);
@@ -191,6 +207,9 @@ TEST(MonthOfUseTest, AFirstMonthFromTheKeyboardAloneAndAStartAMonthLater) {
   ASSERT_EQ(master.anniversaryCounts[0], 1);
   EXPECT_EQ(master.dayAnniversaries[0].day, 25);
   EXPECT_EQ(TrimRight(master.dayAnniversaries[0].text), "payday");
+  ASSERT_EQ(master.budgetRowCount, 1);
+  EXPECT_EQ(TrimRight(master.budgetRows[0].majorItem), "食費");
+  EXPECT_EQ(master.budgetRows[0].amount, 30000);
 }
 
 int StoredLines(const std::filesystem::path& dir, const Date& date) {
