@@ -199,7 +199,10 @@ TEST(ScreensTourTest, EveryScreenAndDialogOpensFromTheMainWindow) {
   for (const LedgerStop& stop : std::vector<LedgerStop>{{Command::kCashEdit, "Form1"},
                                                         {Command::kCashView, "Form10"},
                                                         {Command::kAccountEdit, "Form8"},
-                                                        {Command::kBalance, "Form5"}}) {
+                                                        {Command::kBalance, "Form5"},
+                                                        {Command::kGraph, "Form2"},
+                                                        {Command::kCardDebits, "Form13"},
+                                                        {Command::kAutoDebits, "Form11"}}) {
     SCOPED_TRACE(stop.form);
     catcher.Expect({});
     window->RunCommand(stop.command);
@@ -252,6 +255,8 @@ TEST(ScreensTourTest, EveryScreenAndDialogOpensFromTheMainWindow) {
                                                         {Command::kMiddleItems, "Form4"},
                                                         {Command::kClosingDay, "Form6"},
                                                         {Command::kAccountNames, "Form9"},
+                                                        {Command::kCardNames, "Form12"},
+                                                        {Command::kSearch, "Kensaku"},
                                                         {Command::kInitialScreen, "Form_Syoki"},
                                                         {Command::kCalculatorSettings, "Form16"},
                                                         {Command::kDisplayScale, "frmDisplayScale"},
