@@ -12,6 +12,7 @@
 #include "accounts/account_file.h"
 #include "session/scripted_dialogs.h"
 #include "session/undo.h"
+#include "storage/byte_coding.h"
 #include "storage/faulty_writer_for_test.h"
 #include "storage/full_disk_for_test.h"
 #include "storage/month_file.h"
@@ -671,6 +672,24 @@ TEST_F(CashEditorFailureTest, AnUnreadableDayIsReportedNotEditableAndNeverWritte
   EXPECT_TRUE(model_.SaveDisplayedDay().ok());
   model_.CloseCashEditor();
   EXPECT_TRUE(std::filesystem::is_directory(MonthPath(today_)));
+}
+
+// A day whose stored count is damaged holds lines nobody can count: it is named, shown empty and
+// never written, so typing cannot overwrite its first slots.
+TEST_F(CashEditorFailureTest, ADayWithADamagedCountIsNamedAndNeverWrittenOver) {
+  WriteDay(today_, DayOf(2));
+  std::vector<uint8_t> month = FileBytes(MonthPath(today_));
+  const size_t slot = static_cast<size_t>(today_.day - 1) * kDayRecordSize;
+  EncodeI16LE(&month[slot], 31);
+  WriteFileBytes(MonthPath(today_), month);
+  Open();
+  ASSERT_FALSE(dialogs_.messages.empty());
+  EXPECT_NE(dialogs_.messages[0].text.find("の現金データの件数が壊れています (31 件"), std::string::npos);
+  EXPECT_TRUE(model_.DayUnreadable());
+  model_.EditCell(1, 1);
+  EXPECT_EQ(dialogs_.messages.back().text, kDayNotEditableMessage);
+  model_.CloseCashEditor();
+  EXPECT_EQ(FileBytes(MonthPath(today_)), month);
 }
 
 TEST_F(CashEditorFailureTest, AReadOnlyMonthFileKeepsTheDayInMemoryAndTheEditorOnIt) {

@@ -8,6 +8,7 @@
 
 #include "accounts/account_file.h"
 #include "cards/card_file.h"
+#include "storage/byte_coding.h"
 #include "storage/calendar.h"
 #include "storage/journal.h"
 #include "storage/ledger_date.h"
@@ -288,6 +289,26 @@ TEST_F(DebitPostingTest, CashDebitOnAFullDayGoesToTheNextDayWithRoom) {
   ASSERT_EQ(april1.entryCount, 1);
   EXPECT_EQ(april1.entries[0].expense, 5000);
   EXPECT_EQ(session_.master.debits[0].remainingCount, 1);
+}
+
+// A day whose count is damaged takes no line, as a full day: the payment goes to the next day and
+// the damaged day keeps every byte.
+TEST_F(DebitPostingTest, CashDebitPassesOverADayWithADamagedCount) {
+  ASSERT_TRUE(EnsureMonthFile(session_.dataDir, 1997, 3).ok());
+  const std::filesystem::path march = session_.dataDir / MonthFileName(1997, 3);
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(ReadWholeFile(march, &bytes, kMonthFileSize).ok());
+  EncodeI16LE(&bytes[30 * kDayRecordSize], 40);  // the 31st
+  ASSERT_TRUE(ReplaceFile(march, bytes).ok());
+  SetDebits({Debit(31, "ミルボ", 2, 5000)});
+  SetDates({1997, 3, 30}, {1997, 3, 31});
+
+  bool changed = false;
+  ASSERT_TRUE(Run(&changed).ok());
+  std::vector<uint8_t> after;
+  ASSERT_TRUE(ReadWholeFile(march, &after, kMonthFileSize).ok());
+  EXPECT_EQ(after, bytes);
+  EXPECT_EQ(CashDay({1997, 4, 1}).entries[0].expense, 5000);
 }
 
 TEST_F(DebitPostingTest, FullAccountRefusesItsPostingsButTheWalkFinishes) {

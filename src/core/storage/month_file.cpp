@@ -7,6 +7,7 @@
 
 #include "storage/byte_coding.h"
 #include "storage/journal.h"
+#include "storage/ledger_date.h"
 #include "storage/slot_file.h"
 #include "storage/text_field.h"
 
@@ -126,6 +127,11 @@ void EncodeDayRecord(const DayRecord& day, uint8_t* out) {
   }
 }
 
+bool DayCountDamaged(const uint8_t* in) {
+  const int count = DecodeI16LE(in + kEntryCountOffset);
+  return count < 0 || count > kMaxDayEntries;
+}
+
 DayRecord DecodeDayRecord(const uint8_t* in, bool* text_ok) {
   DayRecord day;
   day.entryCount = DecodeI16LE(in + kEntryCountOffset);
@@ -154,6 +160,21 @@ Status EnsureMonthFile(const std::filesystem::path& dir, int year, int month) {
   return ReplaceFile(path, std::vector<uint8_t>(kMonthFileSize, 0));
 }
 
+namespace {
+
+Status DecodeDaySlot(const std::vector<uint8_t>& slot, const Date& date, DayRecord* day) {
+  if (DayCountDamaged(slot.data())) {
+    *day = DayRecord{};
+    return Status::Corrupt(PlainDateText(date) + " の現金データの件数が壊れています (" +
+                           std::to_string(DecodeI16LE(slot.data() + kEntryCountOffset)) + " 件、" +
+                           MonthFileName(date.year, date.month) + ")。この日には書き込みません。");
+  }
+  *day = DecodeDayRecord(slot.data());
+  return Status::Ok();
+}
+
+}  // namespace
+
 Status ReadDayRecord(const std::filesystem::path& dir, const Date& date, DayRecord* day) {
   if (Status s = CheckDate(date); !s.ok()) return s;
   std::vector<uint8_t> slot;
@@ -166,8 +187,7 @@ Status ReadDayRecord(const std::filesystem::path& dir, const Date& date, DayReco
   }
   if (!s.ok()) return s;
   // A slot cut short by the end of the file reads with the missing bytes as NUL.
-  *day = DecodeDayRecord(slot.data());
-  return Status::Ok();
+  return DecodeDaySlot(slot, date, day);
 }
 
 Status WriteDayRecord(const std::filesystem::path& dir, const Date& date, const DayRecord& day) {
@@ -196,8 +216,7 @@ Status ReadDayRecord(const FileChange& change, const Date& date, DayRecord* day)
     return Status::Ok();
   }
   if (!s.ok()) return s;
-  *day = DecodeDayRecord(slot.data());
-  return Status::Ok();
+  return DecodeDaySlot(slot, date, day);
 }
 
 int DayEntryCountIn(const std::vector<uint8_t>& monthFile, int day) {
@@ -208,7 +227,7 @@ int DayEntryCountIn(const std::vector<uint8_t>& monthFile, int day) {
     if (at + i < monthFile.size()) stored[i] = monthFile[static_cast<size_t>(at + i)];
   }
   const int count = DecodeI16LE(stored);
-  return count < 0 || count > kMaxDayEntries ? 0 : count;
+  return count < 0 || count > kMaxDayEntries ? kMaxDayEntries : count;
 }
 
 Status WriteDayRecord(FileChange* change, const Date& date, const DayRecord& day) {

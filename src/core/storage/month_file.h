@@ -39,15 +39,19 @@ void EncodeDayRecord(const DayRecord& day, uint8_t* out);
 // for one character (≒ as 0x8790 of the NEC row 13 and as 0x81E0).
 void KeepStoredTexts(const uint8_t* held, int heldCount, uint8_t* out, int count);
 
-// A stored count above 30 or below 0 reads as 0.
+// A stored count above 30 or below 0 reads as 0 (DayCountDamaged tells it).
 DayRecord DecodeDayRecord(const uint8_t* in, bool* text_ok = nullptr);
+// Whether the day slot at `in` stores a count above 30 or below 0: its lines cannot be told.
+bool DayCountDamaged(const uint8_t* in);
 
 std::string MonthFileName(int year, int month);
 
 // Creates the month file (31 empty slots) when it is missing or empty.
 Status EnsureMonthFile(const std::filesystem::path& dir, int year, int month);
 
-// Reads the day's slot; a missing file or a slot beyond its end reads as an empty day.
+// Reads the day's slot; a missing file or a slot beyond its end reads as an empty day. A slot whose
+// count is damaged is Corrupt, naming the day: its lines cannot be told, so the day is never
+// written over with fewer.
 Status ReadDayRecord(const std::filesystem::path& dir, const Date& date, DayRecord* day);
 
 // Writes the day's slot whole, creating the month file first when needed.
@@ -58,7 +62,8 @@ Status EnsureMonthFile(FileChange* change, int year, int month);
 Status ReadDayRecord(const FileChange& change, const Date& date, DayRecord* day);
 Status WriteDayRecord(FileChange* change, const Date& date, const DayRecord& day);
 // The entry count ReadDayRecord would give for day `day` (1..31) of a month file's bytes, without
-// decoding its lines.
+// decoding its lines; a damaged count gives 30, so that the day counts as full and nothing is
+// added to it.
 int DayEntryCountIn(const std::vector<uint8_t>& monthFile, int day);
 
 // The whole day slots the month file holds when it is cut short (by a disk that filled up, a copy

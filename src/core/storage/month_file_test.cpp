@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "storage/byte_coding.h"
+#include "storage/journal.h"
 #include "storage/temp_dir_for_test.h"
 
 namespace mirubo {
@@ -63,6 +64,25 @@ TEST(MonthFileTest, CountsOutsideTheDayReadAsZero) {
     EncodeI16LE(&bytes[0], stored);
     EXPECT_EQ(DecodeDayRecord(bytes.data()).entryCount, stored == 30 ? 30 : 0);
   }
+}
+
+// A damaged count is a damaged day: read, it names the day; counted for a posting, it is full.
+TEST(MonthFileTest, ADamagedCountIsNamedAndCountsAsFull) {
+  TempDir dir;
+  ASSERT_TRUE(EnsureMonthFile(dir.path(), 1997, 3).ok());
+  std::vector<uint8_t> bytes(kMonthFileSize, 0);
+  EncodeI16LE(&bytes[4 * kDayRecordSize], -2);  // the 5th
+  ASSERT_TRUE(ReplaceFile(dir.path() / MonthFileName(1997, 3), bytes).ok());
+  DayRecord day;
+  day.entryCount = 3;
+  const Status read = ReadDayRecord(dir.path(), {1997, 3, 5}, &day);
+  EXPECT_EQ(read.code(), Status::Code::kCorrupt);
+  EXPECT_EQ(read.message(),
+            "1997年3月5日 の現金データの件数が壊れています (-2 件、mirubo.703)。この日には書き込みません。");
+  EXPECT_EQ(day.entryCount, 0);
+  EXPECT_EQ(DayEntryCountIn(bytes, 5), kMaxDayEntries);
+  EXPECT_EQ(DayEntryCountIn(bytes, 6), 0);
+  EXPECT_TRUE(ReadDayRecord(dir.path(), {1997, 3, 6}, &day).ok());
 }
 
 TEST(MonthFileTest, NewMonthFileIsAllNulAndReadsEmpty) {
