@@ -17,13 +17,20 @@ constexpr int kDayColumn = 2;
 constexpr int kAccountColumn = 3;
 constexpr int kMonthsColumn = 4;
 
+CardDrafts DraftsOf(const Session& session) {
+  // A closing-day file that cannot be read shows no closing day; OK then refuses, naming it.
+  CardClosingDays closing{};
+  if (!ReadCardClosingDays(session.dataDir, &closing).ok()) closing.fill(0);
+  return LoadCardDrafts(session.master, closing);
+}
+
 }  // namespace
 
 CardNamesModel::CardNamesModel(Session& session, Dialogs& dialogs, std::function<void()> redraw)
     : session_(session),
       dialogs_(dialogs),
       redraw_(std::move(redraw)),
-      drafts_(LoadCardDrafts(session.master)) {
+      drafts_(DraftsOf(session)) {
   accounts_.items.assign(session.master.accountNames.begin(), session.master.accountNames.end());
   focus_.Request(kFocusGrid);
 }
@@ -67,6 +74,9 @@ void CardNamesModel::EditCell(int row, int column) {
     case kAccountColumn:
       ShowAccountList();
       return;
+    case kCardClosingDayColumn:
+      OpenClosingBox();
+      return;
     default:
       OpenMonthsBox();
       return;
@@ -84,7 +94,7 @@ void CardNamesModel::GridOtherKey() {
 }
 
 void CardNamesModel::HideBoxes() {
-  nameBoxVisible_ = dayBoxVisible_ = monthsBoxVisible_ = false;
+  nameBoxVisible_ = dayBoxVisible_ = monthsBoxVisible_ = closingBoxVisible_ = false;
   accounts_.visible = false;
 }
 
@@ -187,6 +197,29 @@ void CardNamesModel::AcceptMonths(const std::string& text) {
   }
   Row().debitMonths = *months;
   // The months end a card's sequence.
+  EndSequence();
+}
+
+void CardNamesModel::OpenClosingBox() {
+  HideBoxes();
+  cursor_.MoveTo(cursor_.Row(), kCardClosingDayColumn);
+  closingBoxVisible_ = true;
+  const int day = Row().closingDay;
+  closingText_ = day >= kMonthEndClosingDay ? "末" : day > 0 ? std::to_string(day) : "";
+  focus_.Request(kFocusCardClosingText);
+}
+
+void CardNamesModel::AcceptClosingDay(const std::string& text) {
+  if (!closingBoxVisible_ || !OnCard()) return;
+  const std::optional<int> day = ParseCardClosingDay(text);
+  if (!day) {
+    closingText_ = text;
+    focus_.Request(kFocusCardClosingText);
+    dialogs_.Message(kCardClosingDayErrorMessage, "", Dialogs::Buttons::kOk,
+                     Dialogs::Icon::kExclamation);
+    return;
+  }
+  Row().closingDay = *day;
   EndSequence();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -126,6 +127,29 @@ TEST_F(CardScreensTest, ACardIsAddedFromTheKeyboardAloneAndOkStoresIt) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(session_.master.cardCount, 3);
   EXPECT_EQ(session_.master.cards[2], (CardDefinition{"DC", 27, "B銀行"}));
+}
+
+TEST_F(CardScreensTest, AClosingDayIsSetFromTheKeyboardOnItsOwnColumn) {
+  CardNamesDialog dialog(context_, &mainWindow_);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  auto* grid = dialog.findChild<QTableWidget*>("Grid1");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }));
+  EXPECT_EQ(grid->columnCount(), kCardGridColumns);
+
+  for (int i = 0; i < kCardClosingDayColumn; ++i) Type(Qt::Key_Right);
+  Type(Qt::Key_Return);
+  ASSERT_EQ(Focused(), QStringLiteral("txt_closing_day"));
+  EXPECT_TRUE(dialog.findChild<QGroupBox*>("frm_closing_day")->isVisible());
+  Type("25");
+  Type(Qt::Key_Return);
+  EXPECT_EQ(Focused(), QStringLiteral("Grid1"));
+  EXPECT_EQ(grid->item(0, kCardClosingDayColumn)->text(), QStringLiteral("25日"));
+
+  dialog.findChild<QPushButton*>("Command1")->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(FileText(dir_ / kCardClosingDaysFileName), "card1=25\n");
 }
 
 TEST_F(CardScreensTest, TheCardNameBoxTakesNoMoreThanItsTwelveBytes) {
