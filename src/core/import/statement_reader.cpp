@@ -282,6 +282,14 @@ Status ReadStatementFile(const std::filesystem::path& file, std::string* bytes) 
   return Status::Ok();
 }
 
+bool StatementPresetFits(std::string_view bytes, const std::vector<ImportPreset>& presets) {
+  const std::string text = StatementText(bytes);
+  const std::vector<StatementCells> rows = SplitStatementRows(text, DetectSeparator(text));
+  return std::any_of(presets.begin(), presets.end(), [&rows](const ImportPreset& preset) {
+    return HeaderRow(preset, rows).has_value();
+  });
+}
+
 Status ReadStatement(std::string_view bytes, const std::vector<ImportPreset>& presets,
                      std::string_view presetName, Statement* statement) {
   const std::string text = StatementText(bytes);

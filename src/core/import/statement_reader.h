@@ -41,6 +41,9 @@ struct Statement {
 // too large to be a statement, is refused with one line for the user.
 Status ReadStatementFile(const std::filesystem::path& file, std::string* bytes);
 
+// Whether one of `presets` knows the file `bytes` by its header (or first row).
+bool StatementPresetFits(std::string_view bytes, const std::vector<ImportPreset>& presets);
+
 // Reads the statement file `bytes` with the preset named `presetName`, or, when it is empty, with
 // the first of `presets` whose header (or first row) the file shows. InvalidArgument with one line
 // for the user when no preset fits, the named preset is not there, or the file holds no row.

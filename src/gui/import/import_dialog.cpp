@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "import/column_mapping_dialog.h"
 #include "session/dialog_frame.h"
 #include "session/screen_context.h"
 #include "session/session.h"
@@ -40,6 +41,9 @@ ImportDialog::ImportDialog(ScreenContext& context, QWidget* parent)
   BuildControls();
   UseFixedDialogFrame(this);
   PlaceAtOffset(this, context.mainWindow, kPlaceDownTwips, kPlaceRightTwips);
+  model_.SetColumnMappingStep([this, &context](const std::string& bytes) {
+    return RunColumnMapping(context, parentWidget(), bytes);
+  });
 }
 
 int ImportDialog::Px(int twips) const { return TwipsToPixels(this, twips); }
