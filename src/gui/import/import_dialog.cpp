@@ -174,7 +174,7 @@ void RunImportFile(ScreenContext& context, const QString& file) {
 void RunImport(ScreenContext& context) {
   const QString file = QFileDialog::getOpenFileName(
       context.mainWindow, QStringLiteral("明細の取り込み"), QString(),
-      QStringLiteral("明細のファイル (*.csv *.txt);;すべてのファイル (*)"));
+      QStringLiteral("明細のファイル (*.csv *.txt *.qif *.ofx);;すべてのファイル (*)"));
   if (file.isEmpty()) return;
   RunImportFile(context, file);
 }
