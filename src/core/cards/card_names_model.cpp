@@ -161,10 +161,7 @@ void CardNamesModel::AcceptDay(const std::string& text) {
   if (!dayBoxVisible_ || !OnCard()) return;
   const std::optional<int> day = ParseCardDebitDay(text);
   if (!day) {
-    dayText_ = text;
-    focus_.Request(kFocusCardDayText);
-    dialogs_.Message(kCardDebitDayErrorMessage, "", Dialogs::Buttons::kOk,
-                     Dialogs::Icon::kExclamation);
+    RefuseBoxText(&dayText_, text, kFocusCardDayText, kCardDebitDayErrorMessage);
     return;
   }
   Row().debitDay = *day;
@@ -189,10 +186,7 @@ void CardNamesModel::AcceptMonths(const std::string& text) {
   if (!monthsBoxVisible_ || !OnCard()) return;
   const std::optional<int> months = ParseCardDebitMonths(text);
   if (!months) {
-    monthsText_ = text;
-    focus_.Request(kFocusCardMonthsText);
-    dialogs_.Message(kCardDebitMonthsErrorMessage, "", Dialogs::Buttons::kOk,
-                     Dialogs::Icon::kExclamation);
+    RefuseBoxText(&monthsText_, text, kFocusCardMonthsText, kCardDebitMonthsErrorMessage);
     return;
   }
   Row().debitMonths = *months;
@@ -213,14 +207,18 @@ void CardNamesModel::AcceptClosingDay(const std::string& text) {
   if (!closingBoxVisible_ || !OnCard()) return;
   const std::optional<int> day = ParseCardClosingDay(text);
   if (!day) {
-    closingText_ = text;
-    focus_.Request(kFocusCardClosingText);
-    dialogs_.Message(kCardClosingDayErrorMessage, "", Dialogs::Buttons::kOk,
-                     Dialogs::Icon::kExclamation);
+    RefuseBoxText(&closingText_, text, kFocusCardClosingText, kCardClosingDayErrorMessage);
     return;
   }
   Row().closingDay = *day;
   EndSequence();
+}
+
+void CardNamesModel::RefuseBoxText(std::string* boxText, const std::string& text,
+                                   const FocusTarget& box, const char* message) {
+  *boxText = text;
+  focus_.Request(box);
+  dialogs_.Message(message, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
 }
 
 void CardNamesModel::BoxEscape() { EndSequence(); }

@@ -80,6 +80,9 @@ class CardNamesModel : public GridModel {
   void ShowAccountList();
   void OpenMonthsBox();
   void OpenClosingBox();
+  // A box's text that does not read stays in the box, which keeps the focus, and `message` says so.
+  void RefuseBoxText(std::string* boxText, const std::string& text, const FocusTarget& box,
+                     const char* message);
   void ChooseAccount();
   CardDraft& Row() { return drafts_[cursor_.Row() - 1]; }
   bool OnCard() const { return cursor_.Row() <= static_cast<int>(drafts_.size()); }

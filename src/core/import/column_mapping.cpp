@@ -55,6 +55,8 @@ ColumnMappingModel::ColumnMappingModel(std::string_view bytes) : rows_(RowsOf(by
   mapping_.headerRow = static_cast<int>(first);
   mapping_.date = *date;
   const StatementCells& data = rows_[first];
+  // A text column named as statements name the text is taken before any other.
+  bool textNamed = false;
   for (int c = 0; c < static_cast<int>(data.size()); ++c) {
     if (c == *date) continue;
     const std::string name = ColumnName(c);
@@ -65,8 +67,9 @@ ColumnMappingModel::ColumnMappingModel(std::string_view bytes) : rows_(RowsOf(by
       mapping_.in = c;
     } else if (amount && !HasAny(name, {"残高"}) && mapping_.amount == kNoColumn) {
       mapping_.amount = c;
-    } else if (!amount && !Trim(data[c]).empty() && mapping_.text == kNoColumn) {
-      mapping_.text = c;
+    } else if (!amount && !Trim(data[c]).empty() && !textNamed) {
+      textNamed = HasAny(name, {"内容", "摘要", "取引", "店", "明細", "品目"});
+      if (textNamed || mapping_.text == kNoColumn) mapping_.text = c;
     }
   }
   if (mapping_.out == kNoColumn && mapping_.in == kNoColumn) {

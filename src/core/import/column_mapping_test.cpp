@@ -30,11 +30,10 @@ TEST(ColumnMappingTest, GuessesFromTheFirstRowsAndShowsThemAsRead) {
   EXPECT_EQ(guess.amountForm, MappingAmountForm::kOutIn);
   EXPECT_EQ(guess.out, 4);
   EXPECT_EQ(guess.in, 5);
-  EXPECT_EQ(guess.text, 1);
+  EXPECT_EQ(guess.text, 2);  // お取引内容, not 区分 before it
   EXPECT_EQ(model.ColumnChoices()[3], "3: お取引内容");
 
   ColumnMapping mapping = guess;
-  mapping.text = 2;
   mapping.text2 = 3;
   model.SetMapping(mapping);
   const std::vector<MappingSample> samples = model.Samples();
@@ -87,7 +86,6 @@ TEST(ColumnMappingTest, AKeptChoiceReadsTheNextFileOfItsKind) {
   TestHousehold household;
   ColumnMappingModel model(kUnion);
   ColumnMapping mapping = model.Mapping();
-  mapping.text = 2;
   mapping.name = "信用組合";
   model.SetMapping(mapping);
   ASSERT_EQ(model.SaveProblem(), "");

@@ -44,14 +44,14 @@ TEST(ColumnMappingDialogTest, AChoiceIsMadeAndKeptFromTheKeyboardAlone) {
   ASSERT_EQ(Focused(), QStringLiteral("txt_keisiki"));
   auto* samples = dialog.findChild<QTableWidget*>("grd_mihon");
   EXPECT_EQ(samples->item(0, 1)->text(), QStringLiteral("2026/12/1"));
-  EXPECT_EQ(samples->item(0, 2)->text(), QStringLiteral("振込"));  // the guess: 区分
+  EXPECT_EQ(samples->item(0, 2)->text(), QStringLiteral("キュウヨ"));  // the guess: お取引内容
   EXPECT_EQ(samples->item(1, 4)->text(), QStringLiteral("1,980"));
 
-  // The text is お取引内容: Alt+T, then one down.
+  // The text is 区分 instead: Alt+T, then one up.
   Type(Qt::Key_T, Qt::AltModifier);
   ASSERT_EQ(Focused(), QStringLiteral("cmb_naiyo"));
-  Type(Qt::Key_Down);
-  EXPECT_EQ(samples->item(0, 2)->text(), QStringLiteral("キュウヨ"));
+  Type(Qt::Key_Up);
+  EXPECT_EQ(samples->item(0, 2)->text(), QStringLiteral("振込"));
 
   // 次へ without a name would use the choice once; with a name it is kept.
   Type(Qt::Key_N, Qt::AltModifier);
@@ -64,7 +64,7 @@ TEST(ColumnMappingDialogTest, AChoiceIsMadeAndKeptFromTheKeyboardAlone) {
   std::vector<ImportPreset> presets;
   ASSERT_TRUE(LoadImportPresets(household.path(), &presets).ok());
   EXPECT_EQ(presets.front(), *dialog.Chosen());
-  EXPECT_EQ(presets.front().text, std::vector<std::string>{"お取引内容"});
+  EXPECT_EQ(presets.front().text, std::vector<std::string>{"区分"});
 }
 
 TEST(ColumnMappingDialogTest, WhatIsMissingIsSaidAndTheDialogStays) {
