@@ -45,6 +45,15 @@ class CardScreensTest : public ::testing::Test {
   ScriptedDialogs dialogs_;
   QWidget mainWindow_;
   ScreenContext context_{session_, dialogs_, &mainWindow_, {}, {}};
+
+  // Shows the card settings as the menu opens them: active, the focus in the grid.
+  static void ShowWithFocusOnGrid(CardNamesDialog& dialog, QTableWidget** grid) {
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    *grid = dialog.findChild<QTableWidget*>("Grid1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == *grid; }));
+  }
 };
 
 // Keys go only to the widget that has the focus, as a user's keyboard does.
@@ -97,11 +106,8 @@ TEST_F(CardScreensTest, APurchaseIsEnteredFromTheKeyboardAlone) {
 
 TEST_F(CardScreensTest, ACardIsAddedFromTheKeyboardAloneAndOkStoresIt) {
   CardNamesDialog dialog(context_, &mainWindow_);
-  dialog.show();
-  dialog.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-  auto* grid = dialog.findChild<QTableWidget*>("Grid1");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }));
+  QTableWidget* grid = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowWithFocusOnGrid(dialog, &grid));
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
 
   QTest::keyClick(grid, Qt::Key_Down);
@@ -131,11 +137,8 @@ TEST_F(CardScreensTest, ACardIsAddedFromTheKeyboardAloneAndOkStoresIt) {
 
 TEST_F(CardScreensTest, AClosingDayIsSetFromTheKeyboardOnItsOwnColumn) {
   CardNamesDialog dialog(context_, &mainWindow_);
-  dialog.show();
-  dialog.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-  auto* grid = dialog.findChild<QTableWidget*>("Grid1");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }));
+  QTableWidget* grid = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowWithFocusOnGrid(dialog, &grid));
   EXPECT_EQ(grid->columnCount(), kCardGridColumns);
 
   for (int i = 0; i < kCardClosingDayColumn; ++i) Type(Qt::Key_Right);

@@ -32,15 +32,23 @@ void Type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 }
 QString Focused() { return QApplication::focusWidget()->objectName(); }
 
-TEST(ColumnMappingDialogTest, AChoiceIsMadeAndKeptFromTheKeyboardAlone) {
-  TestHousehold household;
-  ScriptedDialogs dialogs;
-  QWidget mainWindow;
-  ScreenContext context{household.session(), dialogs, &mainWindow, {}, {}};
-  ColumnMappingDialog dialog(context, nullptr, kUnion);
-  dialog.show();
-  dialog.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+class ColumnMappingDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dialog_.show();
+    dialog_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
+  }
+
+  TestHousehold household_;
+  ScriptedDialogs dialogs_;
+  QWidget mainWindow_;
+  ScreenContext context_{household_.session(), dialogs_, &mainWindow_, {}, {}};
+  ColumnMappingDialog dialog_{context_, nullptr, kUnion};
+};
+
+TEST_F(ColumnMappingDialogTest, AChoiceIsMadeAndKeptFromTheKeyboardAlone) {
+  ColumnMappingDialog& dialog = dialog_;
   ASSERT_EQ(Focused(), QStringLiteral("txt_keisiki"));
   auto* samples = dialog.findChild<QTableWidget*>("grd_mihon");
   EXPECT_EQ(samples->item(0, 1)->text(), QStringLiteral("2026/12/1"));
@@ -62,20 +70,13 @@ TEST(ColumnMappingDialogTest, AChoiceIsMadeAndKeptFromTheKeyboardAlone) {
   ASSERT_TRUE(dialog.Chosen());
   EXPECT_EQ(dialog.Chosen()->name, "union");
   std::vector<ImportPreset> presets;
-  ASSERT_TRUE(LoadImportPresets(household.path(), &presets).ok());
+  ASSERT_TRUE(LoadImportPresets(household_.path(), &presets).ok());
   EXPECT_EQ(presets.front(), *dialog.Chosen());
   EXPECT_EQ(presets.front().text, std::vector<std::string>{"区分"});
 }
 
-TEST(ColumnMappingDialogTest, WhatIsMissingIsSaidAndTheDialogStays) {
-  TestHousehold household;
-  ScriptedDialogs dialogs;
-  QWidget mainWindow;
-  ScreenContext context{household.session(), dialogs, &mainWindow, {}, {}};
-  ColumnMappingDialog dialog(context, nullptr, kUnion);
-  dialog.show();
-  dialog.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+TEST_F(ColumnMappingDialogTest, WhatIsMissingIsSaidAndTheDialogStays) {
+  ColumnMappingDialog& dialog = dialog_;
   Type(Qt::Key_D, Qt::AltModifier);
   ASSERT_EQ(Focused(), QStringLiteral("cmb_hizuke"));
   Type(Qt::Key_Home);  // なし
