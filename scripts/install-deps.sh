@@ -12,6 +12,7 @@ packages=(
   qt6-translations-l10n           # Japanese texts of Qt's own dialogs and buttons
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev                      # the search's text folding (NFKC, kana and width)
+  libofx-dev                      # OFX 1.x (SGML) and 2.x (XML) statements for the import
   fonts-ipafont                   # Japanese fonts for the screens, printouts and charts
   xvfb xauth                      # a virtual display where there is none
   openbox                         # a window manager for the window-place test on that display

@@ -37,5 +37,17 @@ after=$(snapshot)
   && fail "second import accepted"
 grep -q '重複 2件' "$work/out" || fail "second import: $(cat "$work/out")"
 [ "$after" = "$(snapshot)" ] || fail "second import wrote"
+# QIF and OFX need no preset; an OFX file's FITIDs make its second import add nothing.
+printf '!Type:Bank\nD12/06/2026\nT-480\nPCAFE\n^\n' >"$work/ledger.qif"
+"$tool" import "$work/data" "$work/ledger.qif" --into kouza1 >"$work/out" 2>"$work/err" \
+  || fail "qif: exit $?: $(cat "$work/err")"
+grep -q '^1件を取り込みました' "$work/out" || fail "qif: $(cat "$work/out")"
+printf 'OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\n\r\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>JPY<BANKACCTFROM><BANKID>1<ACCTID>2<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST><STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261207<TRNAMT>-700<FITID>X1<NAME>LUNCH</STMTTRN></BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\r\n' >"$work/bank.ofx"
+"$tool" import "$work/data" "$work/bank.ofx" --into kouza1 >"$work/out" 2>"$work/err" \
+  || fail "ofx: exit $?: $(cat "$work/err")"
+grep -q '^1件を取り込みました' "$work/out" || fail "ofx: $(cat "$work/out")"
+"$tool" import "$work/data" "$work/bank.ofx" --into kouza1 >"$work/out" 2>"$work/err" \
+  && fail "second ofx import accepted"
+grep -q '重複 1件' "$work/out" || fail "second ofx import: $(cat "$work/out")"
 "$tool" check "$work/data" >/dev/null || fail "check after import: $("$tool" check "$work/data")"
 exit $failed

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "app/new_installation.h"
 #include "app/startup.h"
+#include "cards/card_closing_days.h"
+#include "import/import_presets.h"
+#include "import/statement_import.h"
 #include "storage/faulty_writer_for_test.h"
 #include "storage/journal.h"
 #include "storage/master_file.h"
@@ -70,6 +75,45 @@ TEST(BackupTest, RestorePutsABackupBackWholeAndKeepsWhatItReplaced) {
   EXPECT_EQ(DirectoryFiles(dir / "backup" / kept_as), changed);
 }
 
+
+// The files kept beside the old program's (import presets, imported IDs, closing days) are in
+// the day's backup and come back, or go, with a restore; anything else in the folder stays.
+TEST(BackupTest, TheFilesBesideTheOldOnesAreBackedUpAndRestoredWithThem) {
+  TempDir temp;
+  const fs::path dir = temp.path();
+  ASSERT_TRUE(CreateNewInstallation(dir, Date{2024, 4, 1}).ok());
+  const std::vector<std::string> beside = {kUserImportPresetsFileName, kImportedIdsFileName,
+                                           kCardClosingDaysFileName};
+  for (const std::string& name : beside) WriteFileBytes(dir / name, RawBytes(name + " 1\n"));
+  WriteFileBytes(dir / "notes.txt", RawBytes("mine"));
+  ASSERT_TRUE(BackUpDataDir(dir, Date{2024, 5, 1}).ok());
+  auto backed_up = DirectoryFiles(dir);
+  backed_up.erase("notes.txt");
+  EXPECT_EQ(DirectoryFiles(dir / "backup" / "2024-05-01"), backed_up);
+
+  WriteFileBytes(dir / kCardClosingDaysFileName, RawBytes("card1=15\n"));
+  fs::remove(dir / kImportedIdsFileName);
+  std::string kept_as;
+  ASSERT_TRUE(RestoreBackup(dir, "2024-05-01", Date{2024, 5, 2}, &kept_as).ok());
+  for (const std::string& name : beside) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(FileText(dir / name), name + " 1\n");
+  }
+  EXPECT_EQ(FileText(dir / "notes.txt"), "mine");
+  EXPECT_EQ(FileText(dir / "backup" / kept_as / kCardClosingDaysFileName), "card1=15\n");
+  EXPECT_FALSE(fs::exists(dir / "backup" / kept_as / kImportedIdsFileName));
+
+  // A backup made before the folder had them takes them away again, as it restores every file.
+  fs::remove_all(dir / "backup" / "2024-05-01");
+  fs::create_directories(dir / "backup" / "2024-05-01");
+  for (const auto& [name, bytes] : DirectoryFiles(dir)) {
+    if (std::find(beside.begin(), beside.end(), name) == beside.end() && name != "notes.txt") {
+      WriteFileBytes(dir / "backup" / "2024-05-01" / name, bytes);
+    }
+  }
+  ASSERT_TRUE(RestoreBackup(dir, "2024-05-01", Date{2024, 5, 3}, &kept_as).ok());
+  for (const std::string& name : beside) EXPECT_FALSE(fs::exists(dir / name)) << name;
+}
 
 // A data folder with the day's backup, then changed: a line in a new month file, the account file
 // cut to nothing, and the clipboard removed.

@@ -36,6 +36,11 @@ Status ReadCardClosingDays(const FileChange& files, CardClosingDays* closing) {
   return Status::Ok();
 }
 
+Status ReadCardClosingDays(const std::filesystem::path& dir, CardClosingDays* closing) {
+  const FileChange files(dir);
+  return ReadCardClosingDays(files, closing);
+}
+
 void WriteCardClosingDays(FileChange* change, const CardClosingDays& closing) {
   std::string text;
   for (int n = 1; n <= kCardCount; ++n) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "storage/date.h"
@@ -24,12 +25,17 @@ using CardClosingDays = std::array<int, kCardCount>;
 // line that cannot be read.
 Status ReadCardClosingDays(const FileChange& files, CardClosingDays* closing);
 
+// The same, read from the data folder `dir` as it stands.
+Status ReadCardClosingDays(const std::filesystem::path& dir, CardClosingDays* closing);
+
 // Gathers the file holding `closing` into `change` (removed when no card has a closing day).
 void WriteCardClosingDays(FileChange* change, const CardClosingDays& closing);
 
 // The debit date of a purchase on card `cardIndex` (0..14) closing on `closingDay` (0 for none):
 // a purchase after the closing day of its month is debited one month later than one on or
-// before it; without a closing day, as ComputeDebitDate.
+// before it; without a closing day, as ComputeDebitDate. This is the one rule every purchase's
+// debit date comes from: the card purchase screen, the statement import and the preview of
+// debits to come. The start-up posting debits each purchase on the date stored with it.
 Date ComputeClosingDebitDate(const Date& purchase, const MasterRecord& master, int cardIndex,
                              int closingDay);
 

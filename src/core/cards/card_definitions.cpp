@@ -22,15 +22,33 @@ namespace {
 constexpr int kRowNumberWidth = 3;
 constexpr int kDebitDayWidth = 4;
 
+// Full-width digits (as an input method types them) as ASCII; every other byte as it is.
+std::string AsciiDigits(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    // U+FF10..U+FF19 are EF BC 90..99.
+    if (i + 2 < text.size() && static_cast<unsigned char>(text[i]) == 0xEF &&
+        static_cast<unsigned char>(text[i + 1]) == 0xBC &&
+        static_cast<unsigned char>(text[i + 2]) >= 0x90 &&
+        static_cast<unsigned char>(text[i + 2]) <= 0x99) {
+      out += static_cast<char>('0' + (static_cast<unsigned char>(text[i + 2]) - 0x90));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
-CardDrafts LoadCardDrafts(const MasterRecord& master) {
+CardDrafts LoadCardDrafts(const MasterRecord& master, const CardClosingDays& closing) {
   CardDrafts drafts;
   const int count = ClampedCardCount(master);
   for (int i = 0; i < count; ++i) {
     const CardDefinition& card = master.cards[i];
-    drafts.push_back(
-        {i + 1, card.name, card.debitDay, card.accountName, master.cardDebitMonths[i]});
+    drafts.push_back({i + 1, card.name, card.debitDay, card.accountName,
+                      master.cardDebitMonths[i], closing[i]});
   }
   return drafts;
 }
@@ -49,6 +67,8 @@ std::string CardCellText(const CardDrafts& drafts, int row, int column) {
       return draft.account;
     case 4:
       return draft.debitMonths ? std::to_string(*draft.debitMonths) + kDebitMonthsSuffix : "";
+    case kCardClosingDayColumn:
+      return CardClosingDayText(draft.closingDay);
     default:
       return {};
   }
@@ -60,6 +80,21 @@ std::optional<int> ParseCardDebitDay(std::string_view text) {
 
 std::optional<int> ParseCardDebitMonths(std::string_view text) {
   return ParseNumberInRange(text, 1, 2);
+}
+
+std::optional<int> ParseCardClosingDay(std::string_view text) {
+  std::string plain = Trim(AsciiDigits(text));
+  if (plain.empty()) return 0;
+  if (plain == "末" || plain == kMonthEndClosingText) return kMonthEndClosingDay;
+  const std::string_view day = "日";
+  if (plain.size() > day.size() && plain.ends_with(day)) plain.resize(plain.size() - day.size());
+  return ParseNumberInRange(plain, 1, kMonthEndClosingDay);
+}
+
+std::string CardClosingDayText(int closingDay) {
+  if (closingDay <= 0) return {};
+  if (closingDay >= kMonthEndClosingDay) return kMonthEndClosingText;
+  return std::to_string(closingDay) + "日";
 }
 
 void DeleteCardDrafts(CardDrafts* drafts, int firstRow, int lastRow) {
@@ -106,6 +141,14 @@ Status StoreCardDefinitions(Session* session, const CardDrafts& drafts) {
   const int oldCount = ClampedCardCount(session->master);
   const int newCount = static_cast<int>(drafts.size());
 
+  FileChange change(session->dataDir);
+  // A closing-day file that cannot be read is never written over.
+  CardClosingDays closing{};
+  if (Status s = ReadCardClosingDays(change, &closing); !s.ok()) return s;
+  closing.fill(0);
+  for (int r = 1; r <= newCount; ++r) closing[r - 1] = drafts[r - 1].closingDay;
+  WriteCardClosingDays(&change, closing);
+
   MasterRecord master = session->master;
   std::array<int16_t, kCardCount> counts = session->cardCounts;
   for (int r = 1; r <= newCount; ++r) {
@@ -136,7 +179,6 @@ Status StoreCardDefinitions(Session* session, const CardDrafts& drafts) {
   // The purchase files move with their cards and the master record is written with them, all or
   // nothing, so that the definitions on disk always match the file numbers. Every number a card
   // left keeps an empty file, as a new installation has one for each of the fifteen.
-  FileChange change(session->dataDir);
   if (renumbered) {
     std::array<std::vector<uint8_t>, kCardCount + 1> contents;
     for (int card = 1; card <= oldCount; ++card) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cards/card_closing_days.h"
 #include "session/session.h"
 #include "storage/date.h"
 #include "storage/records.h"
@@ -24,10 +25,17 @@ inline constexpr int kCardNameBytes = 12;
 // The months box offers this for a card that has no months yet, and OK stores it for such a card.
 inline constexpr int kDefaultDebitMonths = 2;
 
-inline constexpr int kCardGridColumns = 5;
+inline constexpr const char* kCardClosingDayErrorMessage =
+    "締め日は1から31までの数、または「末」で入力して下さい。空欄は締め日なしです。";
+inline constexpr const char* kMonthEndClosingText = "月末";
+
+// Column 5, the closing day (締め日), stands after the old program's four columns.
+inline constexpr int kCardGridColumns = 6;
+inline constexpr int kCardClosingDayColumn = 5;
 inline constexpr std::array<const char*, kCardGridColumns> kCardGridHeaders = {
-    "No.", "　　カード名", "引落日", "　　口　座　名", "　　引　落　月"};
-inline constexpr std::array<int, kCardGridColumns> kCardColumnTwips = {500, 1500, 750, 1500, 1500};
+    "No.", "　　カード名", "引落日", "　　口　座　名", "　　引　落　月", "締め日"};
+inline constexpr std::array<int, kCardGridColumns> kCardColumnTwips = {500,  1500, 750,
+                                                                       1500, 1500, 750};
 
 // One row of the working copy.
 struct CardDraft {
@@ -36,19 +44,25 @@ struct CardDraft {
   std::optional<int> debitDay;  // nothing: the debit-day column is blank
   std::string account;
   std::optional<int> debitMonths;  // nothing: the months column is blank
+  int closingDay = 0;  // 0: none (the old rule); 1..30, or kMonthEndClosingDay
 };
 using CardDrafts = std::vector<CardDraft>;
 
-// The cards in use (1..cardCount), each row remembering its card number.
-CardDrafts LoadCardDrafts(const MasterRecord& master);
+// The cards in use (1..cardCount), each row remembering its card number, with their closing days.
+CardDrafts LoadCardDrafts(const MasterRecord& master, const CardClosingDays& closing = {});
 
-// The text of column 0..4 of row `row` (1-based) of the card grid; blank beyond the cards.
+// The text of column 0..5 of row `row` (1-based) of the card grid; blank beyond the cards.
 std::string CardCellText(const CardDrafts& drafts, int row, int column);
 
 // The debit-day box: a whole number 1..31 (31: the month's last day).
 std::optional<int> ParseCardDebitDay(std::string_view text);
 // The months box: 1 or 2.
 std::optional<int> ParseCardDebitMonths(std::string_view text);
+// The closing-day box: blank for none (0), 1..31 (31 and "末" or "月末": the month's end), full-width
+// digits and a trailing "日" taken too; nothing for anything else.
+std::optional<int> ParseCardClosingDay(std::string_view text);
+// "15日", "月末", or blank for none.
+std::string CardClosingDayText(int closingDay);
 
 // Removes rows first..last (1-based, last clipped to the rows in use); the rows after them move
 // up.
@@ -68,7 +82,10 @@ Status PendingPurchasesOf(const Session& session, const CardDrafts& drafts, int 
 std::string CardDeletePromptText(const PendingPurchases& pending);
 
 // OK: stores row r as card r for r = 1..size and sets cardCount. A blank debit day keeps the
-// day stored in that slot; blank months store 2.
+// day stored in that slot; blank months store 2. The closing days go with their rows into their
+// own file (card_closing_days.txt), in the same change; a folder where no card has one keeps no
+// such file. A closing-day file that cannot be read is refused, naming its line, before anything
+// is written.
 //
 // Each card's purchases stay with it: when rows moved up over deleted cards, the purchase files
 // move with their definitions (card3.dat's bytes become card2.dat), a number no card holds any

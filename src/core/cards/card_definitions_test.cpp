@@ -72,6 +72,68 @@ TEST_F(CardDefinitionsTest, BoxesTakeOnlyTheirRanges) {
   EXPECT_EQ(ParseCardDebitMonths("1"), 1);
 }
 
+TEST_F(CardDefinitionsTest, ClosingDayBoxTakesADayTheMonthEndOrNothing) {
+  const struct {
+    const char* text;
+    std::optional<int> day;
+  } cases[] = {
+      {"", 0},           {"  ", 0},           {"15", 15},           {"１５", 15},
+      {"15日", 15},      {"1", 1},            {"31", kMonthEndClosingDay},
+      {"末", kMonthEndClosingDay},            {"月末", kMonthEndClosingDay},
+      {"0", std::nullopt}, {"32", std::nullopt}, {"日", std::nullopt}, {"x", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseCardClosingDay(c.text), c.day);
+  }
+  CardDrafts drafts = LoadCardDrafts(session_.master);
+  drafts[0].closingDay = 15;
+  drafts[1].closingDay = kMonthEndClosingDay;
+  EXPECT_EQ(CardCellText(drafts, 1, kCardClosingDayColumn), "15日");
+  EXPECT_EQ(CardCellText(drafts, 2, kCardClosingDayColumn), "月末");
+  EXPECT_EQ(CardCellText(drafts, 3, kCardClosingDayColumn), "");
+}
+
+// The closing days stand in a file of their own, and follow their cards when a card before them
+// is deleted; a folder where no card has one keeps no such file, so the old program's folder is
+// left as it was.
+TEST_F(CardDefinitionsTest, ClosingDaysGoWithTheirCardsIntoTheirOwnFile) {
+  CardDrafts drafts = LoadCardDrafts(session_.master);
+  ASSERT_TRUE(StoreCardDefinitions(&session_, drafts).ok());
+  EXPECT_FALSE(fs::exists(dir_ / kCardClosingDaysFileName));
+
+  drafts[1].closingDay = 20;
+  drafts[2].closingDay = 15;
+  ASSERT_TRUE(StoreCardDefinitions(&session_, drafts).ok());
+  EXPECT_EQ(FileText(dir_ / kCardClosingDaysFileName), "card2=20\ncard3=15\n");
+
+  drafts = LoadCardDrafts(session_.master, [&] {
+    CardClosingDays closing{};
+    EXPECT_TRUE(ReadCardClosingDays(dir_.path(), &closing).ok());
+    return closing;
+  }());
+  EXPECT_EQ(drafts[2].closingDay, 15);
+  DeleteCardDrafts(&drafts, 2, 2);
+  ASSERT_TRUE(StoreCardDefinitions(&session_, drafts).ok());
+  EXPECT_EQ(FileText(dir_ / kCardClosingDaysFileName), "card2=15\n");
+
+  drafts[1].closingDay = 0;
+  ASSERT_TRUE(StoreCardDefinitions(&session_, drafts).ok());
+  EXPECT_FALSE(fs::exists(dir_ / kCardClosingDaysFileName));
+}
+
+TEST_F(CardDefinitionsTest, AnUnreadableClosingDayFileIsRefusedAndLeftAsItIs) {
+  WriteFileBytes(dir_ / kCardClosingDaysFileName, RawBytes("card2=20\ncard2=abc\n"));
+  const MasterRecord before = session_.master;
+  CardDrafts drafts = LoadCardDrafts(session_.master);
+  drafts[0].name = "NEW";
+  const Status s = StoreCardDefinitions(&session_, drafts);
+  EXPECT_EQ(s.code(), Status::Code::kCorrupt);
+  EXPECT_NE(s.message().find("card_closing_days.txt: 2行目"), std::string::npos) << s.message();
+  EXPECT_EQ(session_.master.cards[0], before.cards[0]);
+  EXPECT_EQ(FileText(dir_ / kCardClosingDaysFileName), "card2=20\ncard2=abc\n");
+}
+
 TEST_F(CardDefinitionsTest, OkStoresRowsAndWritesTheMasterFile) {
   CardDrafts drafts = LoadCardDrafts(session_.master);
   drafts.push_back({0, "ダイナースクラブカード", 31, "郵便局", std::nullopt});

@@ -17,13 +17,20 @@ constexpr int kDayColumn = 2;
 constexpr int kAccountColumn = 3;
 constexpr int kMonthsColumn = 4;
 
+CardDrafts DraftsOf(const Session& session) {
+  // A closing-day file that cannot be read shows no closing day; OK then refuses, naming it.
+  CardClosingDays closing{};
+  if (!ReadCardClosingDays(session.dataDir, &closing).ok()) closing.fill(0);
+  return LoadCardDrafts(session.master, closing);
+}
+
 }  // namespace
 
 CardNamesModel::CardNamesModel(Session& session, Dialogs& dialogs, std::function<void()> redraw)
     : session_(session),
       dialogs_(dialogs),
       redraw_(std::move(redraw)),
-      drafts_(LoadCardDrafts(session.master)) {
+      drafts_(DraftsOf(session)) {
   accounts_.items.assign(session.master.accountNames.begin(), session.master.accountNames.end());
   focus_.Request(kFocusGrid);
 }
@@ -67,6 +74,9 @@ void CardNamesModel::EditCell(int row, int column) {
     case kAccountColumn:
       ShowAccountList();
       return;
+    case kCardClosingDayColumn:
+      OpenClosingBox();
+      return;
     default:
       OpenMonthsBox();
       return;
@@ -84,7 +94,7 @@ void CardNamesModel::GridOtherKey() {
 }
 
 void CardNamesModel::HideBoxes() {
-  nameBoxVisible_ = dayBoxVisible_ = monthsBoxVisible_ = false;
+  nameBoxVisible_ = dayBoxVisible_ = monthsBoxVisible_ = closingBoxVisible_ = false;
   accounts_.visible = false;
 }
 
@@ -151,10 +161,7 @@ void CardNamesModel::AcceptDay(const std::string& text) {
   if (!dayBoxVisible_ || !OnCard()) return;
   const std::optional<int> day = ParseCardDebitDay(text);
   if (!day) {
-    dayText_ = text;
-    focus_.Request(kFocusCardDayText);
-    dialogs_.Message(kCardDebitDayErrorMessage, "", Dialogs::Buttons::kOk,
-                     Dialogs::Icon::kExclamation);
+    RefuseBoxText(&dayText_, text, kFocusCardDayText, kCardDebitDayErrorMessage);
     return;
   }
   Row().debitDay = *day;
@@ -179,15 +186,39 @@ void CardNamesModel::AcceptMonths(const std::string& text) {
   if (!monthsBoxVisible_ || !OnCard()) return;
   const std::optional<int> months = ParseCardDebitMonths(text);
   if (!months) {
-    monthsText_ = text;
-    focus_.Request(kFocusCardMonthsText);
-    dialogs_.Message(kCardDebitMonthsErrorMessage, "", Dialogs::Buttons::kOk,
-                     Dialogs::Icon::kExclamation);
+    RefuseBoxText(&monthsText_, text, kFocusCardMonthsText, kCardDebitMonthsErrorMessage);
     return;
   }
   Row().debitMonths = *months;
   // The months end a card's sequence.
   EndSequence();
+}
+
+void CardNamesModel::OpenClosingBox() {
+  HideBoxes();
+  cursor_.MoveTo(cursor_.Row(), kCardClosingDayColumn);
+  closingBoxVisible_ = true;
+  const int day = Row().closingDay;
+  closingText_ = day >= kMonthEndClosingDay ? "末" : day > 0 ? std::to_string(day) : "";
+  focus_.Request(kFocusCardClosingText);
+}
+
+void CardNamesModel::AcceptClosingDay(const std::string& text) {
+  if (!closingBoxVisible_ || !OnCard()) return;
+  const std::optional<int> day = ParseCardClosingDay(text);
+  if (!day) {
+    RefuseBoxText(&closingText_, text, kFocusCardClosingText, kCardClosingDayErrorMessage);
+    return;
+  }
+  Row().closingDay = *day;
+  EndSequence();
+}
+
+void CardNamesModel::RefuseBoxText(std::string* boxText, const std::string& text,
+                                   const FocusTarget& box, const char* message) {
+  *boxText = text;
+  focus_.Request(box);
+  dialogs_.Message(message, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
 }
 
 void CardNamesModel::BoxEscape() { EndSequence(); }

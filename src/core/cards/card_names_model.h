@@ -10,7 +10,7 @@
 #include "session/session.h"
 
 // "クレジットカード名の設定" (Form12): the fifteen card rows, each entered name → debit day →
-// account → months. The dialog edits a working copy; OK stores it, any other way of closing
+// account → months; the closing day (締め日) is set on its own column. The dialog edits a working copy; OK stores it, any other way of closing
 // discards it.
 namespace mirubo {
 
@@ -22,6 +22,7 @@ inline constexpr const char* kPendingUnknownMessage =
 inline constexpr FocusTarget kFocusCardNameText{"txt_card_name", true};
 inline constexpr FocusTarget kFocusCardDayText{"txt_yymmdd", true};
 inline constexpr FocusTarget kFocusCardMonthsText{"txt_dwn_month", true};
+inline constexpr FocusTarget kFocusCardClosingText{"txt_closing_day", true};
 // The dialog's List1 holds the account names.
 inline constexpr FocusTarget kFocusCardAccountList{"List1"};
 
@@ -44,6 +45,8 @@ class CardNamesModel : public GridModel {
   void AcceptName(const std::string& text);    // cmd_card_ok
   void AcceptDay(const std::string& text);     // cmd_yymmdd_ok
   void AcceptMonths(const std::string& text);  // cmd_dwn_month_ok
+  // The closing-day box (Enter on column 5; not part of a new card's sequence).
+  void AcceptClosingDay(const std::string& text);  // cmd_closing_day_ok
   // Esc in any of the three boxes: the box closes and the sequence stops.
   void BoxEscape();
   const PickList& AccountList() const { return accounts_; }
@@ -65,6 +68,8 @@ class CardNamesModel : public GridModel {
   const std::string& DayText() const { return dayText_; }
   bool MonthsBoxVisible() const { return monthsBoxVisible_; }
   const std::string& MonthsText() const { return monthsText_; }
+  bool ClosingBoxVisible() const { return closingBoxVisible_; }
+  const std::string& ClosingText() const { return closingText_; }
 
  private:
   void HideBoxes();
@@ -74,6 +79,10 @@ class CardNamesModel : public GridModel {
   void OpenDayBox();
   void ShowAccountList();
   void OpenMonthsBox();
+  void OpenClosingBox();
+  // A box's text that does not read stays in the box, which keeps the focus, and `message` says so.
+  void RefuseBoxText(std::string* boxText, const std::string& text, const FocusTarget& box,
+                     const char* message);
   void ChooseAccount();
   CardDraft& Row() { return drafts_[cursor_.Row() - 1]; }
   bool OnCard() const { return cursor_.Row() <= static_cast<int>(drafts_.size()); }
@@ -95,6 +104,8 @@ class CardNamesModel : public GridModel {
   std::string dayText_;
   bool monthsBoxVisible_ = false;
   std::string monthsText_;
+  bool closingBoxVisible_ = false;
+  std::string closingText_;
   PickList accounts_;
 };
 

@@ -100,6 +100,34 @@ TEST_F(CardNamesModelTest, AnExistingCardOpensEachBoxWithItsValue) {
   EXPECT_FALSE(model.MonthsBoxVisible());
 }
 
+// The closing day has a column of its own, reached by Enter on it and left out of a new card's
+// sequence; a wrong entry is named and stays in the box.
+TEST_F(CardNamesModelTest, TheClosingDayIsSetOnItsOwnColumnAndStoredOnOk) {
+  CardNamesModel model(session_, dialogs_);
+  EXPECT_EQ(model.GridText(0, kCardClosingDayColumn), "締め日");
+  model.GridEnter(1, kCardClosingDayColumn);
+  ASSERT_TRUE(model.ClosingBoxVisible());
+  EXPECT_EQ(model.ClosingText(), "");
+  EXPECT_EQ(model.TakeFocusRequest(), kFocusCardClosingText);
+  model.AcceptClosingDay("40");
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].text, kCardClosingDayErrorMessage);
+  EXPECT_TRUE(model.ClosingBoxVisible());
+  EXPECT_EQ(model.ClosingText(), "40");
+  model.AcceptClosingDay("15");
+  EXPECT_FALSE(model.ClosingBoxVisible());
+  EXPECT_EQ(model.TakeFocusRequest(), kFocusGrid);
+  EXPECT_EQ(model.GridText(1, kCardClosingDayColumn), "15日");
+  ASSERT_TRUE(model.Ok());
+  EXPECT_EQ(FileText(dir_ / kCardClosingDaysFileName), "card1=15\n");
+
+  CardNamesModel again(session_, dialogs_);
+  again.GridEnter(1, kCardClosingDayColumn);
+  EXPECT_EQ(again.ClosingText(), "15");
+  again.AcceptClosingDay("末");
+  EXPECT_EQ(again.GridText(1, kCardClosingDayColumn), "月末");
+}
+
 TEST_F(CardNamesModelTest, DeletingAsksAndMovesLaterCardsUp) {
   session_.master.cards[1] = {"JCB", 10, "A銀行"};
   session_.master.cards[2] = {"AMEX", 5, "B銀行"};

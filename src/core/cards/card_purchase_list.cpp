@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "cards/card_closing_days.h"
 #include "cards/card_file.h"
 #include "session/undo.h"
 #include "storage/ledger_date.h"
@@ -20,9 +21,10 @@ Date PurchaseDateOf(const CardRecord& purchase) {
   return ParseLedgerDate(purchase.purchaseDate).value_or(Date{});
 }
 
-void SetDates(CardRecord* purchase, const Date& date, const MasterRecord& master, int card) {
+void SetDates(CardRecord* purchase, const Date& date, const MasterRecord& master, int card,
+              int closingDay) {
   purchase->purchaseDate = PlainDateText(date);
-  purchase->debitDate = PlainDateText(ComputeDebitDate(date, master, card - 1));
+  purchase->debitDate = PlainDateText(ComputeClosingDebitDate(date, master, card - 1, closingDay));
 }
 
 }  // namespace
@@ -33,21 +35,21 @@ size_t PurchaseInsertionIndex(const CardPurchases& purchases, const Date& date) 
 }
 
 int InsertPurchase(CardPurchases* purchases, const Date& date, const MasterRecord& master,
-                   int card) {
+                   int card, int closingDay) {
   if (purchases->size() >= static_cast<size_t>(kMaxLedgerEntries)) return 0;
   CardRecord purchase;
-  SetDates(&purchase, date, master, card);
+  SetDates(&purchase, date, master, card, closingDay);
   const size_t index = PurchaseInsertionIndex(*purchases, date);
   purchases->insert(purchases->begin() + static_cast<std::ptrdiff_t>(index), std::move(purchase));
   return static_cast<int>(index) + 1;
 }
 
 int RedatePurchase(CardPurchases* purchases, int row, const Date& date, const MasterRecord& master,
-                   int card) {
+                   int card, int closingDay) {
   if (row < 1 || row > static_cast<int>(purchases->size())) return row;
   CardRecord purchase = std::move((*purchases)[row - 1]);
   purchases->erase(purchases->begin() + (row - 1));
-  SetDates(&purchase, date, master, card);
+  SetDates(&purchase, date, master, card, closingDay);
   const size_t index = PurchaseInsertionIndex(*purchases, date);
   purchases->insert(purchases->begin() + static_cast<std::ptrdiff_t>(index), std::move(purchase));
   return static_cast<int>(index) + 1;
@@ -116,11 +118,15 @@ std::string PurchaseCellText(const CardPurchases& purchases, int row, int column
   }
 }
 
-std::string CardLabel(const MasterRecord& master, int card) {
+std::string CardLabel(const MasterRecord& master, int card, int closingDay) {
   if (card < 1 || card > kCardCount) return {};
   const CardDefinition& definition = master.cards[card - 1];
-  return FirstChars(definition.name, kLabelNameChars) +
-         "(引落日:" + std::to_string(definition.debitDay) + "日)";
+  const std::string closing =
+      closingDay <= 0                    ? std::string()
+      : closingDay >= kMonthEndClosingDay ? std::string("月末締め ")
+                                          : std::to_string(closingDay) + "日締め ";
+  return FirstChars(definition.name, kLabelNameChars) + "(" + closing + "引落日:" +
+         std::to_string(definition.debitDay) + "日)";
 }
 
 }  // namespace mirubo

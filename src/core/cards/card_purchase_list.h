@@ -28,16 +28,16 @@ inline constexpr int kPurchaseDebitDateColumn = 6;
 // Where a purchase dated `date` goes (0-based), by LedgerInsertionIndex on the purchase dates.
 size_t PurchaseInsertionIndex(const CardPurchases& purchases, const Date& date);
 
-// A new purchase dated `date`, with the debit date card `card` (1..15) gives it and no items or
-// amount, at its place by date. Returns its row (1-based), or 0 (nothing added) when the card
-// already holds 999 purchases.
+// A new purchase dated `date`, with the debit date card `card` (1..15) closing on `closingDay`
+// (0 for none) gives it (ComputeClosingDebitDate) and no items or amount, at its place by date.
+// Returns its row (1-based), or 0 (nothing added) when the card already holds 999 purchases.
 int InsertPurchase(CardPurchases* purchases, const Date& date, const MasterRecord& master,
-                   int card);
+                   int card, int closingDay);
 
 // Moves purchase `row` with its items and amount to the place of `date` and gives it the debit
 // date of that purchase date, replacing one typed by hand. Returns its new row.
 int RedatePurchase(CardPurchases* purchases, int row, const Date& date, const MasterRecord& master,
-                   int card);
+                   int card, int closingDay);
 
 // Removes purchases first..last (1-based, last clipped to the list); later ones move up.
 void DeletePurchases(CardPurchases* purchases, int firstRow, int lastRow);
@@ -54,7 +54,8 @@ Status ApplyCardAmount(Session* session, int card, CardPurchases* purchases,
 // The text of column 0..6 of row `row` (1-based) of the purchase grid; blank beyond the list.
 std::string PurchaseCellText(const CardPurchases& purchases, int row, int column);
 
-// lbl_card_name: the card's name cut to six characters, then "(引落日:", the day, "日)".
-std::string CardLabel(const MasterRecord& master, int card);
+// lbl_card_name: the card's name cut to six characters, then "(引落日:", the day, "日)"; a card
+// with a closing day says it first: "VISA(15日締め 引落日:10日)".
+std::string CardLabel(const MasterRecord& master, int card, int closingDay = 0);
 
 }  // namespace mirubo

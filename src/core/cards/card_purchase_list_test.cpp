@@ -30,10 +30,10 @@ std::vector<std::string> Column(const CardPurchases& purchases, int column) {
 TEST(CardPurchaseListTest, PurchasesGoInByDateWithTheirDebitDates) {
   const MasterRecord master = TwoCards();
   CardPurchases purchases;
-  EXPECT_EQ(InsertPurchase(&purchases, {1997, 11, 20}, master, 1), 1);
-  EXPECT_EQ(InsertPurchase(&purchases, {1997, 3, 5}, master, 1), 1);
-  EXPECT_EQ(InsertPurchase(&purchases, {1997, 11, 20}, master, 1), 3);  // after the same date
-  EXPECT_EQ(InsertPurchase(&purchases, {1997, 11, 1}, master, 1), 2);
+  EXPECT_EQ(InsertPurchase(&purchases, {1997, 11, 20}, master, 1, 0), 1);
+  EXPECT_EQ(InsertPurchase(&purchases, {1997, 3, 5}, master, 1, 0), 1);
+  EXPECT_EQ(InsertPurchase(&purchases, {1997, 11, 20}, master, 1, 0), 3);  // after the same date
+  EXPECT_EQ(InsertPurchase(&purchases, {1997, 11, 1}, master, 1, 0), 2);
   purchases[2].minorItem = "first";
   EXPECT_EQ(Column(purchases, 1), (std::vector<std::string>{"1997年3月5日", "1997年11月1日",
                                                             "1997年11月20日", "1997年11月20日"}));
@@ -57,7 +57,7 @@ TEST(CardPurchaseListTest, DebitDatesAtMonthAndYearEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.debit);
     CardPurchases purchases;
-    InsertPurchase(&purchases, c.purchase, master, c.card);
+    InsertPurchase(&purchases, c.purchase, master, c.card, 0);
     EXPECT_EQ(purchases[0].debitDate, c.debit);
   }
 }
@@ -65,11 +65,11 @@ TEST(CardPurchaseListTest, DebitDatesAtMonthAndYearEnds) {
 TEST(CardPurchaseListTest, RedatingMovesThePurchaseAndRecomputesItsDebitDate) {
   const MasterRecord master = TwoCards();
   CardPurchases purchases;
-  for (int day : {1, 2, 3}) InsertPurchase(&purchases, {1997, 3, day}, master, 2);
+  for (int day : {1, 2, 3}) InsertPurchase(&purchases, {1997, 3, day}, master, 2, 0);
   purchases[0].minorItem = "moved";
   purchases[0].amount = 500;
   purchases[0].debitDate = "1999年1月1日";  // typed by hand
-  EXPECT_EQ(RedatePurchase(&purchases, 1, {1997, 4, 30}, master, 2), 3);
+  EXPECT_EQ(RedatePurchase(&purchases, 1, {1997, 4, 30}, master, 2, 0), 3);
   EXPECT_EQ(purchases[2].minorItem, "moved");
   EXPECT_EQ(purchases[2].amount, 500);
   EXPECT_EQ(purchases[2].debitDate, "1997年5月31日");
@@ -80,7 +80,7 @@ TEST(CardPurchaseListTest, DeletingMovesLaterPurchasesUpWithTheirAmounts) {
   const MasterRecord master = TwoCards();
   CardPurchases purchases;
   for (int day : {1, 2, 3, 4}) {
-    purchases[InsertPurchase(&purchases, {1997, 3, day}, master, 1) - 1].amount = day * 100;
+    purchases[InsertPurchase(&purchases, {1997, 3, day}, master, 1, 0) - 1].amount = day * 100;
   }
   DeletePurchases(&purchases, 2, 3);
   ASSERT_EQ(purchases.size(), 2u);
@@ -96,7 +96,7 @@ TEST(CardPurchaseListTest, AnEnteredAmountIsWrittenIntoItsSlotAtOnce) {
   session.dataDir = dir.path();
   session.master = TwoCards();
   CardPurchases purchases;
-  for (int day : {1, 2}) InsertPurchase(&purchases, {1997, 3, day}, session.master, 1);
+  for (int day : {1, 2}) InsertPurchase(&purchases, {1997, 3, day}, session.master, 1, 0);
   ASSERT_TRUE(StoreCardPurchases(&session, 1, purchases).ok());
   EXPECT_EQ(session.cardCounts[0], 2);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "cards/card_closing_days.h"
 #include "cards/card_file.h"
 #include "session/dialogs.h"
 #include "storage/ledger_date.h"
@@ -103,7 +104,16 @@ void CardPurchasesModel::LoadShownCard() {
                        Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
     }
   }
-  label_ = VisibleText(CardLabel(session_.master, card_));
+  // The closing days are read with each card shown, as the card settings may have changed them.
+  CardClosingDays closing{};
+  if (const Status read = ReadCardClosingDays(session_.dataDir, &closing); !read.ok()) {
+    closing.fill(0);
+    dialogs_.Message("締め日を読み込めませんでした。引落日は締め日なしで計算します。\n" +
+                         read.message(),
+                     "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+  }
+  closingDay_ = closing[card_ - 1];
+  label_ = VisibleText(CardLabel(session_.master, card_, closingDay_));
   for (int i = 0; i < kCardCount; ++i) menu_[i] = session_.master.cards[i].name;
   SyncRows();
   cursor_.MoveTo(1, 1);
@@ -228,9 +238,9 @@ void CardPurchasesModel::AcceptDate(const std::string& text) {
   }
   int placed = 0;
   if (row <= EntryCount()) {
-    placed = RedatePurchase(&purchases_, row, *date, session_.master, card_);
+    placed = RedatePurchase(&purchases_, row, *date, session_.master, card_, closingDay_);
   } else {
-    placed = InsertPurchase(&purchases_, *date, session_.master, card_);
+    placed = InsertPurchase(&purchases_, *date, session_.master, card_, closingDay_);
     if (placed == 0) {
       EndSequence();
       dialogs_.Message(kCardFullMessage, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);

@@ -105,6 +105,7 @@ class CardPurchasesModel : public LedgerEditorModel {
   std::array<std::string, kCardCount> menu_;
 
   DateBox dateBox_;
+  int closingDay_ = 0;  // the shown card's closing day (0: none)
   bool debitDateBox_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cards/card_closing_days.h"
 #include "cards/card_definitions.h"
 #include "cards/card_file.h"
 #include "session/scripted_dialogs.h"
@@ -33,6 +34,33 @@ class CardPurchasesModelTest : public ::testing::Test {
   const TempDir& dir_ = household_.dir();
   ScriptedDialogs dialogs_;
 };
+
+// A card with a closing day: a purchase after it is debited a month later, and the label says so.
+TEST_F(CardPurchasesModelTest, APurchaseAfterTheCardsClosingDayIsDebitedAMonthLater) {
+  CardClosingDays closing{};
+  closing[1] = 15;  // JCB: 15日締め、翌月末払い
+  FileChange change(dir_.path());
+  WriteCardClosingDays(&change, closing);
+  bool written = false;
+  ASSERT_TRUE(CommitSessionChange(session_, change, &written).ok());
+  session_.shownCard = 2;
+  CardPurchasesModel model(session_, dialogs_);
+  model.OpenCardPurchases();
+  EXPECT_EQ(model.CardLabelText(), "JCB(15日締め 引落日:31日)");
+  const struct {
+    const char* typed;
+    const char* debit;
+  } cases[] = {{"19971115", "1997年12月31日"}, {"19971116", "1998年1月31日"},
+               {"19971216", "1998年2月28日"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    model.GridEnter(1, 1);
+    ASSERT_TRUE(model.DateBoxVisible());
+    model.AcceptDate(c.typed);
+    EXPECT_EQ(model.GridText(model.Cursor().Row(), kPurchaseDebitDateColumn), c.debit);
+    model.GridOtherKey();
+  }
+}
 
 TEST_F(CardPurchasesModelTest, APurchaseIsEnteredFromTheKeyboardAloneAndStoredAtOnce) {
   CardPurchasesModel model(session_, dialogs_);

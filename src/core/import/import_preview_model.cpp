@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "import/column_mapping.h"
 #include "search/ledger_search.h"
 #include "session/dialogs.h"
 #include "storage/text_field.h"
@@ -69,7 +70,14 @@ bool ImportPreviewModel::Open(const std::filesystem::path& file) {
   std::vector<ImportPreset> presets;
   Status s = ReadStatementFile(file, &bytes);
   if (s.ok()) s = LoadImportPresets(session_.dataDir, &presets);
-  if (s.ok()) s = ReadStatement(bytes, presets, "", &statement_);
+  if (s.ok() && mappingStep_ && !StatementPresetFits(bytes, presets) && LooksLikeTable(bytes)) {
+    const std::optional<ImportPreset> mapped = mappingStep_(bytes);
+    if (!mapped) return false;
+    presets.insert(presets.begin(), *mapped);
+    s = ReadStatement(bytes, presets, mapped->name, &statement_);
+  } else if (s.ok()) {
+    s = ReadStatement(bytes, presets, "", &statement_);
+  }
   if (!s.ok()) {
     dialogs_.Message(s.message(), kImportTitle, Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
     return false;

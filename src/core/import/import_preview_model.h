@@ -35,9 +35,16 @@ class ImportPreviewModel : public LedgerEditorModel {
   ImportPreviewModel(Session& session, Dialogs& dialogs, std::function<void()> redraw = {});
 
   // Opening the window on a statement file: reads it with the data folder's presets and
-  // previews it into the target its preset names, else the cash book. A file that cannot be
-  // read or is no statement is said in one message and the window is to close (false).
+  // previews it into the target its preset names, else the cash book. A table no preset knows
+  // goes through the column mapping (when one is set); a file that cannot be read or is no
+  // statement is said in one message, and the window is to close (false), as it is when the
+  // mapping is cancelled.
   bool Open(const std::filesystem::path& file);
+
+  // The column-mapping step: given the file's bytes, the preset the user made for it (already
+  // kept when it was named), or nothing when cancelled.
+  using ColumnMappingStep = std::function<std::optional<ImportPreset>(const std::string& bytes)>;
+  void SetColumnMappingStep(ColumnMappingStep step) { mappingStep_ = std::move(step); }
 
   // Combo1: the ledgers a statement can go to, and the one chosen.
   const std::vector<std::string>& TargetChoices() const { return targetNames_; }
@@ -96,6 +103,7 @@ class ImportPreviewModel : public LedgerEditorModel {
   std::string totalText_;
   bool close_ = false;
   std::function<void()> redraw_;
+  ColumnMappingStep mappingStep_;
 };
 
 }  // namespace mirubo

@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "import/statement_csv.h"
+#include "import/statement_ofx.h"
+#include "import/statement_qif.h"
 #include "import/statement_values.h"
 #include "storage/text_helpers.h"
 
@@ -282,9 +284,28 @@ Status ReadStatementFile(const std::filesystem::path& file, std::string* bytes) 
   return Status::Ok();
 }
 
+bool StatementPresetFits(std::string_view bytes, const std::vector<ImportPreset>& presets) {
+  if (IsOfxBytes(bytes)) return true;
+  const std::string text = StatementText(bytes);
+  if (IsQifText(text)) return true;
+  const std::vector<StatementCells> rows = SplitStatementRows(text, DetectSeparator(text));
+  return std::any_of(presets.begin(), presets.end(), [&rows](const ImportPreset& preset) {
+    return HeaderRow(preset, rows).has_value();
+  });
+}
+
 Status ReadStatement(std::string_view bytes, const std::vector<ImportPreset>& presets,
                      std::string_view presetName, Statement* statement) {
+  // QIF and OFX files name their own fields: no preset is needed, and none is looked at.
+  if (IsOfxBytes(bytes)) return ReadOfxStatement(bytes, statement);
   const std::string text = StatementText(bytes);
+  if (IsQifText(text)) {
+    if (Status s = ReadQifStatement(text, statement); !s.ok()) return s;
+    if (statement->rows.empty()) {
+      return Status::InvalidArgument("QIFのファイルですが、取り込める行がありません");
+    }
+    return Status::Ok();
+  }
   const std::vector<StatementCells> rows = SplitStatementRows(text, DetectSeparator(text));
   if (!presetName.empty()) {
     const ImportPreset* preset = FindImportPreset(presets, presetName);

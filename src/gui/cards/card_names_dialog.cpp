@@ -74,7 +74,7 @@ void CardNamesDialog::BuildControls() {
     gridTwips += twips;
   }
   cardGrid_ =
-      binding_.CreateGrid(kCardGridRows, widths, {true, false, true, false, false}, Px(kRowTwips));
+      binding_.CreateGrid(kCardGridRows, widths, {true, false, true, false, false, true}, Px(kRowTwips));
   cardGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   binding_.PlaceGrid(Px(kMargin), Px(kMargin), Px(gridTwips), kCardGridRows);
 
@@ -90,6 +90,11 @@ void CardNamesDialog::BuildControls() {
       CreateBox(QStringLiteral("引落月の入力"), QStringLiteral("frm_month_name"), &monthsText_,
                 QStringLiteral("txt_dwn_month"), 1, QStringLiteral("cmd_dwn_month_ok"),
                 QStringLiteral("ＯＫ(&O)"), {QStringLiteral("ｹ月後引落")});
+  closingBox_ = CreateBox(QStringLiteral("締め日の設定"), QStringLiteral("frm_closing_day"),
+                          &closingText_, QStringLiteral("txt_closing_day"), 3,
+                          QStringLiteral("cmd_closing_day_ok"), QStringLiteral("OK(&O)"),
+                          {QStringLiteral("締め日を入力して下さい。"),
+                           QStringLiteral("月末：末　締め日なし：空欄")});
 
   list1_ = new QListWidget(this);
   list1_->setObjectName(QStringLiteral("List1"));
@@ -133,6 +138,9 @@ void CardNamesDialog::AcceptBox(QObject* box) {
   if (box == monthsBox_ || box == monthsText_) {
     model_.AcceptMonths(monthsText_->text().toStdString());
   }
+  if (box == closingBox_ || box == closingText_) {
+    model_.AcceptClosingDay(closingText_->text().toStdString());
+  }
   Redraw();
 }
 
@@ -158,7 +166,8 @@ bool CardNamesDialog::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (type == QEvent::KeyPress &&
-      (watched == nameText_ || watched == dayText_ || watched == monthsText_)) {
+      (watched == nameText_ || watched == dayText_ || watched == monthsText_ ||
+       watched == closingText_)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (IsEnterKey(key)) {
       AcceptBox(watched);
@@ -192,6 +201,8 @@ void CardNamesDialog::Redraw() {
       {nameBox_, nameText_, model_.NameBoxVisible(), model_.NameText(), 1},
       {dayBox_, dayText_, model_.DayBoxVisible(), model_.DayText(), 2},
       {monthsBox_, monthsText_, model_.MonthsBoxVisible(), model_.MonthsText(), 4},
+      {closingBox_, closingText_, model_.ClosingBoxVisible(), model_.ClosingText(),
+       kCardClosingDayColumn},
   };
   for (const auto& b : boxes) {
     if (b.visible && !b.box->isVisible()) {

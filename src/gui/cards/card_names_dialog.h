@@ -14,8 +14,8 @@ namespace mirubo {
 
 struct ScreenContext;
 
-// `Form12` "クレジットカード名の設定": the card grid with its name, debit-day and months boxes and
-// the account list, bound to CardNamesModel. OK stores the cards; closing it any other way
+// `Form12` "クレジットカード名の設定": the card grid with its name, debit-day, months and
+// closing-day boxes and the account list, bound to CardNamesModel. OK stores the cards; closing it any other way
 // discards what was changed.
 class CardNamesDialog : public QDialog {
   Q_OBJECT
@@ -49,6 +49,8 @@ class CardNamesDialog : public QDialog {
   QLineEdit* dayText_ = nullptr;
   QGroupBox* monthsBox_ = nullptr;  // frm_month_name
   QLineEdit* monthsText_ = nullptr;
+  QGroupBox* closingBox_ = nullptr;  // frm_closing_day
+  QLineEdit* closingText_ = nullptr;
   QListWidget* list1_ = nullptr;
   bool redrawing_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +45,15 @@ class CardScreensTest : public ::testing::Test {
   ScriptedDialogs dialogs_;
   QWidget mainWindow_;
   ScreenContext context_{session_, dialogs_, &mainWindow_, {}, {}};
+
+  // Shows the card settings as the menu opens them: active, the focus in the grid.
+  static void ShowWithFocusOnGrid(CardNamesDialog& dialog, QTableWidget** grid) {
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    *grid = dialog.findChild<QTableWidget*>("Grid1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == *grid; }));
+  }
 };
 
 // Keys go only to the widget that has the focus, as a user's keyboard does.
@@ -96,11 +106,8 @@ TEST_F(CardScreensTest, APurchaseIsEnteredFromTheKeyboardAlone) {
 
 TEST_F(CardScreensTest, ACardIsAddedFromTheKeyboardAloneAndOkStoresIt) {
   CardNamesDialog dialog(context_, &mainWindow_);
-  dialog.show();
-  dialog.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-  auto* grid = dialog.findChild<QTableWidget*>("Grid1");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }));
+  QTableWidget* grid = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowWithFocusOnGrid(dialog, &grid));
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
 
   QTest::keyClick(grid, Qt::Key_Down);
@@ -126,6 +133,26 @@ TEST_F(CardScreensTest, ACardIsAddedFromTheKeyboardAloneAndOkStoresIt) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(session_.master.cardCount, 3);
   EXPECT_EQ(session_.master.cards[2], (CardDefinition{"DC", 27, "B銀行"}));
+}
+
+TEST_F(CardScreensTest, AClosingDayIsSetFromTheKeyboardOnItsOwnColumn) {
+  CardNamesDialog dialog(context_, &mainWindow_);
+  QTableWidget* grid = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowWithFocusOnGrid(dialog, &grid));
+  EXPECT_EQ(grid->columnCount(), kCardGridColumns);
+
+  for (int i = 0; i < kCardClosingDayColumn; ++i) Type(Qt::Key_Right);
+  Type(Qt::Key_Return);
+  ASSERT_EQ(Focused(), QStringLiteral("txt_closing_day"));
+  EXPECT_TRUE(dialog.findChild<QGroupBox*>("frm_closing_day")->isVisible());
+  Type("25");
+  Type(Qt::Key_Return);
+  EXPECT_EQ(Focused(), QStringLiteral("Grid1"));
+  EXPECT_EQ(grid->item(0, kCardClosingDayColumn)->text(), QStringLiteral("25日"));
+
+  dialog.findChild<QPushButton*>("Command1")->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(FileText(dir_ / kCardClosingDaysFileName), "card1=25\n");
 }
 
 TEST_F(CardScreensTest, TheCardNameBoxTakesNoMoreThanItsTwelveBytes) {

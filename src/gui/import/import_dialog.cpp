@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "import/column_mapping_dialog.h"
 #include "session/dialog_frame.h"
 #include "session/screen_context.h"
 #include "session/session.h"
@@ -40,6 +41,9 @@ ImportDialog::ImportDialog(ScreenContext& context, QWidget* parent)
   BuildControls();
   UseFixedDialogFrame(this);
   PlaceAtOffset(this, context.mainWindow, kPlaceDownTwips, kPlaceRightTwips);
+  model_.SetColumnMappingStep([this, &context](const std::string& bytes) {
+    return RunColumnMapping(context, parentWidget(), bytes);
+  });
 }
 
 int ImportDialog::Px(int twips) const { return TwipsToPixels(this, twips); }
@@ -170,7 +174,7 @@ void RunImportFile(ScreenContext& context, const QString& file) {
 void RunImport(ScreenContext& context) {
   const QString file = QFileDialog::getOpenFileName(
       context.mainWindow, QStringLiteral("明細の取り込み"), QString(),
-      QStringLiteral("明細のファイル (*.csv *.txt);;すべてのファイル (*)"));
+      QStringLiteral("明細のファイル (*.csv *.txt *.qif *.ofx);;すべてのファイル (*)"));
   if (file.isEmpty()) return;
   RunImportFile(context, file);
 }
