@@ -93,8 +93,9 @@ bool MainWindowModel::ShouldOpen(int screen) {
   if (screen != session_.CurrentScreen) return true;
   // Opening the cash editor over itself closes, in effect, the viewer it came from.
   if (screen == kCashEditorScreen) session_.OpenedFromViewer = false;
-  // A line to stand on (a search hit) opens the screen afresh on it.
-  return session_.placeToOpen.has_value();
+  // A line to stand on (a search hit, a debit) opens the screen afresh on it.
+  return session_.placeToOpen.has_value() ||
+         (screen == kDebitScreen && session_.debitToOpen.has_value());
 }
 
 void MainWindowModel::ScreenOpened(int screen) { session_.CurrentScreen = screen; }
