@@ -14,7 +14,7 @@ const std::vector<MenuInfo>& MainMenus() {
   static const std::vector<MenuInfo> menus = {
       {"編集(&E)",
        "mnu_edit",
-       {C::kCashEdit, C::kAccountEdit, std::nullopt, C::kSearch, C::kImport},
+       {C::kCashEdit, C::kAccountEdit, std::nullopt, C::kSearch, C::kUpcomingDebits, C::kImport},
        std::nullopt},
       {"表示(&V)",
        "mnu_view",

@@ -12,26 +12,11 @@
 namespace mirubo {
 namespace {
 
-ScheduledDebit Debit(int day, const char* target, int count, int32_t amount) {
-  ScheduledDebit debit;
-  debit.debitDay = static_cast<int16_t>(day);
-  debit.majorItem = "住居";
-  debit.middleItem = "家賃";
-  debit.amount = amount;
-  debit.destination = target;
-  debit.remainingCount = static_cast<int16_t>(count);
-  return debit;
-}
-
 class DebitListModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_.Today({1997, 3, 1}).ClosingDay(31).Account(3, "みずほ");
+    home_.Today({1997, 3, 1}).LastStart({1997, 3, 1}).ClosingDay(31).Account(3, "みずほ");
     home_.Card(2, "VISA", 27, "みずほ", 1);
-    MasterRecord& master = home_.session().master;
-    master.lastStartYear = 1997;
-    master.lastStartMonth = 3;
-    master.lastStartDay = 1;
     home_.StoreAccount(3, {});
     CardRecord purchase;
     purchase.purchaseDate = "1997年2月3日";
@@ -42,18 +27,14 @@ class DebitListModelTest : public ::testing::Test {
     home_.StoreCardPurchases(2, {purchase, purchase});
   }
 
-  void SetDebits(const std::vector<ScheduledDebit>& debits) {
-    MasterRecord& master = home_.session().master;
-    master.debitCount = static_cast<int16_t>(debits.size());
-    for (size_t i = 0; i < debits.size(); ++i) master.debits[i] = debits[i];
-  }
+  void SetDebits(const std::vector<ScheduledDebit>& debits) { home_.Debits(debits); }
 
   TestHousehold home_;
   ScriptedDialogs dialogs_;
 };
 
 TEST_F(DebitListModelTest, UpcomingRowsShowTheDebitTheBalanceAfterAndTheWarning) {
-  SetDebits({Debit(20, "みずほ", 99, 5000), Debit(5, "ミルボ", 1, 300)});
+  SetDebits({TestDebit(20, "みずほ", 99, 5000), TestDebit(5, "ミルボ", 1, 300)});
   DebitListModel model(home_.session(), dialogs_, DebitListModel::Kind::kUpcoming);
   model.OpenUpcoming();
   ASSERT_EQ(model.RowCount(), 6);  // 3/5, 3/20, 3/27 twice, 4/5 (its count spent), 4/20
@@ -82,7 +63,7 @@ TEST_F(DebitListModelTest, UpcomingRowsShowTheDebitTheBalanceAfterAndTheWarning)
 }
 
 TEST_F(DebitListModelTest, EnterOnARowOpensTheDebitOrTheCardPurchaseOnIt) {
-  SetDebits({Debit(25, "ミルボ", 99, 100), Debit(20, "みずほ", 99, 5000)});
+  SetDebits({TestDebit(25, "ミルボ", 99, 100), TestDebit(20, "みずほ", 99, 5000)});
   DebitListModel model(home_.session(), dialogs_, DebitListModel::Kind::kUpcoming);
   model.OpenUpcoming();
   Session& session = home_.session();
@@ -105,7 +86,7 @@ TEST_F(DebitListModelTest, EnterOnARowOpensTheDebitOrTheCardPurchaseOnIt) {
 }
 
 TEST_F(DebitListModelTest, TheStartUpSettingIsStoredInTheProgramsOwnFile) {
-  SetDebits({Debit(9, "ミルボ", 99, 100)});
+  SetDebits({TestDebit(9, "ミルボ", 99, 100)});
   EXPECT_TRUE(UpcomingDebitsAtStartUp(home_.session()));
   DebitListModel model(home_.session(), dialogs_, DebitListModel::Kind::kUpcoming);
   model.OpenUpcoming();
@@ -123,7 +104,7 @@ TEST_F(DebitListModelTest, TheStartUpSettingIsStoredInTheProgramsOwnFile) {
 }
 
 TEST_F(DebitListModelTest, TheStartUpListSaysWhatWasPostedAndWhatWasNotAndWhy) {
-  SetDebits({Debit(1, "みずほ", 99, 5000), Debit(1, "閉じた口座", 99, 700)});
+  SetDebits({TestDebit(1, "みずほ", 99, 5000), TestDebit(1, "閉じた口座", 99, 700)});
   Session& session = home_.session();
   session.master.lastStartDay = 0;  // the last start was the day before
   session.master.lastStartMonth = 3;

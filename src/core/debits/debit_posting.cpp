@@ -147,6 +147,11 @@ Status PostToAccount(Session* session, FileChange* change, int account, const Da
   return AppendAccountRecord(change, account, &session->accountCounts[account - 1], entry);
 }
 
+// What the catch-up says when postings were refused: the first one's reason.
+std::string RefusalsMessage(const Status& first) {
+  return "記帳できなかった引落があります。\n" + first.message();
+}
+
 // The refusal of a posting whose target names no account.
 Status NoAccountRefusal(std::string_view target) {
   const std::string name = TrimRight(target.substr(0, target.find('\0')));
@@ -493,10 +498,17 @@ Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
   change->Absorb(std::move(gathered));
   *session = std::move(working);
   if (report) *report = std::move(made);
-  if (!refusals.first().ok()) {
-    return Status::Refused("記帳できなかった引落があります。\n" + refusals.first().message());
-  }
+  if (!refusals.first().ok()) return Status::Refused(RefusalsMessage(refusals.first()));
   return Status::Ok();
+}
+
+bool SaysOnlyRefusals(const Status& status, const CatchUpReport& report) {
+  if (status.code() != Status::Code::kRefused) return false;
+  for (const DebitOutcome& outcome : report.outcomes) {
+    if (outcome.result == DebitOutcome::Result::kPosted) continue;
+    return status.message() == RefusalsMessage(Status::Refused(outcome.why));
+  }
+  return false;
 }
 
 Date PreviewFirstDay(const MasterRecord& master, const Date& today) {

@@ -151,6 +151,10 @@ Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
 // before it. The outcomes also list the days an automatic debit falls due after its count ran out
 // within the preview (kCountSpent). A file that cannot be read fails and leaves *report empty.
 Status PreviewDueDebits(const Session& session, const Date& until, CatchUpReport* report);
+// Whether `status`, as PostDueDebits returned it with `report`, says nothing beyond the postings
+// it refused, which the report lists one by one.
+bool SaysOnlyRefusals(const Status& status, const CatchUpReport& report);
+
 // The first day PreviewDueDebits looks at.
 Date PreviewFirstDay(const MasterRecord& master, const Date& today);
 

@@ -20,15 +20,7 @@ namespace fs = std::filesystem;
 using Result = DebitOutcome::Result;
 
 ScheduledDebit Debit(int day, const char* target, int count, int32_t amount = 8000) {
-  ScheduledDebit debit;
-  debit.debitDay = static_cast<int16_t>(day);
-  debit.majorItem = "住居";
-  debit.middleItem = "家賃";
-  debit.minorItem = "自動";
-  debit.amount = amount;
-  debit.destination = target;
-  debit.remainingCount = static_cast<int16_t>(count);
-  return debit;
+  return TestDebit(day, target, count, amount);
 }
 
 CardRecord Purchase(int32_t amount, const Date& debitDate) {
@@ -56,19 +48,11 @@ AccountRecord Entry(const Date& date, int32_t income, int32_t expense) {
 class UpcomingDebitsTest : public ::testing::Test {
  protected:
   void Start(const Date& today, int closingDay) {
-    home_.Today(today).ClosingDay(closingDay).Account(3, "みずほ");
-    MasterRecord& master = home_.session().master;
-    master.lastStartYear = static_cast<int16_t>(today.year);
-    master.lastStartMonth = static_cast<int16_t>(today.month);
-    master.lastStartDay = static_cast<int16_t>(today.day);
+    home_.Today(today).LastStart(today).ClosingDay(closingDay).Account(3, "みずほ");
     home_.StoreAccount(3, {});
   }
 
-  void SetDebits(const std::vector<ScheduledDebit>& debits) {
-    MasterRecord& master = home_.session().master;
-    master.debitCount = static_cast<int16_t>(debits.size());
-    for (size_t i = 0; i < debits.size(); ++i) master.debits[i] = debits[i];
-  }
+  void SetDebits(const std::vector<ScheduledDebit>& debits) { home_.Debits(debits); }
 
   UpcomingDebits List() {
     UpcomingDebits list;
