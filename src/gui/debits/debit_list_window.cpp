@@ -15,11 +15,14 @@ namespace {
 
 constexpr int kPlaceDownTwips = 600;
 constexpr int kPlaceRightTwips = 400;
+// 起動時の引落 stands lower, so that 引落予定 opened with it leaves it in sight.
+constexpr int kPostedPlaceDownTwips = 3000;
+constexpr int kPostedPlaceRightTwips = 1400;
 constexpr int kMargin = 120;
 constexpr int kRowTwips = 270;
 constexpr int kVisibleRows = 16;
 constexpr int kScrollBarTwips = 300;
-constexpr int kColumnTwips[kDebitListColumns] = {500, 1300, 2900, 1100, 1500, 1400, 4200};
+constexpr int kColumnTwips[kDebitListColumns] = {500, 1300, 2900, 1100, 1500, 1400, 6600};
 const QColor kWarningInk(176, 0, 0);
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -54,7 +57,9 @@ DebitListWindow::DebitListWindow(ScreenContext& context, DebitListModel::Kind ki
   setObjectName(ObjectNameOf(kind));
   setWindowTitle(Q(model_.Title()));
   BuildControls();
-  PlaceAtOffset(this, context.mainWindow, kPlaceDownTwips, kPlaceRightTwips);
+  const bool upcoming = kind == DebitListModel::Kind::kUpcoming;
+  PlaceAtOffset(this, context.mainWindow, upcoming ? kPlaceDownTwips : kPostedPlaceDownTwips,
+                upcoming ? kPlaceRightTwips : kPostedPlaceRightTwips);
 }
 
 int DebitListWindow::Px(int twips) const { return TwipsToPixels(this, twips); }
@@ -66,11 +71,15 @@ void DebitListWindow::BuildControls() {
     widths.push_back(Px(twips));
     gridTwips += twips;
   }
-  grid_ = binding_.CreateGrid(1, widths, {true, false, false, true, false, true, false},
+  // The sixth column holds the balance after the debit (an amount), or what became of it.
+  const bool upcoming = model_.kind() == DebitListModel::Kind::kUpcoming;
+  grid_ = binding_.CreateGrid(1, widths, {true, false, false, true, false, upcoming, false},
                               Px(kRowTwips),
                               {QString(), QStringLiteral("12月31日(水)"), QString(),
                                QString::fromUtf8(kWidestGridAmount), QString(),
-                               QString::fromUtf8(kWidestGridAmount), QString()});
+                               upcoming ? QString::fromUtf8(kWidestGridAmount)
+                                        : QStringLiteral("引落できません"),
+                               QString()});
   binding_.PlaceGrid(Px(kMargin), Px(kMargin), Px(gridTwips + kScrollBarTwips), kVisibleRows);
   grid_->setToolTip(QStringLiteral("Enter: 引落の設定を開く　Esc: 閉じる"));
 
