@@ -129,9 +129,14 @@ void DebitListWindow::Redraw() {
   }
   binding_.BeginRedraw();
   binding_.ShowGridTexts(model_.GridRows());
+  constexpr int kNoteColumn = kDebitListColumns - 1;
   for (int row = 1; row <= model_.RowCount(); ++row) {
+    // A note longer than its column is read whole from its tip.
+    if (QTableWidgetItem* note = grid_->item(row - 1, kNoteColumn)) {
+      note->setToolTip(note->text());
+    }
     if (!model_.Warned(row)) continue;
-    for (int column = 5; column < kDebitListColumns; ++column) {
+    for (int column = 5; column <= kNoteColumn; ++column) {
       if (QTableWidgetItem* item = grid_->item(row - 1, column)) item->setForeground(kWarningInk);
     }
   }
