@@ -14,7 +14,7 @@ const std::vector<MenuInfo>& MainMenus() {
   static const std::vector<MenuInfo> menus = {
       {"編集(&E)",
        "mnu_edit",
-       {C::kCashEdit, C::kAccountEdit, std::nullopt, C::kSearch, C::kImport},
+       {C::kCashEdit, C::kAccountEdit, std::nullopt, C::kSearch, C::kUpcomingDebits, C::kImport},
        std::nullopt},
       {"表示(&V)",
        "mnu_view",
@@ -93,8 +93,9 @@ bool MainWindowModel::ShouldOpen(int screen) {
   if (screen != session_.CurrentScreen) return true;
   // Opening the cash editor over itself closes, in effect, the viewer it came from.
   if (screen == kCashEditorScreen) session_.OpenedFromViewer = false;
-  // A line to stand on (a search hit) opens the screen afresh on it.
-  return session_.placeToOpen.has_value();
+  // A line to stand on (a search hit, a debit) opens the screen afresh on it.
+  return session_.placeToOpen.has_value() ||
+         (screen == kDebitScreen && session_.debitToOpen.has_value());
 }
 
 void MainWindowModel::ScreenOpened(int screen) { session_.CurrentScreen = screen; }

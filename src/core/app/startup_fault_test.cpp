@@ -17,6 +17,7 @@
 #include "storage/journal.h"
 #include "storage/master_file.h"
 #include "storage/temp_dir_for_test.h"
+#include "testing/test_household.h"
 
 namespace mirubo {
 namespace {
@@ -25,17 +26,6 @@ namespace fs = std::filesystem;
 using Snapshot = std::map<std::string, std::vector<uint8_t>>;
 
 constexpr Date kToday{1998, 1, 5};
-
-ScheduledDebit Debit(int day, const char* target, int count, int32_t amount) {
-  ScheduledDebit debit;
-  debit.debitDay = static_cast<int16_t>(day);
-  debit.majorItem = "住居";
-  debit.middleItem = "家賃";
-  debit.amount = amount;
-  debit.destination = target;
-  debit.remainingCount = static_cast<int16_t>(count);
-  return debit;
-}
 
 CardRecord Purchase(int32_t amount, const char* debitDate) {
   CardRecord record;
@@ -58,9 +48,9 @@ void Install(const fs::path& dir) {
   master.accountNames[2] = "みずほ";
   master.cards[0] = {"VISA", 10, "みずほ"};
   master.debitCount = 3;
-  master.debits[0] = Debit(25, "ミルボ", 99, 1200);
-  master.debits[1] = Debit(27, "みずほ", 6, 80000);
-  master.debits[2] = Debit(31, "ミルボ", 99, 300);
+  master.debits[0] = TestDebit(25, "ミルボ", 99, 1200);
+  master.debits[1] = TestDebit(27, "みずほ", 6, 80000);
+  master.debits[2] = TestDebit(31, "ミルボ", 99, 300);
   ASSERT_TRUE(SaveMasterRecord(dir, master).ok());
   ASSERT_TRUE(SaveCardPurchases(dir, 1,
                                 {Purchase(4000, "1997年1月10日"), Purchase(900, "1997年6月10日"),

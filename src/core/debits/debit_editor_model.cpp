@@ -1,5 +1,6 @@
 #include "debits/debit_editor_model.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "session/dialogs.h"
@@ -31,7 +32,10 @@ void DebitEditorModel::OpenDebitEditor() {
   open_ = true;
   rows_ = LoadDebitRows(session_.master);
   ListsChanged();
-  cursor_.MoveTo(1, 1);
+  // A list of debits hands over the debit to stand on.
+  const int row = std::clamp(session_.debitToOpen.value_or(1), 1, std::max(1, EntryCount()));
+  session_.debitToOpen.reset();
+  cursor_.MoveTo(row, 1);
   cursor_.SelectCurrentCell();
   focus_.Request(kFocusGrid);
 }

@@ -42,6 +42,9 @@ struct PostingTargets {
   std::array<int, kDebitSlots> debitAccount{};
   std::array<int, kCardCount> cardAccount{};
   std::array<std::string, kCardCount> cardMinorItem;  // of its debit entries
+  // A card without name or account is no card (one deleted): purchases left in its file are
+  // passed over without a word.
+  std::array<bool, kCardCount> cardDefined{};
 };
 
 PostingTargets FindPostingTargets(const MasterRecord& master) {
@@ -54,6 +57,8 @@ PostingTargets FindPostingTargets(const MasterRecord& master) {
   }
   for (int n = 1; n <= kCardCount; ++n) {
     targets.cardAccount[n - 1] = FindAccountNamed(master, master.cards[n - 1].accountName);
+    targets.cardDefined[n - 1] = !TrimRight(master.cards[n - 1].name).empty() ||
+                                 !TrimRight(master.cards[n - 1].accountName).empty();
     if (targets.cardAccount[n - 1] != 0) {
       targets.cardMinorItem[n - 1] = CardDebitMinorItem(master.cards[n - 1].name);
     }
@@ -105,7 +110,7 @@ class CashDayCounts {
 // lines takes no more: the line goes to the first following day with room (normally the next
 // day), so the payment still shows in the cash ledger and no line is overwritten.
 Status PostToCash(FileChange* change, CashDayCounts* counts, const ScheduledDebit& debit,
-                  Date date) {
+                  Date date, Date* entered) {
   for (int tried = 0; tried <= kFullDaySearchDays; ++tried, date = NextDay(date)) {
     int count = 0;
     if (Status s = counts->Read(date, &count); !s.ok()) return s;
@@ -122,6 +127,7 @@ Status PostToCash(FileChange* change, CashDayCounts* counts, const ScheduledDebi
     ++day.entryCount;
     if (Status s = WriteDayRecord(change, date, day); !s.ok()) return s;
     counts->Set(date, day.entryCount);
+    *entered = date;
     return Status::Ok();
   }
   return Status::Refused("現金の日付に空きがなく、自動引落を記帳できません");
@@ -141,35 +147,59 @@ Status PostToAccount(Session* session, FileChange* change, int account, const Da
   return AppendAccountRecord(change, account, &session->accountCounts[account - 1], entry);
 }
 
-// One line naming a refused posting: its day, what it is and why it was refused.
-std::string RefusedLine(const Date& date, const std::string& what, const std::string& target,
-                        int32_t amount, const Status& why) {
-  return PlainDateText(date) + " " + what + " " + AmountText(amount) + "円 → " + target + ": " +
-         why.message();
+// What the catch-up says when postings were refused: the first one's reason.
+std::string RefusalsMessage(const Status& first) {
+  return "記帳できなかった引落があります。\n" + first.message();
 }
 
-// The postings refused so far: the first one's reason, and a line for each when a report asks
-// for them. A full account refuses thousands of postings over a long gap, so a reason is put
-// into words only where it is kept.
+// The refusal of a posting whose target names no account.
+Status NoAccountRefusal(std::string_view target) {
+  const std::string name = TrimRight(target.substr(0, target.find('\0')));
+  if (name.empty()) return Status::Refused("引落先の口座が決まっていません");
+  return Status::Refused("「" + name + "」という名前の口座がありません");
+}
+
+// What became of the debits due so far: the first refusal's reason, and each outcome when a
+// report asks for them. A full account refuses thousands of postings over a long gap, so an
+// outcome is put into words only where it is kept.
 class Refusals {
  public:
-  explicit Refusals(CatchUpReport* report) : report_(report) {}
+  // `listSpent`: the days an automatic debit falls due after its count ran out in this run are
+  // listed too (the preview).
+  explicit Refusals(CatchUpReport* report, bool listSpent = false)
+      : report_(report), listSpent_(listSpent && report != nullptr) {}
 
   const Status& first() const { return first_; }
   bool Wanted() const { return first_.ok() || report_ != nullptr; }
-  // `why` is the refusal; `line` makes the report's line for it.
-  template <typename Line>
-  void Add(const Status& why, const Line& line) {
+  // `why` is the refusal; `outcome` makes the report's entry for it.
+  template <typename Outcome>
+  void Add(const Status& why, const Outcome& outcome) {
     if (first_.ok()) first_ = why;
-    if (report_) report_->refused.push_back(line());
+    if (!report_) return;
+    DebitOutcome made = outcome();
+    made.why = why.message();
+    report_->refused.push_back(RefusedLine(made));
+    report_->outcomes.push_back(std::move(made));
   }
-  void Posted() {
-    if (report_) ++report_->posted;
+  template <typename Outcome>
+  void Posted(const Outcome& outcome) {
+    if (!report_) return;
+    ++report_->posted;
+    report_->outcomes.push_back(outcome());
+  }
+  // Automatic debit `index` (0-based) has used up its count.
+  void CountSpent(int index) { spent_[index] = true; }
+  // A day automatic debit `index` falls due with no count left.
+  template <typename Outcome>
+  void DueWithoutCount(int index, const Outcome& outcome) {
+    if (listSpent_ && spent_[index]) report_->outcomes.push_back(outcome());
   }
 
  private:
   Status first_;
   CatchUpReport* report_;
+  bool listSpent_;
+  std::array<bool, kDebitSlots> spent_{};
 };
 
 // The automatic debits due on `date`, posted into `change`; refusals go to `refusals`, any
@@ -180,30 +210,63 @@ Status PostDebitsOfDay(Session* session, FileChange* change, CashDayCounts* cash
   const int debit_count = std::clamp<int>(master.debitCount, 0, kDebitSlots);
   for (int i = 0; i < debit_count; ++i) {
     ScheduledDebit& debit = master.debits[i];
-    if (debit.debitDay != date.day || debit.remainingCount <= 0) continue;
+    if (debit.debitDay != date.day) continue;
     const int account = targets.debitAccount[i];
+    const bool to_cash = targets.debitToCash[i];
+    const auto outcome = [&](DebitOutcome::Result result, const Date& entered) {
+      DebitOutcome made;
+      made.source = DebitOutcome::Source::kAutomatic;
+      made.number = i + 1;
+      made.due = date;
+      made.entered = entered;
+      made.majorItem = debit.majorItem;
+      made.middleItem = debit.middleItem;
+      made.amount = debit.amount;
+      made.account = account;
+      made.cash = to_cash;
+      made.target = TrimRight(debit.destination);
+      made.result = result;
+      return made;
+    };
+    if (debit.remainingCount <= 0) {
+      refusals->DueWithoutCount(i, [&] { return outcome(DebitOutcome::Result::kCountSpent, date); });
+      continue;
+    }
     Status s;
-    if (targets.debitToCash[i]) {
-      s = PostToCash(change, cashCounts, debit, date);
-    } else if (account != 0 && AccountIsFull(session->accountCounts[account - 1])) {
+    Date entered = date;
+    if (to_cash) {
+      s = PostToCash(change, cashCounts, debit, date, &entered);
+    } else if (account == 0) {
+      s = NoAccountRefusal(debit.destination);
+    } else if (AccountIsFull(session->accountCounts[account - 1])) {
       if (!refusals->Wanted()) continue;  // not counted down: it was not made
       s = AccountFullRefusal(account);
-    } else if (account != 0) {
+    } else {
       s = PostToAccount(session, change, account, date, debit.majorItem, debit.middleItem,
                         std::string(), debit.amount);
     }
-    // A posting refused (a full account) is not counted down: it was not made.
+    const bool no_account = !to_cash && account == 0;
     if (IsRefused(s)) {
       refusals->Add(s, [&] {
-        return RefusedLine(date, "自動引落 " + debit.majorItem + "/" + debit.middleItem,
-                           TrimRight(debit.destination), debit.amount, s);
+        return outcome(no_account ? DebitOutcome::Result::kNoAccount
+                                  : DebitOutcome::Result::kRefused,
+                       date);
       });
-      continue;
+      // A posting refused (a full account, no cash day with room) is not counted down: it was
+      // not made. A debit to no account by its name posts nothing, yet counts down.
+      if (!no_account) continue;
+    } else if (!s.ok()) {
+      return s;
+    } else {
+      refusals->Posted([&] {
+        DebitOutcome made = outcome(DebitOutcome::Result::kPosted, entered);
+        made.lastPosting = debit.remainingCount == 1;
+        return made;
+      });
     }
-    if (!s.ok()) return s;
-    // A debit to no account by its name posts nothing, yet counts down.
-    if (targets.debitToCash[i] || account != 0) refusals->Posted();
-    if (debit.remainingCount != kUnlimitedPostings) --debit.remainingCount;
+    if (debit.remainingCount != kUnlimitedPostings && --debit.remainingCount == 0) {
+      refusals->CountSpent(i);
+    }
   }
   return Status::Ok();
 }
@@ -228,29 +291,95 @@ Status PostCardPurchase(Session* session, FileChange* change, const PostingTarge
                         const DueCardPurchases& index, const DuePurchase& due, const Date& date,
                         Refusals* refusals) {
   const int account = targets.cardAccount[due.card - 1];
-  if (account == 0) return Status::Ok();
-  const bool full = AccountIsFull(session->accountCounts[account - 1]);
-  if (full && !refusals->Wanted()) return Status::Ok();
+  if (account == 0 && !targets.cardDefined[due.card - 1]) return Status::Ok();
+  const bool full = account != 0 && AccountIsFull(session->accountCounts[account - 1]);
+  if ((account == 0 || full) && !refusals->Wanted()) return Status::Ok();
   const CardRecord purchase = index.Decode(due);
+  const CardDefinition& card = session->master.cards[due.card - 1];
+  const auto outcome = [&](DebitOutcome::Result result) {
+    DebitOutcome made;
+    made.source = DebitOutcome::Source::kCard;
+    made.number = due.card;
+    made.row = due.slot + 1;
+    made.due = date;
+    made.entered = date;
+    made.majorItem = purchase.majorItem;
+    made.middleItem = purchase.middleItem;
+    made.cardName = TrimRight(card.name);
+    made.amount = purchase.amount;
+    made.account = account;
+    made.target = TrimRight(card.accountName);
+    made.result = result;
+    return made;
+  };
+  if (account == 0) {
+    refusals->Add(NoAccountRefusal(card.accountName),
+                  [&] { return outcome(DebitOutcome::Result::kNoAccount); });
+    return Status::Ok();
+  }
   const Status s =
       full ? AccountFullRefusal(account)
            : PostToAccount(session, change, account, date, purchase.majorItem, purchase.middleItem,
                            targets.cardMinorItem[due.card - 1], purchase.amount);
   if (IsRefused(s)) {
-    refusals->Add(s, [&] {
-      const CardDefinition& card = session->master.cards[due.card - 1];
-      return RefusedLine(
-          date,
-          "カード " + TrimRight(card.name) + " " + purchase.majorItem + "/" + purchase.middleItem,
-          TrimRight(card.accountName), purchase.amount, s);
-    });
+    refusals->Add(s, [&] { return outcome(DebitOutcome::Result::kRefused); });
     return Status::Ok();
   }
-  if (s.ok()) refusals->Posted();
+  if (s.ok()) refusals->Posted([&] { return outcome(DebitOutcome::Result::kPosted); });
   return s;
 }
 
+// The days first..last, automatic then card debits of each, posted into `change` on *working.
+// `cards`, when it covers exactly those days, are the purchases due; else the card files are read.
+Status RunCatchUp(Session* working, FileChange* change, const Date& first, const Date& last,
+                  const DueCardPurchases* cards, Refusals* refusals) {
+  const PostingTargets targets = FindPostingTargets(working->master);
+  std::optional<DueCardPurchases> read;
+  if (!cards || cards->days().first != first || cards->days().last != last) {
+    read.emplace(CatchUpDays{first, last});
+    if (Status s = read->ReadCards(*working); !s.ok()) return s;
+    cards = &*read;
+  }
+  const DueCardPurchases& index = *cards;
+  const std::vector<DuePurchase>& due = index.due();
+  CashDayCounts cash_counts(change);
+  size_t next = 0;
+  for (Date day = first; day <= last; day = NextDay(day)) {
+    if (Status s = PostDebitsOfDay(working, change, &cash_counts, day, targets, refusals);
+        !s.ok()) {
+      return s;
+    }
+    const int32_t key = DateKey(day);
+    // Debit dates the calendar never reaches (a 30th of February) are passed over.
+    while (next < due.size() && due[next].key < key) ++next;
+    for (; next < due.size() && due[next].key == key; ++next) {
+      if (Status s = PostCardPurchase(working, change, targets, index, due[next], day, refusals);
+          !s.ok()) {
+        return s;
+      }
+    }
+  }
+  return Status::Ok();
+}
+
 }  // namespace
+
+std::string DebitOutcomeWhat(const DebitOutcome& outcome) {
+  const std::string items = outcome.majorItem + "/" + outcome.middleItem;
+  if (outcome.source == DebitOutcome::Source::kCard) {
+    return "カード " + outcome.cardName + " " + items;
+  }
+  return "自動引落 " + items;
+}
+
+std::string DebitOutcomeTarget(const DebitOutcome& outcome) {
+  return outcome.cash ? std::string("現金") : outcome.target;
+}
+
+std::string RefusedLine(const DebitOutcome& outcome) {
+  return PlainDateText(outcome.due) + " " + DebitOutcomeWhat(outcome) + " " +
+         AmountText(outcome.amount) + "円 → " + outcome.target + ": " + outcome.why;
+}
 
 std::string CardDebitMinorItem(std::string_view cardName) {
   std::string head = FirstChars(cardName.substr(0, cardName.find('\0')), 6);
@@ -359,32 +488,8 @@ Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
   const bool post = !IsNewInstallationMark(last_start) && first <= today &&
                     !(EarlyLastStart(master) && early == EarlyLastStartChoice::kStartFromToday);
   if (post) {
-    const PostingTargets targets = FindPostingTargets(master);
-    std::optional<DueCardPurchases> read;
-    if (!cards || cards->days().first != first || cards->days().last != today) {
-      read.emplace(CatchUpDays{first, today});
-      if (Status s = read->ReadCards(working); !s.ok()) return s;
-      cards = &*read;
-    }
-    const DueCardPurchases& index = *cards;
-    const std::vector<DuePurchase>& due = index.due();
-    CashDayCounts cash_counts(&gathered);
-    size_t next = 0;
-    for (Date day = first; day <= today; day = NextDay(day)) {
-      if (Status s = PostDebitsOfDay(&working, &gathered, &cash_counts, day, targets, &refusals);
-          !s.ok()) {
-        return s;
-      }
-      const int32_t key = DateKey(day);
-      // Debit dates the calendar never reaches (a 30th of February) are passed over.
-      while (next < due.size() && due[next].key < key) ++next;
-      for (; next < due.size() && due[next].key == key; ++next) {
-        if (Status s =
-                PostCardPurchase(&working, &gathered, targets, index, due[next], day, &refusals);
-            !s.ok()) {
-          return s;
-        }
-      }
+    if (Status s = RunCatchUp(&working, &gathered, first, today, cards, &refusals); !s.ok()) {
+      return s;
     }
   }
   SetLastStart(&master, today);
@@ -393,9 +498,38 @@ Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
   change->Absorb(std::move(gathered));
   *session = std::move(working);
   if (report) *report = std::move(made);
-  if (!refusals.first().ok()) {
-    return Status::Refused("記帳できなかった引落があります。\n" + refusals.first().message());
+  if (!refusals.first().ok()) return Status::Refused(RefusalsMessage(refusals.first()));
+  return Status::Ok();
+}
+
+bool SaysOnlyRefusals(const Status& status, const CatchUpReport& report) {
+  if (status.code() != Status::Code::kRefused) return false;
+  for (const DebitOutcome& outcome : report.outcomes) {
+    if (outcome.result == DebitOutcome::Result::kPosted) continue;
+    return status.message() == RefusalsMessage(Status::Refused(outcome.why));
   }
+  return false;
+}
+
+Date PreviewFirstDay(const MasterRecord& master, const Date& today) {
+  const Date last_start = StoredLastStart(master);
+  if (IsNewInstallationMark(last_start) || EarlyLastStart(master)) return NextDay(today);
+  return FirstDayAfterLastStart(last_start);
+}
+
+Status PreviewDueDebits(const Session& session, const Date& until, CatchUpReport* report) {
+  *report = CatchUpReport{};
+  const Date first = PreviewFirstDay(session.master, session.TodayDate);
+  if (first > until) return Status::Ok();
+  // The catch-up's own walk on copies; its writes stay in a change that is never committed.
+  Session working = session;
+  FileChange unwritten(session.dataDir);
+  CatchUpReport made;
+  Refusals refusals(&made, /*listSpent=*/true);
+  if (Status s = RunCatchUp(&working, &unwritten, first, until, nullptr, &refusals); !s.ok()) {
+    return s;
+  }
+  *report = std::move(made);
   return Status::Ok();
 }
 

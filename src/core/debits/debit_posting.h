@@ -22,15 +22,51 @@ inline constexpr int kFirstLedgerYear = 1980;
 // six characters, then "引落" ("VISA  引落").
 std::string CardDebitMinorItem(std::string_view cardName);
 
-// What a catch-up did: how many postings it made (cash lines and account entries) and one line
-// for each posting a full account or a full run of cash days refused.
+// What became of one debit that fell due on a day of a catch-up (or of the preview that runs the
+// catch-up ahead, PreviewDueDebits).
+struct DebitOutcome {
+  enum class Source { kAutomatic, kCard };
+  enum class Result {
+    kPosted,      // 引落済: the cash line or account entry is made
+    kRefused,     // not made: a full account, or no cash day with room
+    kNoAccount,   // not made: no account has the name it is paid from
+    kCountSpent,  // not made: an automatic debit whose postings ran out earlier in the same run
+  };
+  Source source = Source::kAutomatic;
+  int number = 0;  // the automatic debit's slot (1..20), or the card (1..15)
+  int row = 0;     // the card purchase's entry (1..999); 0 for an automatic debit
+  Date due;        // the day it falls due
+  Date entered;    // the day its line is dated: a cash debit passes over full days
+  std::string majorItem;
+  std::string middleItem;
+  std::string cardName;  // the card's, for a card purchase
+  int32_t amount = 0;
+  int account = 0;     // the account it is paid from (1..15), 0 for the cash book or none
+  bool cash = false;   // paid from the cash book
+  std::string target;  // the target as the debit or the card names it
+  Result result = Result::kPosted;
+  std::string why;          // the reason it was not made
+  bool lastPosting = false;  // an automatic debit's count runs out with it
+};
+
+// What a catch-up did: how many postings it made (cash lines and account entries), what became of
+// each debit due (outcomes, in the order the days were processed) and, for the user, one line for
+// each posting that was not made.
 struct CatchUpReport {
   int posted = 0;
+  std::vector<DebitOutcome> outcomes;
   std::vector<std::string> refused;
   // Whether the postings (and the new last start) are in the files: a failure after this was
   // set leaves them written.
   bool written = false;
 };
+
+// "1997年3月5日 自動引落 住居/家賃 80,000円 → みずほ: REASON": the line of a posting not made.
+std::string RefusedLine(const DebitOutcome& outcome);
+// "自動引落 住居/家賃" or "カード VISA 食費/外食": what the debit is.
+std::string DebitOutcomeWhat(const DebitOutcome& outcome);
+// What the target reads as to the user: "現金" for the cash book, else the name it is paid from.
+std::string DebitOutcomeTarget(const DebitOutcome& outcome);
 
 // Posts the automatic debits due on `date` (cash lines or account entries) into `change` and
 // counts down their remaining postings. A posting a full account refuses is skipped and not
@@ -97,14 +133,29 @@ class DueCardPurchases {
 // card debits, then the last-start date becomes today. Every write is gathered into `change`,
 // the new master record included; nothing is written. *masterChanged tells whether the master
 // record changed (last-start date, remaining counts). Ok: the change is complete. Refused: the
-// change is complete but postings to full accounts were skipped, or nothing was posted because
-// today lies before the last start (the last start is kept); the message is for the user. Any
-// other failure (a file that cannot be read) leaves *session as it was and *change empty.
+// change is complete but postings were not made (a full account, a cash book without room, a
+// debit or card paid from no account by its name), or nothing was posted because today lies
+// before the last start (the last start is kept); the message is for the user. Any other failure
+// (a file that cannot be read) leaves *session as it was and *change empty.
 // *report, when given, tells what the change posts and what was refused (empty on a failure).
 // `cards`, when given and for the days this catch-up covers, are the purchases due as start-up
 // found them; otherwise the card files are read here.
 Status PostDueDebits(Session* session, FileChange* change, bool* masterChanged,
                      EarlyLastStartChoice early = EarlyLastStartChoice::kRefuse,
                      CatchUpReport* report = nullptr, const DueCardPurchases* cards = nullptr);
+
+// What the catch-up will do with the days after the last start up to `until`, left unwritten: the
+// very catch-up run on a copy of the session, its writes gathered and thrown away, so that dates,
+// targets and refusals are decided by the one rule. A last start that marks a new installation or
+// lies before kFirstLedgerYear previews from the day after today, as start-up then posts nothing
+// before it. The outcomes also list the days an automatic debit falls due after its count ran out
+// within the preview (kCountSpent). A file that cannot be read fails and leaves *report empty.
+Status PreviewDueDebits(const Session& session, const Date& until, CatchUpReport* report);
+// Whether `status`, as PostDueDebits returned it with `report`, says nothing beyond the postings
+// it refused, which the report lists one by one.
+bool SaysOnlyRefusals(const Status& status, const CatchUpReport& report);
+
+// The first day PreviewDueDebits looks at.
+Date PreviewFirstDay(const MasterRecord& master, const Date& today);
 
 }  // namespace mirubo

@@ -255,7 +255,14 @@ TEST_F(DebitPostingTest, RemainingCountsGoDownExceptForUnlimitedOnes) {
   SetDates({1997, 1, 1}, {1997, 3, 31});
 
   bool changed = false;
-  ASSERT_TRUE(Run(&changed).ok());
+  // The debit to no account by its name is not made, and the catch-up says so.
+  ASSERT_EQ(Run(&changed).code(), Status::Code::kRefused);
+  EXPECT_EQ(report_.refused,
+            (std::vector<std::string>{
+                "1997年1月10日 自動引落 住居/家賃 400円 → 解約した口座: "
+                "「解約した口座」という名前の口座がありません",
+                "1997年2月10日 自動引落 住居/家賃 400円 → 解約した口座: "
+                "「解約した口座」という名前の口座がありません"}));
   EXPECT_TRUE(changed);
   std::vector<int32_t> amounts;
   for (const AccountRecord& entry : Ledger(3)) amounts.push_back(entry.expense);
@@ -385,17 +392,28 @@ TEST_F(DebitPostingTest, CatchUpMatchesPostingDayByDay) {
     SetDates({1996, 12, 31}, {1997, 3, 31});
   };
 
+  // The card paid from "閉じた口座" is refused on each of its days, in both ways.
+  const auto run = [this](bool* changed) {
+    const Status s = Run(changed);
+    EXPECT_TRUE(s.ok() || s.code() == Status::Code::kRefused) << s.message();
+  };
   prepare();
   bool changed = false;
-  ASSERT_TRUE(Run(&changed).ok());
+  run(&changed);
   const Session caught_up = session_;
+  const std::vector<std::string> refused = report_.refused;
+  EXPECT_EQ(refused.size(), 1u);
 
   Reset();
   prepare();
+  std::vector<std::string> refused_day_by_day;
   for (Date day{1997, 1, 1}; day <= Date{1997, 3, 31}; day = NextDay(day)) {
     SetDates(PreviousDay(day), day);
-    ASSERT_TRUE(Run(&changed).ok());
+    run(&changed);
+    refused_day_by_day.insert(refused_day_by_day.end(), report_.refused.begin(),
+                              report_.refused.end());
   }
+  EXPECT_EQ(refused, refused_day_by_day);
 
   EXPECT_EQ(caught_up.accountCounts, session_.accountCounts);
   EXPECT_EQ(caught_up.master.debits, session_.master.debits);
@@ -551,7 +569,11 @@ TEST_F(DebitPostingTest, CardPurchasesDueThatDayGoToThePayingAccountAndStayOnThe
   SetDates({1997, 4, 26}, {1997, 4, 27});
 
   bool changed = false;
-  ASSERT_TRUE(Run(&changed).ok());
+  ASSERT_EQ(Run(&changed).code(), Status::Code::kRefused);
+  EXPECT_EQ(report_.refused, std::vector<std::string>{
+                                 "1997年4月27日 カード JCB 食費/外食 999円 → 閉じた口座: "
+                                 "「閉じた口座」という名前の口座がありません"});
+  EXPECT_EQ(report_.posted, 3);
 
   const AccountLedger ledger = Ledger(3);
   ASSERT_EQ(ledger.size(), 3u);

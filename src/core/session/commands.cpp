@@ -27,6 +27,7 @@ const std::vector<CommandInfo>& AllCommands() {
       {Command::kCalculatorSettings, "電卓の設定", "mnu_dentaku_setutei", kNoScreen},
       {Command::kDisplayScale, "表示倍率の設定", "mnu_hyouji_bairitsu", kNoScreen},
       {Command::kSearch, "検索", "mnu_kensaku", kNoScreen},
+      {Command::kUpcomingDebits, "引落予定…", "mnu_hikiotosi_yotei", kNoScreen},
       {Command::kImport, "明細の取り込み…", "mnu_meisai", kNoScreen},
       {Command::kMenuHelp, "ミルボメニューヘルプ", "mnu_help_menu", kNoScreen},
       {Command::kVersion, "バージョン情報", "mnu_version", kNoScreen},

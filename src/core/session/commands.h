@@ -27,6 +27,7 @@ enum class Command {
   kCalculatorSettings,   // "電卓の設定"
   kDisplayScale,         // "表示倍率の設定"
   kSearch,               // "検索"
+  kUpcomingDebits,       // "引落予定…"
   kImport,               // "明細の取り込み…"
   kMenuHelp,             // "ミルボメニューヘルプ"
   kVersion,              // "バージョン情報"

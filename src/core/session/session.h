@@ -63,6 +63,9 @@ struct Session {
   int shownCard = 1;
   // Set by a screen that hands over to an editor on a line; the editor takes it as it opens.
   std::optional<LedgerPlace> placeToOpen;
+  // The automatic debit (1..20) 自動引落の設定 is to stand on as it next opens, set by the lists
+  // of debits.
+  std::optional<int> debitToOpen;
   // The file-system calls under the changes that touch several files; the disk when not set.
   FileWriter* writer = nullptr;
   // Why the data folder is open read-only (another computer uses it, ...); empty when it may be

@@ -17,6 +17,31 @@ TestHousehold& TestHousehold::Today(const Date& date) {
   return *this;
 }
 
+ScheduledDebit TestDebit(int day, const std::string& target, int count, int32_t amount) {
+  ScheduledDebit debit;
+  debit.debitDay = static_cast<int16_t>(day);
+  debit.majorItem = "住居";
+  debit.middleItem = "家賃";
+  debit.amount = amount;
+  debit.destination = target;
+  debit.remainingCount = static_cast<int16_t>(count);
+  return debit;
+}
+
+TestHousehold& TestHousehold::LastStart(const Date& date) {
+  session_.master.lastStartYear = static_cast<int16_t>(date.year);
+  session_.master.lastStartMonth = static_cast<int16_t>(date.month);
+  session_.master.lastStartDay = static_cast<int16_t>(date.day);
+  return *this;
+}
+
+TestHousehold& TestHousehold::Debits(const std::vector<ScheduledDebit>& debits) {
+  MasterRecord& master = session_.master;
+  master.debitCount = static_cast<int16_t>(debits.size());
+  for (size_t i = 0; i < debits.size(); ++i) master.debits.at(i) = debits[i];
+  return *this;
+}
+
 TestHousehold& TestHousehold::ClosingDay(int day) {
   session_.master.closingDay = static_cast<int16_t>(day);
   return *this;

@@ -16,6 +16,10 @@
 // of a file format are not built here: tests of a format write their own.
 namespace mirubo {
 
+// An automatic debit of 住居/家賃 on `day` of each month, paid from `target` ("ミルボ" or an
+// account's name), `count` more times (99: without end).
+ScheduledDebit TestDebit(int day, const std::string& target, int count, int32_t amount);
+
 class TestHousehold {
  public:
   TestHousehold();
@@ -31,6 +35,10 @@ class TestHousehold {
                        const std::vector<std::string>& middles = {});
   // The name of account n (1 to 15).
   TestHousehold& Account(int n, const std::string& name);
+  // The last start: the day start-up's catch-up last reached (today, once a start has run).
+  TestHousehold& LastStart(const Date& date);
+  // The automatic-debit table, slots 1 on.
+  TestHousehold& Debits(const std::vector<ScheduledDebit>& debits);
   // Card n (1 to 15): its debit day, the account it is paid from and the months from purchase to
   // debit; the master's card count grows to cover it.
   TestHousehold& Card(int n, const std::string& name, int debitDay, const std::string& account,

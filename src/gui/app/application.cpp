@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/splash_screen.h"
 #include "app/startup.h"
+#include "debits/debit_list_window.h"
 #include "session/clock.h"
 #include "session/dialogs.h"
 #include "session/japanese_font.h"
@@ -78,8 +79,11 @@ bool Application::StartUp(const std::filesystem::path& dataDir, int splashMillis
   StartUpOptions options;
   options.dialogs = &dialogs_;
   options.readOnlyReason = readOnlyReason;
+  options.report = &startUpReport_;
   status = StartUpData(dataDir, clock_, &session_, options);
   QApplication::restoreOverrideCursor();
+  // Postings refused are listed one by one, with the others, once the main window shows.
+  if (SaysOnlyRefusals(status, startUpReport_)) status = Status::Ok();
   if (status.code() == Status::Code::kRefused) {
     // Postings a full ledger refused were skipped, or the clock stands before the last start;
     // the rest of start-up finished and the session is usable, so the user is told and the
@@ -108,6 +112,9 @@ void Application::ShowMainWindow() {
   splash_->deleteLater();
   splash_ = nullptr;
   window_->ShowAtStartUp();
+  // What the start posted and refused, then what falls due in the coming week.
+  ShowPostedDebits(window_->Context(), startUpReport_);
+  ShowUpcomingDebitsAtStartUp(window_->Context());
 }
 
 void Application::BringForward() {

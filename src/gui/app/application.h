@@ -5,6 +5,7 @@
 
 #include "app/data_dir_lock.h"
 #include "app/running_instance.h"
+#include "debits/debit_posting.h"
 #include "session/session.h"
 
 class QCoreApplication;
@@ -56,6 +57,8 @@ class Application : public QObject {
   Dialogs& dialogs_;
   const Clock& clock_;
   Session session_;
+  // What the start's catch-up posted and refused, listed once the main window shows.
+  CatchUpReport startUpReport_;
   DataDirLock lock_;
   RunningInstance instance_;
   MainWindow* window_ = nullptr;

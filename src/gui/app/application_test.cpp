@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <ctime>
@@ -120,16 +121,21 @@ TEST_F(ApplicationTest, ADebitToAFullAccountIsToldAndTheProgramCarriesOn) {
 
   Application program(dialogs_, registry_, clock_);
   ASSERT_TRUE(program.StartUp(dir_.path(), 10));
-  ASSERT_EQ(dialogs_.messages.size(), 1u);
-  EXPECT_NE(dialogs_.messages[0].text.find(AccountFileName(1)), std::string::npos)
-      << dialogs_.messages[0].text;
-  EXPECT_EQ(dialogs_.messages[0].icon, Dialogs::Icon::kExclamation);
+  // No message box: the refusal is listed, with its reason, once the main window shows.
+  EXPECT_TRUE(dialogs_.messages.empty());
   EXPECT_EQ(program.session().accountCounts[0], 999);
   EXPECT_EQ(program.session().DisplayDate, (Date{2024, 5, 10}));
   EXPECT_EQ(program.session().master.debits[0].remainingCount, 3)
       << "a skipped posting is not counted";
   ASSERT_TRUE(QTest::qWaitFor([&] { return program.Window()->isVisible(); }, 5000));
   EXPECT_EQ(program.Splash(), nullptr);
+  auto* listed = program.Window()->findChild<QWidget*>("KidouHikiotosi");
+  ASSERT_NE(listed, nullptr);
+  EXPECT_TRUE(listed->isVisible());
+  auto* grid = listed->findChild<QTableWidget*>("Grid1");
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(grid->item(0, 5)->text(), QStringLiteral("引落できません"));
+  EXPECT_TRUE(grid->item(0, 6)->text().contains(QString::fromStdString(AccountFileName(1))));
 }
 
 TEST_F(ApplicationTest, SplashFirstThenTheMainWindowWithTheMenuScreen) {

@@ -8,6 +8,7 @@
 #include "cards/card_purchases_screen.h"
 #include "cash/cash_editor_screen.h"
 #include "debits/debit_editor_screen.h"
+#include "debits/debit_list_window.h"
 #include "graphs/graph_screen.h"
 #include "import/import_dialog.h"
 #include "search/search_dialog.h"
@@ -72,6 +73,7 @@ void RegisterBuiltScreens(ScreenRegistry& registry) {
     return new DebitEditorScreen(c, p);
   });
   registry.RegisterDialog(Command::kSearch, ChangingNothing(RunSearch));
+  registry.RegisterDialog(Command::kUpcomingDebits, ChangingNothing(RunUpcomingDebits));
   registry.RegisterDialog(Command::kImport, ChangingNothing(RunImport));
   RegisterHelpScreens(registry);
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QTableWidget>
 #include <QTest>
 
 #include "accounts/account_file.h"
@@ -177,9 +178,15 @@ TEST(MonthOfUseTest, AFirstMonthFromTheKeyboardAloneAndAStartAMonthLater) {
   RunProgram(dir.path(), kFirstDay, FirstMonth);
   if (HasFatalFailure()) return;
   RunProgram(dir.path(), kMonthLater, [](FocusTypist& typist) {
-    typist.Then(
-        "the menu screen a month later", [] { return Focus() != nullptr; },
-        [] { Key(Qt::Key_X, Qt::AltModifier); });
+    // The start lists the card's debit it posted; Esc puts the list away.
+    typist.Then("the start's list of postings", FocusOn("KidouHikiotosi", "Grid1"), [] {
+      auto* grid = qobject_cast<QTableWidget*>(Focus());
+      EXPECT_EQ(grid->item(0, 5)->text(), QStringLiteral("引落済"));
+      EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("3,980"));
+      Key(Qt::Key_Escape);
+    });
+    typist.Then("the menu screen a month later", FocusIn("frm_menu"),
+                [] { Key(Qt::Key_X, Qt::AltModifier); });
   });
   if (HasFatalFailure()) return;
 

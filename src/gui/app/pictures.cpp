@@ -304,6 +304,17 @@ void PaintCommand(QPainter& p, Command command) {
       p.drawEllipse(QPointF(13, 13), 8, 8);
       p.drawLine(QPointF(19, 19), QPointF(28, 28));
       break;
+    case Command::kUpcomingDebits:
+      // A calendar page with the day of a debit marked.
+      p.setBrush(kPaper);
+      Pen(p, kInk);
+      p.drawRect(QRectF(4, 6, 24, 22));
+      p.setBrush(kCardOrange);
+      p.drawRect(QRectF(4, 6, 24, 6));
+      p.setBrush(Qt::NoBrush);
+      Pen(p, kInk, 2.4);
+      p.drawEllipse(QRectF(16, 16, 8, 8));
+      break;
     case Command::kImport:
       // A statement with an arrow into the ledger.
       p.setBrush(kPaper);

@@ -244,6 +244,14 @@ TEST(ScreensTourTest, EveryScreenAndDialogOpensFromTheMainWindow) {
     }
   }
 
+  // 引落予定, a window that stays open beside the main window.
+  window->Action(Command::kUpcomingDebits)->trigger();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [] { return TopLevel("HikiotosiYotei") != nullptr && TopLevel("HikiotosiYotei")->isVisible(); },
+      5000));
+  Shoot(TopLevel("HikiotosiYotei"), "HikiotosiYotei");
+  TopLevel("HikiotosiYotei")->close();
+
   // The settings dialogs, once over the menu screen.
   window->OpenScreen()->BackToMenuRequested();
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->OpenScreen() == nullptr; }, 5000));

@@ -9,9 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QTimer>
 
-#include "session/commands.h"
 #include "session/dialog_frame.h"
 #include "session/row_box.h"
 #include "session/screen_context.h"
@@ -258,17 +256,7 @@ void RunSearch(ScreenContext& context) {
     dialog.exec();
     screen = dialog.ScreenToOpen();
   }
-  if (!screen) return;
-  for (const CommandInfo& info : AllCommands()) {
-    if (info.screen != *screen) continue;
-    // With the frame the active window again, so that the editor takes the keys.
-    QWidget* frame = context.mainWindow;
-    QTimer::singleShot(0, frame, [frame, run = context.runCommand, command = info.command] {
-      frame->activateWindow();
-      run(command);
-    });
-    return;
-  }
+  if (screen) OpenScreenLater(context, *screen);
 }
 
 }  // namespace mirubo
