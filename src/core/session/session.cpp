@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "session/data_file_words.h"
 #include "storage/journal.h"
 #include "storage/text_field.h"
 
@@ -50,9 +51,26 @@ Status CommitSessionChange(const Session& session, const FileChange& change, boo
     *written = false;
     return ready;
   }
+  if (session.seenFiles) {
+    std::vector<std::string> replaced;
+    if (Status s = FilesChangedSince(change, *session.seenFiles, &replaced); !s.ok()) {
+      *written = false;
+      return s.Prefixed("何も書き込んでいません: ");
+    }
+    if (!replaced.empty()) {
+      *written = false;
+      return Status::Refused(DataFilesWords(session.master, replaced) + kReplacedFileText +
+                             "\n新しい方を上書きしないよう、保存しませんでした (何も書き込んで"
+                             "いません)。入力した内容は画面に残っています。ミルボを開き直すと"
+                             "新しい内容を読み込みます。");
+    }
+  }
   Status status = session.writer ? CommitFileChange(change, *session.writer, written)
                                  : CommitFileChange(change, written);
-  if (status.ok()) return status;
+  if (status.ok()) {
+    if (session.seenFiles) status = NoteWrittenFiles(change, session.seenFiles.get());
+    return status;
+  }
   std::string names;
   for (const std::string& name : change.FileNames()) {
     names += (names.empty() ? "" : ", ") + name;
