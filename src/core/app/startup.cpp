@@ -249,8 +249,15 @@ Status SaveAllData(const Session& session) {
   const Status cardMarkers = WriteCardEndMarkers(session.cardCounts, &change);
   if (Status s = WriteClipboard(&change, session.clipboard); !s.ok()) return s;
   change.WriteAt(kLastAmountsFileName, 0, EncodeLastAmounts(session.lastAmounts));
+  // A file the synchronisation replaced while the program ran keeps the newer contents.
+  std::vector<std::string> replaced;
+  if (Status s = LeaveOutReplacedFiles(session, &change, &replaced); !s.ok()) return s;
   PosixFileWriter disk;
   if (Status s = CommitFileChange(change, disk); !s.ok()) return s;
+  if (!replaced.empty()) {
+    return Status::Refused(ReplacedFilesText(session, replaced) +
+                           "終了時の保存ではそのままにしました。");
+  }
   return accountMarkers.ok() ? cardMarkers : accountMarkers;
 }
 
@@ -258,6 +265,11 @@ bool SaveAllOrStay(const Session& session, Dialogs& dialogs) {
   for (;;) {
     const Status status = SaveAllData(session);
     if (status.ok()) return true;
+    // The rest is saved and the newer files kept; trying again would change nothing.
+    if (status.code() == Status::Code::kRefused) {
+      dialogs.Message(status.message(), "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+      return true;
+    }
     const Dialogs::Answer answer =
         dialogs.Message(std::string(kSaveAllFailedMessage) + "\n" + status.message() + "\n\n" +
                             kSaveAllRetryQuestion,

@@ -75,7 +75,9 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
                    const StartUpOptions& options = {});
 
 // The data steps of shut-down: master record, end markers, clipboard, last amounts, written
-// together all or nothing; what did not change is not written, and nothing read-only.
+// together all or nothing; what did not change is not written, and nothing read-only. Files
+// replaced while the program ran (Session::seenFiles) are left as they are, and the answer is then
+// Refused naming them.
 Status SaveAllData(const Session& session);
 
 inline constexpr const char* kSaveAllFailedMessage = "データを保存できませんでした。";
@@ -84,7 +86,8 @@ inline constexpr const char* kSaveAllRetryQuestion =
 
 // Shut-down's save: SaveAllData until it succeeds (true) or the user, told of each failure,
 // chooses to stay in the program rather than try again (false): the changes that wait for
-// shut-down are then still in memory, never lost by quitting.
+// shut-down are then still in memory, never lost by quitting. Files left as they were because
+// they were replaced are named once, and the program ends (true).
 bool SaveAllOrStay(const Session& session, Dialogs& dialogs);
 
 // Start-up and shut-down without a window (`mirubo-data catch-up`): OpenDataDir, StartUpData,

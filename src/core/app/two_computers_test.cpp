@@ -23,6 +23,7 @@
 #include "storage/faulty_writer_for_test.h"
 #include "storage/full_disk_for_test.h"
 #include "storage/journal.h"
+#include "storage/last_amounts_file.h"
 #include "storage/manifest.h"
 #include "storage/master_file.h"
 #include "storage/month_file.h"
@@ -73,6 +74,15 @@ class TwoComputersTest : public ::testing::Test {
     ASSERT_TRUE(runningOnA_.Try(pcA_.path(), LockOwner{"pc-a", 100, started}, false, &state).ok());
     ASSERT_EQ(state, LockState::kHeld);
     Sync(pcA_.path(), pcB_.path());
+  }
+  // A starts with a window while no program runs on the folder.
+  Status OpenOnA(ScriptedDialogs& dialogs, DataDirLock* lock, std::string* reason,
+                 FileWriter* writer = nullptr) {
+    OpenDataDirOptions options;
+    options.dialogs = &dialogs;
+    options.me = LockOwner{"pc-a", 300, 1'800'000'000};
+    options.writer = writer;
+    return OpenDataDir(pcA_.path(), kToday, lock, options, reason);
   }
   Status OpenOnB(int64_t now, ScriptedDialogs& dialogs, DataDirLock* lock, std::string* reason) {
     OpenDataDirOptions options;
@@ -220,12 +230,6 @@ class ConflictCopiesAtStartTest : public TwoComputersTest {
   void LeaveCopy(const std::string& name) {
     WriteFileBytes(pcA_.path() / name, std::vector<uint8_t>{1, 2, 3});
   }
-  Status OpenOnA(ScriptedDialogs& dialogs, DataDirLock* lock, std::string* reason) {
-    OpenDataDirOptions options;
-    options.dialogs = &dialogs;
-    options.me = LockOwner{"pc-a", 300, 1'800'000'000};
-    return OpenDataDir(pcA_.path(), kToday, lock, options, reason);
-  }
 };
 
 TEST_F(ConflictCopiesAtStartTest, EveryKindIsListedAndTheFolderOpensReadOnlyUntilResolved) {
@@ -316,14 +320,6 @@ class SharedFolderTest : public TwoComputersTest {
     for (const std::string& name : names) {
       fs::copy_file(pcB_.path() / name, pcA_.path() / name, fs::copy_options::overwrite_existing);
     }
-  }
-  Status OpenOnA(ScriptedDialogs& dialogs, DataDirLock* lock, std::string* reason,
-                 FileWriter* writer = nullptr) {
-    OpenDataDirOptions options;
-    options.dialogs = &dialogs;
-    options.me = LockOwner{"pc-a", 300, 1'800'000'000};
-    options.writer = writer;
-    return OpenDataDir(pcA_.path(), kToday, lock, options, reason);
   }
   // The data files of A, the manifest left out.
   std::map<std::string, std::vector<uint8_t>> DataOfA() {
@@ -481,8 +477,11 @@ TEST_F(SharedFolderTest, AChangeTheJournalFinishesIsNoOtherSave) {
 TEST_F(SharedFolderTest, AFileReplacedUnderARunningProgramIsNotWrittenOver) {
   Session session;
   ASSERT_TRUE(StartUpData(pcA_.path(), FixedClock(kToday), &session).ok());
-  // While A runs, B posts to 普通預金 and starts January, and the tool carries it all to A.
-  ASSERT_TRUE(Save(pcB_.path(), "kouza3.dat", std::vector<uint8_t>(148, 7)).ok());
+  // While A runs, B rewrites 普通預金 and starts January, and the tool carries it all to A.
+  ASSERT_TRUE(CommitGathered(pcB_.path(), [](FileChange* change) {
+                change->Replace("kouza3.dat", std::vector<uint8_t>(296, 7));
+                return Status::Ok();
+              }).ok());
   ASSERT_TRUE(Save(pcB_.path(), "mirubo.701", std::vector<uint8_t>(kMonthFileSize, 0)).ok());
   Sync(pcB_.path(), pcA_.path());
   const auto of_b = DataOfA();
@@ -518,6 +517,19 @@ TEST_F(SharedFolderTest, AFileReplacedUnderARunningProgramIsNotWrittenOver) {
   again.Replace("kouza1.dat", std::vector<uint8_t>(148, 6));
   bool written = false;
   EXPECT_TRUE(CommitSessionChange(session, again, &written).ok());
+
+  // The shut-down save writes the rest, keeps B's 普通預金, says so once and lets the program end.
+  session.lastAmounts.at(0, 0) = 4321;
+  ScriptedDialogs dialogs;
+  EXPECT_TRUE(SaveAllOrStay(session, dialogs));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text.rfind(std::string("普通預金 (kouza3.dat)") + kReplacedFileText, 0),
+            0u)
+      << dialogs.messages[0].text;
+  EXPECT_EQ(FileBytes(pcA_.path() / "kouza3.dat"), of_b.at("kouza3.dat"));
+  LastAmounts saved;
+  ASSERT_TRUE(LoadLastAmounts(pcA_.path(), &saved).ok());
+  EXPECT_EQ(saved.at(0, 0), 4321);
 }
 
 TEST_F(SharedFolderTest, AFolderThatTakesNoNewFileOpensReadOnlyWithOneMessage) {

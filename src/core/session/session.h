@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "storage/date.h"
 #include "storage/file_change.h"
@@ -93,6 +94,16 @@ std::optional<LedgerPlace> TakePlaceToOpen(Session& session, LedgerKind kind);
 // under the running program begins so, after the file in the household's words.
 inline constexpr const char* kReplacedFileText =
     " は、このミルボが読み込んだ後にほかで書き換えられています (同期ツールなど)。";
+
+// The data files of `change` that were replaced since the session last read or wrote them
+// (FilesChangedSince) are taken out of it, their names put in *replaced: for the shut-down save,
+// which then writes the rest and keeps the newer files.
+Status LeaveOutReplacedFiles(const Session& session, FileChange* change,
+                             std::vector<std::string>* replaced);
+
+// "普通預金 (kouza3.dat) は、このミルボが読み込んだ後にほかで書き換えられています …": what a
+// save says of the files it did not write over.
+std::string ReplacedFilesText(const Session& session, const std::vector<std::string>& replaced);
 
 // Writes `change` all or nothing (CommitFileChange) through the session's writer. Refused,
 // writing nothing, when a data file it would alter is not as the session last read or wrote it
