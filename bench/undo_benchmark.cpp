@@ -61,7 +61,8 @@ void BM_UndoBesideItsSave(benchmark::State& state) {
   for (int day = 1; day <= 31 && ok; ++day) {
     ok = WriteDayRecord(&month, Date{2026, 12, day}, FullDay(day, 100)).ok();
   }
-  if (!ok || !CommitFileChange(month).ok()) std::abort();
+  bool month_written = false;
+  if (!ok || !CommitSessionChange(session, month, &month_written).ok()) std::abort();
 
   std::vector<double> save, undo, floor;
   int run = 0;

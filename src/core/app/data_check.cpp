@@ -7,6 +7,7 @@
 #include "accounts/account_file.h"
 #include "app/conflict_copies.h"
 #include "app/data_dump.h"
+#include "app/manifest_check.h"
 #include "app/new_installation.h"
 #include "cards/card_file.h"
 #include "storage/byte_coding.h"
@@ -44,6 +45,7 @@ class Checker {
     for (const ConflictCopy& copy : FindConflictCopies(dir_)) {
       Report(copy.name, copy.original + " の競合コピーです (どちらを残すか決めて下さい)");
     }
+    if (Status s = CheckOtherSave(); !s.ok()) return s;
     if (Status s = CheckMaster(); !s.ok()) return s;
     if (Status s = CheckLastAmounts(); !s.ok()) return s;
     if (Status s = CheckClipboard(); !s.ok()) return s;
@@ -68,6 +70,22 @@ class Checker {
  private:
   void Report(const std::string& file, const std::string& what) {
     findings_->push_back(file + ": " + what);
+  }
+
+  // Data files from another save than the manifest's (a synchronisation still copying).
+  Status CheckOtherSave() {
+    ManifestCheck check;
+    if (Status s = CheckManifest(dir_, &check); !s.ok()) return s;
+    MasterRecord master;
+    static_cast<void>(LoadMasterRecord(dir_, &master));
+    size_t line_start = 0;
+    const std::string text = OtherSaveText(master, check);
+    for (const std::string& name : check.otherSave) {
+      const size_t line_end = text.find('\n', line_start);
+      Report(name, text.substr(line_start, line_end - line_start));
+      line_start = line_end + 1;
+    }
+    return Status::Ok();
   }
 
   // A change an earlier run left unfinished; the data files do not show it until the next start.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "storage/data_folder.h"
 #include "storage/date.h"
 #include "storage/records.h"
 #include "storage/status.h"
@@ -14,11 +15,6 @@ namespace mirubo {
 // The master record of a new installation made on `today`. Its last start lies in February 1996,
 // so the first start posts nothing; the multi-month graph range covers today's calendar year.
 MasterRecord NewInstallationMaster(const Date& today);
-
-// True when `name` is one of the files the program keeps in its data directory: the master
-// file, the last amounts, the clipboard, account, legacy account and card files, cash month
-// files and memo files.
-bool IsDataFileName(const std::string& name);
 
 // The most bytes a data file called `name` may hold as its format has it (a larger one is
 // damaged); for a name that is no data file, the general bound of every reader.

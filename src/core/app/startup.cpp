@@ -83,6 +83,18 @@ Status OpenRequiredFiles(const std::filesystem::path& dir, RequiredFiles* files)
   return Status::Ok();
 }
 
+// The data files as start-up leaves them, for the session to compare its saves with: the
+// manifest, which the start-up check found the files to match; without one (the Windows
+// program's folder), the files themselves.
+Status LoadSeenFiles(const std::filesystem::path& dir, Session* session) {
+  session->seenFiles = std::make_shared<Manifest>();
+  Status s = ReadManifest(dir, session->seenFiles.get());
+  if (s.code() == Status::Code::kNotFound || s.code() == Status::Code::kCorrupt) {
+    s = ScanDataFiles(dir, session->seenFiles.get());
+  }
+  return s;
+}
+
 }  // namespace
 
 std::filesystem::path ResolveDataDir(const std::optional<std::string>& commandLineDir) {
@@ -132,10 +144,17 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
   const bool clock_set_back =
       master.lastStartYear > 0 &&
       DateKey(today) < DateKey({master.lastStartYear, master.lastStartMonth, master.lastStartDay});
-  const bool read_only = !options.readOnlyReason.empty();
+  bool read_only = !options.readOnlyReason.empty();
   loaded.readOnlyReason = options.readOnlyReason;
+  // Without the day's backup nothing is written (a full disk, a folder that takes no new file):
+  // the household can still look at everything, and is told why once.
+  std::string backup_failure;
   if (!clock_set_back && !read_only) {
-    if (s = BackUpDataDir(dir, today); !s.ok()) return s;
+    if (s = BackUpDataDir(dir, today); !s.ok()) {
+      backup_failure = s.message();
+      loaded.readOnlyReason = kNoBackupReason;
+      read_only = true;
+    }
   }
   if (s = LoadClipboard(dir, &loaded.clipboard); !s.ok()) return s;
   if (s = LoadLastAmounts(dir, &loaded.lastAmounts); !s.ok()) return s;
@@ -186,7 +205,8 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
     RepairWindowSettings(&loaded.master);
     if (options.report) *options.report = std::move(report);
     *session = std::move(loaded);
-    return Status::Ok();
+    if (backup_failure.empty()) return Status::Ok();
+    return Status::Refused(std::string(kNoBackupMessage) + "\n" + backup_failure);
   }
   FileChange change(dir);
   bool master_changed = false;
@@ -212,6 +232,7 @@ Status StartUpData(const std::filesystem::path& dir, const Clock& clock, Session
 
   report.written = true;
   if (options.report) *options.report = std::move(report);
+  if (s = LoadSeenFiles(dir, &loaded); !s.ok()) return s;
   loaded.DisplayDate = loaded.TodayDate;
   RepairWindowSettings(&loaded.master);
   *session = std::move(loaded);
@@ -228,8 +249,15 @@ Status SaveAllData(const Session& session) {
   const Status cardMarkers = WriteCardEndMarkers(session.cardCounts, &change);
   if (Status s = WriteClipboard(&change, session.clipboard); !s.ok()) return s;
   change.WriteAt(kLastAmountsFileName, 0, EncodeLastAmounts(session.lastAmounts));
+  // A file the synchronisation replaced while the program ran keeps the newer contents.
+  std::vector<std::string> replaced;
+  if (Status s = LeaveOutReplacedFiles(session, &change, &replaced); !s.ok()) return s;
   PosixFileWriter disk;
   if (Status s = CommitFileChange(change, disk); !s.ok()) return s;
+  if (!replaced.empty()) {
+    return Status::Refused(ReplacedFilesText(session, replaced) +
+                           "終了時の保存ではそのままにしました。");
+  }
   return accountMarkers.ok() ? cardMarkers : accountMarkers;
 }
 
@@ -237,6 +265,11 @@ bool SaveAllOrStay(const Session& session, Dialogs& dialogs) {
   for (;;) {
     const Status status = SaveAllData(session);
     if (status.ok()) return true;
+    // The rest is saved and the newer files kept; trying again would change nothing.
+    if (status.code() == Status::Code::kRefused) {
+      dialogs.Message(status.message(), "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
+      return true;
+    }
     const Dialogs::Answer answer =
         dialogs.Message(std::string(kSaveAllFailedMessage) + "\n" + status.message() + "\n\n" +
                             kSaveAllRetryQuestion,

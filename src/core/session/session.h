@@ -3,11 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "storage/date.h"
 #include "storage/file_change.h"
+#include "storage/manifest.h"
 #include "storage/records.h"
 #include "storage/status.h"
 
@@ -72,6 +75,11 @@ struct Session {
   // written. Read-only, nothing is written: CommitSessionChange refuses every change that would
   // alter a file.
   std::string readOnlyReason;
+  // The data files as this program last read or wrote them (start-up fills it, every commit
+  // notes what it wrote). A change that would write over a file that stands otherwise on the
+  // disk (a synchronisation tool put the other computer's copy in its place) is refused.
+  // Not set, nothing is compared.
+  std::shared_ptr<Manifest> seenFiles;
 };
 
 // The main window's title says so while the folder is open read-only.
@@ -85,7 +93,24 @@ std::string ReadOnlyRefusal(const Session& session);
 // another kind of editor is dropped, so that it never reaches a later opening.
 std::optional<LedgerPlace> TakePlaceToOpen(Session& session, LedgerKind kind);
 
-// Writes `change` all or nothing (CommitFileChange) through the session's writer. A failure's
+// "… はミルボが読み込んだ後に、ほかで書き換えられています": a save refused over a file replaced
+// under the running program begins so, after the file in the household's words.
+inline constexpr const char* kReplacedFileText =
+    " は、このミルボが読み込んだ後にほかで書き換えられています (同期ツールなど)。";
+
+// The data files of `change` that were replaced since the session last read or wrote them
+// (FilesChangedSince) are taken out of it, their names put in *replaced: for the shut-down save,
+// which then writes the rest and keeps the newer files.
+Status LeaveOutReplacedFiles(const Session& session, FileChange* change,
+                             std::vector<std::string>* replaced);
+
+// "普通預金 (kouza3.dat) は、このミルボが読み込んだ後にほかで書き換えられています …": what a
+// save says of the files it did not write over.
+std::string ReplacedFilesText(const Session& session, const std::vector<std::string>& replaced);
+
+// Writes `change` all or nothing (CommitFileChange) through the session's writer. Refused,
+// writing nothing, when a data file it would alter is not as the session last read or wrote it
+// (seenFiles), naming the files in the household's words. A failure's
 // message begins with the files the change was to write; *written tells whether the files hold
 // the change (or will once the next start finishes it) rather than being as they were.
 Status CommitSessionChange(const Session& session, const FileChange& change, bool* written);

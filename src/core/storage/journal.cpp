@@ -14,6 +14,7 @@
 
 #include "storage/byte_stream.h"
 #include "storage/data_folder.h"
+#include "storage/manifest.h"
 #include "storage/os_error.h"
 #include "storage/slot_file.h"
 
@@ -353,6 +354,47 @@ Status WriteOneSector(const FileChange& change, std::pair<uint64_t, size_t> span
   return Status::Ok();
 }
 
+// Adds to `effective` (the writes that alter files) the new manifest, as its last file, with the
+// bytes it replaces, when the change alters a data file: one more generation, and the entries of
+// the files the change writes as it leaves them; the other entries are read from the manifest as
+// it stands and not computed again. A folder without a manifest (or with a damaged one) gets one
+// made from every data file as it stands. A change that writes the manifest itself (accepting the
+// files as they are) is left as it is.
+Status AddManifest(FileChange* effective, std::vector<Original>* originals,
+                   std::vector<std::vector<uint8_t>>* old_bytes) {
+  const std::filesystem::path& dir = effective->dir();
+  const std::vector<std::string> names = effective->FileNames();
+  bool data = false;
+  for (const std::string& name : names) {
+    if (name == kManifestFileName) return Status::Ok();
+    data = data || IsDataFileName(name);
+  }
+  if (!data) return Status::Ok();
+  Manifest manifest;
+  Status s = ReadManifest(dir, &manifest);
+  if (s.code() == Status::Code::kNotFound || s.code() == Status::Code::kCorrupt) {
+    s = ScanDataFiles(dir, &manifest);
+  }
+  if (!s.ok()) return s;
+  ++manifest.generation;
+  for (const std::string& name : names) {
+    if (!IsDataFileName(name)) continue;
+    const std::vector<uint8_t>* bytes = nullptr;
+    if (!effective->Exists(name)) {
+      manifest.files.erase(name);
+    } else if (s = effective->View(name, &bytes); !s.ok()) {
+      return s;
+    } else {
+      manifest.files[name] = EntryOfBytes(*bytes);
+    }
+  }
+  FileChange update(dir);
+  update.Replace(kManifestFileName, EncodeManifest(manifest));
+  if (s = ReadOriginals(update, originals, old_bytes); !s.ok()) return s;
+  effective->Absorb(std::move(update));
+  return Status::Ok();
+}
+
 // Whether `dir` holds a whole journal, which the next commit or start writes to the files.
 bool JournalComplete(const std::filesystem::path& dir) {
   bool present = false, complete = false;
@@ -551,6 +593,9 @@ Status CommitFileChange(const FileChange& gathered, FileWriter& writer, bool* wr
   if (effective.empty()) {
     *written = true;
     return Status::Ok();
+  }
+  if (Status s = AddManifest(&effective, &all_originals, &old_bytes); !s.ok()) {
+    return Status::IoError("何も書き込んでいません: " + s.message());
   }
   if (const auto span = OneSectorChange(effective, all_originals, old_bytes)) {
     return WriteOneSector(effective, *span, writer, written);

@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "storage/manifest.h"
+
 // Test support: a fresh directory that is removed with everything in it at the end of a test,
 // and small helpers to read and write whole files in it. The file helpers use the standard
 // library rather than the program's own file access, so a test of that access does not check it
@@ -64,11 +66,13 @@ inline std::string FileText(const std::filesystem::path& path) {
 }
 
 // Every regular file of `dir` by name, with its bytes (folders and special files are left out).
+// The manifest is left out too: its generation counts the commits, so a change and its undo leave
+// the same data files beside a manifest one generation on (manifest_test.cpp checks it).
 inline std::map<std::string, std::vector<uint8_t>> DirectoryFiles(
     const std::filesystem::path& dir) {
   std::map<std::string, std::vector<uint8_t>> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (!entry.is_regular_file()) continue;
+    if (!entry.is_regular_file() || entry.path().filename() == kManifestFileName) continue;
     files[entry.path().filename().string()] = FileBytes(entry.path());
   }
   return files;
