@@ -57,17 +57,31 @@ std::vector<int> DisplayScaleChoices() {
   return choices;
 }
 
-int ChooseDisplayScale(int width, int height) {
+namespace {
+
+// The largest offered scale whose main window passes `fits`.
+template <typename Fits>
+int LargestScaleWhere(Fits fits) {
   int chosen = kMinDisplayScale;
   for (int percent : DisplayScaleChoices()) {
     const double f = percent / 100.0;
-    const double w = kMainWindowWidth * f;
-    const double h = kMainWindowHeight * f;
-    // "About half": up to 55 % of the screen's area, with room left for the frame and a panel.
-    if (w * h > 0.55 * width * height || w > 0.9 * width || h > 0.8 * height) break;
+    if (!fits(kMainWindowWidth * f, kMainWindowHeight * f)) break;
     chosen = percent;
   }
   return chosen;
+}
+
+}  // namespace
+
+int ChooseDisplayScale(int width, int height) {
+  // "About half": up to 55 % of the screen's area, with room left for the frame and a panel.
+  return LargestScaleWhere([&](double w, double h) {
+    return w * h <= 0.55 * width * height && w <= 0.9 * width && h <= 0.8 * height;
+  });
+}
+
+int LargestFittingDisplayScale(int width, int height) {
+  return LargestScaleWhere([&](double w, double h) { return w <= 0.9 * width && h <= 0.8 * height; });
 }
 
 std::optional<int> ReadDisplayScale(const std::filesystem::path& configDir) {

@@ -31,6 +31,10 @@ int ChooseDisplayScale(int width, int height);
 // scale (a hand-edited value is taken to the nearest offered one within the limits).
 std::optional<int> ReadDisplayScale(const std::filesystem::path& configDir);
 
+// The largest offered scale at which the main window still fits on a screen `width` × `height`
+// device pixels, with room for its frame and a panel; never below 100 %.
+int LargestFittingDisplayScale(int width, int height);
+
 // Stores `percent` (one of the offered scales) in `configDir`, made private (0700) when missing;
 // the file is replaced whole and private (0600).
 Status WriteDisplayScale(const std::filesystem::path& configDir, int percent);

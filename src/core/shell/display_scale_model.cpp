@@ -6,8 +6,11 @@
 
 namespace mirubo {
 
-DisplayScaleModel::DisplayScaleModel(int applied, int stored)
+DisplayScaleModel::DisplayScaleModel(int applied, int stored, int largest)
     : choices_(DisplayScaleChoices()), applied_(applied), stored_(stored) {
+  std::erase_if(choices_, [&](int percent) {
+    return percent > std::max(largest, kMinDisplayScale) && percent != stored && percent != applied;
+  });
   const auto at = std::find(choices_.begin(), choices_.end(), stored_);
   selected_ = at == choices_.end() ? 0 : static_cast<int>(at - choices_.begin());
 }

@@ -12,8 +12,9 @@ namespace mirubo {
 class DisplayScaleModel {
  public:
   // `applied`: the scale this run draws at; `stored`: the one this computer keeps (the same,
-  // unless it was changed during this run).
-  DisplayScaleModel(int applied, int stored);
+  // unless it was changed during this run); `largest`: the largest scale offered, one at which
+  // the main window still fits on the screen.
+  DisplayScaleModel(int applied, int stored, int largest = 300);
 
   const std::vector<int>& Choices() const { return choices_; }
   // "175 %", and "175 % (現在)" for the scale being drawn at.

@@ -93,6 +93,13 @@ TEST(DisplayScaleModelTest, OffersTheScalesAndStoresOnlyAChange) {
   model.Select(99);  // outside the choices: ignored
   EXPECT_EQ(model.PressOk(), 200);
 
+  // A screen with room up to 200 % offers no more (and keeps the scale being drawn at).
+  DisplayScaleModel small(/*applied=*/250, /*stored=*/250, /*largest=*/200);
+  EXPECT_EQ(small.Choices(), (std::vector<int>{100, 125, 150, 175, 200, 250}));
+  EXPECT_EQ(LargestFittingDisplayScale(1920, 1080), 200);
+  EXPECT_EQ(LargestFittingDisplayScale(1366, 768), 125);
+  EXPECT_EQ(LargestFittingDisplayScale(800, 600), 100);
+
   // Changed earlier in this run, then taken back to the scale being drawn at.
   DisplayScaleModel again(/*applied=*/175, /*stored=*/200);
   EXPECT_EQ(again.ChoiceText(again.SelectedIndex()), "200 %");

@@ -45,7 +45,10 @@ void RegisterBuiltScreens(ScreenRegistry& registry) {
   registry.RegisterDialog(Command::kInitialScreen, ChangingNothing(RunInitialScreen));
   registry.RegisterDialog(Command::kVersion, ChangingNothing(RunVersion));
   registry.RegisterDialog(Command::kCalculatorSettings, ChangingNothing(RunCalculatorSettings));
-  registry.RegisterDialog(Command::kDisplayScale, ChangingNothing(RunDisplayScale));
+  registry.RegisterDialog(Command::kDisplayScale, [](ScreenContext& context) {
+    RunDisplayScale(context);
+    return false;
+  });
   registry.RegisterScreen(kCashEditorScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
     return new CashEditorScreen(c, p);
   });

@@ -4,7 +4,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "session/screen_context.h"
 #include "session/window_placement.h"
@@ -81,6 +83,17 @@ void DebitListWindow::BuildControls() {
                                         : QStringLiteral("引落できません"),
                                QString()});
   binding_.PlaceGrid(Px(kMargin), Px(kMargin), Px(gridTwips + kScrollBarTwips), kVisibleRows);
+  // At a large display scale the notes column gives up what would run past the screen's edge.
+  if (const QScreen* display = screen()) {
+    const int room = display->availableGeometry().width() - 2 * Px(kMargin) - 16;
+    const int notes = grid_->columnCount() - 1;
+    const int over = grid_->width() - room;
+    if (over > 0) {
+      const int narrowed = std::max(grid_->columnWidth(notes) - over, Px(1500));
+      grid_->resize(grid_->width() - (grid_->columnWidth(notes) - narrowed), grid_->height());
+      grid_->setColumnWidth(notes, narrowed);
+    }
+  }
   grid_->setToolTip(QStringLiteral("Enter: 引落の設定を開く　Esc: 閉じる"));
 
   summary_ = new QLabel(this);

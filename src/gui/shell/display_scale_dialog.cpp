@@ -1,9 +1,11 @@
 #include "shell/display_scale_dialog.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "session/dialog_frame.h"
@@ -15,8 +17,8 @@
 
 namespace mirubo {
 
-DisplayScaleDialog::DisplayScaleDialog(int applied, int stored, QWidget* parent)
-    : QDialog(parent), model_(applied, stored) {
+DisplayScaleDialog::DisplayScaleDialog(int applied, int stored, int largest, QWidget* parent)
+    : QDialog(parent), model_(applied, stored, largest) {
   setObjectName("frmDisplayScale");
   setWindowTitle("表示倍率の設定");
 
@@ -56,10 +58,19 @@ DisplayScaleDialog::DisplayScaleDialog(int applied, int stored, QWidget* parent)
   scales_->setFocus();
 }
 
-void RunDisplayScale(ScreenContext& context) {
+void RunDisplayScale(ScreenContext& context, std::optional<int> largest) {
   const int applied = AppliedDisplayScale();
   const int stored = ReadDisplayScale(DisplayConfigDir()).value_or(applied);
-  DisplayScaleDialog dialog(applied, stored, context.mainWindow);
+  // Only scales at which the main window fits on its screen are offered.
+  if (!largest) {
+    largest = kMaxDisplayScale;
+    if (const QScreen* screen = context.mainWindow != nullptr ? context.mainWindow->screen()
+                                                              : QGuiApplication::primaryScreen()) {
+      const QSize pixels = screen->availableGeometry().size() * screen->devicePixelRatio();
+      largest = LargestFittingDisplayScale(pixels.width(), pixels.height());
+    }
+  }
+  DisplayScaleDialog dialog(applied, stored, *largest, context.mainWindow);
   PlaceAtOffset(&dialog, context.mainWindow, 1500, 3000);
   if (dialog.exec() != QDialog::Accepted) return;
   const std::optional<int> chosen = dialog.model().PressOk();

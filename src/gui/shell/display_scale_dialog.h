@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 #include "shell/display_scale_model.h"
 
@@ -16,7 +17,7 @@ class DisplayScaleDialog : public QDialog {
   Q_OBJECT
 
  public:
-  DisplayScaleDialog(int applied, int stored, QWidget* parent = nullptr);
+  DisplayScaleDialog(int applied, int stored, int largest, QWidget* parent = nullptr);
 
   DisplayScaleModel& model() { return model_; }
 
@@ -26,7 +27,8 @@ class DisplayScaleDialog : public QDialog {
 };
 
 // The main window's command "表示倍率の設定": the dialog, modal, over the main window; OK stores
-// the chosen scale for this computer and says from when it shows.
-void RunDisplayScale(ScreenContext& context);
+// the chosen scale for this computer and says from when it shows. It offers scales up to
+// `largest`, by default the largest at which the main window fits on its screen.
+void RunDisplayScale(ScreenContext& context, std::optional<int> largest = std::nullopt);
 
 }  // namespace mirubo

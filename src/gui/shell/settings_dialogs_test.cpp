@@ -220,7 +220,7 @@ TEST_F(SettingsDialogsTest, DisplayScaleIsStoredForThisComputer) {
       EXPECT_EQ(QApplication::focusWidget(), dialog->findChild<QComboBox*>("cmb_scale"));
       for (Qt::Key key : c.keys) QTest::keyClick(QApplication::focusWidget(), key);
     });
-    RunDisplayScale(context_);
+    RunDisplayScale(context_, /*largest=*/300);  // the test's screen is too small for more
     EXPECT_EQ(ReadDisplayScale(config.path()), c.stored);
     ASSERT_EQ(dialogs_.messages.size(), c.messages);
   }
