@@ -34,7 +34,11 @@ bool UpcomingDebitsAtStartUp(const Session& session) {
 }
 
 DebitListModel::DebitListModel(Session& session, Dialogs& dialogs, Kind kind)
-    : session_(session), dialogs_(dialogs), kind_(kind), today_(session.TodayDate) {}
+    : ListGridModel(kDebitListColumns),
+      session_(session),
+      dialogs_(dialogs),
+      kind_(kind),
+      today_(session.TodayDate) {}
 
 const std::string& DebitListModel::Title() const {
   static const std::string upcoming = kUpcomingDebitsCaption;

@@ -36,7 +36,7 @@ inline constexpr int kUpcomingDaysAtStartUp = 7;
 // cannot be read leaves it on.
 bool UpcomingDebitsAtStartUp(const Session& session);
 
-class DebitListModel : public GridModel {
+class DebitListModel : public ListGridModel {
  public:
   enum class Kind { kUpcoming, kPosted };
 
@@ -58,14 +58,8 @@ class DebitListModel : public GridModel {
 
   // ---- the grid ----
   const std::string& GridText(int row, int column) const override;
-  const GridCursor& Cursor() const override { return cursor_; }
-  void MoveCurrentCell(int row, int column) override { cursor_.MoveTo(row, column); }
-  void SelectRows(int firstRow, int lastRow) override { cursor_.Select(firstRow, lastRow); }
   // Opens the debit's or the purchase's screen on it (TakeScreenToOpen).
   void EditCell(int row, int column) override;
-  void GridEnter(int row, int column) override { EditCell(row, column); }
-  void GridOtherKey() override {}
-  std::optional<FocusTarget> TakeFocusRequest() override { return focus_.Take(); }
   // The ledger screen to open, the session's place set to the row, handed out once.
   std::optional<int> TakeScreenToOpen();
 
@@ -94,8 +88,6 @@ class DebitListModel : public GridModel {
   std::string summary_;
   Date today_;
   bool showAtStartUp_ = true;
-  GridCursor cursor_{1, kDebitListColumns};
-  FocusRequest focus_;
   std::optional<int> screenToOpen_;
 };
 

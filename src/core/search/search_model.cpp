@@ -71,7 +71,7 @@ std::string AmountConditionText(const std::optional<int64_t>& min,
 }
 
 SearchModel::SearchModel(Session& session, Dialogs& dialogs)
-    : session_(session), dialogs_(dialogs) {}
+    : ListGridModel(kSearchGridColumns), session_(session), dialogs_(dialogs) {}
 
 const std::array<std::string, kSearchGridColumns>& SearchModel::HeaderTexts() {
   static const std::array<std::string, kSearchGridColumns> headers = {

@@ -49,7 +49,7 @@ bool ParseAmountCondition(const std::string& text, std::optional<int64_t>* min,
 std::string AmountConditionText(const std::optional<int64_t>& min,
                                 const std::optional<int64_t>& max);
 
-class SearchModel : public GridModel {
+class SearchModel : public ListGridModel {
  public:
   SearchModel(Session& session, Dialogs& dialogs);
 
@@ -67,14 +67,8 @@ class SearchModel : public GridModel {
 
   // ---- the grid ----
   const std::string& GridText(int row, int column) const override;
-  const GridCursor& Cursor() const override { return cursor_; }
-  void MoveCurrentCell(int row, int column) override { cursor_.MoveTo(row, column); }
-  void SelectRows(int firstRow, int lastRow) override { cursor_.Select(firstRow, lastRow); }
   // A click or Enter on a hit opens it (PlaceToOpen).
   void EditCell(int row, int column) override;
-  void GridEnter(int row, int column) override { EditCell(row, column); }
-  void GridOtherKey() override {}
-  std::optional<FocusTarget> TakeFocusRequest() override { return focus_.Take(); }
 
   // The hit the user chose: the session's placeToOpen is set to it and the window is to close and
   // open the editor (the screen number), handed out once.
@@ -113,8 +107,6 @@ class SearchModel : public GridModel {
   SearchResult result_;
   std::vector<std::array<std::string, kSearchGridColumns>> rows_;
   std::string totalText_;
-  GridCursor cursor_{1, kSearchGridColumns};
-  FocusRequest focus_;
   std::optional<int> screenToOpen_;
   bool historyFailureSaid_ = false;
 };

@@ -37,4 +37,22 @@ class GridModel {
   virtual std::optional<FocusTarget> TakeFocusRequest() = 0;
 };
 
+// A grid of found or listed rows, read only: the cursor follows the grid, and Enter acts on a row
+// as a click does (EditCell). The search results and the debit lists.
+class ListGridModel : public GridModel {
+ public:
+  explicit ListGridModel(int columns) : cursor_(1, columns) {}
+
+  const GridCursor& Cursor() const override { return cursor_; }
+  void MoveCurrentCell(int row, int column) override { cursor_.MoveTo(row, column); }
+  void SelectRows(int firstRow, int lastRow) override { cursor_.Select(firstRow, lastRow); }
+  void GridEnter(int row, int column) override { EditCell(row, column); }
+  void GridOtherKey() override {}
+  std::optional<FocusTarget> TakeFocusRequest() override { return focus_.Take(); }
+
+ protected:
+  GridCursor cursor_;
+  FocusRequest focus_;
+};
+
 }  // namespace mirubo
