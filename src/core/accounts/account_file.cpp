@@ -101,26 +101,43 @@ Status ScanAccountCount(const ReadableFile& file, SlotScan* scan, std::vector<ui
   return ScanLedgerFile(file, kAccountSlotSize, kMajorOffset, scan, scratch);
 }
 
-Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count,
-                         AccountLedger* ledger) {
+Status ReadAccountSlots(const std::filesystem::path& dir, int n, int count,
+                        std::vector<uint8_t>* slots) {
   if (!ValidAccount(n)) return Status::InvalidArgument("口座番号 " + std::to_string(n));
   const int usable = UsableEntryCount(count);
-  std::vector<uint8_t> bytes;
   size_t got = 0;
   // Slots the file does not hold read as zero bytes, that is as empty entries.
-  Status s = ReadAt(AccountPath(dir, n), 0, static_cast<size_t>(usable) * kAccountSlotSize, &bytes,
+  Status s = ReadAt(AccountPath(dir, n), 0, static_cast<size_t>(usable) * kAccountSlotSize, slots,
                     &got, LedgerFileLimit(kAccountSlotSize));
   if (!s.ok()) return s;
+  // A count that runs past the file's end marker (it was raised for an entry that never reached
+  // the file) stops at the marker: the marker is no entry, and what lies after it is not counted
+  // at the next start either.
+  for (size_t i = 0; i < static_cast<size_t>(usable); ++i) {
+    if (IsEndMarkerSlot(slots->data() + i * kAccountSlotSize)) {
+      slots->resize(i * kAccountSlotSize);
+      break;
+    }
+  }
+  return Status::Ok();
+}
+
+const LineFields& AccountLineFields() {
+  static constexpr LineFields kFields{{kDateOffset, kDateWidth},   {kMajorOffset, kMajorWidth},
+                                      {kMiddleOffset, kMiddleWidth}, {kMinorOffset, kMinorWidth},
+                                      kIncomeOffset,                 kExpenseOffset};
+  return kFields;
+}
+
+Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count,
+                         AccountLedger* ledger) {
+  std::vector<uint8_t> bytes;
+  if (Status s = ReadAccountSlots(dir, n, count, &bytes); !s.ok()) return s;
+  const size_t entries = bytes.size() / kAccountSlotSize;
   ledger->clear();
-  ledger->reserve(static_cast<size_t>(usable));
-  for (int i = 0; i < usable; ++i) {
-    AccountRecord record =
-        DecodeAccountRecord(bytes.data() + static_cast<size_t>(i) * kAccountSlotSize);
-    // A count that runs past the file's end marker (it was raised for an entry that never
-    // reached the file) stops at the marker: the marker is no entry, and what lies after it is
-    // not counted at the next start either.
-    if (IsEndMarker(record.majorItem)) break;
-    ledger->push_back(std::move(record));
+  ledger->reserve(entries);
+  for (size_t i = 0; i < entries; ++i) {
+    ledger->push_back(DecodeAccountRecord(bytes.data() + i * kAccountSlotSize));
   }
   return Status::Ok();
 }

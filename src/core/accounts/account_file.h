@@ -12,6 +12,7 @@
 #include "storage/ledger_slots.h"
 #include "storage/records.h"
 #include "storage/status.h"
+#include "storage/text_field.h"
 
 // Account files "kouza1.dat" to "kouza15.dat": 148-byte slots, the record in the first 80 bytes.
 //
@@ -50,6 +51,12 @@ Status ScanAccountCount(const ReadableFile& file, SlotScan* scan, std::vector<ui
 // file lacks read as empty entries). The ledger ends before an end marker among those slots, so
 // it may hold fewer than `count` entries.
 Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count, AccountLedger* ledger);
+// The slots LoadAccountLedger decodes, as stored: kAccountSlotSize bytes each, ending before an
+// end marker.
+Status ReadAccountSlots(const std::filesystem::path& dir, int n, int count,
+                        std::vector<uint8_t>* slots);
+// The fields of an account entry within its slot.
+const LineFields& AccountLineFields();
 
 // Writes the ledger into slots 1..size with running balances, then the end marker after it.
 Status SaveAccountLedger(const std::filesystem::path& dir, int n, const AccountLedger& ledger);

@@ -83,21 +83,29 @@ std::optional<Date> ParseIsoDate(std::string_view text) {
   return date;
 }
 
-Status VisitCashDays(const std::filesystem::path& dir, const LedgerRange& range, const Date& today,
-                     const std::function<void(const Date&, const DayRecord&)>& visit) {
+Status VisitCashDayBytes(const std::filesystem::path& dir, const LedgerRange& range,
+                         const Date& today,
+                         const std::function<void(const Date&, const uint8_t*)>& visit) {
   const MonthSpan span = CashMonthSpan(range, today);
-  auto days = std::make_unique<std::array<DayRecord, kMonthFileSlots>>();
+  std::vector<uint8_t> bytes;
   for (int month = MonthIndex(span.first); month <= MonthIndex(span.last); ++month) {
     const int year = month / 12;
     const int calendar_month = month % 12 + 1;
-    if (Status s = ReadMonthFile(dir, year, calendar_month, days.get()); !s.ok()) return s;
+    if (Status s = ReadMonthFileBytes(dir, year, calendar_month, &bytes); !s.ok()) return s;
     for (int day = 1; day <= DaysInMonth(year, calendar_month); ++day) {
       const Date date{year, calendar_month, day};
       if (!InRange(date, range) || date > span.last) continue;
-      visit(date, (*days)[day - 1]);
+      visit(date, bytes.data() + static_cast<size_t>(day - 1) * kDayRecordSize);
     }
   }
   return Status::Ok();
+}
+
+Status VisitCashDays(const std::filesystem::path& dir, const LedgerRange& range, const Date& today,
+                     const std::function<void(const Date&, const DayRecord&)>& visit) {
+  return VisitCashDayBytes(dir, range, today, [&](const Date& date, const uint8_t* day) {
+    visit(date, DecodeDayRecord(day));
+  });
 }
 
 void CollectAccountLines(int account, const std::string& accountName,

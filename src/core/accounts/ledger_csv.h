@@ -51,6 +51,11 @@ struct LedgerLine {
 // cannot be read stops the walk and is returned.
 Status VisitCashDays(const std::filesystem::path& dir, const LedgerRange& range, const Date& today,
                      const std::function<void(const Date&, const DayRecord&)>& visit);
+// The same walk with each day's record as stored (kDayRecordSize bytes), for readers that decode
+// only the lines they keep.
+Status VisitCashDayBytes(const std::filesystem::path& dir, const LedgerRange& range,
+                         const Date& today,
+                         const std::function<void(const Date&, const uint8_t*)>& visit);
 
 // Appends the entries of one account ledger (account 1..15) within the range. Without a start,
 // an entry whose date cannot be read is kept (first, with its date text as stored).

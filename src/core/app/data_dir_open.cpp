@@ -7,9 +7,11 @@
 #include "app/data_dir_lock.h"
 #include "app/manifest_check.h"
 #include "app/new_installation.h"
-#include "app/startup.h"
+#include "app/program_name.h"
+#include "app/required_files.h"
 #include "session/dialogs.h"
 #include "storage/journal.h"
+#include "storage/manifest.h"
 #include "storage/master_file.h"
 
 namespace mirubo {

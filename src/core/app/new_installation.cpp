@@ -12,7 +12,6 @@
 
 #include "accounts/account_file.h"
 #include "accounts/legacy_account_files.h"
-#include "app/startup.h"
 #include "cards/card_file.h"
 #include "session/clock.h"
 #include "session/window_position.h"
@@ -218,10 +217,6 @@ Status CreateNewInstallation(const std::filesystem::path& dir, const Date& today
     if (!s.ok()) return s;
   }
   return CreateMasterFile(dir, NewInstallationMaster(today));
-}
-
-Status CreateNewInstallation(const std::filesystem::path& dir) {
-  return CreateNewInstallation(dir, SystemClock().Today());
 }
 
 }  // namespace mirubo

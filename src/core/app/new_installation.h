@@ -23,6 +23,11 @@ size_t DataFileSizeLimit(const std::string& name);
 // Makes the data folder (private, 0700) when it is missing, with any folders above it.
 Status MakeDataFolder(const std::filesystem::path& dir);
 
+// True when `dir` is missing, or holds no master file and no data file with content (empty
+// account and card files are what an interrupted installation leaves): start-up makes a new
+// installation there. A directory with ledger data but no master file is not new.
+bool IsNewInstallation(const std::filesystem::path& dir);
+
 // Writes a new installation made on `today` into `dir`, creating the directory when missing.
 // Refused when `dir` already holds ledger data (IsNewInstallation is false); no existing file is
 // ever replaced. The master file appears last and whole, so an interrupted run leaves a

@@ -14,6 +14,7 @@
 #include "app/data_dir_lock.h"
 #include "app/data_dir_open.h"
 #include "app/master_upgrade.h"
+#include "app/required_files.h"
 #include "cards/card_file.h"
 #include "debits/debit_posting.h"
 #include "session/dialogs.h"
@@ -43,46 +44,6 @@ std::filesystem::path HomeDir() {
   return ".";
 }
 
-// The files every start reads, each opened once before anything is written: the master file
-// and the fifteen account and fifteen card files.
-struct RequiredFiles {
-  ReadableFile master;
-  std::array<ReadableFile, kAccountCount> accounts;
-  std::array<ReadableFile, kCardCount> cards;
-};
-
-// A data file start-up must be able to open for reading.
-Status OpenDataFile(const std::filesystem::path& dir, const std::string& name, ReadableFile* file) {
-  const Status opened = file->Open(dir / name);
-  if (opened.ok()) return opened;
-  if (opened.code() == Status::Code::kNotFound) {
-    return Status::NotFound("データファイル " + name + " がありません (" + dir.string() + ")");
-  }
-  // Something else stands in its place (a folder, a FIFO, a link), or it cannot be read: the
-  // reader's words say which.
-  return Status::IoError("データファイルを開けません: " + opened.message());
-}
-
-Status OpenRequiredFiles(const std::filesystem::path& dir, RequiredFiles* files) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) {
-    return Status::NotFound("データフォルダ " + dir.string() + " がありません");
-  }
-  Status s = OpenDataFile(dir, kMasterFileName, &files->master);
-  if (!s.ok()) return s;
-  if (files->master.size() < kMasterRecordSize) {
-    return Status::Corrupt(std::string("データファイル ") + kMasterFileName + " が短すぎます (" +
-                           std::to_string(files->master.size()) + " バイト)");
-  }
-  for (int n = 1; n <= kAccountCount; ++n) {
-    if (s = OpenDataFile(dir, AccountFileName(n), &files->accounts[n - 1]); !s.ok()) return s;
-  }
-  for (int n = 1; n <= kCardCount; ++n) {
-    if (s = OpenDataFile(dir, CardFileName(n), &files->cards[n - 1]); !s.ok()) return s;
-  }
-  return Status::Ok();
-}
-
 // The data files as start-up leaves them, for the session to compare its saves with: the
 // manifest, which the start-up check found the files to match; without one (the Windows
 // program's folder), the files themselves.
@@ -105,11 +66,6 @@ std::filesystem::path ResolveDataDir(const std::optional<std::string>& commandLi
     return std::filesystem::path(*xdg) / "mirubo";
   }
   return HomeDir() / ".local" / "share" / "mirubo";
-}
-
-Status CheckRequiredFiles(const std::filesystem::path& dir) {
-  RequiredFiles files;
-  return OpenRequiredFiles(dir, &files);
 }
 
 std::string EarlyLastStartQuestion(const Date& lastStart, const Date& today) {

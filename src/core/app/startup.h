@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "app/program_name.h"
 #include "debits/debit_posting.h"
-#include "mirubo_version.h"
 #include "session/clock.h"
 #include "session/session.h"
 #include "storage/journal.h"
@@ -15,28 +15,9 @@ namespace mirubo {
 
 class Dialogs;
 
-// The program's version, set once in the build (CMake's project version): shown by the splash
-// screen and バージョン情報, and printed by --version of both programs.
-inline constexpr const char* kVersionNumber = MIRUBO_VERSION;
-inline constexpr const char* kVersionText = "Version " MIRUBO_VERSION;
-inline constexpr const char* kProgramTitle = "ミルボ for win95";
-
 // The data directory: `--data-dir DIR`, else MIRUBO_DATA_DIR, else ~/.local/share/mirubo
 // (XDG_DATA_HOME when set).
 std::filesystem::path ResolveDataDir(const std::optional<std::string>& commandLineDir);
-
-// True when `dir` is missing, or holds no master file and no data file with content (empty
-// account and card files are what an interrupted installation leaves): start-up makes a new
-// installation there. A directory with ledger data but no master file is not new.
-bool IsNewInstallation(const std::filesystem::path& dir);
-
-// Writes a new installation into `dir` (created when missing): the master record with the
-// shipped categories, 15 empty account files and 15 empty card files.
-Status CreateNewInstallation(const std::filesystem::path& dir);
-
-// Checks that every file start-up must open is there, before anything is written. NotFound names
-// the missing file.
-Status CheckRequiredFiles(const std::filesystem::path& dir);
 
 // How start-up settles what it cannot decide alone.
 struct StartUpOptions {

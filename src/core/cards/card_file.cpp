@@ -76,6 +76,16 @@ Status ReadPurchaseSlots(const std::filesystem::path& dir, int n, int count,
                 slots, &got, LedgerFileLimit(kCardSlotSize));
 }
 
+const LineFields& CardLineFields() {
+  static constexpr LineFields kFields{{kPurchaseDateOffset, kDateWidth},
+                                      {kMajorOffset, kMajorWidth},
+                                      {kMiddleOffset, kMiddleWidth},
+                                      {kMinorOffset, kMinorWidth},
+                                      LineFields::kNone,
+                                      kAmountOffset};
+  return kFields;
+}
+
 Status LoadCardPurchases(const std::filesystem::path& dir, int n, int count,
                          CardPurchases* purchases) {
   std::vector<uint8_t> bytes;

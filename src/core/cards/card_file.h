@@ -12,6 +12,7 @@
 #include "storage/ledger_slots.h"
 #include "storage/records.h"
 #include "storage/status.h"
+#include "storage/text_field.h"
 
 // Card files "card1.dat" to "card15.dat": 72-byte slots, one purchase each.
 //
@@ -39,6 +40,9 @@ Status LoadCardPurchases(const std::filesystem::path& dir, int n, int count,
 // hold read as zero bytes, that is as empty purchases.
 Status ReadPurchaseSlots(const std::filesystem::path& dir, int n, int count,
                          std::vector<uint8_t>* slots);
+// The fields of a purchase within its slot: the purchase date, the items and the amount as the
+// expense.
+const LineFields& CardLineFields();
 // The debit date of a stored purchase slot when it is a date from `first` to `last`: the date
 // ParseLedgerDate reads from DecodeCardRecord(slot).debitDate, read from the bytes alone.
 std::optional<Date> SlotDebitDateWithin(const uint8_t* slot, const Date& first, const Date& last);

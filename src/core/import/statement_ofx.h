@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "import/statement_reader.h"
+#include "import/statement.h"
 #include "storage/status.h"
 
 // OFX statements, 1.x (SGML) and 2.x (XML), read through libofx: the bank or card statement's

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "import/statement_reader.h"
+#include "import/statement.h"
 #include "storage/status.h"
 
 // QIF (Quicken Interchange Format), as other household ledgers export it: "!Type:Bank", "Cash",

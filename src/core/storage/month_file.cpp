@@ -132,10 +132,26 @@ bool DayCountDamaged(const uint8_t* in) {
   return count < 0 || count > kMaxDayEntries;
 }
 
+const LineFields& CashEntryFields() {
+  static constexpr LineFields kFields{{0, 0},
+                                      {kMajorItemOffset, kMajorItemWidth},
+                                      {kMiddleItemOffset, kMiddleItemWidth},
+                                      {kMinorItemOffset, kMinorItemWidth},
+                                      kIncomeOffset,
+                                      kExpenseOffset};
+  return kFields;
+}
+
+const uint8_t* DayEntries(const uint8_t* day) { return day + kEntriesOffset; }
+
+int DayEntryCount(const uint8_t* day) {
+  const int count = DecodeI16LE(day + kEntryCountOffset);
+  return count < 0 || count > kMaxDayEntries ? 0 : count;
+}
+
 DayRecord DecodeDayRecord(const uint8_t* in, bool* text_ok) {
   DayRecord day;
-  day.entryCount = DecodeI16LE(in + kEntryCountOffset);
-  if (day.entryCount < 0 || day.entryCount > kMaxDayEntries) day.entryCount = 0;
+  day.entryCount = static_cast<int16_t>(DayEntryCount(in));
   for (int i = 0; i < kMaxDayEntries; ++i) {
     day.entries[i] = DecodeCashEntry(in + kEntriesOffset + i * kCashEntrySize, text_ok);
   }
@@ -264,15 +280,24 @@ std::string TruncatedMonthMessage(int year, int month, int wholeDays) {
          "日から後の明細は読めないため、空の日として表示されます。";
 }
 
+Status ReadMonthFileBytes(const std::filesystem::path& dir, int year, int month,
+                          std::vector<uint8_t>* bytes) {
+  if (Status s = CheckDate(Date{year, month, 1}); !s.ok()) return s;
+  Status s = ReadWholeFile(MonthPath(dir, year, month), bytes, kMonthFileSize);
+  if (s.code() == Status::Code::kNotFound) {
+    bytes->clear();
+    s = Status::Ok();
+  }
+  if (!s.ok()) return s;
+  bytes->resize(kMonthFileSize, 0);
+  return s;
+}
+
 Status ReadMonthFile(const std::filesystem::path& dir, int year, int month,
                      std::array<DayRecord, kMonthFileSlots>* days) {
-  if (Status s = CheckDate(Date{year, month, 1}); !s.ok()) return s;
   days->fill(DayRecord{});
   std::vector<uint8_t> bytes;
-  Status s = ReadWholeFile(MonthPath(dir, year, month), &bytes, kMonthFileSize);
-  if (s.code() == Status::Code::kNotFound) return Status::Ok();
-  if (!s.ok()) return s;
-  bytes.resize(kMonthFileSize, 0);
+  if (Status s = ReadMonthFileBytes(dir, year, month, &bytes); !s.ok()) return s;
   for (int d = 1; d <= kMonthFileSlots; ++d) {
     (*days)[d - 1] = DecodeDayRecord(bytes.data() + SlotOffset(d));
   }

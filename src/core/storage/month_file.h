@@ -10,6 +10,7 @@
 #include "storage/file_change.h"
 #include "storage/records.h"
 #include "storage/status.h"
+#include "storage/text_field.h"
 
 // Cash month files: "mirubo." + last digit of the year + two-digit month (March 1997 and March
 // 2007 share mirubo.703). 31 slots of 1802 bytes; slot d holds the DayRecord of day d.
@@ -41,6 +42,13 @@ void KeepStoredTexts(const uint8_t* held, int heldCount, uint8_t* out, int count
 
 // A stored count above 30 or below 0 reads as 0 (DayCountDamaged tells it).
 DayRecord DecodeDayRecord(const uint8_t* in, bool* text_ok = nullptr);
+// The fields of a cash entry (kCashEntrySize bytes), and where a day record (kDayRecordSize
+// bytes) holds its entries: DayEntryCount of them from DayEntries.
+const LineFields& CashEntryFields();
+const uint8_t* DayEntries(const uint8_t* day);
+// The number of entries a day record holds; a damaged count (DayCountDamaged) reads as none, as
+// DecodeDayRecord reads it.
+int DayEntryCount(const uint8_t* day);
 // Whether the day slot at `in` stores a count above 30 or below 0: its lines cannot be told.
 bool DayCountDamaged(const uint8_t* in);
 
@@ -73,6 +81,12 @@ std::optional<int> TruncatedMonthDays(const std::filesystem::path& dir, int year
 // What the screens say when they show such a month: the month in the household's words, the file
 // and the days lost.
 std::string TruncatedMonthMessage(int year, int month, int wholeDays);
+
+// The bytes of one month file, kMonthFileSize of them (day d's record at (d - 1) * kDayRecordSize);
+// what a short file lacks and a missing file read as zero bytes, that is as empty days. Nothing is
+// created.
+Status ReadMonthFileBytes(const std::filesystem::path& dir, int year, int month,
+                          std::vector<uint8_t>* bytes);
 
 // Reads every slot of one month file at once (index d - 1 for day d); a missing file reads as 31
 // empty days and is not created.

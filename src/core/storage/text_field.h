@@ -62,6 +62,18 @@ struct TextFieldPlace {
   size_t width;
 };
 
+// Where a ledger line keeps its items and amounts within its record, for readers that look at many
+// lines without decoding each (the search decodes only the lines it finds).
+struct LineFields {
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  TextFieldPlace date;  // width 0 where the record's place gives the date (the cash days)
+  TextFieldPlace majorItem;
+  TextFieldPlace middleItem;
+  TextFieldPlace minorItem;
+  size_t income;  // offsets of 32-bit amounts; kNone where the line has none
+  size_t expense;
+};
+
 // Whether TextFieldDecodes holds for every field of the record at `places`.
 bool TextFieldsDecode(const uint8_t* record, std::span<const TextFieldPlace> places);
 
