@@ -104,61 +104,99 @@ Status BackupFolder(const fs::path& dir, fs::path* backups) {
   return Status::Ok();
 }
 
-Status WriteNewFile(const fs::path& path, const std::vector<uint8_t>& bytes, mode_t mode) {
+// The copies written but not yet flushed, each held open: they are flushed together once all are
+// written, so that the file system writes them out in one go rather than one by one.
+class UnflushedCopies {
+ public:
+  UnflushedCopies() = default;
+  UnflushedCopies(const UnflushedCopies&) = delete;
+  UnflushedCopies& operator=(const UnflushedCopies&) = delete;
+  ~UnflushedCopies() {
+    for (const Copy& copy : copies_) ::close(copy.fd);
+  }
+
+  void Add(int fd, fs::path path) { copies_.push_back({fd, std::move(path)}); }
+
+  // Flushes every copy's data; the first that fails is named.
+  Status FlushAll() {
+    for (const Copy& copy : copies_) {
+      if (::fsync(copy.fd) != 0) return OsError(FileOperation::kSync, copy.path);
+    }
+    return Status::Ok();
+  }
+
+ private:
+  struct Copy {
+    int fd;
+    fs::path path;
+  };
+  std::vector<Copy> copies_;
+};
+
+// Writes `bytes` into the new file `path`, which is left open in *unflushed.
+Status WriteNewFile(const fs::path& path, const std::vector<uint8_t>& bytes, mode_t mode,
+                    UnflushedCopies* unflushed) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
   if (fd < 0) return OsError(FileOperation::kCreate, path);
+  unflushed->Add(fd, path);
   size_t done = 0;
-  Status s;
-  while (s.ok() && done < bytes.size()) {
+  while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      s = OsError(FileOperation::kWrite, path);
-      break;
-    }
+    if (n <= 0) return OsError(FileOperation::kWrite, path);
     done += static_cast<size_t>(n);
   }
-  if (s.ok() && ::fchmod(fd, mode) != 0) s = OsError(FileOperation::kWrite, path);
-  if (::close(fd) != 0 && s.ok()) s = OsError(FileOperation::kWrite, path);
-  return s;
+  if (::fchmod(fd, mode) != 0) return OsError(FileOperation::kWrite, path);
+  return Status::Ok();
+}
+
+// Whether the previous backup's copy of a file holds `bytes`: read (into *before) only when its
+// size is theirs.
+bool SameAsPrevious(const fs::path& copy, const std::vector<uint8_t>& bytes, size_t limit,
+                    std::vector<uint8_t>* before) {
+  struct stat st {};
+  if (::lstat(copy.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<uint64_t>(st.st_size) != bytes.size()) {
+    return false;
+  }
+  return ReadWholeFile(copy, before, limit).ok() && *before == bytes;
 }
 
 // Copies one data file into `to_dir`, as a hard link to the previous backup's copy when that holds
-// the same bytes. The copy keeps the original's mode. Not flushed: the whole set is flushed once.
-Status CopyInto(const fs::path& from, const fs::path& to_dir, const fs::path& previous) {
-  std::vector<uint8_t> bytes;
+// the same bytes. The copy keeps the original's mode. Not flushed: it is left in *unflushed. The
+// two buffers are the caller's, kept from file to file.
+Status CopyInto(const fs::path& from, const fs::path& to_dir, const fs::path& previous,
+                UnflushedCopies* unflushed, std::vector<uint8_t>* buffer,
+                std::vector<uint8_t>* previous_buffer) {
+  std::vector<uint8_t>& bytes = *buffer;
   const size_t limit = DataFileSizeLimit(from.filename().string());
   if (Status s = ReadWholeFile(from, &bytes, limit); !s.ok()) return s;
   const fs::path to = to_dir / from.filename();
-  if (!previous.empty()) {
-    std::vector<uint8_t> before;
-    if (ReadWholeFile(previous / from.filename(), &before, limit).ok() && before == bytes &&
-        ::link((previous / from.filename()).c_str(), to.c_str()) == 0) {
-      return Status::Ok();
-    }
+  if (!previous.empty() &&
+      SameAsPrevious(previous / from.filename(), bytes, limit, previous_buffer) &&
+      ::link((previous / from.filename()).c_str(), to.c_str()) == 0) {
+    return Status::Ok();
   }
   struct stat st {};
   const mode_t mode =
       ::lstat(from.c_str(), &st) == 0 ? (st.st_mode & 0666) : mode_t{kPrivateFileMode};
-  return WriteNewFile(to, bytes, mode);
+  return WriteNewFile(to, bytes, mode, unflushed);
 }
 
-// Flushes `folder`'s entries; with `everything`, first all that was written to the file system
-// holding it, in one call, so that many new files cost one flush.
-Status Flush(const fs::path& folder, bool everything) {
+// Flushes `folder`'s entries.
+Status FlushFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
   if (fd < 0) return OsError(FileOperation::kOpen, folder);
   Status s;
-  if ((everything && ::syncfs(fd) != 0) || ::fsync(fd) != 0) {
-    s = OsError(FileOperation::kSync, folder);
-  }
+  if (::fsync(fd) != 0) s = OsError(FileOperation::kSync, folder);
   ::close(fd);
   return s;
 }
 
 // Copies the data files of `from` into a new private folder `to`, made whole under a temporary
-// name and flushed together before it takes its name, so a backup folder is always a whole
-// snapshot.
+// name and flushed before it takes its name, so a backup folder is always a whole snapshot: the
+// new copies together once all are written (a file shared with the previous backup is on the disk
+// already), then each of the two folders once.
 Status CopyDataSet(const fs::path& from, const fs::path& to, const fs::path& previous) {
   std::vector<std::string> names;
   if (Status s = DataFilesOf(from, &names); !s.ok()) return s;
@@ -170,12 +208,17 @@ Status CopyDataSet(const fs::path& from, const fs::path& to, const fs::path& pre
     return OsError(FileOperation::kCreate, temp);
   }
   Status s;
-  for (size_t i = 0; s.ok() && i < names.size(); ++i) {
-    s = CopyInto(from / names[i], temp, previous);
+  {
+    UnflushedCopies unflushed;
+    std::vector<uint8_t> buffer, previous_buffer;
+    for (size_t i = 0; s.ok() && i < names.size(); ++i) {
+      s = CopyInto(from / names[i], temp, previous, &unflushed, &buffer, &previous_buffer);
+    }
+    if (s.ok()) s = unflushed.FlushAll();
   }
-  if (s.ok()) s = Flush(temp, true);
+  if (s.ok()) s = FlushFolder(temp);
   if (s.ok() && ::rename(temp.c_str(), to.c_str()) != 0) s = OsError(FileOperation::kRename, to);
-  if (s.ok()) s = Flush(to.parent_path(), false);
+  if (s.ok()) s = FlushFolder(to.parent_path());
   if (!s.ok()) fs::remove_all(temp, ec);
   return s;
 }
