@@ -62,8 +62,8 @@ Status CheckCashMonthFiles(const std::filesystem::path& dir, const LedgerRange& 
 std::string IsoDateText(const Date& date) {
   // Every ledger date has four digits of year: written digit by digit, as the table writes one a
   // row.
-  if (date.year >= 0 && date.year <= 9999 && date.month >= 0 && date.month <= 99 &&
-      date.day >= 0 && date.day <= 99) {
+  if (date.year >= 0 && date.year <= 9999 && date.month >= 0 && date.month <= 99 && date.day >= 0 &&
+      date.day <= 99) {
     std::string text(10, '-');
     const auto put = [&text](size_t at, int value, int digits) {
       for (int k = digits - 1; k >= 0; --k, value /= 10) {

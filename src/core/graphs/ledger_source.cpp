@@ -50,7 +50,9 @@ const std::vector<DatedAccountEntry>& LedgerSource::AccountEntries() {
   if (accountsRead_) return accountEntries_;
   accountsRead_ = true;
   size_t entries = 0;
-  for (const int16_t count : accountCounts_) entries += static_cast<size_t>(UsableEntryCount(count));
+  for (const int16_t count : accountCounts_) {
+    entries += static_cast<size_t>(UsableEntryCount(count));
+  }
   accountEntries_.reserve(entries);
   for (int n = 1; n <= kAccountCount; ++n) {
     const int count = UsableEntryCount(accountCounts_[n - 1]);
