@@ -1,5 +1,7 @@
 #include "graphs/ledger_source.h"
 
+#include <utility>
+
 #include "accounts/account_file.h"
 #include "session/session.h"
 #include "storage/calendar.h"
@@ -26,7 +28,7 @@ const LedgerSource::MonthDays& LedgerSource::Month(int year, int month) {
     failures_.push_back(status.message());
     failedMonths_.push_back(key);
   }
-  return months_.emplace(key, days).first->second;
+  return months_.emplace(key, std::move(days)).first->second;
 }
 
 void LedgerSource::StartComputation() {
