@@ -104,49 +104,37 @@ Status BackupFolder(const fs::path& dir, fs::path* backups) {
   return Status::Ok();
 }
 
-// The copies written but not yet flushed, each held open: they are flushed together once all are
-// written, so that the file system writes them out in one go rather than one by one.
-class UnflushedCopies {
- public:
-  UnflushedCopies() = default;
-  UnflushedCopies(const UnflushedCopies&) = delete;
-  UnflushedCopies& operator=(const UnflushedCopies&) = delete;
-  ~UnflushedCopies() {
-    for (const Copy& copy : copies_) ::close(copy.fd);
-  }
-
-  void Add(int fd, fs::path path) { copies_.push_back({fd, std::move(path)}); }
-
-  // Flushes every copy's data; the first that fails is named.
-  Status FlushAll() {
-    for (const Copy& copy : copies_) {
-      if (::fsync(copy.fd) != 0) return OsError(FileOperation::kSync, copy.path);
-    }
-    return Status::Ok();
-  }
-
- private:
-  struct Copy {
-    int fd;
-    fs::path path;
-  };
-  std::vector<Copy> copies_;
-};
-
-// Writes `bytes` into the new file `path`, which is left open in *unflushed.
-Status WriteNewFile(const fs::path& path, const std::vector<uint8_t>& bytes, mode_t mode,
-                    UnflushedCopies* unflushed) {
+// Writes `bytes` into the new file `path`, not flushed: the new copies are flushed together once
+// all are written (FlushFiles), so that the file system writes them out in one go rather than one
+// by one.
+Status WriteNewFile(const fs::path& path, const std::vector<uint8_t>& bytes, mode_t mode) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
   if (fd < 0) return OsError(FileOperation::kCreate, path);
-  unflushed->Add(fd, path);
   size_t done = 0;
-  while (done < bytes.size()) {
+  Status s;
+  while (s.ok() && done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return OsError(FileOperation::kWrite, path);
+    if (n <= 0) {
+      s = OsError(FileOperation::kWrite, path);
+      break;
+    }
     done += static_cast<size_t>(n);
   }
-  if (::fchmod(fd, mode) != 0) return OsError(FileOperation::kWrite, path);
+  if (s.ok() && ::fchmod(fd, mode) != 0) s = OsError(FileOperation::kWrite, path);
+  if (::close(fd) != 0 && s.ok()) s = OsError(FileOperation::kWrite, path);
+  return s;
+}
+
+// Flushes the data of each file; the first that fails is named.
+Status FlushFiles(const std::vector<fs::path>& paths) {
+  for (const fs::path& path : paths) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return OsError(FileOperation::kOpen, path);
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!flushed) return OsError(FileOperation::kSync, path);
+  }
   return Status::Ok();
 }
 
@@ -163,10 +151,10 @@ bool SameAsPrevious(const fs::path& copy, const std::vector<uint8_t>& bytes, siz
 }
 
 // Copies one data file into `to_dir`, as a hard link to the previous backup's copy when that holds
-// the same bytes. The copy keeps the original's mode. Not flushed: it is left in *unflushed. The
-// two buffers are the caller's, kept from file to file.
+// the same bytes. The copy keeps the original's mode. Not flushed: a new file is added to
+// *unflushed. The two buffers are the caller's, kept from file to file.
 Status CopyInto(const fs::path& from, const fs::path& to_dir, const fs::path& previous,
-                UnflushedCopies* unflushed, std::vector<uint8_t>* buffer,
+                std::vector<fs::path>* unflushed, std::vector<uint8_t>* buffer,
                 std::vector<uint8_t>* previous_buffer) {
   std::vector<uint8_t>& bytes = *buffer;
   const size_t limit = DataFileSizeLimit(from.filename().string());
@@ -180,7 +168,9 @@ Status CopyInto(const fs::path& from, const fs::path& to_dir, const fs::path& pr
   struct stat st {};
   const mode_t mode =
       ::lstat(from.c_str(), &st) == 0 ? (st.st_mode & 0666) : mode_t{kPrivateFileMode};
-  return WriteNewFile(to, bytes, mode, unflushed);
+  if (Status s = WriteNewFile(to, bytes, mode); !s.ok()) return s;
+  unflushed->push_back(to);
+  return Status::Ok();
 }
 
 // Flushes `folder`'s entries.
@@ -208,14 +198,12 @@ Status CopyDataSet(const fs::path& from, const fs::path& to, const fs::path& pre
     return OsError(FileOperation::kCreate, temp);
   }
   Status s;
-  {
-    UnflushedCopies unflushed;
-    std::vector<uint8_t> buffer, previous_buffer;
-    for (size_t i = 0; s.ok() && i < names.size(); ++i) {
-      s = CopyInto(from / names[i], temp, previous, &unflushed, &buffer, &previous_buffer);
-    }
-    if (s.ok()) s = unflushed.FlushAll();
+  std::vector<fs::path> unflushed;
+  std::vector<uint8_t> buffer, previous_buffer;
+  for (size_t i = 0; s.ok() && i < names.size(); ++i) {
+    s = CopyInto(from / names[i], temp, previous, &unflushed, &buffer, &previous_buffer);
   }
+  if (s.ok()) s = FlushFiles(unflushed);
   if (s.ok()) s = FlushFolder(temp);
   if (s.ok() && ::rename(temp.c_str(), to.c_str()) != 0) s = OsError(FileOperation::kRename, to);
   if (s.ok()) s = FlushFolder(to.parent_path());
