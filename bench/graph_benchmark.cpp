@@ -1,6 +1,8 @@
 // The graph data at full data (15 accounts of 999 entries, 41 months of full days), each beside
 // the cost of reading the same files once: a month's totals and chart should cost little more
 // than reading its month files and the account files, and a 41-month range chart likewise.
+// BM_GraphWindowTenYears opens the graph window on the maximal data of bench_data.h and draws
+// every chart once, beside the floor of reading each file it needs once, in the same run.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,13 +12,17 @@
 #include <string>
 
 #include "accounts/account_file.h"
+#include "bench_data.h"
+#include "graphs/graph_window_model.h"
 #include "graphs/ledger_source.h"
 #include "graphs/month_charts.h"
 #include "graphs/month_totals.h"
 #include "graphs/range_charts.h"
+#include "session/scripted_dialogs.h"
 #include "session/session.h"
 #include "storage/calendar.h"
 #include "storage/ledger_date.h"
+#include "storage/master_file.h"
 #include "storage/month_file.h"
 
 namespace mirubo {
@@ -170,6 +176,53 @@ BENCHMARK(BM_RangeChart)
     ->Arg(kRangeIncomeExpenseGraph)
     ->Arg(kRangeStackedGraph)
     ->Unit(benchmark::kMillisecond);
+
+// The graph window as a user meets it, on ten years of full month files and fifteen full
+// accounts: opened on this month (its totals and the first chart), then every other month chart
+// and the three range charts over the longest range (41 months), each drawn once. The floor reads
+// each file the window needs once: the month files from the range's first calendar month (the one
+// before it too, where an accounting month starts) to this month, and the account files.
+void BM_GraphWindowTenYears(benchmark::State& state) {
+  const fs::path& dir = bench::Pristine(bench::Room::kFull);
+  Session session;
+  session.dataDir = dir;
+  if (!LoadMasterRecord(dir, &session.master).ok()) state.SkipWithError("master");
+  session.accountCounts.fill(kMaxLedgerEntries);
+  session.TodayDate = {bench::kToday.year - 1, 12, 15};
+  MasterRecord& master = session.master;
+  const int last = session.TodayDate.year * 12 + session.TodayDate.month - 1;
+  const int first = last - (kMaxRangeMonths - 1);
+  master.rangeStartYear = static_cast<int16_t>(first / 12);
+  master.rangeStartMonth = static_cast<int16_t>(first % 12 + 1);
+  master.rangeEndYear = static_cast<int16_t>(last / 12);
+  master.rangeEndMonth = static_cast<int16_t>(last % 12 + 1);
+  for (int m = 0; m < kMajorCount; ++m) master.rangeShareShown[m] = "1";
+  std::vector<std::string> reads;
+  for (int month = first - 1; month <= last; ++month) {
+    reads.push_back(MonthFileName(month / 12, month % 12 + 1));
+  }
+  bench::AddAccountFiles(&reads);
+  bench::Times times;
+  for (auto _ : state) {
+    const bench::Timer path_timer;
+    ScriptedDialogs dialogs;
+    GraphWindowModel model(session, dialogs);
+    model.Open();
+    for (const int kind : {kMajorShareGraph, kMajorComparisonGraph, kBudgetGraph}) {
+      model.ChooseGraph(kind);
+    }
+    for (int index = 0; index < 3; ++index) model.ChooseRangeGraph(index);
+    benchmark::DoNotOptimize(model.Chart());
+    model.Close();
+    path_timer.AddTo(&times.path_ms, &times.path_cpu_ms);
+
+    const bench::Timer floor_timer;
+    bench::RunFloor(dir, reads, {});
+    floor_timer.AddTo(&times.floor_ms, &times.floor_cpu_ms);
+  }
+  bench::ReportRatio(state, times);
+}
+BENCHMARK(BM_GraphWindowTenYears)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 }  // namespace mirubo

@@ -60,6 +60,21 @@ Status CheckCashMonthFiles(const std::filesystem::path& dir, const LedgerRange& 
 }  // namespace
 
 std::string IsoDateText(const Date& date) {
+  // Every ledger date has four digits of year: written digit by digit, as the table writes one a
+  // row.
+  if (date.year >= 0 && date.year <= 9999 && date.month >= 0 && date.month <= 99 && date.day >= 0 &&
+      date.day <= 99) {
+    std::string text(10, '-');
+    const auto put = [&text](size_t at, int value, int digits) {
+      for (int k = digits - 1; k >= 0; --k, value /= 10) {
+        text[at + static_cast<size_t>(k)] = static_cast<char>('0' + value % 10);
+      }
+    };
+    put(0, date.year, 4);
+    put(5, date.month, 2);
+    put(8, date.day, 2);
+    return text;
+  }
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
   return text;

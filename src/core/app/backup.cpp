@@ -104,6 +104,9 @@ Status BackupFolder(const fs::path& dir, fs::path* backups) {
   return Status::Ok();
 }
 
+// Writes `bytes` into the new file `path`, not flushed: the new copies are flushed together once
+// all are written (FlushFiles), so that the file system writes them out in one go rather than one
+// by one.
 Status WriteNewFile(const fs::path& path, const std::vector<uint8_t>& bytes, mode_t mode) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
   if (fd < 0) return OsError(FileOperation::kCreate, path);
@@ -123,42 +126,67 @@ Status WriteNewFile(const fs::path& path, const std::vector<uint8_t>& bytes, mod
   return s;
 }
 
+// Flushes the data of each file; the first that fails is named.
+Status FlushFiles(const std::vector<fs::path>& paths) {
+  for (const fs::path& path : paths) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return OsError(FileOperation::kOpen, path);
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!flushed) return OsError(FileOperation::kSync, path);
+  }
+  return Status::Ok();
+}
+
+// Whether the previous backup's copy of a file holds `bytes`: read (into *before) only when its
+// size is theirs.
+bool SameAsPrevious(const fs::path& copy, const std::vector<uint8_t>& bytes, size_t limit,
+                    std::vector<uint8_t>* before) {
+  struct stat st {};
+  if (::lstat(copy.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<uint64_t>(st.st_size) != bytes.size()) {
+    return false;
+  }
+  return ReadWholeFile(copy, before, limit).ok() && *before == bytes;
+}
+
 // Copies one data file into `to_dir`, as a hard link to the previous backup's copy when that holds
-// the same bytes. The copy keeps the original's mode. Not flushed: the whole set is flushed once.
-Status CopyInto(const fs::path& from, const fs::path& to_dir, const fs::path& previous) {
-  std::vector<uint8_t> bytes;
+// the same bytes. The copy keeps the original's mode. Not flushed: a new file is added to
+// *unflushed. The two buffers are the caller's, kept from file to file.
+Status CopyInto(const fs::path& from, const fs::path& to_dir, const fs::path& previous,
+                std::vector<fs::path>* unflushed, std::vector<uint8_t>* buffer,
+                std::vector<uint8_t>* previous_buffer) {
+  std::vector<uint8_t>& bytes = *buffer;
   const size_t limit = DataFileSizeLimit(from.filename().string());
   if (Status s = ReadWholeFile(from, &bytes, limit); !s.ok()) return s;
   const fs::path to = to_dir / from.filename();
-  if (!previous.empty()) {
-    std::vector<uint8_t> before;
-    if (ReadWholeFile(previous / from.filename(), &before, limit).ok() && before == bytes &&
-        ::link((previous / from.filename()).c_str(), to.c_str()) == 0) {
-      return Status::Ok();
-    }
+  if (!previous.empty() &&
+      SameAsPrevious(previous / from.filename(), bytes, limit, previous_buffer) &&
+      ::link((previous / from.filename()).c_str(), to.c_str()) == 0) {
+    return Status::Ok();
   }
   struct stat st {};
   const mode_t mode =
       ::lstat(from.c_str(), &st) == 0 ? (st.st_mode & 0666) : mode_t{kPrivateFileMode};
-  return WriteNewFile(to, bytes, mode);
+  if (Status s = WriteNewFile(to, bytes, mode); !s.ok()) return s;
+  unflushed->push_back(to);
+  return Status::Ok();
 }
 
-// Flushes `folder`'s entries; with `everything`, first all that was written to the file system
-// holding it, in one call, so that many new files cost one flush.
-Status Flush(const fs::path& folder, bool everything) {
+// Flushes `folder`'s entries.
+Status FlushFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
   if (fd < 0) return OsError(FileOperation::kOpen, folder);
   Status s;
-  if ((everything && ::syncfs(fd) != 0) || ::fsync(fd) != 0) {
-    s = OsError(FileOperation::kSync, folder);
-  }
+  if (::fsync(fd) != 0) s = OsError(FileOperation::kSync, folder);
   ::close(fd);
   return s;
 }
 
 // Copies the data files of `from` into a new private folder `to`, made whole under a temporary
-// name and flushed together before it takes its name, so a backup folder is always a whole
-// snapshot.
+// name and flushed before it takes its name, so a backup folder is always a whole snapshot: the
+// new copies together once all are written (a file shared with the previous backup is on the disk
+// already), then each of the two folders once.
 Status CopyDataSet(const fs::path& from, const fs::path& to, const fs::path& previous) {
   std::vector<std::string> names;
   if (Status s = DataFilesOf(from, &names); !s.ok()) return s;
@@ -170,12 +198,15 @@ Status CopyDataSet(const fs::path& from, const fs::path& to, const fs::path& pre
     return OsError(FileOperation::kCreate, temp);
   }
   Status s;
+  std::vector<fs::path> unflushed;
+  std::vector<uint8_t> buffer, previous_buffer;
   for (size_t i = 0; s.ok() && i < names.size(); ++i) {
-    s = CopyInto(from / names[i], temp, previous);
+    s = CopyInto(from / names[i], temp, previous, &unflushed, &buffer, &previous_buffer);
   }
-  if (s.ok()) s = Flush(temp, true);
+  if (s.ok()) s = FlushFiles(unflushed);
+  if (s.ok()) s = FlushFolder(temp);
   if (s.ok() && ::rename(temp.c_str(), to.c_str()) != 0) s = OsError(FileOperation::kRename, to);
-  if (s.ok()) s = Flush(to.parent_path(), false);
+  if (s.ok()) s = FlushFolder(to.parent_path());
   if (!s.ok()) fs::remove_all(temp, ec);
   return s;
 }

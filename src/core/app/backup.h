@@ -26,8 +26,8 @@ bool IsBackupName(const std::string& name);
 // Copies every data file of `dir` into backup/<today> unless that backup exists, then removes all
 // but the newest kBackupsKept day backups. A file unchanged since the newest earlier backup is a
 // hard link to it where the file system allows. The copy is made in a temporary private folder,
-// flushed once as a whole and renamed into place, so a backup folder is always a whole snapshot;
-// copies keep their originals' modes. On failure nothing of the new backup is left and the data
+// its new files flushed together once all are written, and renamed into place, so a backup folder
+// is always a whole snapshot; copies keep their originals' modes. On failure nothing of the new backup is left and the data
 // files are untouched. A link or file in the place of the backup folder is refused.
 Status BackUpDataDir(const std::filesystem::path& dir, const Date& today);
 

@@ -362,14 +362,27 @@ Status RunCatchUp(Session* working, FileChange* change, const Date& first, const
   return Status::Ok();
 }
 
+// Appends what DebitOutcomeWhat gives: a catch-up over years refuses thousands of postings, each
+// line made in one string.
+void AppendOutcomeWhat(std::string* out, const DebitOutcome& outcome) {
+  if (outcome.source == DebitOutcome::Source::kCard) {
+    *out += "カード ";
+    *out += outcome.cardName;
+    *out += ' ';
+  } else {
+    *out += "自動引落 ";
+  }
+  *out += outcome.majorItem;
+  *out += '/';
+  *out += outcome.middleItem;
+}
+
 }  // namespace
 
 std::string DebitOutcomeWhat(const DebitOutcome& outcome) {
-  const std::string items = outcome.majorItem + "/" + outcome.middleItem;
-  if (outcome.source == DebitOutcome::Source::kCard) {
-    return "カード " + outcome.cardName + " " + items;
-  }
-  return "自動引落 " + items;
+  std::string what;
+  AppendOutcomeWhat(&what, outcome);
+  return what;
 }
 
 std::string DebitOutcomeTarget(const DebitOutcome& outcome) {
@@ -377,8 +390,18 @@ std::string DebitOutcomeTarget(const DebitOutcome& outcome) {
 }
 
 std::string RefusedLine(const DebitOutcome& outcome) {
-  return PlainDateText(outcome.due) + " " + DebitOutcomeWhat(outcome) + " " +
-         AmountText(outcome.amount) + "円 → " + outcome.target + ": " + outcome.why;
+  std::string line = PlainDateText(outcome.due);
+  line.reserve(line.size() + outcome.cardName.size() + outcome.majorItem.size() +
+               outcome.middleItem.size() + outcome.target.size() + outcome.why.size() + 64);
+  line += ' ';
+  AppendOutcomeWhat(&line, outcome);
+  line += ' ';
+  line += AmountText(outcome.amount);
+  line += "円 → ";
+  line += outcome.target;
+  line += ": ";
+  line += outcome.why;
+  return line;
 }
 
 std::string CardDebitMinorItem(std::string_view cardName) {

@@ -98,6 +98,26 @@ TEST_F(GraphWindowModelTest, RangeChartsStayWhenTheMonthChangesButTheTotalsFollo
   EXPECT_EQ(dialogs_.messages.size(), 1u);
 }
 
+// The ledgers cannot change while the window is open: each file is read once per opening. A file
+// that cannot be read is read again by every chart, which names it again.
+TEST_F(GraphWindowModelTest, EachFileIsReadOncePerOpeningAndAnUnreadableOneNamedByEveryChart) {
+  Cash({1997, 3, 1}, "食費", "外食", 0, 100);
+  std::filesystem::create_directory(dir_.path() / MonthFileName(1997, 2));
+  model_.Open();
+  EXPECT_EQ(model_.Totals().cashExpense[0], 100);
+  Cash({1997, 3, 1}, "食費", "外食", 0, 50);
+  model_.ChooseMonth(3);
+  model_.RedrawGraph();
+  EXPECT_EQ(model_.Totals().cashExpense[0], 100);
+  ASSERT_EQ(dialogs_.messages.size(), 3u);
+  for (const std::string& text : dialogs_.MessageTexts()) {
+    EXPECT_NE(text.find(MonthFileName(1997, 2) + ": "), std::string::npos) << text;
+  }
+  model_.Close();
+  model_.Open();
+  EXPECT_EQ(model_.Totals().cashExpense[0], 150);
+}
+
 TEST_F(GraphWindowModelTest, ClosingTheBudgetScreenRedrawsOnlyTheBudgetChart) {
   model_.Open();
   int revision = model_.ChartRevision();

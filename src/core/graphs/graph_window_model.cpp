@@ -16,6 +16,14 @@ GraphWindowModel::GraphWindowModel(Session& session, Dialogs& dialogs)
   chart_.instruction = ChartInstruction::kClear;
 }
 
+GraphWindowModel::~GraphWindowModel() = default;
+
+LedgerSource& GraphWindowModel::StartComputation() {
+  if (!source_) source_ = std::make_unique<LedgerSource>(session_);
+  source_->StartComputation();
+  return *source_;
+}
+
 std::string GraphWindowModel::MonthMenuCaption(int month) {
   static const char* const kCaptions[12] = {"　１月度", "　２月度", "　３月度", "　４月度",
                                             "　５月度", "　６月度", "　７月度", "　８月度",
@@ -62,7 +70,10 @@ void GraphWindowModel::Open() {
   ChooseMonth(todaysMonth_.labelMonth());
 }
 
-void GraphWindowModel::Close() { session_.CurrentScreen = kNoScreen; }
+void GraphWindowModel::Close() {
+  session_.CurrentScreen = kNoScreen;
+  source_.reset();
+}
 
 void GraphWindowModel::ChooseYearMonth(int k, int month) {
   year_ = session_.TodayDate.year - 5 + k;
@@ -79,7 +90,7 @@ void GraphWindowModel::ChooseMonth(int month) {
   session_.DisplayDate = {year_, month_,
                           std::min<int>(master.closingDay, DaysInMonth(year_, month_))};
 
-  LedgerSource source(session_);
+  LedgerSource& source = StartComputation();
   totals_ = ComputeMonthTotals(source, master, year_, month_);
   actuals_ = ComputeBudgetActuals(master, totals_);
   ReportFailures(source, 0);
@@ -124,10 +135,7 @@ void GraphWindowModel::ChooseRangeGraph(int index) {
   checkedRange_ = index;
 }
 
-void GraphWindowModel::RedrawGraph() {
-  LedgerSource source(session_);
-  Draw(source);
-}
+void GraphWindowModel::RedrawGraph() { Draw(StartComputation()); }
 
 void GraphWindowModel::Draw(LedgerSource& source) {
   const size_t reported = source.Failures().size();

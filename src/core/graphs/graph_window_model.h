@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,11 +24,13 @@ class GraphWindowModel {
   static constexpr int kYearMenus = 7;
 
   GraphWindowModel(Session& session, Dialogs& dialogs);
+  ~GraphWindowModel();
 
   // Opening the window: CurrentScreen = 2, kind 1, the submenu captions and year captions, and
-  // the accounting month of today.
+  // the accounting month of today. The ledgers cannot change while the window is open: each
+  // file is read once from here on, for every chart drawn.
   void Open();
-  // Closing the window: CurrentScreen = 0.
+  // Closing the window: CurrentScreen = 0; what was read is let go.
   void Close();
 
   // mnu_month(M): the month M of the year now shown; mnu_yK_month(M) under mnu_year(k), k = 0..6:
@@ -83,6 +86,9 @@ class GraphWindowModel {
   int ChartRevision() const { return chartRevision_; }
 
  private:
+  // The window's ledger data, made at the first use after opening, with a new computation
+  // started on it.
+  LedgerSource& StartComputation();
   void Draw(LedgerSource& source);
   void Show(ChartSpec chartSpec);
   // Tells the user of the files `source` could not read, from failure `from` on.
@@ -91,6 +97,7 @@ class GraphWindowModel {
 
   Session& session_;
   Dialogs& dialogs_;
+  std::unique_ptr<LedgerSource> source_;
   int kind_ = 1;
   int major_ = 0;
   int year_ = 0;

@@ -1,5 +1,7 @@
 #include "graphs/ledger_source.h"
 
+#include <utility>
+
 #include "accounts/account_file.h"
 #include "session/session.h"
 #include "storage/calendar.h"
@@ -22,8 +24,22 @@ const LedgerSource::MonthDays& LedgerSource::Month(int year, int month) {
   const Status status =
       ReadCashMonth(dir_, LedgerMonthLabelled(year, month, kClosingAtMonthEnd), kClosingAtMonthEnd,
                     [&days](const Date& date, const DayRecord& day) { days[date.day - 1] = day; });
-  if (!status.ok()) failures_.push_back(status.message());
-  return months_.emplace(key, days).first->second;
+  if (!status.ok()) {
+    failures_.push_back(status.message());
+    failedMonths_.push_back(key);
+  }
+  return months_.emplace(key, std::move(days)).first->second;
+}
+
+void LedgerSource::StartComputation() {
+  for (const auto& key : failedMonths_) months_.erase(key);
+  failedMonths_.clear();
+  if (accountsFailed_) {
+    accountEntries_.clear();
+    accountsRead_ = false;
+    accountsFailed_ = false;
+  }
+  failures_.clear();
 }
 
 const DayRecord& LedgerSource::Day(const Date& date) {
@@ -35,6 +51,11 @@ const DayRecord& LedgerSource::Day(const Date& date) {
 const std::vector<DatedAccountEntry>& LedgerSource::AccountEntries() {
   if (accountsRead_) return accountEntries_;
   accountsRead_ = true;
+  size_t entries = 0;
+  for (const int16_t count : accountCounts_) {
+    entries += static_cast<size_t>(UsableEntryCount(count));
+  }
+  accountEntries_.reserve(entries);
   for (int n = 1; n <= kAccountCount; ++n) {
     const int count = UsableEntryCount(accountCounts_[n - 1]);
     if (count == 0) continue;
@@ -42,6 +63,7 @@ const std::vector<DatedAccountEntry>& LedgerSource::AccountEntries() {
     const Status status = LoadAccountLedger(dir_, n, count, &ledger);
     if (!status.ok()) {
       failures_.push_back(AccountFileName(n) + ": " + status.message());
+      accountsFailed_ = true;
       continue;
     }
     for (AccountRecord& record : ledger) {

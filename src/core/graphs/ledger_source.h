@@ -11,11 +11,13 @@
 #include "storage/date.h"
 #include "storage/records.h"
 
-// The ledger data a chart is computed from, read lazily and at most once per computation: the
-// cash month files by calendar month (through ReadCashMonth, the one month reader) and the
-// entries of all fifteen account files. Reading never creates a file: a missing month file reads
-// as a month of empty days. A file that cannot be read reads as empty and is remembered, so that
-// the screen can tell the user which data is missing.
+// The ledger data the charts are computed from, read lazily and at most once while the source
+// lives (the graph window keeps one from its opening to its closing, when the ledgers cannot
+// change): the cash month files by calendar month (through ReadCashMonth, the one month reader)
+// and the entries of all fifteen account files. Reading never creates a file: a missing month
+// file reads as a month of empty days. A file that cannot be read reads as empty and is
+// remembered, so that the screen can tell the user which data is missing; a new computation
+// (StartComputation) reads such a file again and so names it again.
 namespace mirubo {
 
 struct Session;
@@ -40,8 +42,13 @@ class LedgerSource {
   // read left out (they belong to no period); the files are read on first use only.
   const std::vector<DatedAccountEntry>& AccountEntries();
 
-  // "mirubo.703: <reason>" per file that could not be read, in the order met.
+  // "mirubo.703: <reason>" per file that could not be read, in the order met since the
+  // computation started.
   const std::vector<std::string>& Failures() const { return failures_; }
+
+  // A new computation: what could not be read is forgotten, to be read (and named) again when
+  // asked for; what was read is kept.
+  void StartComputation();
 
  private:
   // The days of calendar month (year, month); the file is read on first use only. Day numbers
@@ -51,8 +58,10 @@ class LedgerSource {
   std::filesystem::path dir_;
   std::array<int16_t, 15> accountCounts_{};
   std::map<std::pair<int, int>, MonthDays> months_;
+  std::vector<std::pair<int, int>> failedMonths_;
   std::vector<DatedAccountEntry> accountEntries_;
   bool accountsRead_ = false;
+  bool accountsFailed_ = false;
   std::vector<std::string> failures_;
 };
 

@@ -25,14 +25,21 @@ CategoryMatcher::CategoryMatcher(const MasterRecord& master) {
 
 const std::vector<int>& CategoryMatcher::MajorsOf(std::string_view majorItem) const {
   static const std::vector<int> kNone;
+  if (auto met = majorsMet_.find(majorItem); met != majorsMet_.end()) return *met->second;
   auto it = majors_.find(ComparedName(majorItem));
-  return it == majors_.end() ? kNone : it->second;
+  const std::vector<int>& majors = it == majors_.end() ? kNone : it->second;
+  majorsMet_.emplace(std::string(majorItem), &majors);
+  return majors;
 }
 
 int CategoryMatcher::MiddleOf(int major, std::string_view middleItem) const {
+  auto& met = middlesMet_[major];
+  if (auto seen = met.find(middleItem); seen != met.end()) return seen->second;
   const auto& names = middles_[major];
   auto it = names.find(ComparedName(middleItem));
-  return it == names.end() ? -1 : it->second;
+  const int middle = it == names.end() ? -1 : it->second;
+  met.emplace(std::string(middleItem), middle);
+  return middle;
 }
 
 std::array<int64_t, 2> ChartedSides(const CashEntry& entry) {

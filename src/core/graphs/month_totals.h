@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,7 +35,9 @@ struct MonthExpenseTotals {
 };
 
 // Which major and middle items an entry is, by names compared as SameName does over 12
-// characters; every name is brought to its compared form once.
+// characters; every name is brought to its compared form once, and every text an entry holds
+// is matched once: a chart over years meets the same few names tens of thousands of times. One
+// matcher serves one computation on one thread.
 class CategoryMatcher {
  public:
   explicit CategoryMatcher(const MasterRecord& master);
@@ -45,8 +48,18 @@ class CategoryMatcher {
   int MiddleOf(int major, std::string_view middleItem) const;
 
  private:
+  // Looked up by the entry's text as it stands, without a copy.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  template <typename Value>
+  using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+
   std::unordered_map<std::string, std::vector<int>> majors_;
   std::array<std::unordered_map<std::string, int>, kMajorCount> middles_;
+  mutable TextMap<const std::vector<int>*> majorsMet_;
+  mutable std::array<TextMap<int>, kMajorCount> middlesMet_;
 };
 
 // A name as SameName compares it over `n` characters: cut at its first NUL, else after n

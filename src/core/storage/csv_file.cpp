@@ -1,6 +1,7 @@
 #include "storage/csv_file.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "storage/text_field.h"
@@ -37,10 +38,15 @@ std::optional<CsvEncoding> CsvEncodingNamed(std::string_view name) {
 
 void AppendCsvField(std::string* out, std::string_view text, bool number) {
   const bool guarded = !number && RunsAsFormula(text);
-  // One look at each byte: the library's find_first_of asks every byte of the set in turn.
-  const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
-    return c == ',' || c == '"' || c == '\r' || c == '\n';
-  });
+  // One look at each byte, in a table of the four that need quotes: the library's find_first_of
+  // asks every byte of the set in turn.
+  static constexpr std::array<bool, 256> kQuoted = [] {
+    std::array<bool, 256> quoted{};
+    for (const unsigned char c : {',', '"', '\r', '\n'}) quoted[c] = true;
+    return quoted;
+  }();
+  const bool plain = std::none_of(text.begin(), text.end(),
+                                  [](char c) { return kQuoted[static_cast<unsigned char>(c)]; });
   if (plain) {
     if (guarded) *out += '\'';
     *out += text;

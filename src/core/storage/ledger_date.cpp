@@ -1,6 +1,9 @@
 #include "storage/ledger_date.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <utility>
 
 #include "storage/calendar.h"
 #include "storage/text_helpers.h"
@@ -144,8 +147,17 @@ std::optional<Date> ParseDateBoxText(std::string_view text) {
 }
 
 std::string PlainDateText(const Date& date) {
-  return std::to_string(date.year) + std::string(kYearMark) + std::to_string(date.month) +
-         std::string(kMonthMark) + std::to_string(date.day) + std::string(kDayMark);
+  // Made in place: a long catch-up names thousands of days.
+  char text[64];
+  char* end = text + sizeof text;
+  char* put = text;
+  for (const auto& [number, mark] :
+       {std::pair{date.year, kYearMark}, std::pair{date.month, kMonthMark},
+        std::pair{date.day, kDayMark}}) {
+    put = std::to_chars(put, end, number).ptr;
+    put = std::copy(mark.begin(), mark.end(), put);
+  }
+  return std::string(text, put);
 }
 
 std::string PaddedDateText(const Date& date) {

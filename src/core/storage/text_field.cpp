@@ -115,36 +115,87 @@ uint32_t EncodedChar(std::string_view utf8, uint32_t code) {
   return known;
 }
 
-// Encodes UTF-8 into CP932; a character CP932 cannot hold becomes "?" and encoding goes on.
-// ASCII is the same in both (checked byte for byte by the tests), so it is copied; every other
-// character is looked up as the converter encoded it the first time. Text that is not well-formed
-// UTF-8 goes through the converter whole, which decides how much of it becomes "?".
-std::string EncodeRun(std::string_view in) {
-  std::string out;
-  out.reserve(in.size());
-  for (size_t i = 0; i < in.size();) {
-    const auto lead = static_cast<unsigned char>(in[i]);
+// The first raw-byte code point at or after `from`, or the text's end. Looked for byte by byte,
+// so that one stands where it stands even inside text that is not well-formed UTF-8.
+size_t NextRawByte(std::string_view utf8, size_t from) {
+  for (size_t i = from; i < utf8.size(); ++i) {
+    if (static_cast<unsigned char>(utf8[i]) == 0xEE && RawByteAt(utf8.substr(i)) >= 0) return i;
+  }
+  return utf8.size();
+}
+
+// Writes the CP932 of the character of `length` bytes at utf8[i] whose code point is `code` at
+// `out` (one or two bytes) and returns the end of what it wrote.
+char* PutEncodedChar(char* out, std::string_view utf8, size_t i, size_t length, int32_t code) {
+  if (code > 0xFFFF) {
+    *out++ = '?';  // beyond the basic plane: CP932 holds none of it
+    return out;
+  }
+  const uint32_t known = EncodedChar(utf8.substr(i, length), static_cast<uint32_t>(code));
+  const uint32_t count = (known >> 16) & 3;
+  if (count == 0) *out++ = '?';
+  if (count == 2) *out++ = static_cast<char>((known >> 8) & 0xFF);
+  if (count >= 1) *out++ = static_cast<char>(known & 0xFF);
+  return out;
+}
+
+}  // namespace
+
+// One pass over the text, written straight into the result: no character takes more bytes in
+// CP932 than in UTF-8. ASCII is the same in both (checked byte for byte by the tests), so it is
+// copied; a raw-byte code point becomes its byte; every other character is looked up as the
+// converter encoded it the first time. From a sequence that is not well-formed UTF-8 to the next
+// raw-byte code point the text goes through the converter whole, which decides how much of it
+// becomes "?"; a character CP932 cannot hold becomes "?" and encoding goes on.
+std::string EncodeCp932(std::string_view utf8) {
+  std::string out(utf8.size(), '\0');
+  char* put = out.data();
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
     if (lead < 0x80) {
-      out.push_back(static_cast<char>(lead));
+      *put++ = static_cast<char>(lead);
       ++i;
       continue;
     }
-    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    const int32_t code = length > 1 ? CodePointAt(in, i, length) : -1;
-    if (code < 0) return out + ConvertRun(in.substr(i));
-    if (code > 0xFFFF) {
-      out.push_back('?');  // beyond the basic plane: CP932 holds none of it
-    } else {
-      const uint32_t known = EncodedChar(in.substr(i, length), static_cast<uint32_t>(code));
-      const uint32_t count = (known >> 16) & 3;
-      if (count == 0) out.push_back('?');
-      if (count == 2) out.push_back(static_cast<char>((known >> 8) & 0xFF));
-      if (count >= 1) out.push_back(static_cast<char>(known & 0xFF));
+    // Most text beyond ASCII is kana and kanji: three bytes, the lead 0xE1 to 0xEF (0xE0 leads
+    // some sequences that are not well formed, 0xEE the raw bytes), read here at once.
+    if (lead > 0xE0 && lead < 0xF0 && lead != 0xEE && i + 2 < utf8.size()) {
+      const auto b1 = static_cast<unsigned char>(utf8[i + 1]);
+      const auto b2 = static_cast<unsigned char>(utf8[i + 2]);
+      const uint32_t code = (lead & 0x0Fu) << 12 | (b1 & 0x3Fu) << 6 | (b2 & 0x3Fu);
+      if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && (code < 0xD800 || code > 0xDFFF)) {
+        put = PutEncodedChar(put, utf8, i, 3, static_cast<int32_t>(code));
+        i += 3;
+        continue;
+      }
     }
-    i += length;
+    if (const int raw = RawByteAt(utf8.substr(i)); raw >= 0) {
+      *put++ = static_cast<char>(raw);
+      i += 3;
+      continue;
+    }
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const int32_t code = length > 1 ? CodePointAt(utf8, i, length) : -1;
+    if (code >= 0) {
+      put = PutEncodedChar(put, utf8, i, length, code);
+      i += length;
+      continue;
+    }
+    // The converter's words need not fit where the text stood: the result grows for them.
+    const size_t next = NextRawByte(utf8, i);
+    const std::string converted = ConvertRun(utf8.substr(i, next - i));
+    const size_t done = static_cast<size_t>(put - out.data());
+    out.resize(done);
+    out += converted;
+    out.resize(out.size() + (utf8.size() - next));
+    put = out.data() + done + converted.size();
+    i = next;
   }
+  out.resize(static_cast<size_t>(put - out.data()));
   return out;
 }
+
+namespace {
 
 // The UTF-8 of one CP932 character; length 0 where the table maps nothing.
 struct Decoded {
@@ -324,24 +375,6 @@ Status Cp932ConvertersReady() {
   return Status::Refused(
       "文字コード CP932 の変換がこのシステムで使えないため、何も書き込んでいません "
       "(glibc の変換モジュール gconv を確かめてください)");
-}
-
-std::string EncodeCp932(std::string_view utf8) {
-  std::string out;
-  size_t start = 0;
-  for (size_t i = 0; i < utf8.size();) {
-    const int raw = RawByteAt(utf8.substr(i));
-    if (raw < 0) {
-      ++i;
-      continue;
-    }
-    out += EncodeRun(utf8.substr(start, i - start));
-    out.push_back(static_cast<char>(raw));
-    i += 3;
-    start = i;
-  }
-  out += EncodeRun(utf8.substr(start));
-  return out;
 }
 
 char* DecodeCp932Into(std::string_view bytes, char* out, bool* ok) {

@@ -309,7 +309,12 @@ TEST_F(GraphScreenTest, MenusDrawTheChosenKindAndRefuseWithTheCaption) {
   EXPECT_EQ(screen_->View()->Chart()->title(), "1997年　3月度(3月1日～3月31日)　大項目の割合");
   EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{kTooFewItemsMessage});
 
+  // The ledgers change only while no window shows them: the window reads each file once per
+  // opening.
+  screen_->FinishScreen();
   Add({1997, 3, 6}, "住居費", 2500);
+  Open();
+  Action("mnu_graph(2)")->trigger();
   Action("mnu_month(3)")->trigger();
   auto* pie = qobject_cast<QPieSeries*>(screen_->View()->Chart()->series().value(0));
   ASSERT_NE(pie, nullptr);
