@@ -48,7 +48,6 @@ class AccountAmountEntryTest : public ::testing::Test {
   // Enters `amount` into row 1 of `ledger`, shown as account `account`.
   Status Enter(int account, AccountLedger* ledger, bool income, int32_t amount) {
     AmountRequest request;
-    request.target = static_cast<int>(AmountTarget::kAccountLedger);
     request.row = 1;
     request.incomeColumn = income;
     FileChange change(dir_.path());

@@ -50,7 +50,7 @@ AccountEditorModel::AccountEditorModel(Session& session, Dialogs& dialogs, Accou
 // ---- opening, closing, the account ----
 
 void AccountEditorModel::OpenAccountEditor() {
-  session_.CurrentScreen = kAccountEditorScreen;
+  session_.CurrentScreen = ScreenId::kAccountEditor;
   sequence_.End();
   open_ = true;
   // A search hit opens the editor on its account, the cursor on its entry.
@@ -77,7 +77,7 @@ bool AccountEditorModel::CloseAccountEditor() {
   // The entries exist nowhere else: the editor stays open on them until they are written.
   if (!SaveReporting()) return false;
   open_ = false;
-  session_.CurrentScreen = kNoScreen;
+  session_.CurrentScreen = ScreenId::kNone;
   return true;
 }
 
@@ -451,13 +451,11 @@ void AccountEditorModel::AmountStepOf(int column) {
   if (!AccountRowAcceptsSide(session_.master, entry, income)) return;
   cursor_.MoveTo(row, column);
   focus_.Request(kFocusGrid);
-  AmountStep(
-      AmountTarget::kAccountLedger, income, income ? entry.income : entry.expense,
+  AmountStep(income, income ? entry.income : entry.expense,
       IsTransferItem(entry.majorItem) ? AmountStart::kCell : AmountStart::kLastAmountWhileEntering);
 }
 
 void AccountEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amount) {
-  if (request.target != static_cast<int>(AmountTarget::kAccountLedger)) return;
   const AccountLedger ledgerBefore = ledger_;
   const auto countsBefore = session_.accountCounts;
   const Date dateBefore = session_.DisplayDate;

@@ -121,7 +121,7 @@ TEST_F(AccountEditorModelTest, AnEntryIsMadeWithTheKeyboardAlone) {
   session_.lastAmounts.at(0, 1) = 1500;
   AccountEditorModel model(session_, dialogs_);
   model.OpenAccountEditor();
-  EXPECT_EQ(session_.CurrentScreen, kAccountEditorScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kAccountEditor);
   EXPECT_EQ(model.AccountLabel(), "A銀行");
 
   model.GridEnter(1, 3);  // any blank row starts a new entry with its date
@@ -167,7 +167,7 @@ TEST_F(AccountEditorModelTest, AnEntryIsMadeWithTheKeyboardAlone) {
   EXPECT_EQ(session_.accountCounts[0], 1);
   EXPECT_EQ(Stored(1),
             (AccountLedger{{"1997年 3月 5日", "食費", "米", "スーパー", 0, 1980, -1980}}));
-  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kNone);
 }
 
 // Closing with the date box open: a date typed there is taken as Enter takes it, an untouched box
@@ -412,7 +412,7 @@ TEST_F(AccountEditorModelTest, AnEntryThatCannotBeSavedStaysOnTheOpenEditor) {
     session_.writer = &full;
     const size_t before = dialogs_.messages.size();
     EXPECT_FALSE(way.leave(model));
-    EXPECT_EQ(session_.CurrentScreen, kAccountEditorScreen);
+    EXPECT_EQ(session_.CurrentScreen, ScreenId::kAccountEditor);
     EXPECT_EQ(model.Account(), 1);
     ASSERT_EQ(dialogs_.messages.size(), before + 1);
     const std::string& told = dialogs_.messages.back().text;
@@ -425,7 +425,7 @@ TEST_F(AccountEditorModelTest, AnEntryThatCannotBeSavedStaysOnTheOpenEditor) {
   }
 
   EXPECT_TRUE(model.CloseAccountEditor());
-  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kNone);
   EXPECT_EQ(session_.accountCounts[0], 4);
   SlotScan scan;
   ASSERT_TRUE(ScanAccountCount(dir_.path(), 1, &scan).ok());
@@ -684,7 +684,7 @@ TEST(AccountTransferFaultTest, TheRowAndItsMirrorAreWrittenAllOrNothing) {
       ScriptedDialogs dialogs;
       AccountEditorModel model(session, dialogs);
       model.OpenAccountEditor();
-      model.ReceiveAmount({static_cast<int>(AmountTarget::kAccountLedger), c.row, false, 0}, 7000);
+      model.ReceiveAmount({c.row, false, 0}, 7000);
       if (dialogs.messages.empty()) return std::string();
       const std::string shown = dialogs.messages.back().text;
       if (shown.find(kTransferNotWrittenMessage) != std::string::npos) {

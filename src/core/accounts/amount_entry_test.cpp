@@ -57,8 +57,8 @@ TEST_F(CashMirrorTest, CashIntoAnAccountBecomesItsIncomeAndCashFromItItsExpense)
   day.entries[0] = {"資金移動", "Aへ", "", 0, 777};
   day.entries[1] = {"資金移動", "Aから", "", 888, 0};
 
-  ASSERT_TRUE(Apply(&day, {1, 1, false, 0}, 10000).ok());
-  ASSERT_TRUE(Apply(&day, {1, 2, true, 0}, 5000).ok());
+  ASSERT_TRUE(Apply(&day, {1, false, 0}, 10000).ok());
+  ASSERT_TRUE(Apply(&day, {2, true, 0}, 5000).ok());
 
   EXPECT_EQ(day.entries[0].expense, 10000);
   EXPECT_EQ(day.entries[0].income, 0);
@@ -111,7 +111,7 @@ TEST_F(CashMirrorTest, AnAccountNameMayItselfHoldTheDirectionWord) {
 TEST_F(CashMirrorTest, ALineOutsideTheDayIsRefusedUntouched) {
   DayRecord day;
   day.entryCount = 1;
-  EXPECT_EQ(Apply(&day, {1, 2, false, 0}, 100).code(),
+  EXPECT_EQ(Apply(&day, {2, false, 0}, 100).code(),
             Status::Code::kInvalidArgument);
   EXPECT_EQ(day.entries[1].expense, 0);
 }

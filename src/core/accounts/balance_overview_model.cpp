@@ -22,7 +22,7 @@ BalanceOverviewModel::BalanceOverviewModel(Session& session, Dialogs& dialogs)
     : session_(session), dialogs_(dialogs) {}
 
 void BalanceOverviewModel::OpenBalanceOverview() {
-  session_.CurrentScreen = kBalanceScreen;
+  session_.CurrentScreen = ScreenId::kBalance;
   session_.DisplayDate = session_.TodayDate;
   open_ = true;
   const Date& today = session_.TodayDate;
@@ -84,7 +84,7 @@ void BalanceOverviewModel::OpenBalanceOverview() {
 void BalanceOverviewModel::CloseBalanceOverview() {
   if (!open_) return;
   open_ = false;
-  session_.CurrentScreen = kNoScreen;
+  session_.CurrentScreen = ScreenId::kNone;
 }
 
 const std::string& BalanceOverviewModel::AccountName(int index) const {

@@ -53,7 +53,7 @@ TEST_F(BalanceOverviewModelTest, TheCashBalanceCoversTheAccountingMonthOfToday) 
     model.OpenBalanceOverview();
     EXPECT_EQ(model.CashBalance(), c.balance);
     EXPECT_EQ(session_.DisplayDate, c.today);
-    EXPECT_EQ(session_.CurrentScreen, kBalanceScreen);
+    EXPECT_EQ(session_.CurrentScreen, ScreenId::kBalance);
   }
 }
 
@@ -71,7 +71,7 @@ TEST_F(BalanceOverviewModelTest, TheLabelsShowEveryBalanceAndTheTotal) {
   EXPECT_EQ(model.TotalText(), "     -3,766");
   EXPECT_TRUE(dialogs_.messages.empty());
   model.CloseBalanceOverview();
-  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kNone);
 }
 
 TEST_F(BalanceOverviewModelTest, AllZeroShowsZeroes) {

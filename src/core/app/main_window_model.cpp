@@ -78,27 +78,27 @@ void MainWindowModel::ToggleIconAtStartup() {
 
 bool MainWindowModel::IconAtStartup() const { return session_.master.startMinimised != 0; }
 
-int MainWindowModel::InitialScreen() const {
+ScreenId MainWindowModel::InitialScreen() const {
   switch (session_.master.initialScreen) {
     case 1:
-      return kCashEditorScreen;
+      return ScreenId::kCashEditor;
     case 2:
-      return kCashViewerScreen;
+      return ScreenId::kCashViewer;
     default:
-      return kNoScreen;
+      return ScreenId::kNone;
   }
 }
 
-bool MainWindowModel::ShouldOpen(int screen) {
+bool MainWindowModel::ShouldOpen(ScreenId screen) {
   if (screen != session_.CurrentScreen) return true;
   // Opening the cash editor over itself closes, in effect, the viewer it came from.
-  if (screen == kCashEditorScreen) session_.OpenedFromViewer = false;
+  if (screen == ScreenId::kCashEditor) session_.OpenedFromViewer = false;
   // A line to stand on (a search hit, a debit) opens the screen afresh on it.
   return session_.placeToOpen.has_value() ||
-         (screen == kDebitScreen && session_.debitToOpen.has_value());
+         (screen == ScreenId::kDebits && session_.debitToOpen.has_value());
 }
 
-void MainWindowModel::ScreenOpened(int screen) { session_.CurrentScreen = screen; }
+void MainWindowModel::ScreenOpened(ScreenId screen) { session_.CurrentScreen = screen; }
 
 void MainWindowModel::CommandStarting(Command command) {
   settingsStep_.reset();
@@ -143,22 +143,22 @@ bool MainWindowModel::Step(UndoDirection direction, Dialogs& dialogs) {
   return s.code() != Status::Code::kRefused && s.code() != Status::Code::kNotFound;
 }
 
-void MainWindowModel::ReopenOnShownPlace(int screen) {
-  if (screen == kCashEditorScreen && !session_.placeToOpen) {
+void MainWindowModel::ReopenOnShownPlace(ScreenId screen) {
+  if (screen == ScreenId::kCashEditor && !session_.placeToOpen) {
     session_.placeToOpen = LedgerPlace{LedgerKind::kCash, 0, session_.DisplayDate, 1};
   }
 }
 
-int MainWindowModel::ScreenClosed(CloseWay way) {
-  const int closed = session_.CurrentScreen;
-  session_.CurrentScreen = kNoScreen;
-  if (closed == kCashEditorScreen && session_.OpenedFromViewer) {
+ScreenId MainWindowModel::ScreenClosed(CloseWay way) {
+  const ScreenId closed = session_.CurrentScreen;
+  session_.CurrentScreen = ScreenId::kNone;
+  if (closed == ScreenId::kCashEditor && session_.OpenedFromViewer) {
     // Back to the viewer: the flag stays set so that the viewer lists the month of the day the
     // editor showed; the viewer clears it when it opens.
-    if (way == CloseWay::kBackToMenu) return kCashViewerScreen;
+    if (way == CloseWay::kBackToMenu) return ScreenId::kCashViewer;
     session_.OpenedFromViewer = false;
   }
-  return kNoScreen;
+  return ScreenId::kNone;
 }
 
 }  // namespace mirubo

@@ -71,17 +71,17 @@ class MainWindowModel {
 
   // The ledger screen start-up opens after the menu screen by `初期表示画面`: the cash editor,
   // the viewer, or none (0).
-  int InitialScreen() const;
+  ScreenId InitialScreen() const;
 
   // Asked before ledger screen `screen` opens. False when that screen is already the open one, so
   // it stays as it is (the cash editor then no longer returns to the viewer). True means: close the
   // open screen, if any, then open it; so it does for the open screen while a place to open is
   // pending (a search hit), which reopens it on that line.
-  bool ShouldOpen(int screen);
-  void ScreenOpened(int screen);
+  bool ShouldOpen(ScreenId screen);
+  void ScreenOpened(ScreenId screen);
   // The open ledger screen has closed. Returns the ledger screen to show next: the viewer again
   // when the cash editor opened from it goes back to the menu, else 0 (the menu screen).
-  int ScreenClosed(CloseWay way);
+  ScreenId ScreenClosed(CloseWay way);
 
   // A command runs: a settings dialog's OK is kept as one undo step named by its caption
   // (SettingsStep), started here before the dialog and finished after it. A failed write is shown.
@@ -100,7 +100,7 @@ class MainWindowModel {
   UndoMenuNames StepNames() const;
   bool Step(UndoDirection direction, Dialogs& dialogs);
   // The screen to open again after a step, on the place it showed (the cash editor's day).
-  void ReopenOnShownPlace(int screen);
+  void ReopenOnShownPlace(ScreenId screen);
 
  private:
   Session& session_;

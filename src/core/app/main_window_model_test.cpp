@@ -24,11 +24,11 @@ TEST(MainWindowModelTest, TogglingIconTwiceLeavesItOff) {
 }
 
 TEST(MainWindowModelTest, InitialScreenBySetting) {
-  const std::pair<int, int> cases[] = {{0, kNoScreen},
-                                       {1, kCashEditorScreen},
-                                       {2, kCashViewerScreen},
-                                       {3, kNoScreen},
-                                       {-4, kNoScreen}};
+  const std::pair<int, ScreenId> cases[] = {{0, ScreenId::kNone},
+                                            {1, ScreenId::kCashEditor},
+                                            {2, ScreenId::kCashViewer},
+                                            {3, ScreenId::kNone},
+                                            {-4, ScreenId::kNone}};
   for (const auto& [setting, screen] : cases) {
     SCOPED_TRACE(setting);
     Session session;
@@ -40,27 +40,27 @@ TEST(MainWindowModelTest, InitialScreenBySetting) {
 TEST(MainWindowModelTest, CashEditorOpenedFromTheViewerGoesBackToIt) {
   Session session;
   MainWindowModel model(session);
-  model.ScreenOpened(kCashViewerScreen);
+  model.ScreenOpened(ScreenId::kCashViewer);
   // The viewer opens the editor on a day: it closes and the editor takes its place.
   session.OpenedFromViewer = true;
-  ASSERT_TRUE(model.ShouldOpen(kCashEditorScreen));
-  EXPECT_EQ(model.ScreenClosed(CloseWay::kReplaced), kNoScreen);
+  ASSERT_TRUE(model.ShouldOpen(ScreenId::kCashEditor));
+  EXPECT_EQ(model.ScreenClosed(CloseWay::kReplaced), ScreenId::kNone);
   EXPECT_TRUE(session.OpenedFromViewer);
-  model.ScreenOpened(kCashEditorScreen);
-  EXPECT_EQ(session.CurrentScreen, kCashEditorScreen);
+  model.ScreenOpened(ScreenId::kCashEditor);
+  EXPECT_EQ(session.CurrentScreen, ScreenId::kCashEditor);
 
-  EXPECT_EQ(model.ScreenClosed(CloseWay::kBackToMenu), kCashViewerScreen);
+  EXPECT_EQ(model.ScreenClosed(CloseWay::kBackToMenu), ScreenId::kCashViewer);
   EXPECT_TRUE(session.OpenedFromViewer) << "the viewer takes the flag to keep the editor's day";
-  EXPECT_EQ(session.CurrentScreen, kNoScreen);
+  EXPECT_EQ(session.CurrentScreen, ScreenId::kNone);
 }
 
 TEST(MainWindowModelTest, ReplacingOrEndingTheEditorForgetsTheViewer) {
   for (CloseWay way : {CloseWay::kReplaced, CloseWay::kExit}) {
     Session session;
     MainWindowModel model(session);
-    model.ScreenOpened(kCashEditorScreen);
+    model.ScreenOpened(ScreenId::kCashEditor);
     session.OpenedFromViewer = true;
-    EXPECT_EQ(model.ScreenClosed(way), kNoScreen);
+    EXPECT_EQ(model.ScreenClosed(way), ScreenId::kNone);
     EXPECT_FALSE(session.OpenedFromViewer);
   }
 }
@@ -68,12 +68,12 @@ TEST(MainWindowModelTest, ReplacingOrEndingTheEditorForgetsTheViewer) {
 TEST(MainWindowModelTest, OpeningTheOpenScreenKeepsIt) {
   Session session;
   MainWindowModel model(session);
-  EXPECT_TRUE(model.ShouldOpen(kGraphScreen));
-  model.ScreenOpened(kCashEditorScreen);
+  EXPECT_TRUE(model.ShouldOpen(ScreenId::kGraph));
+  model.ScreenOpened(ScreenId::kCashEditor);
   session.OpenedFromViewer = true;
-  EXPECT_FALSE(model.ShouldOpen(kCashEditorScreen));
+  EXPECT_FALSE(model.ShouldOpen(ScreenId::kCashEditor));
   EXPECT_FALSE(session.OpenedFromViewer) << "toolbar button 0 closes the viewer behind it";
-  EXPECT_TRUE(model.ShouldOpen(kCashViewerScreen));
+  EXPECT_TRUE(model.ShouldOpen(ScreenId::kCashViewer));
 }
 
 }  // namespace

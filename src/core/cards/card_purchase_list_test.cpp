@@ -101,7 +101,6 @@ TEST(CardPurchaseListTest, AnEnteredAmountIsWrittenIntoItsSlotAtOnce) {
   EXPECT_EQ(session.cardCounts[0], 2);
 
   AmountRequest request;
-  request.target = static_cast<int>(AmountTarget::kCardPurchases);
   request.row = 2;
   ASSERT_TRUE(ApplyCardAmount(&session, 1, &purchases, request, 12345).ok());
   CardPurchases onDisk;

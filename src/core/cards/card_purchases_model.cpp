@@ -35,7 +35,7 @@ CardPurchasesModel::CardPurchasesModel(Session& session, Dialogs& dialogs,
 // ---- opening, closing, the card ----
 
 void CardPurchasesModel::OpenCardPurchases() {
-  session_.CurrentScreen = kCardDebitScreen;
+  session_.CurrentScreen = ScreenId::kCardDebits;
   sequence_.End();
   open_ = true;
   // A search hit opens the screen on its card, the cursor on its purchase.
@@ -61,7 +61,7 @@ bool CardPurchasesModel::CloseCardPurchases() {
   // The purchases exist nowhere else: the screen stays open on them until they are written.
   if (!SaveShownList().ok()) return false;
   open_ = false;
-  session_.CurrentScreen = kNoScreen;
+  session_.CurrentScreen = ScreenId::kNone;
   return true;
 }
 
@@ -316,11 +316,10 @@ void CardPurchasesModel::AmountStepOfRow() {
   if (row < 1 || row > EntryCount()) return;
   cursor_.MoveTo(row, kPurchaseAmountColumn);
   focus_.Request(kFocusGrid);
-  AmountStep(AmountTarget::kCardPurchases, false, purchases_[row - 1].amount, AmountStart::kCell);
+  AmountStep(false, purchases_[row - 1].amount, AmountStart::kCell);
 }
 
 void CardPurchasesModel::ReceiveAmount(const AmountRequest& request, int32_t amount) {
-  if (request.target != static_cast<int>(AmountTarget::kCardPurchases)) return;
   const Status status = ApplyCardAmount(&session_, card_, &purchases_, request, amount);
   if (!status.ok() && status.code() != Status::Code::kInvalidArgument) {
     // The amount stands in the list; the list is written again on the next change or on close.

@@ -53,7 +53,7 @@ void CashEditorModel::OpenCashEditor() {
   // A search hit opens the editor on its day, the cursor on its line.
   const std::optional<LedgerPlace> place = TakePlaceToOpen(session_, LedgerKind::kCash);
   if (place) session_.DisplayDate = place->date;
-  session_.CurrentScreen = kCashEditorScreen;
+  session_.CurrentScreen = ScreenId::kCashEditor;
   open_ = true;
   gridWidthTwips_ = kCashGridNarrowTwips;
   UpdateDateLabels();
@@ -80,7 +80,7 @@ bool CashEditorModel::CloseCashEditor() {
     view_->CloseDayMemo();
     view_->CloseClipboard();
   }
-  session_.CurrentScreen = kNoScreen;
+  session_.CurrentScreen = ScreenId::kNone;
   return true;
 }
 
@@ -443,7 +443,7 @@ void CashEditorModel::AmountStepOf(int column) {
   const int32_t cellAmount = income ? entry.income : entry.expense;
   if (IsTransferItem(entry.majorItem)) {
     if (CashTransferAcceptsSide(entry, income)) {
-      AmountStep(AmountTarget::kCashLedger, income, cellAmount, AmountStart::kCell);
+      AmountStep(income, cellAmount, AmountStart::kCell);
     }
     return;
   }
@@ -454,11 +454,10 @@ void CashEditorModel::AmountStepOf(int column) {
            IsIncomeItem(master, i) == income;
   }
   if (!fits) return;
-  AmountStep(AmountTarget::kCashLedger, income, cellAmount, AmountStart::kLastAmountWhileEntering);
+  AmountStep(income, cellAmount, AmountStart::kLastAmountWhileEntering);
 }
 
 void CashEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amount) {
-  if (request.target != static_cast<int>(AmountTarget::kCashLedger)) return;
   const DayRecord dayBefore = day_;
   const auto countsBefore = session_.accountCounts;
   const Date& date = session_.DisplayDate;

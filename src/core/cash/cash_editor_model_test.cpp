@@ -140,7 +140,7 @@ TEST_F(CashEditorModelTest, TheCarriedBalanceIsEveryLineUpToTheShownDayAsEdited)
 TEST_F(CashEditorModelTest, AnExpenseLineIsEnteredWithTheKeyboardAlone) {
   session_.lastAmounts.at(kFood, 1) = 800;
   Open();
-  EXPECT_EQ(session_.CurrentScreen, kCashEditorScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kCashEditor);
   EXPECT_EQ(model_.DateLabel(), "1997年3月5日(水)");
 
   model_.GridEnter(1, 1);
@@ -589,7 +589,7 @@ TEST_F(CashEditorModelTest, TheMemoFollowsTheDayAndTheSetting) {
   model_.CloseCashEditor();
   model_.CloseCashEditor();
   EXPECT_THAT(view_.calls, ElementsAre("ShowDayMemo", "CloseDayMemo", "CloseClipboard"));
-  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kNone);
   EXPECT_FALSE(session_.EntrySequenceActive);
 }
 
@@ -742,7 +742,7 @@ TEST_F(CashEditorFailureTest, AFullDiskIsReportedAtEverySaveAndTheDayStaysInMemo
 
     // Nor does closing the editor: the message names the day and says how to go on.
     EXPECT_FALSE(model_.CloseCashEditor());
-    EXPECT_EQ(session_.CurrentScreen, kCashEditorScreen);
+    EXPECT_EQ(session_.CurrentScreen, ScreenId::kCashEditor);
     ASSERT_EQ(dialogs_.messages.size(), before + 3);
     const std::string& told = dialogs_.messages.back().text;
     EXPECT_EQ(told.rfind("1997年3月10日の現金データを保存できませんでした。", 0), 0u) << told;
@@ -755,7 +755,7 @@ TEST_F(CashEditorFailureTest, AFullDiskIsReportedAtEverySaveAndTheDayStaysInMemo
   EXPECT_EQ(StoredDay(day10).entryCount, 1);
   EXPECT_EQ(StoredDay(day10).entries[0].minorItem, "full");
   EXPECT_TRUE(model_.CloseCashEditor());
-  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kNone);
 }
 
 // A month without a file on a full disk: the line typed there is kept on the screen until the
@@ -845,7 +845,7 @@ TEST(CashTransferFaultTest, TheLineAndItsMirrorAreWrittenAllOrNothing) {
     ScriptedDialogs dialogs;
     CashEditorModel model(session, dialogs);
     model.OpenCashEditor();
-    model.ReceiveAmount({static_cast<int>(AmountTarget::kCashLedger), 2, false, 0}, 10000);
+    model.ReceiveAmount({2, false, 0}, 10000);
     if (dialogs.messages.empty()) return std::string();
     const std::string shown = dialogs.messages.back().text;
     if (shown.find(kTransferNotWrittenMessage) != std::string::npos) {

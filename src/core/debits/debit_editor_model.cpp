@@ -28,7 +28,7 @@ DebitEditorModel::DebitEditorModel(Session& session, Dialogs& dialogs, std::func
     : LedgerEditorModel(session, dialogs, DebitShape()), redraw_(std::move(redraw)) {}
 
 void DebitEditorModel::OpenDebitEditor() {
-  session_.CurrentScreen = kDebitScreen;
+  session_.CurrentScreen = ScreenId::kDebits;
   open_ = true;
   rows_ = LoadDebitRows(session_.master);
   ListsChanged();
@@ -50,7 +50,7 @@ void DebitEditorModel::CloseDebitEditor() {
   // The table waits for shut-down no longer than it must: a failed write is shown and retried
   // there.
   static_cast<void>(WriteMasterNow(session_, dialogs_, "自動引落の設定", &before));
-  session_.CurrentScreen = kNoScreen;
+  session_.CurrentScreen = ScreenId::kNone;
 }
 
 void DebitEditorModel::ListsChanged() {
@@ -214,13 +214,12 @@ void DebitEditorModel::AmountStepOfRow() {
   const int row = cursor_.Row();
   cursor_.MoveTo(row, kDebitAmountColumn);
   focus_.Request(kFocusGrid);
-  AmountStep(AmountTarget::kScheduledDebits, false, rows_[row - 1].amount, AmountStart::kCell);
+  AmountStep(false, rows_[row - 1].amount, AmountStart::kCell);
   // With or without an amount, the sequence goes on to the destination.
   if (sequence_.Active()) CellStep(row, kDebitDestinationColumn);
 }
 
 void DebitEditorModel::ReceiveAmount(const AmountRequest& request, int32_t amount) {
-  if (request.target != static_cast<int>(AmountTarget::kScheduledDebits)) return;
   if (request.row < 1 || request.row > EntryCount()) return;
   rows_[request.row - 1].amount = amount;
 }

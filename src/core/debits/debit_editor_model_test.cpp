@@ -56,7 +56,7 @@ class DebitEditorModelTest : public ::testing::Test {
 TEST_F(DebitEditorModelTest, DebitsAreEnteredInARowFromTheKeyboardAndKeptInDayOrder) {
   DebitEditorModel model(session_, dialogs_);
   model.OpenDebitEditor();
-  EXPECT_EQ(session_.CurrentScreen, kDebitScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kDebits);
   EXPECT_EQ(model.TakeFocusRequest(), kFocusGrid);
   EXPECT_EQ(model.List(CashList::kMajor).items, (std::vector<std::string>{"住居費", "通信費"}));
 
@@ -83,7 +83,7 @@ TEST_F(DebitEditorModelTest, DebitsAreEnteredInARowFromTheKeyboardAndKeptInDayOr
   EXPECT_EQ(dialogs_.InitialAmounts(), (std::vector<int64_t>{0, 0, 0}));
 
   model.CloseDebitEditor();
-  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kNone);
   EXPECT_EQ(session_.master.debitCount, 3);
   EXPECT_EQ(session_.master.debits[1],
             (ScheduledDebit{25, "住居費", "駐車場", "毎月", 60000, "A銀行", 99}));

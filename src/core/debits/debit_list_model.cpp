@@ -163,15 +163,15 @@ void DebitListModel::EditCell(int row, int column) {
   const DebitOutcome& outcome = outcomes_[static_cast<size_t>(row - 1)];
   if (outcome.source == DebitOutcome::Source::kCard) {
     session_.placeToOpen = LedgerPlace{LedgerKind::kCard, outcome.number, outcome.due, outcome.row};
-    screenToOpen_ = kCardDebitScreen;
+    screenToOpen_ = ScreenId::kCardDebits;
   } else {
     session_.debitToOpen = outcome.number;
-    screenToOpen_ = kDebitScreen;
+    screenToOpen_ = ScreenId::kDebits;
   }
 }
 
-std::optional<int> DebitListModel::TakeScreenToOpen() {
-  std::optional<int> screen = screenToOpen_;
+std::optional<ScreenId> DebitListModel::TakeScreenToOpen() {
+  std::optional<ScreenId> screen = screenToOpen_;
   screenToOpen_.reset();
   return screen;
 }

@@ -61,7 +61,7 @@ class DebitListModel : public ListGridModel {
   // Opens the debit's or the purchase's screen on it (TakeScreenToOpen).
   void EditCell(int row, int column) override;
   // The ledger screen to open, the session's place set to the row, handed out once.
-  std::optional<int> TakeScreenToOpen();
+  std::optional<ScreenId> TakeScreenToOpen();
 
   // ---- what the window shows ----
   Kind kind() const { return kind_; }
@@ -88,7 +88,7 @@ class DebitListModel : public ListGridModel {
   std::string summary_;
   Date today_;
   bool showAtStartUp_ = true;
-  std::optional<int> screenToOpen_;
+  std::optional<ScreenId> screenToOpen_;
 };
 
 }  // namespace mirubo

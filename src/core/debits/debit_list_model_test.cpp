@@ -69,7 +69,7 @@ TEST_F(DebitListModelTest, EnterOnARowOpensTheDebitOrTheCardPurchaseOnIt) {
   Session& session = home_.session();
 
   model.GridEnter(1, 2);  // 3/20: the second debit
-  EXPECT_EQ(model.TakeScreenToOpen(), kDebitScreen);
+  EXPECT_EQ(model.TakeScreenToOpen(), ScreenId::kDebits);
   EXPECT_FALSE(model.TakeScreenToOpen());
   DebitEditorModel editor(session, dialogs_);
   editor.OpenDebitEditor();
@@ -78,7 +78,7 @@ TEST_F(DebitListModelTest, EnterOnARowOpensTheDebitOrTheCardPurchaseOnIt) {
   editor.CloseDebitEditor();
 
   model.GridEnter(4, 1);  // 3/27: the card's second purchase
-  EXPECT_EQ(model.TakeScreenToOpen(), kCardDebitScreen);
+  EXPECT_EQ(model.TakeScreenToOpen(), ScreenId::kCardDebits);
   ASSERT_TRUE(session.placeToOpen);
   EXPECT_EQ(session.placeToOpen->kind, LedgerKind::kCard);
   EXPECT_EQ(session.placeToOpen->number, 2);

@@ -180,7 +180,6 @@ void BudgetModel::DeleteRows(int first, int last) {
 
 void BudgetModel::EnterAmount() {
   AmountRequest request;
-  request.target = static_cast<int>(AmountTarget::kBudget);
   request.row = currentRow_;
   request.initialAmount =
       session_.EntrySequenceActive ? 0 : BudgetCellAmount(grid_[currentRow_][2]);

@@ -20,7 +20,7 @@ class GraphWindowModelTest : public GraphFixture {
 TEST_F(GraphWindowModelTest, OpensOnTodaysAccountingMonthEvenAcrossTheYearEnd) {
   session_.TodayDate = {1997, 12, 28};
   model_.Open();
-  EXPECT_EQ(session_.CurrentScreen, kGraphScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kGraph);
   EXPECT_EQ(model_.ShownYear(), 1998);
   EXPECT_EQ(model_.ShownMonth(), 1);
   EXPECT_EQ(model_.CheckedMonth(), 1);
@@ -30,7 +30,7 @@ TEST_F(GraphWindowModelTest, OpensOnTodaysAccountingMonthEvenAcrossTheYearEnd) {
   EXPECT_EQ(model_.GraphKind(), kIncomeExpenseGraph);
   EXPECT_EQ(model_.Chart().title, "1998年　1月度(12月25日～1月24日)　収入・支出");
   model_.Close();
-  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kNone);
 }
 
 TEST_F(GraphWindowModelTest, TheDisplayDateStaysARealDayOfTheShownMonth) {

@@ -57,7 +57,7 @@ std::string GraphWindowModel::GraphMenuCaption(int kind) {
 }
 
 void GraphWindowModel::Open() {
-  session_.CurrentScreen = kGraphScreen;
+  session_.CurrentScreen = ScreenId::kGraph;
   kind_ = kIncomeExpenseGraph;
   major_ = 0;
   const MasterRecord& master = session_.master;
@@ -71,7 +71,7 @@ void GraphWindowModel::Open() {
 }
 
 void GraphWindowModel::Close() {
-  session_.CurrentScreen = kNoScreen;
+  session_.CurrentScreen = ScreenId::kNone;
   source_.reset();
 }
 

@@ -242,19 +242,19 @@ void SearchModel::EditCell(int row, int column) {
   session_.placeToOpen = LedgerPlace{hit.ledger.kind, hit.ledger.number, hit.date, hit.row};
   switch (hit.ledger.kind) {
     case LedgerKind::kCash:
-      screenToOpen_ = kCashEditorScreen;
+      screenToOpen_ = ScreenId::kCashEditor;
       break;
     case LedgerKind::kAccount:
-      screenToOpen_ = kAccountEditorScreen;
+      screenToOpen_ = ScreenId::kAccountEditor;
       break;
     case LedgerKind::kCard:
-      screenToOpen_ = kCardDebitScreen;
+      screenToOpen_ = ScreenId::kCardDebits;
       break;
   }
 }
 
-std::optional<int> SearchModel::TakeScreenToOpen() {
-  std::optional<int> screen = screenToOpen_;
+std::optional<ScreenId> SearchModel::TakeScreenToOpen() {
+  std::optional<ScreenId> screen = screenToOpen_;
   screenToOpen_.reset();
   return screen;
 }

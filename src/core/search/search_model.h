@@ -72,7 +72,7 @@ class SearchModel : public ListGridModel {
 
   // The hit the user chose: the session's placeToOpen is set to it and the window is to close and
   // open the editor (the screen number), handed out once.
-  std::optional<int> TakeScreenToOpen();
+  std::optional<ScreenId> TakeScreenToOpen();
 
   // ---- what the window shows ----
   const SearchForm& Form() const { return form_; }
@@ -107,7 +107,7 @@ class SearchModel : public ListGridModel {
   SearchResult result_;
   std::vector<std::array<std::string, kSearchGridColumns>> rows_;
   std::string totalText_;
-  std::optional<int> screenToOpen_;
+  std::optional<ScreenId> screenToOpen_;
   bool historyFailureSaid_ = false;
 };
 

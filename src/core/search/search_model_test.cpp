@@ -186,15 +186,15 @@ TEST_F(SearchModelTest, AHitOpensItsEditorOnItsDayAndLine) {
   ASSERT_EQ(model.HitCount(), 3);
   struct Case {
     int row;
-    int screen;
+    ScreenId screen;
     LedgerKind kind;
     int number;
     Date date;
     int line;
   };
-  for (const Case& c : {Case{1, kCashEditorScreen, LedgerKind::kCash, 0, {2006, 12, 31}, 2},
-                        Case{2, kAccountEditorScreen, LedgerKind::kAccount, 2, {2007, 1, 5}, 1},
-                        Case{3, kCardDebitScreen, LedgerKind::kCard, 1, {2007, 2, 10}, 1}}) {
+  for (const Case& c : {Case{1, ScreenId::kCashEditor, LedgerKind::kCash, 0, {2006, 12, 31}, 2},
+                        Case{2, ScreenId::kAccountEditor, LedgerKind::kAccount, 2, {2007, 1, 5}, 1},
+                        Case{3, ScreenId::kCardDebits, LedgerKind::kCard, 1, {2007, 2, 10}, 1}}) {
     SCOPED_TRACE(c.row);
     model.GridEnter(c.row, 3);
     EXPECT_EQ(model.TakeScreenToOpen(), c.screen);

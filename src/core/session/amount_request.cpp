@@ -8,22 +8,6 @@
 
 namespace mirubo {
 
-namespace {
-
-bool IsAmountTarget(int target) {
-  switch (static_cast<AmountTarget>(target)) {
-    case AmountTarget::kCashLedger:
-    case AmountTarget::kAccountLedger:
-    case AmountTarget::kScheduledDebits:
-    case AmountTarget::kCardPurchases:
-    case AmountTarget::kBudget:
-      return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 std::optional<int32_t> RoundEnteredAmount(double amount) {
   if (!std::isfinite(amount)) return std::nullopt;
   // The default floating-point rounding mode rounds a half to the even neighbour.
@@ -35,16 +19,15 @@ std::optional<int32_t> RoundEnteredAmount(double amount) {
   return static_cast<int32_t>(rounded);
 }
 
-std::optional<int32_t> ApplyEnteredAmount(const AmountRequest& request, double amount,
-                                          Dialogs& dialogs, AmountReceiver& receiver) {
-  if (!IsAmountTarget(request.target)) return std::nullopt;
+int32_t ApplyEnteredAmount(const AmountRequest& request, double amount, Dialogs& dialogs,
+                           AmountReceiver& receiver) {
   std::optional<int32_t> converted = RoundEnteredAmount(amount);
   if (!converted) {
     dialogs.Message(kAmountErrorMessage, "", Dialogs::Buttons::kOk, Dialogs::Icon::kNone);
     converted = 0;
   }
   receiver.ReceiveAmount(request, *converted);
-  return converted;
+  return *converted;
 }
 
 std::optional<int32_t> RunAmountStep(const AmountRequest& request, bool fullCalculator,

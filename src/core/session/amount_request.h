@@ -21,18 +21,8 @@ inline constexpr const char* kMirrorWriteFailedMessage = "振替先のデータ�
 inline constexpr const char* kTransferNotWrittenMessage =
     "資金移動はどちらの側にも書き込んでいません。金額は入力前のままです。";
 
-// Which screen asked for an amount, by its screen number.
-enum class AmountTarget : int {
-  kCashLedger = 1,
-  kAccountLedger = 8,
-  kScheduledDebits = 11,
-  kCardPurchases = 13,
-  kBudget = 14,
-};
-
-// Set by a screen just before it opens a calculator.
+// Set by a screen just before it opens a calculator; the entered amount goes back to that screen.
 struct AmountRequest {
-  int target = 0;  // an AmountTarget number; any other number makes the entry do nothing
   // The cell whose amount is entered: the requesting screen's current row (for the cash ledger
   // the line of the day, 1 to 30) and, for the cash and account ledgers, whether it is the income
   // column (else the expense column).
@@ -53,9 +43,8 @@ class AmountReceiver {
 std::optional<int32_t> RoundEnteredAmount(double amount);
 
 // Converts `amount` (showing "入力エラー！！" and using 0 when it cannot be converted) and hands
-// it to `receiver` when the request's target is one of the five amount screens; any other target
-// does nothing. Returns the amount handed on, or nothing when the target was not served.
-std::optional<int32_t> ApplyEnteredAmount(const AmountRequest& request, double amount,
+// it to `receiver`, the screen that asked. Returns the amount handed on.
+int32_t ApplyEnteredAmount(const AmountRequest& request, double amount,
                                           Dialogs& dialogs, AmountReceiver& receiver);
 
 // Opens the calculator (`fullCalculator`) or the amount box on request.initialAmount and passes a

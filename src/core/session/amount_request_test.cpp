@@ -45,26 +45,21 @@ TEST(RoundEnteredAmountTest, RoundsHalfToEvenWithinTheInt32Range) {
 class RecordingReceiver : public AmountReceiver {
  public:
   void ReceiveAmount(const AmountRequest& request, int32_t amount) override {
-    targets.push_back(request.target);
+    rows.push_back(request.row);
     amounts.push_back(amount);
   }
-  std::vector<int> targets;
+  std::vector<int> rows;
   std::vector<int32_t> amounts;
 };
 
-TEST(ApplyEnteredAmountTest, ServesOnlyTheAmountScreensAndReportsAnUnusableNumber) {
+TEST(ApplyEnteredAmountTest, HandsTheRoundedAmountToTheAskingScreenAndReportsAnUnusableNumber) {
   ScriptedDialogs dialogs;
   RecordingReceiver receiver;
-  for (int target : {1, 8, 11, 13, 14}) {
-    EXPECT_EQ(ApplyEnteredAmount({target, 1, false, 0}, 1500.5, dialogs, receiver), 1500);
-  }
-  for (int target : {0, 2, 9, 15}) {
-    EXPECT_EQ(ApplyEnteredAmount({target, 1, false, 0}, 1500, dialogs, receiver), std::nullopt);
-  }
-  EXPECT_EQ(receiver.targets, (std::vector<int>{1, 8, 11, 13, 14}));
+  EXPECT_EQ(ApplyEnteredAmount({4, true, 0}, 1500.5, dialogs, receiver), 1500);
+  EXPECT_EQ(receiver.rows, (std::vector<int>{4}));
   EXPECT_TRUE(dialogs.messages.empty());
 
-  EXPECT_EQ(ApplyEnteredAmount({1, 1, false, 0}, 3e9, dialogs, receiver), 0);
+  EXPECT_EQ(ApplyEnteredAmount({1, false, 0}, 3e9, dialogs, receiver), 0);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, "入力エラー！！");
   EXPECT_EQ(dialogs.messages[0].buttons, Dialogs::Buttons::kOk);
@@ -76,7 +71,7 @@ TEST(RunAmountStepTest, OpensTheChosenCalculatorOnTheInitialAmountAndPassesAConf
   ScriptedDialogs dialogs;
   RecordingReceiver receiver;
   dialogs.amounts = {std::nullopt, 2500.0};
-  const AmountRequest request{static_cast<int>(AmountTarget::kBudget), 3, false, 700};
+  const AmountRequest request{3, false, 700};
   EXPECT_EQ(RunAmountStep(request, true, dialogs, receiver), std::nullopt);  // closed
   EXPECT_EQ(RunAmountStep(request, false, dialogs, receiver), 2500);
   ASSERT_EQ(dialogs.amountCalls.size(), 2u);

@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "session/screen_id.h"
+
 namespace mirubo {
 
 // The commands of the main window `MDIForm1`; a screen runs them too (the cash editor's settings
@@ -38,7 +40,7 @@ struct CommandInfo {
   Command command;
   const char* caption;  // the menu item's caption
   const char* name;     // objectName of the menu item
-  int screen;           // the ledger screen it opens (CurrentScreen number), else 0
+  ScreenId screen;      // the ledger screen it opens, else ScreenId::kNone
 };
 
 // Every command in menu order.

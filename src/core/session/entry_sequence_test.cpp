@@ -29,7 +29,7 @@ class EntrySequenceTest : public ::testing::Test {
   }
 
   std::optional<int32_t> Step(int32_t cell, AmountStart start) {
-    const AmountRequest request{static_cast<int>(AmountTarget::kCashLedger), 4, false, 0};
+    const AmountRequest request{4, false, 0};
     return sequence_.AmountStep(request, cell, start, dialogs_, receiver_, [this] { ++redraws_; });
   }
 
@@ -80,7 +80,7 @@ TEST_F(EntrySequenceTest, AnAmountThatEndsTheSequenceOnTheWayIsNotRemembered) {
   } ending(sequence_);
   sequence_.Start();
   dialogs_.amounts = {99.0};
-  const AmountRequest request{static_cast<int>(AmountTarget::kCashLedger), 1, true, 0};
+  const AmountRequest request{1, true, 0};
   EXPECT_EQ(sequence_.AmountStep(request, 0, AmountStart::kLastAmountWhileEntering, dialogs_,
                                  ending, nullptr),
             99);

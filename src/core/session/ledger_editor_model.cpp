@@ -93,10 +93,9 @@ void LedgerEditorModel::RowsPromptStep() {
   cursor_.SelectCurrentCell();
 }
 
-std::optional<int32_t> LedgerEditorModel::AmountStep(AmountTarget target, bool income,
-                                                     int32_t cellAmount, AmountStart start) {
+std::optional<int32_t> LedgerEditorModel::AmountStep(bool income, int32_t cellAmount,
+                                                     AmountStart start) {
   AmountRequest request;
-  request.target = static_cast<int>(target);
   request.row = cursor_.Row();
   request.incomeColumn = income;
   return sequence_.AmountStep(request, cellAmount, start, dialogs_, *this, [this] { Redraw(); });

@@ -128,8 +128,7 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
   // follows the advice; the technical detail of `status` comes last.
   void ReportSaveFailure(const std::string& what, const char* retry, const Status& status);
   // The amount step of the current row on the income or expense side.
-  std::optional<int32_t> AmountStep(AmountTarget target, bool income, int32_t cellAmount,
-                                    AmountStart start);
+  std::optional<int32_t> AmountStep(bool income, int32_t cellAmount, AmountStart start);
 
   Session& session_;
   Dialogs& dialogs_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "session/screen_id.h"
 #include "storage/date.h"
 #include "storage/file_change.h"
 #include "storage/manifest.h"
@@ -17,19 +18,6 @@
 namespace mirubo {
 
 class FileWriter;
-
-// Numbers of the ledger screens as CurrentScreen keeps them.
-enum ScreenId : int {
-  kNoScreen = 0,
-  kCashEditorScreen = 1,
-  kGraphScreen = 2,
-  kBalanceScreen = 5,
-  kClosingDayScreen = 6,
-  kAccountEditorScreen = 8,
-  kCashViewerScreen = 10,
-  kDebitScreen = 11,
-  kCardDebitScreen = 13,
-};
 
 // The ledgers a line can belong to: the cash book, an account (1..15) or a card's purchases
 // (1..15).
@@ -56,7 +44,7 @@ struct Session {
   std::array<int16_t, kCardCount> cardCounts{};        // card n at index n - 1
   Date TodayDate;
   Date DisplayDate;
-  int CurrentScreen = kNoScreen;
+  ScreenId CurrentScreen = ScreenId::kNone;
   bool EntrySequenceActive = false;
   bool OpenedFromViewer = false;
   // The account the account editor shows (1..15); kept for the run so that the editor reopens on

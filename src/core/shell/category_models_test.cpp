@@ -131,7 +131,7 @@ TEST_F(MajorRenameTest, TheNameAloneChangesWhenAskedOrWhileAScreenHoldsLines) {
     EXPECT_EQ(DirectoryFiles(household_.path()), before);
   }
   session_.master.majorNames[1] = "食費";
-  session_.CurrentScreen = kCashEditorScreen;
+  session_.CurrentScreen = ScreenId::kCashEditor;
   MajorItemsModel model(session_, dialogs_);
   model.SetName(1, "食料費");
   dialogs_.messageAnswers = {Dialogs::Answer::kOk};

@@ -15,7 +15,7 @@ ClosingDayModel::ClosingDayModel(Session& session, Dialogs& dialogs)
       dialogs_(dialogs),
       day_(session.master.closingDay),
       screenBefore_(session.CurrentScreen) {
-  session_.CurrentScreen = kClosingDayScreen;
+  session_.CurrentScreen = ScreenId::kClosingDay;
 }
 
 void ClosingDayModel::SpinDown() { day_ = day_ <= kFirstDay ? kLastDay : day_ - 1; }

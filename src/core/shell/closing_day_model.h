@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/screen_id.h"
 #include "storage/status.h"
 
 namespace mirubo {
@@ -32,7 +33,7 @@ class ClosingDayModel {
   Session& session_;
   Dialogs& dialogs_;
   int day_;
-  int screenBefore_;
+  ScreenId screenBefore_;
 };
 
 }  // namespace mirubo

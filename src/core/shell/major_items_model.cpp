@@ -70,7 +70,7 @@ bool MajorItemsModel::Ok() {
   if (!status.ok()) found.lines.clear();
   std::string text = RenamedLinesText(renames, found);
   // A ledger screen keeps its lines in memory and would write the old names back over the files.
-  const bool screenOpen = session_.CurrentScreen != kNoScreen;
+  const bool screenOpen = session_.CurrentScreen != ScreenId::kNone;
   if (!status.ok()) {
     text += "\n明細を読めなかったため、古い名前の明細を数えられませんでした。\n" + status.message();
   } else {

@@ -78,7 +78,7 @@ bool MiddleItemsModel::AskToRenameLines() {
       "「" + TrimRight(major) + "」の中項目\n" + RenamedLinesText(renames, *found) + "\n" +
       kOldNameLinesMessage + "\n";
   // A ledger screen keeps its lines in memory and would write the old names back over the files.
-  if (session_.CurrentScreen != kNoScreen) {
+  if (session_.CurrentScreen != ScreenId::kNone) {
     dialogs_.Message(text + kCloseScreenFirstMessage, kMiddleItemsCaption, Dialogs::Buttons::kOk,
                      Dialogs::Icon::kInformation);
     return false;

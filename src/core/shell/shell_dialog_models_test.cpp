@@ -47,17 +47,17 @@ TEST(ClosingDayModelTest, OkWritesTheMasterFileAtOnce) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST(ClosingDayModelTest, CurrentScreenIs6WhileOpenAndComesBackOnClose) {
+TEST(ClosingDayModelTest, CurrentScreenIsTheClosingDayWhileOpenAndComesBackOnClose) {
   Session session;
   ScriptedDialogs dialogs;
-  session.CurrentScreen = kCashEditorScreen;  // opened from the cash editor's menu
+  session.CurrentScreen = ScreenId::kCashEditor;  // opened from the cash editor's menu
   {
     ClosingDayModel model(session, dialogs);
-    EXPECT_EQ(session.CurrentScreen, kClosingDayScreen);
+    EXPECT_EQ(session.CurrentScreen, ScreenId::kClosingDay);
     model.SpinUp();
     model.Close();  // the close box
   }
-  EXPECT_EQ(session.CurrentScreen, kCashEditorScreen);
+  EXPECT_EQ(session.CurrentScreen, ScreenId::kCashEditor);
   EXPECT_EQ(session.master.closingDay, 31);
 }
 

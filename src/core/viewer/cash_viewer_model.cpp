@@ -77,7 +77,7 @@ int CashViewerModel::GridWidth() const {
 }
 
 void CashViewerModel::Open() {
-  session_.CurrentScreen = kCashViewerScreen;
+  session_.CurrentScreen = ScreenId::kCashViewer;
   if (session_.OpenedFromViewer) {
     session_.OpenedFromViewer = false;
   } else {
@@ -93,7 +93,7 @@ void CashViewerModel::Open() {
   ListCashPeriod();
 }
 
-void CashViewerModel::Close() { session_.CurrentScreen = kNoScreen; }
+void CashViewerModel::Close() { session_.CurrentScreen = ScreenId::kNone; }
 
 void CashViewerModel::ChooseFilter(int index) {
   if (index < 0 || index >= static_cast<int>(filterItems_.size())) return;

@@ -221,13 +221,13 @@ TEST_F(CashViewerModelTest, ClicksOutsideAFilledDateDoNothing) {
 TEST_F(CashViewerModelTest, OpeningAndClosingSetTheSharedState) {
   session_.DisplayDate = {1996, 5, 5};
   model_.Open();
-  EXPECT_EQ(session_.CurrentScreen, kCashViewerScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kCashViewer);
   EXPECT_EQ(session_.DisplayDate, session_.TodayDate);
   EXPECT_EQ(model_.YearCaptions(),
             (std::array<std::string, 7>{"1992", "1993", "1994", "1995", "1996", "1997", "1998"}));
   EXPECT_EQ(model_.MonthCaption(), "3月度(1997年2月26日～3月25日)");
   model_.Close();
-  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kNone);
 
   // Coming back from the cash editor it opened, the viewer lists the editor's day.
   session_.DisplayDate = {1996, 12, 31};

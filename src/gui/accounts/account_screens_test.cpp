@@ -294,10 +294,10 @@ TEST_F(AccountScreensTest, AnEditorThatCannotSaveRefusesToFinish) {
   session_.writer = &full;
   EXPECT_FALSE(screen->FinishScreen());
   ASSERT_EQ(dialogs_.messages.size(), 1u);
-  EXPECT_EQ(session_.CurrentScreen, kAccountEditorScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kAccountEditor);
   session_.writer = nullptr;
   EXPECT_TRUE(screen->FinishScreen());
-  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kNone);
   delete screen;
 }
 
@@ -393,7 +393,7 @@ TEST_F(AccountScreensTest, TheBalanceScreenShowsEveryBalance) {
   household_.StoreAccount(2, {{"1997年 3月 1日", "食費", "外食", "", 0, 5000, 0}});
   BalanceOverviewScreen screen(context_, nullptr);
   screen.show();
-  EXPECT_EQ(session_.CurrentScreen, kBalanceScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kBalance);
   EXPECT_EQ(Find<QLabel>(&screen, "SSPanel1")->text(), QStringLiteral("1997年3月5日現在の残高"));
   EXPECT_EQ(Find<QGroupBox>(&screen, "SSPanel4_1")->title(), QStringLiteral("B銀行"));
   EXPECT_EQ(Find<QLabel>(&screen, "lbl_kouza_1")->text(), QStringLiteral("     -5,000"));
@@ -403,7 +403,7 @@ TEST_F(AccountScreensTest, TheBalanceScreenShowsEveryBalance) {
   QTest::mouseClick(Find<QPushButton>(&screen, "cmd_ok"), Qt::LeftButton);
   EXPECT_EQ(back.count(), 1);
   screen.FinishScreen();
-  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kNone);
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ class ApplicationTest : public ::testing::Test {
   ApplicationTest() : clock_(Date{2024, 5, 10}) {
     RegisterBuiltScreens(registry_);
     // A recording stand-in for the cash editor, so that the test sees when it opens and closes.
-    registry_.RegisterScreen(kCashEditorScreen, [this](ScreenContext&, QWidget* parent) {
-      return new RecordingScreen(kCashEditorScreen, &log_, parent);
+    registry_.RegisterScreen(ScreenId::kCashEditor, [this](ScreenContext&, QWidget* parent) {
+      return new RecordingScreen(ScreenId::kCashEditor, &log_, parent);
     });
     registry_.RegisterStartUpAnniversary([this](ScreenContext&) { log_.push_back("today"); });
   }
@@ -179,7 +179,7 @@ TEST_F(ApplicationTest, TheAnniversaryComesBeforeTheInitialScreen) {
   EXPECT_EQ(program.session().master.windowLeft, 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return program.Window()->isVisible(); }, 5000));
   EXPECT_EQ(log_, (std::vector<std::string>{"today", "open 1"}));
-  EXPECT_EQ(program.session().CurrentScreen, kCashEditorScreen);
+  EXPECT_EQ(program.session().CurrentScreen, ScreenId::kCashEditor);
 
   bool ended = false;
   QObject::connect(&program, &Application::Ended, [&] { ended = true; });

@@ -49,30 +49,30 @@ void RegisterBuiltScreens(ScreenRegistry& registry) {
     RunDisplayScale(context);
     return false;
   });
-  registry.RegisterScreen(kCashEditorScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
+  registry.RegisterScreen(ScreenId::kCashEditor, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
     return new CashEditorScreen(c, p);
   });
-  registry.RegisterScreen(kCashViewerScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
+  registry.RegisterScreen(ScreenId::kCashViewer, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
     return new CashViewerScreen(c, p);
   });
-  registry.RegisterScreen(kAccountEditorScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
+  registry.RegisterScreen(ScreenId::kAccountEditor, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
     return new AccountEditorScreen(c, p);
   });
-  registry.RegisterScreen(kBalanceScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
+  registry.RegisterScreen(ScreenId::kBalance, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
     return new BalanceOverviewScreen(c, p);
   });
   registry.RegisterDialog(Command::kAccountNames, RunAccountNames);
-  registry.RegisterScreen(kGraphScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
+  registry.RegisterScreen(ScreenId::kGraph, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
     return new GraphScreen(c, p);
   });
   registry.RegisterDialog(Command::kAnniversaryView, ChangingNothing(ShowReminderWindow));
   registry.RegisterDialog(Command::kAnniversarySettings, ChangingNothing(RunAnniversarySettings));
   registry.RegisterStartUpAnniversary(RunReminderAtStartUp);
   registry.RegisterDialog(Command::kCardNames, RunCardNames);
-  registry.RegisterScreen(kCardDebitScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
+  registry.RegisterScreen(ScreenId::kCardDebits, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
     return new CardPurchasesScreen(c, p);
   });
-  registry.RegisterScreen(kDebitScreen, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
+  registry.RegisterScreen(ScreenId::kDebits, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
     return new DebitEditorScreen(c, p);
   });
   registry.RegisterDialog(Command::kSearch, ChangingNothing(RunSearch));

@@ -150,10 +150,10 @@ void MainWindow::UpdateStepActions() {
 void MainWindow::StepThroughHistory(UndoDirection direction) {
   if (ended_ || exiting_) return;
   // What the open screen holds is written first: it may be the very step to take back.
-  const int shown = screen_ != nullptr ? session_.CurrentScreen : kNoScreen;
+  const ScreenId shown = screen_ != nullptr ? session_.CurrentScreen : ScreenId::kNone;
   if (screen_ != nullptr && !CloseLedgerScreen(CloseWay::kReplaced)) return;
   static_cast<void>(model_.Step(direction, dialogs_));
-  if (shown != kNoScreen) {
+  if (shown != ScreenId::kNone) {
     model_.ReopenOnShownPlace(shown);
     OpenLedgerScreen(shown);
   }
@@ -237,7 +237,7 @@ void MainWindow::CreateToolbar() {
 
 bool MainWindow::Available(Command command) const {
   const CommandInfo& info = InfoOf(command);
-  if (info.screen != kNoScreen) return registry_.Screen(info.screen) != nullptr;
+  if (info.screen != ScreenId::kNone) return registry_.Screen(info.screen) != nullptr;
   if (command == Command::kIconAtStartup || command == Command::kExit) return true;
   return registry_.Dialog(command) != nullptr;
 }
@@ -283,8 +283,8 @@ void MainWindow::ShowAtStartUp() {
   if (session_.master.showAnniversaries == 1) {
     if (const auto* anniversary = registry_.StartUpAnniversary()) (*anniversary)(context_);
   }
-  const int initial = model_.InitialScreen();
-  if (initial != kNoScreen) OpenLedgerScreen(initial);
+  const ScreenId initial = model_.InitialScreen();
+  if (initial != ScreenId::kNone) OpenLedgerScreen(initial);
 }
 
 void MainWindow::RunCommand(Command command) {
@@ -297,7 +297,7 @@ void MainWindow::RunCommand(Command command) {
     return;
   }
   const CommandInfo& info = InfoOf(command);
-  if (info.screen != kNoScreen) {
+  if (info.screen != ScreenId::kNone) {
     OpenLedgerScreen(info.screen);
     return;
   }
@@ -331,7 +331,7 @@ void MainWindow::OnToolbarButton(const ToolbarButtonInfo& button) {
   }
 }
 
-void MainWindow::OpenLedgerScreen(int screen) {
+void MainWindow::OpenLedgerScreen(ScreenId screen) {
   const ScreenRegistry::ScreenFactory* factory = registry_.Screen(screen);
   if (factory == nullptr || ended_ || !model_.ShouldOpen(screen)) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -386,8 +386,8 @@ void MainWindow::GrowToShow(QWidget* screen) {
   move(placed.topLeft());
 }
 
-bool MainWindow::CloseLedgerScreen(CloseWay way, int* next) {
-  if (next != nullptr) *next = kNoScreen;
+bool MainWindow::CloseLedgerScreen(CloseWay way, ScreenId* next) {
+  if (next != nullptr) *next = ScreenId::kNone;
   if (screen_ == nullptr) return true;
   LedgerScreen* closing = screen_;
   // What the screen holds and could not write stays on it, and so does the user.
@@ -413,14 +413,14 @@ bool MainWindow::CloseLedgerScreen(CloseWay way, int* next) {
   closing->disconnect(this);
   // The screen may be closing from inside one of its own menu commands.
   closing->deleteLater();
-  const int after = model_.ScreenClosed(way);
+  const ScreenId after = model_.ScreenClosed(way);
   if (next != nullptr) *next = after;
   return true;
 }
 
 void MainWindow::BackToMenu() {
-  int next = kNoScreen;
-  if (CloseLedgerScreen(CloseWay::kBackToMenu, &next) && next != kNoScreen) OpenLedgerScreen(next);
+  ScreenId next = ScreenId::kNone;
+  if (CloseLedgerScreen(CloseWay::kBackToMenu, &next) && next != ScreenId::kNone) OpenLedgerScreen(next);
 }
 
 void MainWindow::Exit() {

@@ -55,7 +55,7 @@ class MainWindow : public QMainWindow {
   // Opens help screen `screen` (ScreenContext::showHelp) when it is built.
   void ShowHelp(HelpScreen screen);
   // Opens ledger screen `screen` (CurrentScreen number) in place of the open one.
-  void OpenLedgerScreen(int screen);
+  void OpenLedgerScreen(ScreenId screen);
   // Shut-down: closes the open ledger screen (it saves), stores the frame's position unless it is
   // minimised, writes every file and signals Ended. When the files cannot be written and the user
   // chooses to stay, the program goes on with the menu screen.
@@ -87,7 +87,7 @@ class MainWindow : public QMainWindow {
   void OnToolbarButton(const ToolbarButtonInfo& button);
   // Closes the open ledger screen; *next is the ledger screen to show next (0: none). False, with
   // nothing closed, when the screen could not save what it holds.
-  bool CloseLedgerScreen(CloseWay way, int* next = nullptr);
+  bool CloseLedgerScreen(CloseWay way, ScreenId* next = nullptr);
   void BackToMenu();
   // Ledger screens place their controls at fixed points: when the frame is smaller than the
   // opened screen needs, it grows (never beyond the screen's available area) so nothing is cut.

@@ -28,7 +28,7 @@ class MainWindowTest : public ::testing::Test {
  protected:
   MainWindowTest() {
     session_.dataDir = dir_.path();
-    for (int id : {kCashEditorScreen, kCashViewerScreen, kGraphScreen}) {
+    for (ScreenId id : {ScreenId::kCashEditor, ScreenId::kCashViewer, ScreenId::kGraph}) {
       registry_.RegisterScreen(id, [this, id](ScreenContext&, QWidget* parent) {
         return new RecordingScreen(id, &log_, parent);
       });
@@ -122,17 +122,17 @@ TEST_F(MainWindowTest, OneLedgerScreenAtATimeWithItsMenuBar) {
   window_->show();
   QTest::mouseClick(window_->ToolbarButton(0), Qt::LeftButton);
   ASSERT_NE(Open(), nullptr);
-  EXPECT_EQ(session_.CurrentScreen, kCashEditorScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kCashEditor);
   EXPECT_EQ(window_->ShownMenuBar()->objectName(), "screen1_menu");
 
   QTest::mouseClick(window_->ToolbarButton(2), Qt::LeftButton);  // the viewer replaces it
-  EXPECT_EQ(session_.CurrentScreen, kCashViewerScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kCashViewer);
   EXPECT_EQ(LiveScreens(), 1);
-  EXPECT_EQ(log_, (std::vector<std::string>{"open 1", "finish 1", "open 10"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"open 1", "finish 1", "open 6"}));
 
   Open()->Back();
   EXPECT_EQ(window_->OpenScreen(), nullptr);
-  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kNone);
   EXPECT_EQ(window_->ShownMenuBar(), window_->MainMenuBar());
   EXPECT_EQ(LiveScreens(), 0);
 }
@@ -141,12 +141,12 @@ TEST_F(MainWindowTest, TheEditorOpenedFromTheViewerReturnsToIt) {
   Make();
   window_->Menu()->Picture(Command::kCashView)->click();
   session_.OpenedFromViewer = true;
-  Open()->Open(kCashEditorScreen);
-  EXPECT_EQ(session_.CurrentScreen, kCashEditorScreen);
+  Open()->Open(ScreenId::kCashEditor);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kCashEditor);
   EXPECT_EQ(LiveScreens(), 1);
 
   Open()->Back();
-  EXPECT_EQ(session_.CurrentScreen, kCashViewerScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kCashViewer);
   EXPECT_TRUE(session_.OpenedFromViewer) << "the viewer takes the flag to keep the editor's day";
 }
 
@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, SettingsOverTheEditorRefreshItsLists) {
   EXPECT_EQ(log_,
             (std::vector<std::string>{"open 1", "Form3", "categories 1", "Form9", "account names 1",
                                       "card names", "Form3", "categories 1"}));
-  EXPECT_EQ(session_.CurrentScreen, kCashEditorScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kCashEditor);
 }
 
 TEST_F(MainWindowTest, IconItemTicksWithTheSetting) {

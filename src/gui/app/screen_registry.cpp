@@ -14,7 +14,7 @@ const Value* Find(const std::map<Key, Value>& map, Key key) {
 
 }  // namespace
 
-void ScreenRegistry::RegisterScreen(int screen, ScreenFactory factory) {
+void ScreenRegistry::RegisterScreen(ScreenId screen, ScreenFactory factory) {
   screens_[screen] = std::move(factory);
 }
 
@@ -30,7 +30,7 @@ void ScreenRegistry::RegisterStartUpAnniversary(WindowRunner runner) {
   startUpAnniversary_ = std::move(runner);
 }
 
-const ScreenRegistry::ScreenFactory* ScreenRegistry::Screen(int screen) const {
+const ScreenRegistry::ScreenFactory* ScreenRegistry::Screen(ScreenId screen) const {
   return Find(screens_, screen);
 }
 

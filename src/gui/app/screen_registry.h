@@ -25,20 +25,20 @@ class ScreenRegistry {
   // Opens a help screen or the start-up anniversary screen.
   using WindowRunner = std::function<void(ScreenContext& context)>;
 
-  void RegisterScreen(int screen, ScreenFactory factory);
+  void RegisterScreen(ScreenId screen, ScreenFactory factory);
   void RegisterDialog(Command command, DialogRunner runner);
   void RegisterHelp(HelpScreen screen, WindowRunner runner);
   // The anniversary screen shown modally by start-up when it is switched on.
   void RegisterStartUpAnniversary(WindowRunner runner);
 
   // Nothing (null) when not registered.
-  const ScreenFactory* Screen(int screen) const;
+  const ScreenFactory* Screen(ScreenId screen) const;
   const DialogRunner* Dialog(Command command) const;
   const WindowRunner* Help(HelpScreen screen) const;
   const WindowRunner* StartUpAnniversary() const;
 
  private:
-  std::map<int, ScreenFactory> screens_;
+  std::map<ScreenId, ScreenFactory> screens_;
   std::map<Command, DialogRunner> dialogs_;
   std::map<HelpScreen, WindowRunner> helps_;
   WindowRunner startUpAnniversary_;

@@ -101,7 +101,7 @@ TEST_F(CardScreensTest, APurchaseIsEnteredFromTheKeyboardAlone) {
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].amount, 980);
   delete screen;
-  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kNone);
 }
 
 TEST_F(CardScreensTest, ACardIsAddedFromTheKeyboardAloneAndOkStoresIt) {

@@ -133,7 +133,7 @@ TEST_F(CashEditorScreenTest, TheMenuEndsWithBackAndExit) {
   EXPECT_TRUE(exit.count() == 1 || exit.wait(1000));
 
   screen_->FinishScreen();
-  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kNone);
 }
 
 TEST_F(CashEditorScreenTest, TheDateDialogRefusesADayFebruaryLacks) {

@@ -133,7 +133,7 @@ bool DebitListWindow::eventFilter(QObject* watched, QEvent* event) {
 void DebitListWindow::Redraw() {
   if (redrawing_) return;
   redrawing_ = true;
-  if (std::optional<int> screen = model_.TakeScreenToOpen()) {
+  if (std::optional<ScreenId> screen = model_.TakeScreenToOpen()) {
     OpenScreenLater(context_, *screen);
     redrawing_ = false;
     // 引落予定 is worked out afresh once the debit is changed; the start's list stays.

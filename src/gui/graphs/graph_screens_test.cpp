@@ -298,7 +298,7 @@ class GraphScreenTest : public ::testing::Test {
 
 TEST_F(GraphScreenTest, MenusDrawTheChosenKindAndRefuseWithTheCaption) {
   Open();
-  EXPECT_EQ(session_.CurrentScreen, kGraphScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kGraph);
   EXPECT_TRUE(Action("mnu_month(3)")->isChecked());
   EXPECT_EQ(screen_->View()->Chart()->series().size(), 2);  // kind 1: income and expense
   EXPECT_TRUE(Action("mnu_cyu(0)")->isVisible());
@@ -326,7 +326,7 @@ TEST_F(GraphScreenTest, MenusDrawTheChosenKindAndRefuseWithTheCaption) {
   EXPECT_FALSE(Action("mnu_cyu_hikaku(0)")->isChecked());
   EXPECT_TRUE(Action("mnu_graph2(0)")->isChecked());
   screen_->FinishScreen();
-  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kNone);
 }
 
 TEST_F(GraphScreenTest, BitmapOutputWritesTheChosenFile) {

@@ -224,7 +224,7 @@ bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
 void SearchDialog::Redraw() {
   if (redrawing_) return;
   redrawing_ = true;
-  if (std::optional<int> screen = model_.TakeScreenToOpen()) {
+  if (std::optional<ScreenId> screen = model_.TakeScreenToOpen()) {
     screenToOpen_ = screen;
     redrawing_ = false;
     accept();
@@ -250,7 +250,7 @@ void SearchDialog::Redraw() {
 }
 
 void RunSearch(ScreenContext& context) {
-  std::optional<int> screen;
+  std::optional<ScreenId> screen;
   {
     SearchDialog dialog(context, context.mainWindow);
     dialog.exec();

@@ -29,7 +29,7 @@ class SearchDialog : public QDialog {
 
   const SearchModel& model() const { return model_; }
   // The ledger screen the chosen hit opens in, once the window has closed on it.
-  std::optional<int> ScreenToOpen() const { return screenToOpen_; }
+  std::optional<ScreenId> ScreenToOpen() const { return screenToOpen_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,7 +55,7 @@ class SearchDialog : public QDialog {
   QTableWidget* grid_ = nullptr;
   QLabel* total_ = nullptr;
   QListWidget* history_ = nullptr;  // List1
-  std::optional<int> screenToOpen_;
+  std::optional<ScreenId> screenToOpen_;
   bool redrawing_ = false;
 };
 

@@ -88,7 +88,7 @@ class LedgerScreen : public QWidget {
   void ExitRequested();
   // Open another ledger screen in place of this one (for example the viewer opening the cash
   // editor on a day), by CurrentScreen number.
-  void OpenScreenRequested(int screenId);
+  void OpenScreenRequested(mirubo::ScreenId screen);
 
  private:
   void FitGridToHeight();

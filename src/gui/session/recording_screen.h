@@ -13,9 +13,10 @@ namespace mirubo {
 // offers its signals as plain calls.
 class RecordingScreen : public LedgerScreen {
  public:
-  RecordingScreen(int id, std::vector<std::string>* log, QWidget* parent)
-      : LedgerScreen(parent), id_(id), log_(log), bar_(new QMenuBar(this)) {
-    bar_->setObjectName(QString("screen%1_menu").arg(id));
+  // Its log lines and its menu bar's name carry the screen's ordinal in ScreenId.
+  RecordingScreen(ScreenId id, std::vector<std::string>* log, QWidget* parent)
+      : LedgerScreen(parent), id_(static_cast<int>(id)), log_(log), bar_(new QMenuBar(this)) {
+    bar_->setObjectName(QString("screen%1_menu").arg(id_));
     connect(bar_->addAction("ﾒﾆｭｰへ戻る(&B)"), &QAction::triggered, this,
             &LedgerScreen::BackToMenuRequested);
     connect(bar_->addAction("終了(&X)"), &QAction::triggered, this, &LedgerScreen::ExitRequested);
@@ -33,7 +34,7 @@ class RecordingScreen : public LedgerScreen {
 
   void Back() { emit BackToMenuRequested(); }
   void Exit() { emit ExitRequested(); }
-  void Open(int screen) { emit OpenScreenRequested(screen); }
+  void Open(ScreenId screen) { emit OpenScreenRequested(screen); }
 
   bool unsaved = false;
 

@@ -5,7 +5,7 @@
 
 namespace mirubo {
 
-void OpenScreenLater(ScreenContext& context, int screen) {
+void OpenScreenLater(ScreenContext& context, ScreenId screen) {
   for (const CommandInfo& info : AllCommands()) {
     if (info.screen != screen) continue;
     QWidget* frame = context.mainWindow;

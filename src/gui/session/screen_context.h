@@ -26,6 +26,6 @@ struct ScreenContext {
 // Opens ledger screen `screen` (a CurrentScreen number) by its command once the event in hand is
 // done, with the main window active again so that the screen takes the keys (a window that hands
 // over to an editor).
-void OpenScreenLater(ScreenContext& context, int screen);
+void OpenScreenLater(ScreenContext& context, ScreenId screen);
 
 }  // namespace mirubo

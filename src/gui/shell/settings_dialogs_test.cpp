@@ -82,7 +82,7 @@ TEST_F(SettingsDialogsTest, ClosingDaySpinsAndWritesOnOk) {
   session_.master.closingDay = 1;
   ClosingDayDialog dialog(context_, nullptr);
   dialog.show();
-  EXPECT_EQ(session_.CurrentScreen, kClosingDayScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kClosingDay);
   auto* day = Find<QLabel>(&dialog, "lbl_day");
   EXPECT_EQ(day->text(), "1");
   QTest::mouseClick(Find<QToolButton>(&dialog, "Spin1_down"), Qt::LeftButton);
@@ -101,7 +101,7 @@ TEST_F(SettingsDialogsTest, ClosingDaySpinsAndWritesOnOk) {
   QTest::mouseClick(Find<QPushButton>(&dialog, "cmd_ok"), Qt::LeftButton);
 
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kNone);
   EXPECT_EQ(OnDisk().closingDay, 31);
 }
 

@@ -298,7 +298,7 @@ void CashViewerScreen::ActivateCell(int row, int column) {
   // while the grid is still inside its click.
   if (!model_.ClickDate(row + 1, column)) return;
   QMetaObject::invokeMethod(
-      this, [this] { emit OpenScreenRequested(kCashEditorScreen); }, Qt::QueuedConnection);
+      this, [this] { emit OpenScreenRequested(ScreenId::kCashEditor); }, Qt::QueuedConnection);
 }
 
 bool CashViewerScreen::eventFilter(QObject* watched, QEvent* event) {

@@ -20,7 +20,7 @@ struct ScreenContext;
 
 // "現金データの表示" (Form10): binds the viewer's widgets and menus to CashViewerModel and redraws
 // from it. A click (or Enter) on a date hands over to the cash editor through
-// OpenScreenRequested(kCashEditorScreen).
+// OpenScreenRequested(ScreenId::kCashEditor).
 class CashViewerScreen : public LedgerScreen {
   Q_OBJECT
 

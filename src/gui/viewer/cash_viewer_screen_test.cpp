@@ -69,7 +69,7 @@ class CashViewerScreenTest : public ::testing::Test {
 
 TEST_F(CashViewerScreenTest, ClickOrEnterOnADateOpensTheCashEditor) {
   EXPECT_EQ(screen_->objectName(), "Form10");
-  EXPECT_EQ(session_.CurrentScreen, kCashViewerScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kCashViewer);
   QSignalSpy spy(screen_.get(), &LedgerScreen::OpenScreenRequested);
 
   ClickCell(0, 2);  // not the date column
@@ -78,7 +78,7 @@ TEST_F(CashViewerScreenTest, ClickOrEnterOnADateOpensTheCashEditor) {
 
   ClickCell(1, 1);
   ASSERT_TRUE(spy.count() == 1 || spy.wait(1000));
-  EXPECT_EQ(spy.at(0).at(0).toInt(), kCashEditorScreen);
+  EXPECT_EQ(spy.at(0).at(0).value<ScreenId>(), ScreenId::kCashEditor);
   EXPECT_EQ(session_.DisplayDate, (Date{1997, 3, 7}));
   EXPECT_TRUE(session_.OpenedFromViewer);
 
@@ -115,7 +115,7 @@ TEST_F(CashViewerScreenTest, FilterAndMonthMenuRedrawTheScreen) {
   Action("mnu_end")->trigger();
   EXPECT_TRUE(back.count() == 1 || back.wait(1000));
   screen_->FinishScreen();
-  EXPECT_EQ(session_.CurrentScreen, kNoScreen);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kNone);
 }
 
 TEST_F(CashViewerScreenTest, CsvOutputOpensTheRangeBoxOnTheMonthShownAndSaves) {
