@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "session/entry_keys.h"
+#include "session/qt_text.h"
 #include "session/row_box.h"
 #include "session/screen_context.h"
 #include "session/session.h"
@@ -32,8 +33,6 @@ constexpr int kGridLeft = 150;
 constexpr int kGridTop = 600;
 constexpr int kRowTwips = 270;
 constexpr int kListWidth = 2000;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

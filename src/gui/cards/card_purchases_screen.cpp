@@ -12,8 +12,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "session/row_box.h"
 #include "session/entry_keys.h"
+#include "session/qt_text.h"
+#include "session/row_box.h"
 #include "session/screen_context.h"
 #include "session/session.h"
 #include "session/window_placement.h"
@@ -30,8 +31,6 @@ constexpr int kRowTwips = 270;
 constexpr int kGridTwips = 9100 + 200;  // with its vertical scroll bar
 constexpr int kListWidth = 2000;
 constexpr int kItemChars = 12;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
