@@ -33,6 +33,9 @@ class DebitEditorModel : public LedgerEditorModel {
 
   // A click on the header "No.": every row is selected and the delete prompt asks for them all.
   void HeaderNumberClicked();
+  void HeaderClicked(int column) override {
+    if (column == 0) HeaderNumberClicked();
+  }
   void GridOtherKey() override;
 
   void AcceptDay(const std::string& text);  // cmd_yymmdd_ok(0)

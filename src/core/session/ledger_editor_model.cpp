@@ -11,17 +11,13 @@ namespace mirubo {
 
 LedgerEditorModel::LedgerEditorModel(Session& session, Dialogs& dialogs,
                                      const LedgerEditorShape& shape)
-    : session_(session),
+    : GridModel(shape.gridRows, shape.gridColumns),
+      session_(session),
       dialogs_(dialogs),
-      cursor_(shape.gridRows, shape.gridColumns),
       sequence_(session),
       shape_(shape) {}
 
 // ---- the grid ----
-
-void LedgerEditorModel::MoveCurrentCell(int row, int column) { cursor_.MoveTo(row, column); }
-
-void LedgerEditorModel::SelectRows(int firstRow, int lastRow) { cursor_.Select(firstRow, lastRow); }
 
 void LedgerEditorModel::GridMouseDown(bool rightButton) {
   lastButtonRight_ = rightButton;

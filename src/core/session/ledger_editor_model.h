@@ -42,9 +42,6 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
   LedgerEditorModel(Session& session, Dialogs& dialogs, const LedgerEditorShape& shape);
 
   // ---- the grid ----
-  const GridCursor& Cursor() const override { return cursor_; }
-  void MoveCurrentCell(int row, int column) override;
-  void SelectRows(int firstRow, int lastRow) override;
   void GridMouseDown(bool rightButton) override;
   // Ignored after a right-button press; acting on an existing line ends a sequence left running,
   // so that the line is edited as it stands. Hides the pickers, then CellStep.
@@ -52,7 +49,6 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
   void GridEnter(int row, int column) override;
   // Hides the lists and the minor-item box and ends the entry sequence.
   void GridOtherKey() override;
-  std::optional<FocusTarget> TakeFocusRequest() override { return focus_.Take(); }
 
   // ---- the pick lists: Enter, Right and a click accept the highlighted item (ChooseMajor,
   // ChooseMiddle, ChooseAccount); Up and Down move the highlight over the named items; Esc ends
@@ -133,9 +129,7 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
 
   Session& session_;
   Dialogs& dialogs_;
-  GridCursor cursor_;
   PickLists lists_;
-  FocusRequest focus_;
   EntrySequence sequence_;
   bool minorBoxVisible_ = false;
   std::string minorText_;

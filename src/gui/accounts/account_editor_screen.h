@@ -3,7 +3,7 @@
 #include <array>
 
 #include "accounts/account_editor_model.h"
-#include "session/ledger_grid_binding.h"
+#include "session/grid_binding.h"
 #include "session/ledger_screen.h"
 
 class QAction;
@@ -46,7 +46,7 @@ class AccountEditorScreen : public LedgerScreen, private AccountEditorView {
 
   ScreenContext& context_;
   AccountEditorModel model_;
-  LedgerGridBinding binding_;
+  GridBinding binding_;
 
   QMenuBar* menuBar_ = nullptr;
   std::array<QAction*, kAccountCount> accountActions_{};

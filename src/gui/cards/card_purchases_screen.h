@@ -3,7 +3,7 @@
 #include <array>
 
 #include "cards/card_purchases_model.h"
-#include "session/ledger_grid_binding.h"
+#include "session/grid_binding.h"
 #include "session/ledger_screen.h"
 
 class QAction;
@@ -46,7 +46,7 @@ class CardPurchasesScreen : public LedgerScreen {
 
   ScreenContext& context_;
   CardPurchasesModel model_;
-  LedgerGridBinding binding_;
+  GridBinding binding_;
 
   QMenuBar* menuBar_ = nullptr;
   std::array<QAction*, kCardCount> cardActions_{};
