@@ -40,7 +40,6 @@ class DebitEditorModel : public LedgerEditorModel {
 
   void AcceptDay(const std::string& text);  // cmd_yymmdd_ok(0)
   void CancelDay();                         // cmd_yymmdd_ok(1), Esc in the day box
-  void ChooseMiddle() override;
   // List3 accepted: the destination.
   void ChooseAccount() override;
   void AcceptMinorItem(const std::string& text) override;
@@ -64,6 +63,8 @@ class DebitEditorModel : public LedgerEditorModel {
  protected:
   void CellStep(int row, int column) override;
   void HidePickers() override;
+  void MiddleChosen(int row, const std::optional<std::string>& major,
+                    const std::string& middle) override;
   void DeleteRows(int firstRow, int lastRow) override;
   void Redraw() override;
 

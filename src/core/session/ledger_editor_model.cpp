@@ -46,6 +46,20 @@ void LedgerEditorModel::GridOtherKey() {
 void LedgerEditorModel::HidePickers() {
   lists_.HideAll();
   minorBoxVisible_ = false;
+  dateBox_.Hide();
+}
+
+void LedgerEditorModel::OpenDateBoxAt(int column, const std::optional<Date>& stored) {
+  cursor_.MoveTo(cursor_.Row(), column);
+  if (cursor_.Row() <= EntryCount()) {
+    dateBox_.OpenOn(stored, focus_);
+  } else {
+    dateBox_.OpenForNew(session_.TodayDate.year, focus_);
+  }
+}
+
+void LedgerEditorModel::AcceptDate(const std::string& text) {
+  if (const std::optional<Date> date = dateBox_.Accept(text, focus_, dialogs_)) DateAccepted(*date);
 }
 
 void LedgerEditorModel::EndSequence() {
@@ -129,6 +143,31 @@ void LedgerEditorModel::OpenMajorList(std::string_view rowMajorItem) {
     lists_.middle.highlighted = lists_.FirstChoosable(CashList::kMiddle);
   }
   FocusList(CashList::kMajor);
+}
+
+void LedgerEditorModel::ShowMajorListAt(int column, std::string_view rowMajorItem) {
+  cursor_.MoveTo(cursor_.Row(), column);
+  OpenMajorList(rowMajorItem);
+}
+
+void LedgerEditorModel::ChooseMiddle() {
+  const int middle = lists_.middle.highlighted;
+  const int row = cursor_.Row();
+  if (!lists_.middle.visible || middle < 0 || row > EntryCount()) return;
+  std::optional<std::string> major;
+  if (lists_.major.visible && lists_.major.highlighted >= 0) {
+    major = lists_.major.items[lists_.major.highlighted];
+  }
+  const std::string chosen = lists_.middle.items[middle];
+  lists_.HideAll();
+  MiddleChosen(row, major, chosen);
+}
+
+void LedgerEditorModel::MiddleChosen(int row, const std::optional<std::string>& major,
+                                     const std::string& middle) {
+  static_cast<void>(row);
+  static_cast<void>(major);
+  static_cast<void>(middle);
 }
 
 void LedgerEditorModel::OpenMinorBox(std::string text) {
