@@ -52,8 +52,6 @@ class AccountEditorScreen : public LedgerScreen, private AccountEditorView {
   std::array<QAction*, kAccountCount> accountActions_{};
   QLabel* accountNameLabel_ = nullptr;
   QTableWidget* ledgerGrid_ = nullptr;
-  QGroupBox* dateFrame_ = nullptr;
-  QLineEdit* dateBox_ = nullptr;
   QGroupBox* rangeFrame_ = nullptr;
   QLineEdit* rangeStartBox_ = nullptr;
   QLineEdit* rangeEndBox_ = nullptr;

@@ -52,8 +52,6 @@ class CardPurchasesScreen : public LedgerScreen {
   std::array<QAction*, kCardCount> cardActions_{};
   QLabel* cardLabel_ = nullptr;  // lbl_card_name
   QTableWidget* purchaseGrid_ = nullptr;
-  QGroupBox* dateBox_ = nullptr;   // frm_yymmdd
-  QLineEdit* dateText_ = nullptr;  // txt_yymmdd
 };
 
 }  // namespace mirubo

@@ -175,6 +175,30 @@ void GridBinding::CreateMinorItemBox(const QString& okCaption, const QString& ok
   });
 }
 
+void GridBinding::CreateDateBox(const QString& title, const QStringList& prompts, QSize size) {
+  const TextRowBox date = CreateTextRowBox(screen_,
+                                           {.title = title,
+                                            .objectName = QStringLiteral("frm_yymmdd"),
+                                            .prompts = prompts,
+                                            .textName = QStringLiteral("txt_yymmdd"),
+                                            .maxLength = 8,
+                                            .okName = QStringLiteral("cmd_yymmdd_ok_0"),
+                                            .cancelName = QStringLiteral("cmd_yymmdd_ok_1"),
+                                            .size = size},
+                                           screen_);
+  date.box->resize(date.box->sizeHint().expandedTo(size));
+  dateBox_ = date.box;
+  dateText_ = date.text;
+  QObject::connect(date.ok, &QPushButton::clicked, screen_, [this] {
+    editor_->AcceptDate(dateText_->text().toStdString());
+    redraw_();
+  });
+  QObject::connect(date.cancel, &QPushButton::clicked, screen_, [this] {
+    editor_->CancelDate();
+    redraw_();
+  });
+}
+
 QListWidget* GridBinding::List(CashList list) const {
   switch (list) {
     case CashList::kMajor:
@@ -260,6 +284,18 @@ std::optional<bool> GridBinding::FilterEvent(QObject* watched, QEvent* event) {
       return true;
     }
     return false;
+  }
+
+  if (dateText_ != nullptr && watched == dateText_ && type == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (!IsEnterKey(key) && key != Qt::Key_Escape) return false;
+    if (IsEnterKey(key)) {
+      editor_->AcceptDate(dateText_->text().toStdString());
+    } else {
+      editor_->CancelDate();
+    }
+    redraw_();
+    return true;
   }
 
   if (minorOk_ != nullptr && watched == minorOk_ && type == QEvent::FocusIn && !redrawing_ &&
@@ -437,6 +473,22 @@ void GridBinding::ShowMinorItemBox() {
     PlaceBesideRow(minorBox_, grid_, model_.Cursor().Row(), ColumnLeft(minorColumn_));
   }
   minorBox_->setVisible(editor_->MinorBoxVisible());
+}
+
+void GridBinding::ShowDateBox(int left, const QString& title) {
+  const bool visible = editor_->DateBoxVisible();
+  if (visible && !dateBox_->isVisible()) {
+    if (!title.isEmpty()) dateBox_->setTitle(title);
+    dateText_->setText(Q(editor_->DateText()));
+    if (editor_->DateTextSelected()) {
+      dateText_->selectAll();
+    } else {
+      dateText_->setCursorPosition(dateText_->text().size());
+    }
+    dateBox_->raise();
+  }
+  if (visible) PlaceBesideRow(dateBox_, grid_, model_.Cursor().Row(), left);
+  dateBox_->setVisible(visible);
 }
 
 }  // namespace mirubo

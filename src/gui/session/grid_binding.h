@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -75,7 +77,14 @@ class GridBinding {
   void CreateMinorItemBox(const QString& okCaption, const QString& okName, int maxLength, int width,
                           int height, int minorColumn, size_t fieldBytes = kMinorItemFieldBytes);
 
+  // The date box `frm_yymmdd` of a ledger editor, `size` pixels or what it needs: `prompts` above
+  // the text box `txt_yymmdd` (YYYYMMDD), "OK(&O)" `cmd_yymmdd_ok_0` and "ｷｬﾝｾﾙ(&C)"
+  // `cmd_yymmdd_ok_1` below it. Enter and OK accept the date, Esc and ｷｬﾝｾﾙ cancel it.
+  void CreateDateBox(const QString& title, const QStringList& prompts, QSize size);
+
   QTableWidget* Grid() const { return grid_; }
+  QGroupBox* DateBox() const { return dateBox_; }
+  QLineEdit* DateText() const { return dateText_; }
   QListWidget* List(CashList list) const;
   QLineEdit* MinorText() const { return minorText_; }
 
@@ -99,6 +108,10 @@ class GridBinding {
   void ShowHeaderTexts();
   void ShowPickLists();
   void ShowMinorItemBox();
+  // The date box as the editor has it: opening on its text (selected, or the cursor after it)
+  // and, when `title` is given, under that caption; beside the current row with its left edge at
+  // `left` while it shows.
+  void ShowDateBox(int left, const QString& title = {});
 
  private:
   bool ListKey(CashList list, int key);
@@ -123,6 +136,8 @@ class GridBinding {
   QLineEdit* minorText_ = nullptr;
   QPushButton* minorOk_ = nullptr;
   int minorColumn_ = 0;
+  QGroupBox* dateBox_ = nullptr;
+  QLineEdit* dateText_ = nullptr;
 
   std::tuple<int, int, int, int> shownSelection_{-1, -1, -1, -1};
   int shownScroll_ = -1;
