@@ -249,7 +249,7 @@ void AccountEditorModel::CellStep(int row, int column) {
       ShowMajorList();
       return;
     case 3:
-      ShowMiddleListOfRow();
+      OpenMiddleList(ledger_[cursor_.Row() - 1].majorItem);
       return;
     case 4:
       OpenMinorBoxOfRow();
@@ -298,17 +298,6 @@ void AccountEditorModel::ShowMajorList() {
   lists_.middle.visible = true;
   lists_.middle.highlighted = lists_.FirstChoosable(CashList::kMiddle);
   FocusList(CashList::kMajor);
-}
-
-void AccountEditorModel::ShowMiddleListOfRow() {
-  const int major = FindMajorItemByPrefix(session_.master, ledger_[cursor_.Row() - 1].majorItem);
-  if (major < 0) {
-    focus_.Request(kFocusGrid);
-    return;
-  }
-  FillMiddleList(major);
-  lists_.middle.visible = true;
-  FocusList(CashList::kMiddle);
 }
 
 void AccountEditorModel::OpenMinorBoxOfRow() {

@@ -156,7 +156,6 @@ class AccountEditorModel : public LedgerEditorModel {
   void StartNewEntry();
   void OpenDateBox();
   void ShowMajorList();
-  void ShowMiddleListOfRow();
   void OpenMinorBoxOfRow();
   void AmountStepOf(int column);
   void AmountsThenNextEntry();

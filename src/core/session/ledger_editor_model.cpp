@@ -119,6 +119,17 @@ void LedgerEditorModel::FillMiddleList(int majorIndex) {
   lists_.FillMiddle(session_.master, majorIndex, shape_.transferChoices);
 }
 
+void LedgerEditorModel::OpenMiddleList(std::string_view rowMajorItem) {
+  const int major = FindMajorItemByPrefix(session_.master, rowMajorItem);
+  if (major < 0) {
+    focus_.Request(kFocusGrid);
+    return;
+  }
+  FillMiddleList(major);
+  lists_.middle.visible = true;
+  FocusList(CashList::kMiddle);
+}
+
 void LedgerEditorModel::FocusList(CashList list) {
   ListFocused(list);
   focus_.Request(ListFocusTarget(list));

@@ -131,6 +131,9 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
   // entry's `stored` date, or for a new entry on this year.
   void OpenDateBoxAt(int column, const std::optional<Date>& stored);
   void FillMiddleList(int majorIndex);
+  // Shows List2 with the focus, holding the middle items of the major item `rowMajorItem` begins
+  // with; the grid keeps the focus when no major item does.
+  void OpenMiddleList(std::string_view rowMajorItem);
   // The major item whose middle items List2 holds (kTransferListIndex for the transfer choices),
   // -1 before it is first filled.
   int MiddleListMajor() const { return middleListMajor_; }
