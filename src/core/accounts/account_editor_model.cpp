@@ -27,8 +27,6 @@ constexpr const char* kTransferChoices[] = {kToCashItem, kFromCashItem, kToAccou
 constexpr LedgerEditorShape kAccountShape{kAccountGridVisibleRows, kAccountGridColumns,
                                           kTransferChoices, RowsPrompt::kDelete};
 
-const std::string kNoText;
-
 std::string AmountCell(int32_t amount) {
   return amount == 0 ? std::string() : PadLeft(AmountText(amount), 11);
 }
@@ -220,10 +218,7 @@ void AccountEditorModel::SetVisibleRows(int rows) {
 }
 
 const std::string& AccountEditorModel::GridText(int row, int column) const {
-  if (column < 0 || column >= kAccountGridColumns) return kNoText;
-  if (row == 0) return header_[column];
-  if (row < 1 || row > EntryCount()) return kNoText;
-  return rows_[row - 1][column];
+  return KeptGridText(header_, rows_, row, column);
 }
 
 AccountReport AccountEditorModel::Report(int32_t start, int32_t end) const {

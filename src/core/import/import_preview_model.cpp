@@ -168,11 +168,7 @@ void ImportPreviewModel::SyncRows() {
 }
 
 const std::string& ImportPreviewModel::GridText(int row, int column) const {
-  static const std::string kEmpty;
-  if (column < 0 || column >= kImportGridColumns) return kEmpty;
-  if (row == 0) return HeaderTexts()[column];
-  if (row < 1 || row > static_cast<int>(rows_.size())) return kEmpty;
-  return rows_[row - 1][column];
+  return KeptGridText(HeaderTexts(), rows_, row, column);
 }
 
 void ImportPreviewModel::CellStep(int row, int column) {

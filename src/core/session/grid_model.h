@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "session/focus_request.h"
 #include "session/grid_cursor.h"
@@ -74,6 +77,20 @@ class GridModel {
   GridCursor cursor_;
   FocusRequest focus_;
 };
+
+// The text of cell (row, column) of a grid whose texts are kept: `header` in row 0, rows[0] in
+// row 1; blank outside them.
+template <size_t kColumns>
+const std::string& KeptGridText(const std::array<std::string, kColumns>& header,
+                                const std::vector<std::array<std::string, kColumns>>& rows, int row,
+                                int column) {
+  static const std::string kBlank;
+  if (column < 0 || column >= static_cast<int>(kColumns) || row < 0 ||
+      row > static_cast<int>(rows.size())) {
+    return kBlank;
+  }
+  return row == 0 ? header[column] : rows[row - 1][column];
+}
 
 // A grid of found or listed rows, read only: the cursor follows the grid, and Enter acts on a row
 // as a click does (EditCell). The search results and the debit lists.
