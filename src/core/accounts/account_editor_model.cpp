@@ -27,8 +27,6 @@ constexpr const char* kTransferChoices[] = {kToCashItem, kFromCashItem, kToAccou
 constexpr LedgerEditorShape kAccountShape{kAccountGridVisibleRows, kAccountGridColumns,
                                           kTransferChoices, RowsPrompt::kDelete};
 
-const std::string kNoText;
-
 std::string AmountCell(int32_t amount) {
   return amount == 0 ? std::string() : PadLeft(AmountText(amount), 11);
 }
@@ -220,10 +218,7 @@ void AccountEditorModel::SetVisibleRows(int rows) {
 }
 
 const std::string& AccountEditorModel::GridText(int row, int column) const {
-  if (column < 0 || column >= kAccountGridColumns) return kNoText;
-  if (row == 0) return header_[column];
-  if (row < 1 || row > EntryCount()) return kNoText;
-  return rows_[row - 1][column];
+  return KeptGridText(header_, rows_, row, column);
 }
 
 AccountReport AccountEditorModel::Report(int32_t start, int32_t end) const {
@@ -231,11 +226,6 @@ AccountReport AccountEditorModel::Report(int32_t start, int32_t end) const {
 }
 
 // ---- the grid ----
-
-void AccountEditorModel::HidePickers() {
-  LedgerEditorModel::HidePickers();
-  dateBox_.Hide();
-}
 
 void AccountEditorModel::CellStep(int row, int column) {
   cursor_.MoveTo(row, column);
@@ -254,7 +244,7 @@ void AccountEditorModel::CellStep(int row, int column) {
       ShowMajorList();
       return;
     case 3:
-      ShowMiddleListOfRow();
+      OpenMiddleList(ledger_[cursor_.Row() - 1].majorItem);
       return;
     case 4:
       OpenMinorBoxOfRow();
@@ -283,12 +273,9 @@ void AccountEditorModel::StartNewEntry() {
 }
 
 void AccountEditorModel::OpenDateBox() {
-  cursor_.MoveTo(cursor_.Row(), 1);
-  if (cursor_.Row() <= EntryCount()) {
-    dateBox_.OpenOn(DateOf(ledger_[cursor_.Row() - 1]), focus_);
-  } else {
-    dateBox_.OpenForNew(session_.TodayDate.year, focus_);
-  }
+  const int row = cursor_.Row();
+  OpenDateBoxAt(1,
+                row <= EntryCount() ? std::optional<Date>(DateOf(ledger_[row - 1])) : std::nullopt);
 }
 
 void AccountEditorModel::ShowMajorList() {
@@ -308,17 +295,6 @@ void AccountEditorModel::ShowMajorList() {
   FocusList(CashList::kMajor);
 }
 
-void AccountEditorModel::ShowMiddleListOfRow() {
-  const int major = FindMajorItemByPrefix(session_.master, ledger_[cursor_.Row() - 1].majorItem);
-  if (major < 0) {
-    focus_.Request(kFocusGrid);
-    return;
-  }
-  FillMiddleList(major);
-  lists_.middle.visible = true;
-  FocusList(CashList::kMiddle);
-}
-
 void AccountEditorModel::OpenMinorBoxOfRow() {
   cursor_.MoveTo(cursor_.Row(), 4);
   const std::string& minor = ledger_[cursor_.Row() - 1].minorItem;
@@ -329,8 +305,7 @@ void AccountEditorModel::OpenMinorBoxOfRow() {
 
 void AccountEditorModel::ChooseMiddle() {
   const int middle = lists_.middle.highlighted;
-  const int row = cursor_.Row();
-  if (!lists_.middle.visible || middle < 0 || row > EntryCount()) return;
+  if (!lists_.middle.visible || middle < 0 || cursor_.Row() > EntryCount()) return;
   const bool transfer = MiddleListMajor() == kTransferListIndex;
   if (transfer && middle >= 2) {  // "他の口座へ", "他の口座から": the other account next
     lists_.FillAccounts(session_.master);
@@ -338,13 +313,15 @@ void AccountEditorModel::ChooseMiddle() {
     FocusList(CashList::kAccount);
     return;
   }
-  AccountRecord& entry = ledger_[row - 1];
   if (!transfer) sequence_.ChooseCategory(MiddleListMajor(), middle);
-  if (lists_.major.visible && lists_.major.highlighted >= 0) {
-    entry.majorItem = lists_.major.items[lists_.major.highlighted];
-  }
-  entry.middleItem = lists_.middle.items[middle];
-  lists_.HideAll();
+  LedgerEditorModel::ChooseMiddle();
+}
+
+void AccountEditorModel::MiddleChosen(int row, const std::optional<std::string>& major,
+                                      const std::string& middle) {
+  AccountRecord& entry = ledger_[row - 1];
+  if (major) entry.majorItem = *major;
+  entry.middleItem = middle;
   Recompute();
   if (sequence_.Active()) {
     OpenMinorBoxOfRow();
@@ -399,14 +376,12 @@ void AccountEditorModel::AmountsThenNextEntry() {
   CellStep(EntryCount() + 1, 1);
 }
 
-void AccountEditorModel::AcceptDate(const std::string& text) {
-  const std::optional<Date> date = dateBox_.Accept(text, focus_, dialogs_);
-  if (!date) return;
+void AccountEditorModel::DateAccepted(const Date& date) {
   int row = 0;
   if (cursor_.Row() <= EntryCount()) {
-    row = RedateEntry(cursor_.Row(), *date);
+    row = RedateEntry(cursor_.Row(), date);
   } else {
-    row = InsertEntry(*date);
+    row = InsertEntry(date);
     if (row == 0) {
       EndSequence();
       dialogs_.Message(kAccountFullMessage, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
@@ -433,12 +408,6 @@ bool AccountEditorModel::KeepTypedDate(const std::string& text) {
   }
   AcceptDate(text);
   return !dateBox_.Visible();
-}
-
-void AccountEditorModel::CancelDate() {
-  dateBox_.Hide();
-  sequence_.End();
-  focus_.Request(kFocusGrid);
 }
 
 // ---- amounts ----

@@ -99,8 +99,6 @@ class AccountEditorModel : public LedgerEditorModel {
   void ChooseMiddle() override;
   void ChooseAccount() override;
   void AcceptMinorItem(const std::string& text) override;
-  void AcceptDate(const std::string& text);  // cmd_yymmdd_ok(0)
-  void CancelDate();                         // cmd_yymmdd_ok(1)
 
   // ---- export ----
   // mnu_out(1) file, mnu_out(2) printer, mnu_out(3) "CSV出力": opens the range box. The CSV
@@ -137,16 +135,13 @@ class AccountEditorModel : public LedgerEditorModel {
   // is refused as Enter refuses it, and false says the editor stays open on it; a box left as it
   // opened closes with nothing taken.
   [[nodiscard]] bool KeepTypedDate(const std::string& text);
-  bool DateBoxVisible() const { return dateBox_.Visible(); }
-  const std::string& DateText() const { return dateBox_.Text(); }
-  // Whether the date box opens with its text selected (an entry's date) or with the cursor
-  // after it (a new entry's year).
-  bool DateTextSelected() const { return dateBox_.TextSelected(); }
   bool RangeBoxVisible() const { return rangeBoxVisible_; }
 
  protected:
   void CellStep(int row, int column) override;
-  void HidePickers() override;
+  void MiddleChosen(int row, const std::optional<std::string>& major,
+                    const std::string& middle) override;
+  void DateAccepted(const Date& date) override;
   void DeleteRows(int firstRow, int lastRow) override { DeleteEntries(firstRow, lastRow); }
   void Redraw() override;
 
@@ -161,7 +156,6 @@ class AccountEditorModel : public LedgerEditorModel {
   void StartNewEntry();
   void OpenDateBox();
   void ShowMajorList();
-  void ShowMiddleListOfRow();
   void OpenMinorBoxOfRow();
   void AmountStepOf(int column);
   void AmountsThenNextEntry();
@@ -183,7 +177,6 @@ class AccountEditorModel : public LedgerEditorModel {
   std::string accountLabel_;
   std::array<std::string, kAccountCount> accountMenu_;
 
-  DateBox dateBox_;
   bool rangeBoxVisible_ = false;
   ExportDestination destination_ = ExportDestination::kFile;
 };

@@ -27,7 +27,8 @@ CardDrafts DraftsOf(const Session& session) {
 }  // namespace
 
 CardNamesModel::CardNamesModel(Session& session, Dialogs& dialogs, std::function<void()> redraw)
-    : session_(session),
+    : GridModel(kCardGridRows, kCardGridColumns),
+      session_(session),
       dialogs_(dialogs),
       redraw_(std::move(redraw)),
       drafts_(DraftsOf(session)) {
@@ -44,10 +45,6 @@ const std::string& CardNamesModel::GridText(int row, int column) const {
   cell = row == 0 ? kCardGridHeaders[column] : CardCellText(drafts_, row, column);
   return cell;
 }
-
-void CardNamesModel::MoveCurrentCell(int row, int column) { cursor_.MoveTo(row, column); }
-
-void CardNamesModel::SelectRows(int firstRow, int lastRow) { cursor_.Select(firstRow, lastRow); }
 
 void CardNamesModel::EditCell(int row, int column) {
   accounts_.visible = false;

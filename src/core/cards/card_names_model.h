@@ -33,13 +33,9 @@ class CardNamesModel : public GridModel {
 
   // ---- the grid ----
   const std::string& GridText(int row, int column) const override;
-  const GridCursor& Cursor() const override { return cursor_; }
-  void MoveCurrentCell(int row, int column) override;
-  void SelectRows(int firstRow, int lastRow) override;
   void EditCell(int row, int column) override;
   void GridEnter(int row, int column) override;
   void GridOtherKey() override;
-  std::optional<FocusTarget> TakeFocusRequest() override { return focus_.Take(); }
 
   // ---- the boxes and List1 ----
   void AcceptName(const std::string& text);    // cmd_card_ok
@@ -93,8 +89,6 @@ class CardNamesModel : public GridModel {
   Dialogs& dialogs_;
   std::function<void()> redraw_;
   CardDrafts drafts_;
-  GridCursor cursor_{kCardGridRows, kCardGridColumns};
-  FocusRequest focus_;
   mutable std::array<std::array<std::string, kCardGridColumns>, kCardGridRows + 1> cells_;
   bool sequenceActive_ = false;
 

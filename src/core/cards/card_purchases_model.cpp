@@ -159,11 +159,6 @@ void CardPurchasesModel::GridOtherKey() {
   dateBox_.Hide();
 }
 
-void CardPurchasesModel::HidePickers() {
-  LedgerEditorModel::HidePickers();
-  dateBox_.Hide();
-}
-
 void CardPurchasesModel::CellStep(int row, int column) {
   cursor_.MoveTo(row, column);
   if (cursor_.Row() > EntryCount()) {
@@ -210,27 +205,23 @@ void CardPurchasesModel::StartNewPurchase() {
 
 void CardPurchasesModel::OpenDateBox(bool debitDate) {
   const int row = cursor_.Row();
-  cursor_.MoveTo(row, debitDate ? kPurchaseDebitDateColumn : 1);
   debitDateBox_ = debitDate;
+  std::optional<Date> stored;
   if (row <= EntryCount()) {
     const CardRecord& purchase = purchases_[row - 1];
-    dateBox_.OpenOn(ParseLedgerDate(debitDate ? purchase.debitDate : purchase.purchaseDate),
-                    focus_);
-  } else {
-    dateBox_.OpenForNew(session_.TodayDate.year, focus_);
+    stored = ParseLedgerDate(debitDate ? purchase.debitDate : purchase.purchaseDate);
   }
+  OpenDateBoxAt(debitDate ? kPurchaseDebitDateColumn : 1, stored);
 }
 
 const char* CardPurchasesModel::DateBoxCaption() const {
   return debitDateBox_ ? kDebitDateCaption : kPurchaseDateCaption;
 }
 
-void CardPurchasesModel::AcceptDate(const std::string& text) {
-  const std::optional<Date> date = dateBox_.Accept(text, focus_, dialogs_);
-  if (!date) return;
+void CardPurchasesModel::DateAccepted(const Date& date) {
   const int row = cursor_.Row();
   if (debitDateBox_) {
-    if (row <= EntryCount()) purchases_[row - 1].debitDate = PlainDateText(*date);
+    if (row <= EntryCount()) purchases_[row - 1].debitDate = PlainDateText(date);
     static_cast<void>(SaveShownList());
     focus_.Request(kFocusGrid);
     if (sequence_.Active()) CellStep(EntryCount() + 1, 1);
@@ -238,9 +229,9 @@ void CardPurchasesModel::AcceptDate(const std::string& text) {
   }
   int placed = 0;
   if (row <= EntryCount()) {
-    placed = RedatePurchase(&purchases_, row, *date, session_.master, card_, closingDay_);
+    placed = RedatePurchase(&purchases_, row, date, session_.master, card_, closingDay_);
   } else {
-    placed = InsertPurchase(&purchases_, *date, session_.master, card_, closingDay_);
+    placed = InsertPurchase(&purchases_, date, session_.master, card_, closingDay_);
     if (placed == 0) {
       EndSequence();
       dialogs_.Message(kCardFullMessage, "", Dialogs::Buttons::kOk, Dialogs::Icon::kExclamation);
@@ -259,29 +250,17 @@ void CardPurchasesModel::AcceptDate(const std::string& text) {
   }
 }
 
-void CardPurchasesModel::CancelDate() {
-  dateBox_.Hide();
-  EndSequence();
-}
-
 // ---- the lists and the minor-item box ----
 
 void CardPurchasesModel::ShowMajorList() {
-  const int row = cursor_.Row();
-  cursor_.MoveTo(row, kMajorColumn);
-  OpenMajorList(purchases_[row - 1].majorItem);
+  ShowMajorListAt(kMajorColumn, purchases_[cursor_.Row() - 1].majorItem);
 }
 
-void CardPurchasesModel::ChooseMiddle() {
-  const int middle = lists_.middle.highlighted;
-  const int row = cursor_.Row();
-  if (!lists_.middle.visible || middle < 0 || row > EntryCount()) return;
+void CardPurchasesModel::MiddleChosen(int row, const std::optional<std::string>& major,
+                                      const std::string& middle) {
   CardRecord& purchase = purchases_[row - 1];
-  if (lists_.major.visible && lists_.major.highlighted >= 0) {
-    purchase.majorItem = lists_.major.items[lists_.major.highlighted];
-  }
-  purchase.middleItem = lists_.middle.items[middle];
-  lists_.HideAll();
+  if (major) purchase.majorItem = *major;
+  purchase.middleItem = middle;
   static_cast<void>(SaveShownList());
   if (sequence_.Active()) {
     OpenMinorBoxOfRow();

@@ -48,9 +48,6 @@ class CardPurchasesModel : public LedgerEditorModel {
   void CategoriesChanged();
 
   void GridOtherKey() override;
-  void AcceptDate(const std::string& text);  // cmd_yymmdd_ok(0)
-  void CancelDate();                         // cmd_yymmdd_ok(1), Esc in the date box
-  void ChooseMiddle() override;
   void ChooseAccount() override {}  // the screen has no List3
   void AcceptMinorItem(const std::string& text) override;
   void ReceiveAmount(const AmountRequest& request, int32_t amount) override;
@@ -69,16 +66,14 @@ class CardPurchasesModel : public LedgerEditorModel {
   // Captions of mnu_card_sel(0..14); CheckedCardItem() carries the check mark.
   const std::array<std::string, kCardCount>& CardMenu() const { return menu_; }
   int CheckedCardItem() const { return card_ - 1; }
-  bool DateBoxVisible() const { return dateBox_.Visible(); }
   // frm_yymmdd's caption: the purchase date or the debit date.
   const char* DateBoxCaption() const;
-  const std::string& DateText() const { return dateBox_.Text(); }
-  // Whether the box opens with its text selected, else with the cursor after it.
-  bool DateTextSelected() const { return dateBox_.TextSelected(); }
 
  protected:
   void CellStep(int row, int column) override;
-  void HidePickers() override;
+  void MiddleChosen(int row, const std::optional<std::string>& major,
+                    const std::string& middle) override;
+  void DateAccepted(const Date& date) override;
   void DeleteRows(int firstRow, int lastRow) override;
   void Redraw() override;
 
@@ -104,7 +99,6 @@ class CardPurchasesModel : public LedgerEditorModel {
   std::string label_;
   std::array<std::string, kCardCount> menu_;
 
-  DateBox dateBox_;
   int closingDay_ = 0;  // the shown card's closing day (0: none)
   bool debitDateBox_ = false;
 };

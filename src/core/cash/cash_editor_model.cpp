@@ -306,17 +306,9 @@ void CashEditorModel::EditCellStep(int row, int column) {
       FocusList(CashList::kMajor);
       return;
     }
-    case 2: {
-      const int major = FindMajorItemByPrefix(master, entry.majorItem);
-      if (major < 0) {
-        focus_.Request(kFocusGrid);
-        return;
-      }
-      FillMiddleList(major);
-      lists_.middle.visible = true;
-      FocusList(CashList::kMiddle);
+    case 2:
+      OpenMiddleList(entry.majorItem);
       return;
-    }
     case 3:
       OpenMinorBox(Trim(FitColumns(entry.minorItem, kMinorItemChars)));
       return;

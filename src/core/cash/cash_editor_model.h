@@ -107,7 +107,7 @@ class CashEditorModel : public LedgerEditorModel {
 
   // ---- the grid (rows 1 to 39, columns 0 to 5) ----
   // A click on the header of a column; the "No." header selects the whole day.
-  void HeaderClicked(int column);
+  void HeaderClicked(int column) override;
 
   // ---- the minor-item box and the entry ----
   void ChooseMiddle() override;

@@ -179,21 +179,14 @@ void DebitEditorModel::CancelDay() {
 }
 
 void DebitEditorModel::ShowMajorList() {
-  const int row = cursor_.Row();
-  cursor_.MoveTo(row, kDebitMajorColumn);
-  OpenMajorList(rows_[row - 1].majorItem);
+  ShowMajorListAt(kDebitMajorColumn, rows_[cursor_.Row() - 1].majorItem);
 }
 
-void DebitEditorModel::ChooseMiddle() {
-  const int middle = lists_.middle.highlighted;
-  const int row = cursor_.Row();
-  if (!lists_.middle.visible || middle < 0 || row > EntryCount()) return;
+void DebitEditorModel::MiddleChosen(int row, const std::optional<std::string>& major,
+                                    const std::string& middle) {
   DebitRow& debit = rows_[row - 1];
-  if (lists_.major.visible && lists_.major.highlighted >= 0) {
-    debit.majorItem = lists_.major.items[lists_.major.highlighted];
-  }
-  debit.middleItem = lists_.middle.items[middle];
-  lists_.HideAll();
+  if (major) debit.majorItem = *major;
+  debit.middleItem = middle;
   Continue(kDebitMinorColumn);
 }
 

@@ -33,11 +33,13 @@ class DebitEditorModel : public LedgerEditorModel {
 
   // A click on the header "No.": every row is selected and the delete prompt asks for them all.
   void HeaderNumberClicked();
+  void HeaderClicked(int column) override {
+    if (column == 0) HeaderNumberClicked();
+  }
   void GridOtherKey() override;
 
   void AcceptDay(const std::string& text);  // cmd_yymmdd_ok(0)
   void CancelDay();                         // cmd_yymmdd_ok(1), Esc in the day box
-  void ChooseMiddle() override;
   // List3 accepted: the destination.
   void ChooseAccount() override;
   void AcceptMinorItem(const std::string& text) override;
@@ -61,6 +63,8 @@ class DebitEditorModel : public LedgerEditorModel {
  protected:
   void CellStep(int row, int column) override;
   void HidePickers() override;
+  void MiddleChosen(int row, const std::optional<std::string>& major,
+                    const std::string& middle) override;
   void DeleteRows(int firstRow, int lastRow) override;
   void Redraw() override;
 

@@ -150,11 +150,7 @@ bool DebitListModel::Warned(int row) const {
 }
 
 const std::string& DebitListModel::GridText(int row, int column) const {
-  static const std::string empty;
-  if (column < 0 || column >= kDebitListColumns) return empty;
-  if (row == 0) return HeaderTexts()[column];
-  if (row < 1 || row > RowCount()) return empty;
-  return rows_[static_cast<size_t>(row - 1)][column];
+  return KeptGridText(HeaderTexts(), rows_, row, column);
 }
 
 void DebitListModel::EditCell(int row, int column) {

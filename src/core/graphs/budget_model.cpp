@@ -35,7 +35,11 @@ int32_t BudgetCellAmount(const std::string& text) {
 
 BudgetModel::BudgetModel(Session& session, Dialogs& dialogs, const MonthExpenseTotals& totals,
                          int labelMonth)
-    : session_(session), dialogs_(dialogs), totals_(totals), labelMonth_(labelMonth) {}
+    : GridModel(kGridRows - 1, kGridColumns),
+      session_(session),
+      dialogs_(dialogs),
+      totals_(totals),
+      labelMonth_(labelMonth) {}
 
 const std::array<int, BudgetModel::kGridColumns>& BudgetModel::ColumnWidths() {
   static const std::array<int, kGridColumns> kWidths = {25, 75, 75, 75, 75, 75, 50};
@@ -58,8 +62,7 @@ void BudgetModel::Load() {
       listItems_.push_back(master.majorNames[m]);
     }
   }
-  currentRow_ = 1;
-  currentColumn_ = 1;
+  MoveTo(1, 1);
   actuals_ = ComputeBudgetActuals(master, totals_);
   ShowBudgetTable();
 }
@@ -120,16 +123,25 @@ void BudgetModel::ClickCell(int row, int column, int selectionFirst, int selecti
   CellAction(row, column, selectionFirst, selectionLast);
 }
 
+void BudgetModel::EditCell(int row, int column) {
+  ClickCell(row, column, cursor_.SelectionFirstRow(), cursor_.SelectionLastRow());
+}
+
+void BudgetModel::MoveTo(int row, int column) {
+  cursor_.MoveTo(row, column);
+  cursor_.SelectCurrentCell();
+}
+
 void BudgetModel::CellAction(int row, int column, int selectionFirst, int selectionLast) {
   listVisible_ = false;
-  currentRow_ = row;
-  currentColumn_ = column;
+  MoveTo(row, column);
   const int n = RowCount();
   if (row > n) {
     if (row == kTotalRow) return;
     // A click below the rows starts a new one at its first free row, major item first.
-    currentRow_ = row = n + 1;
-    currentColumn_ = column = 1;
+    row = n + 1;
+    column = 1;
+    MoveTo(row, column);
     session_.EntrySequenceActive = true;
   }
   switch (column) {
@@ -180,9 +192,9 @@ void BudgetModel::DeleteRows(int first, int last) {
 
 void BudgetModel::EnterAmount() {
   AmountRequest request;
-  request.row = currentRow_;
+  request.row = cursor_.Row();
   request.initialAmount =
-      session_.EntrySequenceActive ? 0 : BudgetCellAmount(grid_[currentRow_][2]);
+      session_.EntrySequenceActive ? 0 : BudgetCellAmount(grid_[request.row][2]);
   if (redraw_) redraw_();
   if (std::optional<double> entered = dialogs_.EnterAmount(true, request.initialAmount)) {
     ApplyEnteredAmount(request, *entered, dialogs_, *this);
@@ -201,7 +213,7 @@ void BudgetModel::OpenList() {
   listVisible_ = true;
   listHighlight_ = listItems_.empty() ? -1 : 0;
   for (int i = 0; i < static_cast<int>(listItems_.size()); ++i) {
-    if (SameName(listItems_[i], grid_[currentRow_][1], 12)) {
+    if (SameName(listItems_[i], grid_[cursor_.Row()][1], 12)) {
       listHighlight_ = i;
       break;
     }
@@ -243,8 +255,12 @@ void BudgetModel::ListKeyPressed(ListKey key) {
 void BudgetModel::MoveCurrentCell(int row, int column) {
   KeyOnGrid();
   if (row < 1 || row >= kGridRows || column < 0 || column >= kGridColumns) return;
-  currentRow_ = row;
-  currentColumn_ = column;
+  cursor_.MoveTo(row, column);
+}
+
+bool BudgetModel::GridDeleteKey(int firstRow, int lastRow) {
+  DeleteKey(firstRow, lastRow);
+  return true;
 }
 
 void BudgetModel::DeleteKey(int selectionFirst, int selectionLast) {
@@ -255,7 +271,7 @@ void BudgetModel::DeleteKey(int selectionFirst, int selectionLast) {
 
 void BudgetModel::ChooseListItem(int index) {
   if (index < 0 || index >= static_cast<int>(listItems_.size())) return;
-  const int row = currentRow_;
+  const int row = cursor_.Row();
   listHighlight_ = index;
   if (const int other = RowNaming(listItems_[index], row)) {
     dialogs_.Message(
@@ -289,7 +305,7 @@ void BudgetModel::ListEscape() {
 }
 
 void BudgetModel::ClickShowButton(int button) {
-  const int row = currentRow_;
+  const int row = cursor_.Row();
   if (row < 1 || row > RowCount()) return;
   session_.master.budgetHidden[row - 1] = static_cast<int16_t>(button == 0 ? 0 : 1);
   grid_[row][6] = button == 0 ? "する" : "しない";

@@ -10,6 +10,7 @@
 
 #include "accounts/amount_entry.h"
 #include "graphs/budget_table.h"
+#include "session/grid_model.h"
 #include "session/pick_list.h"
 #include "session/undo.h"
 
@@ -22,7 +23,7 @@ class Dialogs;
 struct MonthExpenseTotals;
 struct Session;
 
-class BudgetModel : public AmountReceiver {
+class BudgetModel : public GridModel, public AmountReceiver {
  public:
   static constexpr int kGridRows = 19;  // header, 17 budget rows, the total row
   static constexpr int kGridColumns = 7;
@@ -42,15 +43,21 @@ class BudgetModel : public AmountReceiver {
   // total; the total's remainder is then its budget less its spending.
   void Load();
 
+  // ---- the grid ----
+  const std::string& GridText(int row, int column) const override { return grid_[row][column]; }
   // A click on cell (row, column) of Grid1, with the rows of the selection (for deleting).
   // Enter on the grid acts as a click on its current cell.
   void ClickCell(int row, int column, int selectionFirst, int selectionLast);
+  void EditCell(int row, int column) override;
+  void GridEnter(int row, int column) override { EditCell(row, column); }
   // The arrow keys moved the grid's current cell: it becomes the current cell; like any key on
   // the grid it ends the entry chain.
-  void MoveCurrentCell(int row, int column);
+  void MoveCurrentCell(int row, int column) override;
   // Delete on the grid: the rows first..last (capped at the rows in use) are deleted after the
   // same question as a click in the number column.
   void DeleteKey(int selectionFirst, int selectionLast);
+  bool GridDeleteKey(int firstRow, int lastRow) override;
+  void GridOtherKey() override { KeyOnGrid(); }
   // List1: the item at `index` chosen (click, Enter or Right); Escape. An item already in
   // another row is refused with a message and the list stays open: a major item has one row,
   // so that the total never counts its spending twice. The list holds only named items.
@@ -79,13 +86,13 @@ class BudgetModel : public AmountReceiver {
   bool PanelVisible() const { return panelVisible_; }
   int PanelFocus() const { return panelFocus_; }  // the cmd_grp button with the focus
   bool OkIsDefault() const { return okDefault_; }
-  int CurrentRow() const { return currentRow_; }
-  int CurrentColumn() const { return currentColumn_; }
   int RowCount() const;  // n
   const std::vector<BudgetActual>& Actuals() const { return actuals_; }
 
  private:
   void CellAction(int row, int column, int selectionFirst, int selectionLast);
+  // The current cell moves to (row, column) and the selection shrinks onto it.
+  void MoveTo(int row, int column);
   void OpenList();
   // The row (1 to n) other than `row` that already names `item`; 0 when none does.
   int RowNaming(const std::string& item, int row) const;
@@ -110,8 +117,6 @@ class BudgetModel : public AmountReceiver {
   bool okDefault_ = true;
   // What the screen changes, from Load to OK, is one undo step.
   std::optional<SettingsStep> step_;
-  int currentRow_ = 1;
-  int currentColumn_ = 1;
 };
 
 // The number a budget amount cell holds: grouping commas and surrounding blanks allowed; an

@@ -256,7 +256,7 @@ TEST_F(BudgetModelTest, TheEntryChainWalksItemAmountAndShowFlagIntoTheNextRow) {
 
   model_.ClickCell(5, 3, 5, 5);  // below the rows: the first free row, major item first
   EXPECT_TRUE(session_.EntrySequenceActive);
-  EXPECT_EQ(model_.CurrentRow(), 1);
+  EXPECT_EQ(model_.Cursor().Row(), 1);
   EXPECT_TRUE(model_.ListVisible());
   EXPECT_FALSE(model_.OkIsDefault());
 
@@ -275,7 +275,7 @@ TEST_F(BudgetModelTest, TheEntryChainWalksItemAmountAndShowFlagIntoTheNextRow) {
   EXPECT_EQ(session_.master.budgetHidden[0], 1);
   EXPECT_EQ(Cell(1, 6), "しない");
   EXPECT_FALSE(model_.PanelVisible());
-  EXPECT_EQ(model_.CurrentRow(), 2);
+  EXPECT_EQ(model_.Cursor().Row(), 2);
   EXPECT_TRUE(model_.ListVisible());
 
   model_.ListEscape();
@@ -314,7 +314,7 @@ TEST_F(BudgetModelTest, TheKeyChainStoresExactlyTheChosenItemAndAmount) {
   model_.ListKeyPressed(ListKey::kEnter);
   model_.ClickShowButton(0);
   ASSERT_TRUE(model_.ListVisible());
-  EXPECT_EQ(model_.CurrentRow(), 2);
+  EXPECT_EQ(model_.Cursor().Row(), 2);
   EXPECT_EQ(model_.ListHighlight(), 0) << "the new row's list starts at its top";
 
   model_.ListKeyPressed(ListKey::kDown);
@@ -360,8 +360,8 @@ TEST_F(BudgetModelTest, ArrowsMoveTheCellAndDeleteRemovesTheRow) {
   const struct { int row, column; } moves[] = {{2, 1}, {3, 1}, {3, 2}, {2, 2}, {2, 1}, {1, 1}};
   for (const auto& move : moves) {
     model_.MoveCurrentCell(move.row, move.column);
-    EXPECT_EQ(model_.CurrentRow(), move.row);
-    EXPECT_EQ(model_.CurrentColumn(), move.column);
+    EXPECT_EQ(model_.Cursor().Row(), move.row);
+    EXPECT_EQ(model_.Cursor().Column(), move.column);
   }
   model_.MoveCurrentCell(2, 1);
   dialogs_.messageAnswers.push_back(Dialogs::Answer::kOk);

@@ -168,11 +168,7 @@ void ImportPreviewModel::SyncRows() {
 }
 
 const std::string& ImportPreviewModel::GridText(int row, int column) const {
-  static const std::string kEmpty;
-  if (column < 0 || column >= kImportGridColumns) return kEmpty;
-  if (row == 0) return HeaderTexts()[column];
-  if (row < 1 || row > static_cast<int>(rows_.size())) return kEmpty;
-  return rows_[row - 1][column];
+  return KeptGridText(HeaderTexts(), rows_, row, column);
 }
 
 void ImportPreviewModel::CellStep(int row, int column) {
@@ -212,17 +208,18 @@ void ImportPreviewModel::CellStep(int row, int column) {
 }
 
 void ImportPreviewModel::ChooseMiddle() {
-  const int middle = lists_.middle.highlighted;
-  const int row = cursor_.Row();
-  if (!lists_.middle.visible || middle < 0 || row < 1 || row > EntryCount()) return;
-  if (RefusedBlankItem(CashList::kMiddle)) return;
+  const bool onRow =
+      lists_.middle.visible && lists_.middle.highlighted >= 0 && cursor_.Row() <= EntryCount();
+  if (onRow && RefusedBlankItem(CashList::kMiddle)) return;
+  LedgerEditorModel::ChooseMiddle();
+}
+
+void ImportPreviewModel::MiddleChosen(int row, const std::optional<std::string>& major,
+                                      const std::string& middle) {
   ImportRow& line = preview_.rows[row - 1];
-  if (lists_.major.visible && lists_.major.highlighted >= 0) {
-    line.majorItem = lists_.major.items[lists_.major.highlighted];
-  }
-  line.middleItem = lists_.middle.items[middle];
+  if (major) line.majorItem = *major;
+  line.middleItem = middle;
   line.source = ItemSource::kChosen;
-  lists_.HideAll();
   SyncRows();
   focus_.Request(kFocusGrid);
 }

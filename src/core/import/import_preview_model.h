@@ -66,6 +66,8 @@ class ImportPreviewModel : public LedgerEditorModel {
   const std::string& GridText(int row, int column) const override;
   int GridRows() const { return std::max(1, static_cast<int>(preview_.rows.size())); }
   void ChooseMiddle() override;
+  void MiddleChosen(int row, const std::optional<std::string>& major,
+                    const std::string& middle) override;
   void ChooseAccount() override {}
   void AcceptMinorItem(const std::string& text) override;
   // The amounts are the statement's own: the preview asks for none.

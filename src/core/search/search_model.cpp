@@ -228,11 +228,7 @@ void SearchModel::Run(const SearchQuery& query) {
 }
 
 const std::string& SearchModel::GridText(int row, int column) const {
-  static const std::string empty;
-  if (column < 0 || column >= kSearchGridColumns) return empty;
-  if (row == 0) return HeaderTexts()[column];
-  if (row < 1 || row > static_cast<int>(rows_.size())) return empty;
-  return rows_[row - 1][column];
+  return KeptGridText(HeaderTexts(), rows_, row, column);
 }
 
 void SearchModel::EditCell(int row, int column) {

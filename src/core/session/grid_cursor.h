@@ -2,7 +2,7 @@
 
 // Where a grid screen stands: the current cell, the highlighted selection and the first visible
 // row. Row 0 is the header; data rows run from 1 to Rows(), columns from 0 (the number column) to
-// Columns() - 1. Every grid screen keeps one and hands it to its grid binding.
+// Columns() - 1. Every grid screen keeps one (GridModel holds it) and its grid binding draws it.
 namespace mirubo {
 
 class GridCursor {
@@ -13,6 +13,9 @@ class GridCursor {
   void SetRows(int rows);
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
+  // The rows the grid shows at once, for keeping a cell in view; 0 while unknown.
+  void SetVisibleRows(int rows) { visibleRows_ = rows; }
+  int VisibleRows() const { return visibleRows_; }
 
   // The current cell, limited to the grid.
   void MoveTo(int row, int column);
@@ -24,11 +27,21 @@ class GridCursor {
   void Select(int firstRow, int lastRow);
   // Rows first..last highlighted across every column (the delete prompt's selection).
   void SelectWholeRows(int firstRow, int lastRow);
+  // The block from the current cell to the far corner (row, column), limited to the grid: the
+  // current cell stays where it is (a drag over cells, Shift and an arrow).
+  void SelectTo(int row, int column);
   // The selection shrinks to the current cell.
   void SelectCurrentCell();
   int SelectionFirstRow() const { return selectionFirst_; }
   int SelectionLastRow() const { return selectionLast_; }
-  bool SelectionWholeRows() const { return selectionWholeRows_; }
+  bool SelectionWholeRows() const { return span_ == Span::kWholeRows; }
+  // The highlighted columns: the current one, every one, or those of the block.
+  int SelectionFirstColumn() const;
+  int SelectionLastColumn() const;
+  bool IsSelected(int row, int column) const;
+  // The selection's far corner: the current cell unless a block reaches away from it.
+  int FarRow() const { return span_ == Span::kBlock ? farRow_ : row_; }
+  int FarColumn() const { return span_ == Span::kBlock ? farColumn_ : column_; }
 
   // Scrolls so that `row` (at least 1) is the top visible row. The screen follows only when
   // ScrollCount has changed, so a view the user scrolled stays until the model scrolls again.
@@ -36,19 +49,30 @@ class GridCursor {
   // Scrolls so that `row` is the bottom of `visibleRows` visible rows when it lies below them,
   // else to the top.
   void ScrollToBottomRow(int row, int visibleRows);
+  // Scrolls only as far as it takes for `row` to be among the VisibleRows() shown.
+  void KeepInView(int row);
+  // The user scrolled the grid to `firstVisibleRow`: noted, limited so that the last row can be
+  // at the bottom, with nothing for the screen to follow.
+  void Scrolled(int firstVisibleRow);
   int FirstVisibleRow() const { return firstVisibleRow_; }
   int ScrollCount() const { return scrollCount_; }
 
  private:
+  enum class Span { kCurrentColumn, kWholeRows, kBlock };
+
   int ClampRow(int row) const;
+  int ClampColumn(int column) const;
 
   int rows_;
   int columns_;
+  int visibleRows_ = 0;
   int row_ = 1;
   int column_ = 1;
   int selectionFirst_ = 1;
   int selectionLast_ = 1;
-  bool selectionWholeRows_ = false;
+  Span span_ = Span::kCurrentColumn;
+  int farRow_ = 1;
+  int farColumn_ = 1;
   int firstVisibleRow_ = 1;
   int scrollCount_ = 0;
 };

@@ -50,5 +50,39 @@ TEST(GridCursorTest, EveryScrollOfTheModelIsCountedSoTheScreenFollowsOnlyThen) {
   EXPECT_EQ(cursor.FirstVisibleRow(), 1);
 }
 
+// A block reaches from the current cell, which stays, to its far corner; an arrow's step keeps
+// the row in view, and the user's own scrolling is only noted.
+TEST(GridCursorTest, ABlockGrowsFromTheCurrentCellAndTheRowStaysInView) {
+  GridCursor cursor(109, 6);
+  cursor.SetVisibleRows(10);
+  cursor.MoveTo(4, 2);
+  cursor.SelectTo(2, 0);
+  EXPECT_EQ(cursor.Row(), 4);
+  EXPECT_EQ(cursor.SelectionFirstRow(), 2);
+  EXPECT_EQ(cursor.SelectionLastRow(), 4);
+  EXPECT_EQ(cursor.SelectionFirstColumn(), 0);
+  EXPECT_EQ(cursor.SelectionLastColumn(), 2);
+  EXPECT_TRUE(cursor.IsSelected(3, 1));
+  EXPECT_FALSE(cursor.IsSelected(3, 3));
+  EXPECT_EQ(cursor.FarRow(), 2);
+  cursor.SelectCurrentCell();
+  EXPECT_EQ(cursor.FarRow(), 4) << "no block: the far corner is the current cell";
+
+  struct Case {
+    int row;
+    int firstVisible;
+  };
+  const int before = cursor.ScrollCount();
+  for (const Case& c : {Case{10, 1}, Case{11, 2}, Case{5, 2}, Case{1, 1}}) {
+    SCOPED_TRACE(c.row);
+    cursor.KeepInView(c.row);
+    EXPECT_EQ(cursor.FirstVisibleRow(), c.firstVisible);
+  }
+  EXPECT_EQ(cursor.ScrollCount(), before + 2) << "only the moves that scrolled";
+  cursor.Scrolled(200);
+  EXPECT_EQ(cursor.FirstVisibleRow(), 100) << "the last row at the bottom";
+  EXPECT_EQ(cursor.ScrollCount(), before + 2);
+}
+
 }  // namespace
 }  // namespace mirubo

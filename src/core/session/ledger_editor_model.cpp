@@ -11,17 +11,13 @@ namespace mirubo {
 
 LedgerEditorModel::LedgerEditorModel(Session& session, Dialogs& dialogs,
                                      const LedgerEditorShape& shape)
-    : session_(session),
+    : GridModel(shape.gridRows, shape.gridColumns),
+      session_(session),
       dialogs_(dialogs),
-      cursor_(shape.gridRows, shape.gridColumns),
       sequence_(session),
       shape_(shape) {}
 
 // ---- the grid ----
-
-void LedgerEditorModel::MoveCurrentCell(int row, int column) { cursor_.MoveTo(row, column); }
-
-void LedgerEditorModel::SelectRows(int firstRow, int lastRow) { cursor_.Select(firstRow, lastRow); }
 
 void LedgerEditorModel::GridMouseDown(bool rightButton) {
   lastButtonRight_ = rightButton;
@@ -50,6 +46,20 @@ void LedgerEditorModel::GridOtherKey() {
 void LedgerEditorModel::HidePickers() {
   lists_.HideAll();
   minorBoxVisible_ = false;
+  dateBox_.Hide();
+}
+
+void LedgerEditorModel::OpenDateBoxAt(int column, const std::optional<Date>& stored) {
+  cursor_.MoveTo(cursor_.Row(), column);
+  if (cursor_.Row() <= EntryCount()) {
+    dateBox_.OpenOn(stored, focus_);
+  } else {
+    dateBox_.OpenForNew(session_.TodayDate.year, focus_);
+  }
+}
+
+void LedgerEditorModel::AcceptDate(const std::string& text) {
+  if (const std::optional<Date> date = dateBox_.Accept(text, focus_, dialogs_)) DateAccepted(*date);
 }
 
 void LedgerEditorModel::EndSequence() {
@@ -108,6 +118,17 @@ void LedgerEditorModel::FillMiddleList(int majorIndex) {
   lists_.FillMiddle(session_.master, majorIndex, shape_.transferChoices);
 }
 
+void LedgerEditorModel::OpenMiddleList(std::string_view rowMajorItem) {
+  const int major = FindMajorItemByPrefix(session_.master, rowMajorItem);
+  if (major < 0) {
+    focus_.Request(kFocusGrid);
+    return;
+  }
+  FillMiddleList(major);
+  lists_.middle.visible = true;
+  FocusList(CashList::kMiddle);
+}
+
 void LedgerEditorModel::FocusList(CashList list) {
   ListFocused(list);
   focus_.Request(ListFocusTarget(list));
@@ -132,6 +153,31 @@ void LedgerEditorModel::OpenMajorList(std::string_view rowMajorItem) {
     lists_.middle.highlighted = lists_.FirstChoosable(CashList::kMiddle);
   }
   FocusList(CashList::kMajor);
+}
+
+void LedgerEditorModel::ShowMajorListAt(int column, std::string_view rowMajorItem) {
+  cursor_.MoveTo(cursor_.Row(), column);
+  OpenMajorList(rowMajorItem);
+}
+
+void LedgerEditorModel::ChooseMiddle() {
+  const int middle = lists_.middle.highlighted;
+  const int row = cursor_.Row();
+  if (!lists_.middle.visible || middle < 0 || row > EntryCount()) return;
+  std::optional<std::string> major;
+  if (lists_.major.visible && lists_.major.highlighted >= 0) {
+    major = lists_.major.items[lists_.major.highlighted];
+  }
+  const std::string chosen = lists_.middle.items[middle];
+  lists_.HideAll();
+  MiddleChosen(row, major, chosen);
+}
+
+void LedgerEditorModel::MiddleChosen(int row, const std::optional<std::string>& major,
+                                     const std::string& middle) {
+  static_cast<void>(row);
+  static_cast<void>(major);
+  static_cast<void>(middle);
 }
 
 void LedgerEditorModel::OpenMinorBox(std::string text) {

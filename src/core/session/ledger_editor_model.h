@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "session/amount_request.h"
+#include "session/date_box.h"
 #include "session/entry_sequence.h"
 #include "session/focus_request.h"
 #include "session/grid_cursor.h"
@@ -42,9 +43,6 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
   LedgerEditorModel(Session& session, Dialogs& dialogs, const LedgerEditorShape& shape);
 
   // ---- the grid ----
-  const GridCursor& Cursor() const override { return cursor_; }
-  void MoveCurrentCell(int row, int column) override;
-  void SelectRows(int firstRow, int lastRow) override;
   void GridMouseDown(bool rightButton) override;
   // Ignored after a right-button press; acting on an existing line ends a sequence left running,
   // so that the line is edited as it stands. Hides the pickers, then CellStep.
@@ -52,7 +50,6 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
   void GridEnter(int row, int column) override;
   // Hides the lists and the minor-item box and ends the entry sequence.
   void GridOtherKey() override;
-  std::optional<FocusTarget> TakeFocusRequest() override { return focus_.Take(); }
 
   // ---- the pick lists: Enter, Right and a click accept the highlighted item (ChooseMajor,
   // ChooseMiddle, ChooseAccount); Up and Down move the highlight over the named items; Esc ends
@@ -69,8 +66,9 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
   // List1 accepted: List3 hides; List2 shows the middle items of the accepted major item (or the
   // transfer choices) with its first item highlighted and takes the focus.
   void ChooseMajor();
-  // List2 and List3 accepted: the editor writes its line.
-  virtual void ChooseMiddle() = 0;
+  // List2 accepted on an entry's row: the lists hide and MiddleChosen writes the line.
+  virtual void ChooseMiddle();
+  // List3 accepted: the editor writes its line.
   virtual void ChooseAccount() = 0;
 
   // ---- the minor-item box ----
@@ -84,13 +82,32 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
 
   bool EntrySequenceActive() const { return sequence_.Active(); }
 
+  // ---- the date box `frm_yymmdd` (the editors whose lines carry a date) ----
+  // OK (cmd_yymmdd_ok(0)) or Enter: a calendar date goes to DateAccepted; a text that is no date
+  // stays in the box after "入力エラー！！".
+  void AcceptDate(const std::string& text);
+  // cmd_yymmdd_ok(1) or Esc: the box closes and the sequence ends.
+  void CancelDate() { EndSequence(); }
+  bool DateBoxVisible() const { return dateBox_.Visible(); }
+  const std::string& DateText() const { return dateBox_.Text(); }
+  // Whether the box opens with its text selected (an entry's date) or with the cursor after it
+  // (a new entry's year).
+  bool DateTextSelected() const { return dateBox_.TextSelected(); }
+
  protected:
   // Entries 1..EntryCount() are lines; rows below them are blank.
   virtual int EntryCount() const = 0;
   // The action on cell (row, column) of the grid, the pickers already hidden.
   virtual void CellStep(int row, int column) = 0;
-  // Hides the lists and the minor-item box; an editor with more boxes hides them too.
+  // Hides the lists, the minor-item box and the date box; an editor with more boxes hides them
+  // too.
   virtual void HidePickers();
+  // List2 accepted on entry `row`, the lists hidden: the editor stores the middle item and the
+  // major item (when List1 showed one) and goes on.
+  virtual void MiddleChosen(int row, const std::optional<std::string>& major,
+                            const std::string& middle);
+  // The date box accepted `date` for the current row.
+  virtual void DateAccepted(const Date& date) { static_cast<void>(date); }
   // The prompt's actions on rows first..last (1 <= first <= last <= EntryCount()).
   virtual void DeleteRows(int firstRow, int lastRow) = 0;
   virtual void TransferRows(int firstRow, int lastRow);
@@ -108,7 +125,15 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
   // item whose name reads as `rowMajorItem` (none when no item does); List2 shows the middle
   // items of the highlighted one.
   void OpenMajorList(std::string_view rowMajorItem);
+  // The current row's column `column` becomes the current cell and OpenMajorList.
+  void ShowMajorListAt(int column, std::string_view rowMajorItem);
+  // The current row's column `column` becomes the current cell and the date box opens: on the
+  // entry's `stored` date, or for a new entry on this year.
+  void OpenDateBoxAt(int column, const std::optional<Date>& stored);
   void FillMiddleList(int majorIndex);
+  // Shows List2 with the focus, holding the middle items of the major item `rowMajorItem` begins
+  // with; the grid keeps the focus when no major item does.
+  void OpenMiddleList(std::string_view rowMajorItem);
   // The major item whose middle items List2 holds (kTransferListIndex for the transfer choices),
   // -1 before it is first filled.
   int MiddleListMajor() const { return middleListMajor_; }
@@ -132,10 +157,9 @@ class LedgerEditorModel : public GridModel, public AmountReceiver {
 
   Session& session_;
   Dialogs& dialogs_;
-  GridCursor cursor_;
   PickLists lists_;
-  FocusRequest focus_;
   EntrySequence sequence_;
+  DateBox dateBox_;
   bool minorBoxVisible_ = false;
   std::string minorText_;
   std::string minorStored_;  // the text the box was opened on, as stored

@@ -42,7 +42,9 @@ std::string TwoDigits(int value) {
 }  // namespace
 
 AnniversarySettingsModel::AnniversarySettingsModel(Session& session, Dialogs& dialogs)
-    : session_(session), dialogs_(dialogs) {}
+    : GridModel(kRows - 1, kColumns), session_(session), dialogs_(dialogs) {
+  cursor_.SetVisibleRows(kVisibleRows);
+}
 
 const std::array<const char*, 3>& AnniversarySettingsModel::ListItems() {
   static const std::array<const char*, 3> kItems = {"指定日指定の設定", "指定月日指定の設定",
@@ -107,11 +109,8 @@ void AnniversarySettingsModel::ShowTable(AnniversaryTable table) {
         break;
     }
   }
-  currentRow_ = 1;
-  currentColumn_ = 1;
-  selectionRow_ = 1;
-  wholeRows_ = false;
-  topRow_ = 1;
+  PressCell(1, 1);
+  cursor_.ScrollTo(1);
 }
 
 void AnniversarySettingsModel::StoreGrid() {
@@ -139,7 +138,12 @@ void AnniversarySettingsModel::StoreGrid() {
 
 // ---- the grid ----
 
-std::string AnniversarySettingsModel::Cell(int row, int column) const {
+const std::string& AnniversarySettingsModel::GridText(int row, int column) const {
+  cell_ = CellText(row, column);
+  return cell_;
+}
+
+std::string AnniversarySettingsModel::CellText(int row, int column) const {
   if (row == 0) {
     switch (column) {
       case 0:
@@ -181,31 +185,25 @@ int AnniversarySettingsModel::ColumnWidthTwips(int column) const {
   }
 }
 
-int AnniversarySettingsModel::selectionFirstRow() const {
-  return std::min(currentRow_, selectionRow_);
+void AnniversarySettingsModel::DragToCell(int row, int column) {
+  static_cast<void>(column);
+  cursor_.SelectTo(row, cursor_.Column());
 }
 
-int AnniversarySettingsModel::selectionLastRow() const {
-  return std::max(currentRow_, selectionRow_);
+void AnniversarySettingsModel::ArrowKey(int rowStep, int columnStep, bool shift) {
+  static_cast<void>(shift);
+  GridModel::ArrowKey(rowStep, columnStep, false);
 }
 
-void AnniversarySettingsModel::PressCell(int row, int column) {
-  currentRow_ = std::clamp(row, 1, kRows - 1);
-  currentColumn_ = std::clamp(column, 0, kColumns - 1);
-  selectionRow_ = currentRow_;
-  wholeRows_ = false;
+void AnniversarySettingsModel::MoveCell(int row, int column) {
+  PressCell(row, column);
+  cursor_.KeepInView(cursor_.Row());
 }
 
-void AnniversarySettingsModel::DragToRow(int row) { selectionRow_ = std::clamp(row, 1, kRows - 1); }
-
-void AnniversarySettingsModel::MoveCell(int rowStep, int columnStep) {
-  PressCell(currentRow_ + rowStep, currentColumn_ + columnStep);
-  if (currentRow_ < topRow_) topRow_ = currentRow_;
-  if (currentRow_ >= topRow_ + kVisibleRows) topRow_ = currentRow_ - kVisibleRows + 1;
-}
-
-void AnniversarySettingsModel::ScrollTo(int topRow) {
-  topRow_ = std::clamp(topRow, 1, kRows - kVisibleRows);
+void AnniversarySettingsModel::EditCell(int row, int column) {
+  static_cast<void>(row);
+  static_cast<void>(column);
+  ClickCell();
 }
 
 void AnniversarySettingsModel::GridOtherKey() { session_.EntrySequenceActive = false; }
@@ -224,7 +222,7 @@ void AnniversarySettingsModel::ClickCell() {
   HideFrames();
   session_.EntrySequenceActive = false;
   const int count = entryCount();
-  if (currentRow_ > count) {
+  if (cursor_.Row() > count) {
     if (count + 1 > kMaxAnniversaries) {
       dialogs_.Message(kAnniversaryFullMessage, "", Dialogs::Buttons::kOk, Dialogs::Icon::kNone);
       return;
@@ -232,8 +230,8 @@ void AnniversarySettingsModel::ClickCell() {
     PressCell(count + 1, 1);
     session_.EntrySequenceActive = true;
   }
-  editRow_ = currentRow_;
-  switch (currentColumn_) {
+  editRow_ = cursor_.Row();
+  switch (cursor_.Column()) {
     case 0:
       DeleteSelectedRows();
       return;
@@ -241,19 +239,19 @@ void AnniversarySettingsModel::ClickCell() {
       const Frame frame = table_ == AnniversaryTable::kDay        ? Frame::kDay
                           : table_ == AnniversaryTable::kMonthDay ? Frame::kMonthDay
                                                                   : Frame::kWeekday;
-      OpenFrame(frame, currentRow_ <= count ? KeyBoxText(rows_[currentRow_ - 1]) : "");
+      OpenFrame(frame, editRow_ <= count ? KeyBoxText(rows_[editRow_ - 1]) : "");
       return;
     }
     default:
-      OpenFrame(Frame::kData, rows_[currentRow_ - 1].text);
+      OpenFrame(Frame::kData, rows_[editRow_ - 1].text);
       return;
   }
 }
 
 void AnniversarySettingsModel::DeleteSelectedRows() {
-  wholeRows_ = true;
-  const int first = selectionFirstRow();
-  const int last = std::min(selectionLastRow(), entryCount());
+  const int first = cursor_.SelectionFirstRow();
+  const int last = std::min(cursor_.SelectionLastRow(), entryCount());
+  cursor_.SelectWholeRows(first, cursor_.SelectionLastRow());
   const Dialogs::Answer answer = dialogs_.Message(
       kDeleteMessage, kDeleteTitle, Dialogs::Buttons::kOkCancelSafe, Dialogs::Icon::kNone);
   if (answer == Dialogs::Answer::kOk && first <= last) {
@@ -380,14 +378,14 @@ void AnniversarySettingsModel::KeyOk() {
   ScrollToRow(row);
   HideFrames();
   if (session_.EntrySequenceActive) {
-    currentColumn_ = 2;
+    cursor_.MoveTo(row, 2);
     editRow_ = row;
     OpenFrame(Frame::kData, edited.text);
   }
 }
 
 void AnniversarySettingsModel::ScrollToRow(int row) {
-  topRow_ = row >= kScrollToRow ? std::min(row - kScrollToRow + 1, kLastTopRow) : 1;
+  cursor_.ScrollTo(row >= kScrollToRow ? std::min(row - kScrollToRow + 1, kLastTopRow) : 1);
 }
 
 void AnniversarySettingsModel::DataOk() {
@@ -398,8 +396,7 @@ void AnniversarySettingsModel::DataOk() {
   HideFrames();
   // After a new entry Enter starts the next one, so entries follow each other from the keyboard.
   if (newEntry && entryCount() < kMaxAnniversaries) {
-    PressCell(entryCount() + 1, 1);
-    MoveCell(0, 0);
+    MoveCell(entryCount() + 1, 1);
   }
 }
 

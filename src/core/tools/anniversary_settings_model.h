@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "session/grid_model.h"
 #include "tools/anniversaries.h"
 
 namespace mirubo {
@@ -20,8 +21,10 @@ struct Session;
 // leaves every table and its count as they were.
 //
 // Rows and columns are counted as the grid counts them: row 0 is the header, rows 1 to n hold the
-// n entries and rows up to 100 stay empty; column 0 is the row number, 1 the key, 2 the text.
-class AnniversarySettingsModel {
+// n entries and rows up to 100 stay empty; column 0 is the row number, 1 the key, 2 the text. The
+// model keeps the grid's selection: a drag selects rows in the current column; the arrows move
+// the current cell, Shift or not.
+class AnniversarySettingsModel : public GridModel {
  public:
   static constexpr const char* kCaption = "今日は何の日の設定";
   static constexpr int kRows = 1 + kMaxAnniversaries;
@@ -57,32 +60,24 @@ class AnniversarySettingsModel {
   void SelectDisplayOption(int index);
 
   // ---- the grid ----
-  std::string Cell(int row, int column) const;
+  const std::string& GridText(int row, int column) const override;
   int ColumnWidthTwips(int column) const;
   int entryCount() const { return static_cast<int>(rows_.size()); }
-  int currentRow() const { return currentRow_; }
-  int currentColumn() const { return currentColumn_; }
-  // The highlighted rows, first..last; whole rows after a click on the number column.
-  int selectionFirstRow() const;
-  int selectionLastRow() const;
-  bool selectionWholeRows() const { return wholeRows_; }
-  int topRow() const { return topRow_; }
 
-  // A mouse button pressed on a cell: it becomes the current cell and the whole selection.
-  void PressCell(int row, int column);
+  bool ModelSelects() const override { return true; }
   // The mouse dragged to another row: the selection reaches from the current row to it.
-  void DragToRow(int row);
-  // An arrow key: the current cell moves, the selection collapses onto it and stays in view.
-  void MoveCell(int rowStep, int columnStep);
-  // The user scrolled the grid.
-  void ScrollTo(int topRow);
+  void DragToCell(int row, int column) override;
+  void ArrowKey(int rowStep, int columnStep, bool shift) override;
+  // A click on the current cell, or Enter in the grid: ClickCell.
+  void EditCell(int row, int column) override;
+  void GridEnter(int row, int column) override { EditCell(row, column); }
   // A click on the current cell, or Enter in the grid: delete (number column), edit the key
   // (column 1) or the text (column 2); a row below the last entry starts a new entry.
   void ClickCell();
   // `cmd_add`: a new entry, unless the table is full.
   void Add();
   // Any other key in the grid ends an entry in progress.
-  void GridOtherKey();
+  void GridOtherKey() override;
 
   // ---- the input frames ----
   Frame frame() const { return frame_; }
@@ -115,9 +110,12 @@ class AnniversarySettingsModel {
   void OpenFrame(Frame frame, std::string text);
   void DeleteSelectedRows();
   void ScrollToRow(int row);
+  // The current cell moves to (row, column) and is kept in view.
+  void MoveCell(int row, int column);
   // The key's place in key order: day number, month × 100 + day, weekday number.
   int KeyOrder(std::string_view key) const;
   std::string KeyBoxText(const Row& row) const;
+  std::string CellText(int row, int column) const;
 
   Session& session_;
   Dialogs& dialogs_;
@@ -125,11 +123,7 @@ class AnniversarySettingsModel {
   AnniversaryTable table_ = AnniversaryTable::kDay;
   int displayOption_ = 1;
   std::vector<Row> rows_;
-  int currentRow_ = 1;
-  int currentColumn_ = 1;
-  int selectionRow_ = 1;  // the other end of the selection
-  bool wholeRows_ = false;
-  int topRow_ = 1;
+  mutable std::string cell_;  // the text GridText last gave
   Frame frame_ = Frame::kNone;
   std::string frameText_;
   bool frameTextSelected_ = false;

@@ -26,7 +26,8 @@ class AnniversarySettingsTest : public ::testing::Test {
 
   std::vector<std::string> Column(int column) const {
     std::vector<std::string> cells;
-    for (int row = 1; row <= model_.entryCount(); ++row) cells.push_back(model_.Cell(row, column));
+    for (int row = 1; row <= model_.entryCount(); ++row)
+      cells.push_back(model_.GridText(row, column));
     return cells;
   }
 
@@ -43,7 +44,7 @@ TEST_F(AnniversarySettingsTest, EntriesGoInKeyOrderAndEqualKeysKeepTheirArrival)
   EXPECT_EQ(Column(1), (std::vector<std::string>{"  5", " 25", " 25"}));
   EXPECT_EQ(Column(2), (std::vector<std::string>{"カード", "給料日", "家賃"}));
   EXPECT_FALSE(session_.EntrySequenceActive);
-  EXPECT_EQ(model_.currentRow(), 4) << "Enter goes on with the next entry";
+  EXPECT_EQ(model_.Cursor().Row(), 4) << "Enter goes on with the next entry";
   model_.ClickCell();
   EXPECT_EQ(model_.frame(), Frame::kDay);
   EXPECT_EQ(model_.frameText(), "");
@@ -101,7 +102,7 @@ TEST_F(AnniversarySettingsTest, KeyOutsideItsRangeIsRefusedAndTheFrameStays) {
   }
   model_.ChooseTable(AnniversaryTable::kMonthDay);
   AddEntry("0229", "閏日");
-  EXPECT_EQ(model_.Cell(1, 1), "2月29日");
+  EXPECT_EQ(model_.GridText(1, 1), "2月29日");
 }
 
 TEST_F(AnniversarySettingsTest, EditingAKeyShowsItAsDigitsAndMovesTheRowWithItsText) {
@@ -117,7 +118,7 @@ TEST_F(AnniversarySettingsTest, EditingAKeyShowsItAsDigitsAndMovesTheRowWithItsT
   EXPECT_EQ(model_.frame(), Frame::kNone) << "no text step when a key is only changed";
   EXPECT_EQ(Column(1), (std::vector<std::string>{" 10", " 20"}));
   EXPECT_EQ(Column(2), (std::vector<std::string>{"二番", "最初"}));
-  EXPECT_EQ(model_.currentRow(), 2);
+  EXPECT_EQ(model_.Cursor().Row(), 2);
 
   model_.ChooseTable(AnniversaryTable::kMonthDay);
   AddEntry("1225", "クリスマス");
@@ -139,18 +140,18 @@ TEST_F(AnniversarySettingsTest, HundredEntriesAtMostAndRoomAgainAfterDeleting) {
 
   dialogs_.messageAnswers = {Dialogs::Answer::kOk};
   model_.PressCell(3, 0);
-  model_.DragToRow(5);
+  model_.DragToCell(5, 0);
   model_.ClickCell();
   EXPECT_EQ(dialogs_.messages.back().text, "指定されたデータを削除します。");
   EXPECT_EQ(dialogs_.messages.back().title, "データの削除");
   EXPECT_EQ(model_.entryCount(), 97);
-  EXPECT_EQ(model_.Cell(97, 0), " 97");
-  EXPECT_EQ(model_.currentRow(), 1);
-  EXPECT_EQ(model_.currentColumn(), 0);
+  EXPECT_EQ(model_.GridText(97, 0), " 97");
+  EXPECT_EQ(model_.Cursor().Row(), 1);
+  EXPECT_EQ(model_.Cursor().Column(), 0);
 
   for (int i = 0; i < 3; ++i) AddEntry("31", "月末");
   EXPECT_EQ(model_.entryCount(), 100);
-  EXPECT_EQ(model_.topRow(), 82) << "the new row at the bottom stays in view";
+  EXPECT_EQ(model_.Cursor().FirstVisibleRow(), 82) << "the new row at the bottom stays in view";
   model_.Add();
   EXPECT_EQ(dialogs_.messages.back().text, kAnniversaryFullMessage);
 }

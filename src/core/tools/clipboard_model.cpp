@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "session/dialogs.h"
 #include "storage/text_field.h"
@@ -23,8 +24,6 @@ constexpr const char* kCancelButton = "ｷｬﾝｾﾙ";
 constexpr std::array<const char*, ClipboardModel::kColumns> kHeaders = {
     "No.", "　大　分　類", "　中　分　類", "　小　分　類", "　収　入", "　支　出"};
 
-constexpr int kLastTopRow = ClipboardModel::kDataRows - ClipboardModel::kVisibleRows + 1;
-
 }  // namespace
 
 Status CopyToClipboard(ClipboardRecord* clipboard, const std::vector<CashEntry>& entries,
@@ -39,10 +38,17 @@ Status CopyToClipboard(ClipboardRecord* clipboard, const std::vector<CashEntry>&
   return Status::Ok();
 }
 
-ClipboardModel::ClipboardModel(ClipboardRecord& clipboard) : clipboard_(clipboard) {
+ClipboardModel::ClipboardModel(ClipboardRecord& clipboard, Dialogs* dialogs,
+                               std::function<DayRecord*()> cashDay)
+    : GridModel(kDataRows, kColumns),
+      clipboard_(clipboard),
+      dialogs_(dialogs),
+      cashDay_(std::move(cashDay)) {
   for (int c = 0; c < kColumns; ++c) cells_[0][c] = kHeaders[c];
   const int amountWidth = static_cast<int>(std::lround((kGridWidth - 6500) / 2));
   columnWidths_ = {500, 2000, 2000, 2000, amountWidth, amountWidth};
+  cursor_.SetVisibleRows(kVisibleRows);
+  cursor_.MoveTo(1, 0);
 }
 
 int ClipboardModel::entryCount() const {
@@ -67,67 +73,50 @@ void ClipboardModel::ShowClipboard() {
   }
   scrollBarVisible_ = count > kVisibleRows;
   gridWidth_ = scrollBarVisible_ ? kGridWidthWithScrollBar : kGridWidth;
-  topRow_ = scrollBarVisible_ ? count - kVisibleRows + 1 : 1;
-  row_ = topRow_;
-  column_ = 0;
-  rowSel_ = topRow_;
-  columnSel_ = kColumns - 1;
-}
-
-bool ClipboardModel::isSelected(int row, int column) const {
-  return row >= std::min(row_, rowSel_) && row <= std::max(row_, rowSel_) &&
-         column >= std::min(column_, columnSel_) && column <= std::max(column_, columnSel_);
-}
-
-void ClipboardModel::SelectCell(int row, int column) {
-  row_ = rowSel_ = std::clamp(row, 1, kDataRows);
-  column_ = columnSel_ = std::clamp(column, 0, kColumns - 1);
+  const int top = scrollBarVisible_ ? count - kVisibleRows + 1 : 1;
+  cursor_.ScrollTo(top);
+  cursor_.MoveTo(top, 0);
+  cursor_.SelectTo(top, kColumns - 1);
 }
 
 void ClipboardModel::PressCell(int row, int column) {
-  if (promptOpen_) return;
-  SelectCell(row, column);
+  if (!promptOpen_) GridModel::PressCell(row, column);
 }
 
 void ClipboardModel::DragToCell(int row, int column) {
-  if (promptOpen_) return;
-  rowSel_ = std::clamp(row, 1, kDataRows);
-  columnSel_ = std::clamp(column, 0, kColumns - 1);
+  if (!promptOpen_) GridModel::DragToCell(row, column);
 }
 
-void ClipboardModel::MoveCell(int rowStep, int columnStep) {
-  if (promptOpen_) return;
-  SelectCell(row_ + rowStep, column_ + columnStep);
-  if (row_ < topRow_) topRow_ = row_;
-  if (row_ >= topRow_ + kVisibleRows) topRow_ = row_ - kVisibleRows + 1;
+void ClipboardModel::ArrowKey(int rowStep, int columnStep, bool shift) {
+  if (!promptOpen_) GridModel::ArrowKey(rowStep, columnStep, shift);
 }
 
-void ClipboardModel::ExtendSelection(int rowStep, int columnStep) {
-  if (promptOpen_) return;
-  rowSel_ = std::clamp(rowSel_ + rowStep, 1, kDataRows);
-  columnSel_ = std::clamp(columnSel_ + columnStep, 0, kColumns - 1);
-  if (rowSel_ < topRow_) topRow_ = rowSel_;
-  if (rowSel_ >= topRow_ + kVisibleRows) topRow_ = rowSel_ - kVisibleRows + 1;
+void ClipboardModel::EditCell(int row, int column) {
+  static_cast<void>(row);
+  static_cast<void>(column);
+  if (dialogs_ != nullptr) lastClick_ = ClickCell(CashDay(), *dialogs_);
 }
 
-void ClipboardModel::ScrollTo(int topRow) { topRow_ = std::clamp(topRow, 1, kLastTopRow); }
+void ClipboardModel::HeaderClicked(int column) {
+  if (dialogs_ != nullptr) lastClick_ = ClickHeader(column, CashDay(), *dialogs_);
+}
 
-int ClipboardModel::firstSelectedRow() const { return std::min(row_, rowSel_); }
+ClipboardModel::ClickResult ClipboardModel::TakeClickResult() {
+  return std::exchange(lastClick_, ClickResult::kNothing);
+}
 
 int ClipboardModel::lastSelectedEntry() const {
-  return std::min(std::max(row_, rowSel_), entryCount());
+  return std::min(cursor_.SelectionLastRow(), entryCount());
 }
 
 ClipboardModel::ClickResult ClipboardModel::ClickCell(DayRecord* day, Dialogs& dialogs) {
-  if (promptOpen_ || column_ != 0 || row_ < 1 || row_ > entryCount()) {
+  if (promptOpen_ || cursor_.Column() != 0 || cursor_.Row() > entryCount()) {
     return ClickResult::kNothing;
   }
-  const int first = firstSelectedRow();
+  const int first = cursor_.SelectionFirstRow();
   const int last = lastSelectedEntry();
-  row_ = first;
-  rowSel_ = last;
-  column_ = 0;
-  columnSel_ = kColumns - 1;
+  cursor_.MoveTo(first, 0);
+  cursor_.SelectTo(last, kColumns - 1);
 
   promptOpen_ = true;
   const int answer = dialogs.ThreeButtonPrompt(kPromptTitle, kPromptMessage, kDeleteButton,
@@ -144,23 +133,22 @@ ClipboardModel::ClickResult ClipboardModel::ClickCell(DayRecord* day, Dialogs& d
     const Status status = TransferClipEntries(day, dialogs);
     if (status.code() != Status::Code::kInvalidArgument) result = ClickResult::kTransferred;
   }
-  SelectCell(1, 0);
+  GridModel::PressCell(1, 0);
   return result;
 }
 
 ClipboardModel::ClickResult ClipboardModel::ClickHeader(int column, DayRecord* day,
                                                         Dialogs& dialogs) {
   if (promptOpen_) return ClickResult::kNothing;
-  row_ = 1;
-  rowSel_ = kDataRows;
-  column_ = std::clamp(column, 0, kColumns - 1);
-  columnSel_ = column_ == 0 ? kColumns - 1 : column_;
+  const int clicked = std::clamp(column, 0, kColumns - 1);
+  cursor_.MoveTo(1, clicked);
+  cursor_.SelectTo(kDataRows, clicked == 0 ? kColumns - 1 : clicked);
   return ClickCell(day, dialogs);
 }
 
 void ClipboardModel::DeleteClipEntries() {
   const int count = entryCount();
-  const int first = firstSelectedRow();
+  const int first = cursor_.SelectionFirstRow();
   const int last = lastSelectedEntry();
   if (first >= 1 && first <= last) {
     const int removed = last - first + 1;
@@ -174,7 +162,7 @@ void ClipboardModel::DeleteClipEntries() {
 
 Status ClipboardModel::TransferClipEntries(DayRecord* day, Dialogs& dialogs) {
   if (day == nullptr) return Status::InvalidArgument("no cash day to transfer into");
-  const int first = firstSelectedRow();
+  const int first = cursor_.SelectionFirstRow();
   const int last = lastSelectedEntry();
   for (int r = std::max(first, 1); r <= last; ++r) {
     if (day->entryCount >= kMaxDayEntries) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "session/grid_model.h"
 #include "storage/records.h"
 #include "storage/status.h"
 
@@ -20,8 +22,9 @@ Status CopyToClipboard(ClipboardRecord* clipboard, const std::vector<CashEntry>&
 // The ledger clipboard window `CLICP_FRM`: the grid `Grid1` with a header row, 109 data rows and
 // six columns, column 0 (the entry number) fixed. Rows and columns are counted as the grid counts
 // them: row 0 is the header; of rows 1 to 109, rows 1 to clipCount show the entries and the rest
-// are empty.
-class ClipboardModel {
+// are empty. The model keeps the selection, a block of cells: a drag or Shift and the arrows
+// widen it from the current cell.
+class ClipboardModel : public GridModel {
  public:
   static constexpr int kRows = 110;  // header and 109 data rows
   static constexpr int kDataRows = kRows - 1;
@@ -34,40 +37,35 @@ class ClipboardModel {
   // What a click on the number column led to.
   enum class ClickResult { kNothing, kCancelled, kDeleted, kTransferred };
 
-  // The model changes `clipboard` (the session's) in place.
-  explicit ClipboardModel(ClipboardRecord& clipboard);
+  // The model changes `clipboard` (the session's) in place. A click from the grid asks through
+  // `dialogs` and transfers into the day `cashDay` gives (none when it gives null); without
+  // `dialogs` the grid's clicks do nothing.
+  explicit ClipboardModel(ClipboardRecord& clipboard, Dialogs* dialogs = nullptr,
+                          std::function<DayRecord*()> cashDay = {});
 
   // Fills the grid from the record, sets the grid width and the scroll bar, scrolls so the last
   // ten entries show and selects the first visible row.
   void ShowClipboard();
 
-  const std::string& cell(int row, int column) const { return cells_[row][column]; }
+  const std::string& GridText(int row, int column) const override { return cells_[row][column]; }
   // Column widths in twips.
   int columnWidth(int column) const { return columnWidths_[column]; }
   double gridWidth() const { return gridWidth_; }
   bool scrollBarVisible() const { return scrollBarVisible_; }
-  int topRow() const { return topRow_; }
-
-  // The current cell and the other corner of the selection.
-  int row() const { return row_; }
-  int column() const { return column_; }
-  int rowSel() const { return rowSel_; }
-  int columnSel() const { return columnSel_; }
-  bool isSelected(int row, int column) const;
   bool promptOpen() const { return promptOpen_; }
 
-  // A mouse button pressed on a data cell: it becomes the current cell and the whole selection.
-  void PressCell(int row, int column);
-  // The mouse dragged to another cell: the selection reaches from the current cell to it.
-  void DragToCell(int row, int column);
-  // An arrow key: the current cell moves, the selection collapses onto it and the grid scrolls to
-  // keep it in view.
-  void MoveCell(int rowStep, int columnStep);
-  // Shift and an arrow key: the current cell stays and the selection's other corner moves, the
-  // grid scrolling to keep it in view; Enter then acts on the rows selected.
-  void ExtendSelection(int rowStep, int columnStep);
-  // The user scrolled the grid.
-  void ScrollTo(int topRow);
+  // ---- the grid: the model keeps the selection; nothing moves while the prompt is open ----
+  bool ModelSelects() const override { return true; }
+  void PressCell(int row, int column) override;
+  void DragToCell(int row, int column) override;
+  void ArrowKey(int rowStep, int columnStep, bool shift) override;
+  // A click or Enter: ClickCell; a click on a header: ClickHeader. What it led to is kept for
+  // TakeClickResult.
+  void EditCell(int row, int column) override;
+  void GridEnter(int row, int column) override { EditCell(row, column); }
+  void HeaderClicked(int column) override;
+  // What the last click from the grid led to, handed out once.
+  ClickResult TakeClickResult();
 
   // A click on a cell or Enter in the grid, acting on the current cell and the selection. Only on
   // an entry's number does anything happen: the selection is limited to the entries and the
@@ -87,21 +85,18 @@ class ClipboardModel {
 
  private:
   int entryCount() const;
-  int firstSelectedRow() const;
   int lastSelectedEntry() const;  // the last selected row, at most clipCount
-  void SelectCell(int row, int column);
+  DayRecord* CashDay() const { return cashDay_ ? cashDay_() : nullptr; }
 
   ClipboardRecord& clipboard_;
+  Dialogs* dialogs_;
+  std::function<DayRecord*()> cashDay_;
   std::array<std::array<std::string, kColumns>, kRows> cells_;
   std::array<int, kColumns> columnWidths_{};
   double gridWidth_ = kGridWidth;
   bool scrollBarVisible_ = false;
-  int topRow_ = 1;
-  int row_ = 1;
-  int column_ = 0;
-  int rowSel_ = 1;
-  int columnSel_ = 0;
   bool promptOpen_ = false;
+  ClickResult lastClick_ = ClickResult::kNothing;
 };
 
 }  // namespace mirubo

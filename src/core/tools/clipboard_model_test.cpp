@@ -77,7 +77,7 @@ TEST(ClipboardModelTest, HeadersAndColumnWidths) {
                            "　小　分　類", "　収　入",     "　支　出"};
   const int widths[] = {500, 2000, 2000, 2000, 1260, 1260};
   for (int c = 0; c < ClipboardModel::kColumns; ++c) {
-    EXPECT_EQ(model.cell(0, c), headers[c]);
+    EXPECT_EQ(model.GridText(0, c), headers[c]);
     EXPECT_EQ(model.columnWidth(c), widths[c]);
   }
 }
@@ -90,18 +90,18 @@ TEST(ClipboardModelTest, ShowsEntriesAsGridTexts) {
   model.ShowClipboard();
 
   const std::string blanks13(13, ' ');
-  EXPECT_EQ(model.cell(1, 0), "  1");
-  EXPECT_EQ(model.cell(1, 1), "給料");
-  EXPECT_EQ(model.cell(1, 2), "本給");
-  EXPECT_EQ(model.cell(1, 3), "三月分");
-  EXPECT_EQ(model.cell(1, 4), "    1,234,567");
-  EXPECT_EQ(model.cell(1, 5), blanks13);
-  EXPECT_EQ(model.cell(2, 0), "  2");
-  EXPECT_EQ(model.cell(2, 4), blanks13);
-  EXPECT_EQ(model.cell(2, 5), "         -500");
+  EXPECT_EQ(model.GridText(1, 0), "  1");
+  EXPECT_EQ(model.GridText(1, 1), "給料");
+  EXPECT_EQ(model.GridText(1, 2), "本給");
+  EXPECT_EQ(model.GridText(1, 3), "三月分");
+  EXPECT_EQ(model.GridText(1, 4), "    1,234,567");
+  EXPECT_EQ(model.GridText(1, 5), blanks13);
+  EXPECT_EQ(model.GridText(2, 0), "  2");
+  EXPECT_EQ(model.GridText(2, 4), blanks13);
+  EXPECT_EQ(model.GridText(2, 5), "         -500");
   for (int c = 0; c < ClipboardModel::kColumns; ++c) {
-    EXPECT_EQ(model.cell(3, c), "");
-    EXPECT_EQ(model.cell(ClipboardModel::kDataRows, c), "");
+    EXPECT_EQ(model.GridText(3, c), "");
+    EXPECT_EQ(model.GridText(ClipboardModel::kDataRows, c), "");
   }
 }
 
@@ -122,16 +122,16 @@ TEST_P(ClipboardScrollTest, ScrollBarAndFirstVisibleRowFollowTheCount) {
   const ScrollCase& c = GetParam();
   ClipboardRecord clipboard = ClipboardWith(c.count);
   ClipboardModel model(clipboard);
-  model.ScrollTo(50);
+  model.GridScrolled(50);
   model.ShowClipboard();
   EXPECT_EQ(model.scrollBarVisible(), c.scrollBar);
   EXPECT_DOUBLE_EQ(model.gridWidth(), c.scrollBar ? 9220.688 : 9020.688);
-  EXPECT_EQ(model.topRow(), c.topRow);
+  EXPECT_EQ(model.Cursor().FirstVisibleRow(), c.topRow);
   // The first visible row is selected across the grid.
-  EXPECT_EQ(model.row(), c.topRow);
-  EXPECT_TRUE(model.isSelected(c.topRow, 0));
-  EXPECT_TRUE(model.isSelected(c.topRow, 5));
-  EXPECT_FALSE(model.isSelected(c.topRow + 1, 0));
+  EXPECT_EQ(model.Cursor().Row(), c.topRow);
+  EXPECT_TRUE(model.Cursor().IsSelected(c.topRow, 0));
+  EXPECT_TRUE(model.Cursor().IsSelected(c.topRow, 5));
+  EXPECT_FALSE(model.Cursor().IsSelected(c.topRow + 1, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ClipboardScrollTest,
@@ -157,12 +157,12 @@ TEST(ClipboardModelTest, DeletingEntryThreeOfFiveRenumbersTheRest) {
   EXPECT_EQ(clipboard.clipEntries[1], Entry(2));
   EXPECT_EQ(clipboard.clipEntries[2], Entry(4));
   EXPECT_EQ(clipboard.clipEntries[3], Entry(5));
-  EXPECT_EQ(model.cell(3, 0), "  3");
-  EXPECT_EQ(model.cell(3, 3), "line4");
-  EXPECT_EQ(model.cell(4, 3), "line5");
-  EXPECT_EQ(model.cell(5, 0), "");
-  EXPECT_EQ(model.row(), 1);
-  EXPECT_EQ(model.column(), 0);
+  EXPECT_EQ(model.GridText(3, 0), "  3");
+  EXPECT_EQ(model.GridText(3, 3), "line4");
+  EXPECT_EQ(model.GridText(4, 3), "line5");
+  EXPECT_EQ(model.GridText(5, 0), "");
+  EXPECT_EQ(model.Cursor().Row(), 1);
+  EXPECT_EQ(model.Cursor().Column(), 0);
 }
 
 TEST(ClipboardModelTest, SelectionIsLimitedToTheEntriesWhileThePromptIsOpen) {
@@ -182,10 +182,10 @@ TEST(ClipboardModelTest, SelectionIsLimitedToTheEntriesWhileThePromptIsOpen) {
   dialogs.promptAnswers = {2};
   dialogs.whilePrompting = [&] {
     EXPECT_TRUE(model.promptOpen());
-    EXPECT_EQ(model.row(), 4);
-    EXPECT_EQ(model.rowSel(), 5);
-    EXPECT_TRUE(model.isSelected(5, 5));
-    EXPECT_FALSE(model.isSelected(6, 0));
+    EXPECT_EQ(model.Cursor().Row(), 4);
+    EXPECT_EQ(model.Cursor().FarRow(), 5);
+    EXPECT_TRUE(model.Cursor().IsSelected(5, 5));
+    EXPECT_FALSE(model.Cursor().IsSelected(6, 0));
     // A click reaching the grid while the prompt is open is ignored.
     EXPECT_EQ(model.ClickCell(nullptr, dialogs), ClipboardModel::ClickResult::kNothing);
   };
@@ -193,9 +193,9 @@ TEST(ClipboardModelTest, SelectionIsLimitedToTheEntriesWhileThePromptIsOpen) {
   ExpectOnlyThePrompt(dialogs);
   EXPECT_FALSE(model.promptOpen());
   EXPECT_EQ(clipboard.clipCount, 5);
-  EXPECT_EQ(model.row(), 1);
-  EXPECT_EQ(model.rowSel(), 1);
-  EXPECT_EQ(model.column(), 0);
+  EXPECT_EQ(model.Cursor().Row(), 1);
+  EXPECT_EQ(model.Cursor().FarRow(), 1);
+  EXPECT_EQ(model.Cursor().Column(), 0);
 }
 
 TEST(ClipboardModelTest, DraggingUpwardsDeletesTheSameRange) {
@@ -220,13 +220,13 @@ TEST(ClipboardModelTest, ShiftAndArrowsSelectARangeThatEnterActsOn) {
   ClipboardModel model(clipboard);
   model.ShowClipboard();  // rows 6 to 15 in view
   model.PressCell(2, 0);
-  for (int i = 0; i < 15; ++i) model.ExtendSelection(1, 0);
-  EXPECT_EQ(model.row(), 2);
-  EXPECT_EQ(model.rowSel(), 17);
-  EXPECT_EQ(model.topRow(), 8);
-  EXPECT_TRUE(model.isSelected(7, 0));
-  model.ExtendSelection(-6, 0);
-  EXPECT_EQ(model.rowSel(), 11);
+  for (int i = 0; i < 15; ++i) model.ArrowKey(1, 0, true);
+  EXPECT_EQ(model.Cursor().Row(), 2);
+  EXPECT_EQ(model.Cursor().FarRow(), 17);
+  EXPECT_EQ(model.Cursor().FirstVisibleRow(), 8);
+  EXPECT_TRUE(model.Cursor().IsSelected(7, 0));
+  model.ArrowKey(-6, 0, true);
+  EXPECT_EQ(model.Cursor().FarRow(), 11);
   ScriptedDialogs dialogs;
   dialogs.promptAnswers = {0};
   EXPECT_EQ(model.ClickCell(nullptr, dialogs), ClipboardModel::ClickResult::kDeleted);
@@ -260,13 +260,13 @@ TEST(ClipboardModelTest, HeaderNumberSelectsEveryEntry) {
   ScriptedDialogs dialogs;
   dialogs.promptAnswers = {0};
   dialogs.whilePrompting = [&] {
-    EXPECT_EQ(model.row(), 1);
-    EXPECT_EQ(model.rowSel(), 12);
+    EXPECT_EQ(model.Cursor().Row(), 1);
+    EXPECT_EQ(model.Cursor().FarRow(), 12);
   };
   EXPECT_EQ(model.ClickHeader(0, nullptr, dialogs), ClipboardModel::ClickResult::kDeleted);
   ExpectOnlyThePrompt(dialogs);
   EXPECT_EQ(clipboard.clipCount, 0);
-  EXPECT_EQ(model.cell(1, 0), "");
+  EXPECT_EQ(model.GridText(1, 0), "");
   EXPECT_FALSE(model.scrollBarVisible());
 }
 
@@ -324,14 +324,14 @@ TEST(ClipboardModelTest, ArrowKeysScrollTheCurrentRowIntoView) {
   ClipboardRecord clipboard = ClipboardWith(3);
   ClipboardModel model(clipboard);
   model.ShowClipboard();
-  for (int i = 0; i < 12; ++i) model.MoveCell(1, 0);
-  EXPECT_EQ(model.row(), 13);
-  EXPECT_EQ(model.topRow(), 4);
-  model.MoveCell(0, -1);
-  EXPECT_EQ(model.column(), 0);
-  for (int i = 0; i < 20; ++i) model.MoveCell(-1, 0);
-  EXPECT_EQ(model.row(), 1);
-  EXPECT_EQ(model.topRow(), 1);
+  for (int i = 0; i < 12; ++i) model.ArrowKey(1, 0, false);
+  EXPECT_EQ(model.Cursor().Row(), 13);
+  EXPECT_EQ(model.Cursor().FirstVisibleRow(), 4);
+  model.ArrowKey(0, -1, false);
+  EXPECT_EQ(model.Cursor().Column(), 0);
+  for (int i = 0; i < 20; ++i) model.ArrowKey(-1, 0, false);
+  EXPECT_EQ(model.Cursor().Row(), 1);
+  EXPECT_EQ(model.Cursor().FirstVisibleRow(), 1);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "session/entry_keys.h"
+#include "session/qt_text.h"
 #include "session/row_box.h"
 #include "session/screen_context.h"
 #include "session/session.h"
@@ -32,8 +33,6 @@ constexpr int kGridLeft = 150;
 constexpr int kGridTop = 600;
 constexpr int kRowTwips = 270;
 constexpr int kListWidth = 2000;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -62,7 +61,7 @@ void AccountEditorScreen::GridGrew(int addedRows) {
 
 bool AccountEditorScreen::FinishScreen() {
   // A date half typed is taken, or refused with the screen kept open on it.
-  if (!model_.KeepTypedDate(dateBox_->text().toStdString())) {
+  if (!model_.KeepTypedDate(binding_.DateText()->text().toStdString())) {
     Redraw();
     return false;
   }
@@ -159,32 +158,10 @@ void AccountEditorScreen::BuildControls() {
   binding_.CreatePickLists(listLefts, listTop, Px(kListWidth), 10 * binding_.RowHeight());
 
   // The date box.
-  dateFrame_ = CreateRowBox(this, QStringLiteral("月日の入力"), QStringLiteral("frm_yymmdd"));
-  auto* dateLayout = new QGridLayout(dateFrame_);
-  dateLayout->addWidget(new QLabel(QStringLiteral("月日を入力して下さい。"), dateFrame_), 0, 0, 1, 2);
-  dateLayout->addWidget(new QLabel(QStringLiteral("例． 1994年1月1日：19940101"), dateFrame_), 1, 0,
-                        1, 2);
-  dateBox_ = new QLineEdit(dateFrame_);
-  dateBox_->setObjectName(QStringLiteral("txt_yymmdd"));
-  dateBox_->setMaxLength(8);
-  dateBox_->installEventFilter(this);
-  dateLayout->addWidget(dateBox_, 2, 0, 1, 2);
-  auto* dateOk = new QPushButton(QStringLiteral("OK(&O)"), dateFrame_);
-  dateOk->setObjectName(QStringLiteral("cmd_yymmdd_ok_0"));
-  dateOk->setDefault(true);
-  auto* dateCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&C)"), dateFrame_);
-  dateCancel->setObjectName(QStringLiteral("cmd_yymmdd_ok_1"));
-  dateLayout->addWidget(dateOk, 3, 0);
-  dateLayout->addWidget(dateCancel, 3, 1);
-  dateFrame_->resize(dateFrame_->sizeHint().expandedTo(QSize(Px(3600), Px(1900))));
-  connect(dateOk, &QPushButton::clicked, this, [this] {
-    model_.AcceptDate(dateBox_->text().toStdString());
-    Redraw();
-  });
-  connect(dateCancel, &QPushButton::clicked, this, [this] {
-    model_.CancelDate();
-    Redraw();
-  });
+  binding_.CreateDateBox(
+      QStringLiteral("月日の入力"),
+      {QStringLiteral("月日を入力して下さい。"), QStringLiteral("例． 1994年1月1日：19940101")},
+      QSize(Px(3600), Px(1900)));
 
   // The minor-item box.
   binding_.CreateMinorItemBox(QStringLiteral("ＯＫ(&O)"), QStringLiteral("cmd_syo"), 16, Px(3600),
@@ -233,14 +210,10 @@ bool AccountEditorScreen::eventFilter(QObject* watched, QEvent* event) {
 
   if (std::optional<bool> handled = binding_.FilterEvent(watched, event)) return *handled;
 
-  if (type == QEvent::KeyPress &&
-      (watched == dateBox_ || watched == rangeStartBox_ || watched == rangeEndBox_)) {
+  if (type == QEvent::KeyPress && (watched == rangeStartBox_ || watched == rangeEndBox_)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (!IsEnterKey(key) && key != Qt::Key_Escape) return false;
-    const bool enter = IsEnterKey(key);
-    if (watched == dateBox_) {
-      enter ? model_.AcceptDate(dateBox_->text().toStdString()) : model_.CancelDate();
-    } else if (enter) {
+    if (IsEnterKey(key)) {
       model_.ExportRange(rangeStartBox_->text().toStdString(), rangeEndBox_->text().toStdString());
     } else {
       model_.CancelExport();
@@ -271,22 +244,10 @@ void AccountEditorScreen::Redraw() {
   binding_.ShowScroll();
   binding_.ShowPickLists();
 
-  if (model_.DateBoxVisible() && !dateFrame_->isVisible()) {
-    dateBox_->setText(Q(model_.DateText()));
-    if (model_.DateTextSelected()) {
-      dateBox_->selectAll();
-    } else {
-      dateBox_->setCursorPosition(dateBox_->text().size());
-    }
-    dateFrame_->raise();
-  }
   // The boxes open beside the row being edited, the range box beside the current row.
-  const int row = model_.Cursor().Row();
-  if (model_.DateBoxVisible()) {
-    PlaceBesideRow(dateFrame_, ledgerGrid_, row, binding_.ColumnLeft(kAccountDateColumn));
-  }
-  dateFrame_->setVisible(model_.DateBoxVisible());
+  binding_.ShowDateBox(binding_.ColumnLeft(kAccountDateColumn));
   binding_.ShowMinorItemBox();
+  const int row = model_.Cursor().Row();
   if (model_.RangeBoxVisible() && !rangeFrame_->isVisible()) {
     PlaceBesideRow(rangeFrame_, ledgerGrid_, row, binding_.ColumnLeft(kAccountDateColumn));
     rangeFrame_->raise();

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "accounts/account_editor_model.h"
-#include "session/ledger_grid_binding.h"
+#include "session/grid_binding.h"
 #include "session/ledger_screen.h"
 
 class QAction;
@@ -46,14 +46,12 @@ class AccountEditorScreen : public LedgerScreen, private AccountEditorView {
 
   ScreenContext& context_;
   AccountEditorModel model_;
-  LedgerGridBinding binding_;
+  GridBinding binding_;
 
   QMenuBar* menuBar_ = nullptr;
   std::array<QAction*, kAccountCount> accountActions_{};
   QLabel* accountNameLabel_ = nullptr;
   QTableWidget* ledgerGrid_ = nullptr;
-  QGroupBox* dateFrame_ = nullptr;
-  QLineEdit* dateBox_ = nullptr;
   QGroupBox* rangeFrame_ = nullptr;
   QLineEdit* rangeStartBox_ = nullptr;
   QLineEdit* rangeEndBox_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "session/japanese_font.h"
+#include "session/qt_text.h"
 #include "session/screen_context.h"
 
 namespace mirubo {
@@ -18,8 +19,6 @@ namespace mirubo {
 namespace {
 
 constexpr int kPanelRows = 3;  // the account panels fill five columns of three
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QLabel* ValueLabel(const QString& name, const std::string& text, QWidget* parent) {
   auto* label = new QLabel(Q(text), parent);

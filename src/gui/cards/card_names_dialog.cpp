@@ -12,6 +12,8 @@
 
 #include "session/byte_limited_text.h"
 #include "session/dialog_frame.h"
+#include "session/entry_keys.h"
+#include "session/qt_text.h"
 #include "session/row_box.h"
 #include "session/screen_context.h"
 #include "session/session.h"
@@ -25,8 +27,6 @@ constexpr int kPlaceDownTwips = 510;
 constexpr int kPlaceRightTwips = 2000;
 constexpr int kRowTwips = 270;
 constexpr int kMargin = 120;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -153,14 +153,8 @@ bool CardNamesDialog::eventFilter(QObject* watched, QEvent* event) {
       Redraw();
     }
     if (type != QEvent::KeyPress) return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    std::optional<ListKey> action;
-    if (IsEnterKey(key)) action = ListKey::kEnter;
-    if (key == Qt::Key_Escape) action = ListKey::kEscape;
-    if (key == Qt::Key_Up) action = ListKey::kUp;
-    if (key == Qt::Key_Down) action = ListKey::kDown;
-    if (key == Qt::Key_Right) action = ListKey::kRight;
-    if (!action) return false;
+    const std::optional<ListKey> action = ListKeyOf(static_cast<QKeyEvent*>(event)->key());
+    if (!action || *action == ListKey::kLeft) return false;
     model_.AccountKeyPressed(*action);
     Redraw();
     return true;

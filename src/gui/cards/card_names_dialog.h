@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "cards/card_names_model.h"
-#include "session/ledger_grid_binding.h"
+#include "session/grid_binding.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -40,7 +40,7 @@ class CardNamesDialog : public QDialog {
   int Px(int twips) const;
 
   CardNamesModel model_;
-  LedgerGridBinding binding_;
+  GridBinding binding_;
 
   QTableWidget* cardGrid_ = nullptr;
   QGroupBox* nameBox_ = nullptr;  // frm_card_name

@@ -12,8 +12,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "session/row_box.h"
 #include "session/entry_keys.h"
+#include "session/qt_text.h"
+#include "session/row_box.h"
 #include "session/screen_context.h"
 #include "session/session.h"
 #include "session/window_placement.h"
@@ -30,8 +31,6 @@ constexpr int kRowTwips = 270;
 constexpr int kGridTwips = 9100 + 200;  // with its vertical scroll bar
 constexpr int kListWidth = 2000;
 constexpr int kItemChars = 12;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -125,41 +124,16 @@ void CardPurchasesScreen::BuildControls() {
   binding_.CreateMinorItemBox(QStringLiteral("ＯＫ(&O)"), QStringLiteral("cmd_syokmk"), kItemChars,
                               Px(3600), Px(1000), kPurchaseMinorColumn, kNameFieldBytes);
 
-  const TextRowBox date =
-      CreateTextRowBox(this,
-                       {.title = QString::fromUtf8(kPurchaseDateCaption),
-                        .objectName = QStringLiteral("frm_yymmdd"),
-                        .prompts = {QStringLiteral("月日を入力して下さい。"),
-                                    QStringLiteral("例．1994年 1月1日：19940101")},
-                        .textName = QStringLiteral("txt_yymmdd"),
-                        .maxLength = 8,
-                        .okName = QStringLiteral("cmd_yymmdd_ok_0"),
-                        .cancelName = QStringLiteral("cmd_yymmdd_ok_1"),
-                        .size = QSize(Px(3600), Px(1900))},
-                       this);
-  dateBox_ = date.box;
-  dateText_ = date.text;
-  connect(date.ok, &QPushButton::clicked, this, [this] {
-    model_.AcceptDate(dateText_->text().toStdString());
-    Redraw();
-  });
-  connect(date.cancel, &QPushButton::clicked, this, [this] {
-    model_.CancelDate();
-    Redraw();
-  });
+  binding_.CreateDateBox(
+      QString::fromUtf8(kPurchaseDateCaption),
+      {QStringLiteral("月日を入力して下さい。"), QStringLiteral("例．1994年 1月1日：19940101")},
+      QSize(Px(3600), Px(1900)));
 }
 
 // ---- events ----
 
 bool CardPurchasesScreen::eventFilter(QObject* watched, QEvent* event) {
   if (std::optional<bool> handled = binding_.FilterEvent(watched, event)) return *handled;
-  if (event->type() == QEvent::KeyPress && watched == dateText_) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (!IsEnterKey(key) && key != Qt::Key_Escape) return false;
-    IsEnterKey(key) ? model_.AcceptDate(dateText_->text().toStdString()) : model_.CancelDate();
-    Redraw();
-    return true;
-  }
   return LedgerScreen::eventFilter(watched, event);
 }
 
@@ -182,22 +156,12 @@ void CardPurchasesScreen::Redraw() {
   binding_.ShowPickLists();
   binding_.ShowMinorItemBox();
 
-  const int row = model_.Cursor().Row();
-  if (model_.DateBoxVisible() && !dateBox_->isVisible()) {
-    dateBox_->setTitle(QString::fromUtf8(model_.DateBoxCaption()));
-    dateText_->setText(Q(model_.DateText()));
-    if (model_.DateTextSelected()) {
-      dateText_->selectAll();
-    } else {
-      dateText_->setCursorPosition(dateText_->text().size());
-    }
-    const int column = model_.Cursor().Column() == kPurchaseDebitDateColumn
-                           ? binding_.ColumnLeft(kPurchaseDebitDateColumn) - dateBox_->width() / 2
-                           : binding_.ColumnLeft(1);
-    PlaceBesideRow(dateBox_, purchaseGrid_, row, column);
-    dateBox_->raise();
-  }
-  dateBox_->setVisible(model_.DateBoxVisible());
+  // The debit date's box stands centred under its column's left edge.
+  const int dateLeft =
+      model_.Cursor().Column() == kPurchaseDebitDateColumn
+          ? binding_.ColumnLeft(kPurchaseDebitDateColumn) - binding_.DateBox()->width() / 2
+          : binding_.ColumnLeft(1);
+  binding_.ShowDateBox(dateLeft, QString::fromUtf8(model_.DateBoxCaption()));
 
   cardLabel_->setText(Q(model_.CardLabelText()));
   for (int i = 0; i < kCardCount; ++i) {

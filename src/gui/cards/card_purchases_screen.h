@@ -3,7 +3,7 @@
 #include <array>
 
 #include "cards/card_purchases_model.h"
-#include "session/ledger_grid_binding.h"
+#include "session/grid_binding.h"
 #include "session/ledger_screen.h"
 
 class QAction;
@@ -46,14 +46,12 @@ class CardPurchasesScreen : public LedgerScreen {
 
   ScreenContext& context_;
   CardPurchasesModel model_;
-  LedgerGridBinding binding_;
+  GridBinding binding_;
 
   QMenuBar* menuBar_ = nullptr;
   std::array<QAction*, kCardCount> cardActions_{};
   QLabel* cardLabel_ = nullptr;  // lbl_card_name
   QTableWidget* purchaseGrid_ = nullptr;
-  QGroupBox* dateBox_ = nullptr;   // frm_yymmdd
-  QLineEdit* dateText_ = nullptr;  // txt_yymmdd
 };
 
 }  // namespace mirubo

@@ -24,6 +24,7 @@
 
 #include "cash/display_date_dialog.h"
 #include "session/number_cells.h"
+#include "session/qt_text.h"
 #include "session/screen_context.h"
 #include "session/session.h"
 #include "session/window_placement.h"
@@ -46,8 +47,6 @@ constexpr int kMinorBoxHeight = 1000;
 constexpr QKeyCombination kPreviousDayKey = Qt::CTRL | Qt::Key_Left;
 constexpr QKeyCombination kNextDayKey = Qt::CTRL | Qt::Key_Right;
 constexpr QKeyCombination kDisplayDateKey = Qt::CTRL | Qt::Key_D;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -193,13 +192,6 @@ void CashEditorScreen::BuildControls() {
   const int rowHeight = binding_.RowHeight();
   const int frame = 2 * entryGrid_->frameWidth();
   const int headerHeight = binding_.HeaderHeight();
-  connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
-    // After the header has finished with the click; the prompt it may open is modal.
-    QTimer::singleShot(0, this, [this, column] {
-      model_.HeaderClicked(column);
-      Redraw();
-    });
-  });
 
   // Grid2: the day's totals under the amount columns.
   dayTotalsGrid_ = new QTableWidget(1, 2, this);

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "cash/cash_editor_model.h"
-#include "session/ledger_grid_binding.h"
+#include "session/grid_binding.h"
 #include "session/ledger_screen.h"
 
 class QAction;
@@ -56,7 +56,7 @@ class CashEditorScreen : public LedgerScreen, private CashEditorView {
 
   ScreenContext& context_;
   CashEditorModel model_;
-  LedgerGridBinding binding_;
+  GridBinding binding_;
   MemoWindow* memo_ = nullptr;  // a top-level window of its own, deleted with the screen
   ClipboardWindow* clipboard_ = nullptr;
 

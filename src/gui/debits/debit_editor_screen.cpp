@@ -12,8 +12,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "session/row_box.h"
 #include "session/entry_keys.h"
+#include "session/qt_text.h"
+#include "session/row_box.h"
 #include "session/screen_context.h"
 #include "session/session.h"
 #include "session/window_placement.h"
@@ -28,8 +29,6 @@ constexpr int kGridTop = 300;
 constexpr int kRowTwips = 270;
 constexpr int kListWidth = 2000;
 constexpr int kItemChars = 12;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -96,11 +95,6 @@ void DebitEditorScreen::BuildControls() {
   binding_.PlaceGrid(Px(kGridLeft), Px(kGridTop), Px(gridWidth), kDebitGridRows);
   // A click on the header "No." selects every row, so the delete prompt asks for them all.
   debitGrid_->horizontalHeader()->setSectionsClickable(true);
-  connect(debitGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-    if (section != 0) return;
-    model_.HeaderNumberClicked();
-    Redraw();
-  });
 
   const int listTop = Px(kGridTop) + binding_.HeaderHeight();
   binding_.CreatePickLists(

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "debits/debit_editor_model.h"
-#include "session/ledger_grid_binding.h"
+#include "session/grid_binding.h"
 #include "session/ledger_screen.h"
 
 class QGroupBox;
@@ -40,7 +40,7 @@ class DebitEditorScreen : public LedgerScreen {
 
   ScreenContext& context_;
   DebitEditorModel model_;
-  LedgerGridBinding binding_;
+  GridBinding binding_;
 
   QMenuBar* menuBar_ = nullptr;
   QTableWidget* debitGrid_ = nullptr;

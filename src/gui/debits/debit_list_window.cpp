@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <algorithm>
 
+#include "session/qt_text.h"
 #include "session/screen_context.h"
 #include "session/window_placement.h"
 
@@ -26,8 +27,6 @@ constexpr int kVisibleRows = 16;
 constexpr int kScrollBarTwips = 300;
 constexpr int kColumnTwips[kDebitListColumns] = {500, 1300, 2900, 1100, 1500, 1400, 6600};
 const QColor kWarningInk(176, 0, 0);
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 const char* ObjectNameOf(DebitListModel::Kind kind) {
   return kind == DebitListModel::Kind::kUpcoming ? "HikiotosiYotei" : "KidouHikiotosi";

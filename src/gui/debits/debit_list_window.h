@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "debits/debit_list_model.h"
-#include "session/ledger_grid_binding.h"
+#include "session/grid_binding.h"
 
 class QCheckBox;
 class QLabel;
@@ -37,7 +37,7 @@ class DebitListWindow : public QDialog {
 
   ScreenContext& context_;
   DebitListModel model_;
-  LedgerGridBinding binding_;
+  GridBinding binding_;
   QTableWidget* grid_ = nullptr;
   QLabel* summary_ = nullptr;
   QCheckBox* atStartUp_ = nullptr;

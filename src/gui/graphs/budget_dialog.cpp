@@ -14,40 +14,44 @@
 
 #include "session/dialog_frame.h"
 #include "session/entry_keys.h"
-#include "session/number_cells.h"
+#include "session/qt_text.h"
+#include "session/row_box.h"
 #include "session/screen_context.h"
 #include "session/window_placement.h"
 
 namespace mirubo {
-namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
-
-BudgetDialog::BudgetDialog(ScreenContext& context, const MonthExpenseTotals& totals,
-                           int labelMonth, QWidget* parent)
-    : QDialog(parent), model_(context.session, context.dialogs, totals, labelMonth) {
+BudgetDialog::BudgetDialog(ScreenContext& context, const MonthExpenseTotals& totals, int labelMonth,
+                           QWidget* parent)
+    : QDialog(parent),
+      model_(context.session, context.dialogs, totals, labelMonth),
+      binding_(this, model_, [this] { Redraw(); }) {
   setObjectName("YOSAN");
   setWindowTitle("予算設定");
 
+  model_.SetRedraw([this] { Redraw(); });
+  model_.Load();
   // Row 0 of the grid is its header; widget rows 0 to 17 are the model's rows 1 to 18.
-  grid_ = new QTableWidget(BudgetModel::kGridRows - 1, BudgetModel::kGridColumns, this);
-  DrawNumbersUnpadded(grid_);
-  grid_->setObjectName("Grid1");
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  grid_->verticalHeader()->hide();
-  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid_ = binding_.CreateGrid(
+      BudgetModel::kGridRows - 1, std::vector<int>(BudgetModel::kGridColumns, 0),
+      {true, false, true, true, true, true, false}, fontMetrics().height() + 6);
+  // The arrows and Tab move the current cell; the screen has no scrolling.
+  grid_->setTabKeyNavigation(true);
   grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid_->setWordWrap(false);
-  grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-  grid_->setFixedHeight(grid_->horizontalHeader()->sizeHint().height() +
-                        (BudgetModel::kGridRows - 1) * grid_->verticalHeader()->defaultSectionSize() +
+  grid_->setFixedHeight(binding_.HeaderHeight() +
+                        (BudgetModel::kGridRows - 1) * binding_.RowHeight() +
                         2 * grid_->frameWidth());
-  grid_->installEventFilter(this);
+  // Each column is as wide as its header needs, at least its width in points: a header such as
+  // "12月度   実  績" is never cut, whatever the font.
+  int width = 0;
+  const QFontMetrics headerFont(grid_->horizontalHeader()->font());
+  for (int c = 0; c < BudgetModel::kGridColumns; ++c) {
+    const int column = std::max(Points(BudgetModel::ColumnWidths()[c]),
+                                headerFont.horizontalAdvance(Q(model_.GridText(0, c))) + Points(8));
+    grid_->setColumnWidth(c, column);
+    width += column;
+  }
+  grid_->setFixedWidth(width + 2 * grid_->frameWidth());
 
   list_ = new QListWidget(this);
   list_->setObjectName("List1");
@@ -89,15 +93,6 @@ BudgetDialog::BudgetDialog(ScreenContext& context, const MonthExpenseTotals& tot
   setWindowFlag(Qt::WindowCloseButtonHint, false);
   setWindowFlag(Qt::WindowSystemMenuHint, false);
 
-  connect(grid_, &QTableWidget::cellClicked, this,
-          [this](int row, int column) { ClickCell(row + 1, column); });
-  // The arrow keys (and a click) move the current cell; the model follows it. Its own moves
-  // (the chain going on to the next row) come back here unchanged and end nothing.
-  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
-    if (row + 1 == model_.CurrentRow() && column == model_.CurrentColumn()) return;
-    model_.MoveCurrentCell(row + 1, column);
-    Redraw();
-  });
   connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     model_.ChooseListItem(list_->row(item));
     Redraw();
@@ -105,64 +100,26 @@ BudgetDialog::BudgetDialog(ScreenContext& context, const MonthExpenseTotals& tot
   connect(list_, &QListWidget::currentRowChanged, this,
           [this](int row) { model_.ListHighlighted(row); });
 
-  model_.SetRedraw([this] { Redraw(); });
-  model_.Load();
-  QStringList headers;
-  for (const std::string& text : model_.Grid()[0]) headers << Q(text);
-  grid_->setHorizontalHeaderLabels(headers);
-  // Each column is as wide as its header needs, at least its width in points: a header such as
-  // "12月度   実  績" is never cut, whatever the font.
-  int width = 0;
-  const QFontMetrics headerFont(grid_->horizontalHeader()->font());
-  for (int c = 0; c < BudgetModel::kGridColumns; ++c) {
-    const int column = std::max(Points(BudgetModel::ColumnWidths()[c]),
-                                headerFont.horizontalAdvance(headers[c]) + Points(8));
-    grid_->setColumnWidth(c, column);
-    width += column;
-  }
-  grid_->setFixedWidth(width + 2 * grid_->frameWidth());
   for (const std::string& item : model_.ListItems()) list_->addItem(Q(item));
   PlaceAtOffset(this, context.mainWindow, 0, 0);
   Redraw();
-  grid_->setCurrentCell(0, 1);
   grid_->setFocus();
 }
 
 int BudgetDialog::Points(int points) const { return (points * logicalDpiX() + 36) / 72; }
 
-void BudgetDialog::ClickCell(int row, int column) {
-  int first = row;
-  int last = row;
-  const QList<QTableWidgetSelectionRange> ranges = grid_->selectedRanges();
-  if (!ranges.isEmpty()) {
-    first = ranges.front().topRow() + 1;
-    last = ranges.front().bottomRow() + 1;
-  }
-  model_.ClickCell(row, column, first, last);
-  Redraw();
-}
-
 void BudgetDialog::Redraw() {
-  const auto& rows = model_.Grid();
-  for (int r = 1; r < BudgetModel::kGridRows; ++r) {
-    for (int c = 0; c < BudgetModel::kGridColumns; ++c) {
-      QTableWidgetItem* item = grid_->item(r - 1, c);
-      if (item == nullptr) {
-        item = new QTableWidgetItem;
-        if (c == 0 || (c >= 2 && c <= 5)) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid_->setItem(r - 1, c, item);
-      }
-      item->setText(Q(rows[r][c]));
-    }
-  }
+  binding_.BeginRedraw();
+  binding_.ShowGridTexts(BudgetModel::kGridRows - 1);
+  binding_.ShowCurrentCellAndSelection();
   ok_->setDefault(model_.OkIsDefault());
 
   // Where the focus goes when a list or panel closes: back to the grid, never on to the next
   // control of the dialog.
   const bool pickerHadFocus =
       list_->hasFocus() || showButtons_[0]->hasFocus() || showButtons_[1]->hasFocus();
-  const int row = model_.CurrentRow() - 1;
-  const QRect cell = grid_->visualRect(grid_->model()->index(row, model_.CurrentColumn()));
+  const QRect cell =
+      grid_->visualRect(grid_->model()->index(model_.Cursor().Row() - 1, model_.Cursor().Column()));
   const QPoint below = grid_->viewport()->mapTo(this, cell.bottomLeft());
   if (model_.ListVisible()) {
     list_->setGeometry(below.x(), below.y(), Points(110),
@@ -182,7 +139,6 @@ void BudgetDialog::Redraw() {
   } else {
     panel_->hide();
   }
-  grid_->setCurrentCell(row, model_.CurrentColumn());
   if (model_.ListVisible()) {
     list_->setFocus();
   } else if (model_.PanelVisible()) {
@@ -190,27 +146,25 @@ void BudgetDialog::Redraw() {
   } else if (pickerHadFocus || !grid_->hasFocus()) {
     grid_->setFocus();
   }
+  binding_.EndRedraw();
 }
 
 bool BudgetDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (std::optional<bool> handled = binding_.FilterEvent(watched, event)) return *handled;
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
   // Shift, Ctrl, Alt or an input method's mode key alone ends nothing.
   if (IsModeKey(key)) return false;
   if (watched == list_) {
-    std::optional<ListKey> action;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) action = ListKey::kEnter;
-    if (key == Qt::Key_Right) action = ListKey::kRight;
-    if (key == Qt::Key_Up) action = ListKey::kUp;
-    if (key == Qt::Key_Down) action = ListKey::kDown;
-    if (key == Qt::Key_Escape) action = ListKey::kEscape;
-    if (!action) return false;  // Page Up, Home and the like move the highlight as a list does
+    const std::optional<ListKey> action = ListKeyOf(key);
+    // Left does nothing here; Page Up, Home and the like move the highlight as a list does.
+    if (!action || *action == ListKey::kLeft) return false;
     model_.ListKeyPressed(*action);
     Redraw();
     return true;
   }
   if (watched == showButtons_[0] || watched == showButtons_[1]) {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+    if (IsEnterKey(key) || key == Qt::Key_Space) {
       static_cast<QPushButton*>(watched)->click();
       return true;
     }
@@ -221,27 +175,6 @@ bool BudgetDialog::eventFilter(QObject* watched, QEvent* event) {
     model_.KeyOnPanel();
     Redraw();
     return true;
-  }
-  if (watched == grid_) {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      ClickCell(grid_->currentRow() + 1, grid_->currentColumn());
-      return true;
-    }
-    if (key == Qt::Key_Delete) {
-      int first = grid_->currentRow() + 1;
-      int last = first;
-      const QList<QTableWidgetSelectionRange> ranges = grid_->selectedRanges();
-      if (!ranges.isEmpty()) {
-        first = ranges.front().topRow() + 1;
-        last = ranges.front().bottomRow() + 1;
-      }
-      model_.DeleteKey(first, last);
-      Redraw();
-      return true;
-    }
-    model_.KeyOnGrid();
-    Redraw();
-    return false;  // the arrows move the current cell, and the model follows it
   }
   return QDialog::eventFilter(watched, event);
 }

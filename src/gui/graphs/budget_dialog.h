@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "graphs/budget_model.h"
+#include "session/grid_binding.h"
 
 class QFrame;
 class QListWidget;
@@ -13,8 +14,8 @@ namespace mirubo {
 
 struct ScreenContext;
 
-// "予算設定" (YOSAN): binds Grid1, List1, SSPanel1 with cmd_grp(0) and (1), and Command1 to a
-// BudgetModel, modal over the graph window.
+// "予算設定" (YOSAN): binds Grid1 (through the grid binding), List1, SSPanel1 with cmd_grp(0) and
+// (1), and Command1 to a BudgetModel, modal over the graph window.
 class BudgetDialog : public QDialog {
   Q_OBJECT
 
@@ -30,11 +31,11 @@ class BudgetDialog : public QDialog {
   void reject() override;
 
  private:
-  void ClickCell(int row, int column);
   void Redraw();
   int Points(int points) const;
 
   BudgetModel model_;
+  GridBinding binding_;
   QTableWidget* grid_ = nullptr;
   QListWidget* list_ = nullptr;
   QFrame* panel_ = nullptr;

@@ -21,11 +21,10 @@
 #include "graphs/chart_spec.h"
 #include "session/desktop_colours.h"
 #include "session/japanese_font.h"
+#include "session/qt_text.h"
 
 namespace mirubo {
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QFont ChartFont(int pointSize, bool bold = false) {
   QFont font;

@@ -12,14 +12,10 @@
 #include "graphs/month_charts.h"
 #include "session/desktop_colours.h"
 #include "session/hourglass.h"
+#include "session/qt_text.h"
 #include "session/screen_context.h"
 
 namespace mirubo {
-namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 GraphScreen::GraphScreen(ScreenContext& context, QWidget* parent)
     : LedgerScreen(parent), context_(context), model_(context.session, context.dialogs) {

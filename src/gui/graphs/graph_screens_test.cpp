@@ -432,6 +432,7 @@ TEST(BudgetDialogTest, AClickBelowTheRowsLeadsThroughItemAmountAndShowFlag) {
 
   const QRect cell = grid->visualRect(grid->model()->index(4, 2));
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  QApplication::processEvents();  // the click acts once the grid has taken it
   EXPECT_TRUE(list->isVisible());
   QTest::keyClick(list, Qt::Key_Return);
   EXPECT_EQ(grid->item(0, 1)->text(), "食費");
@@ -505,8 +506,8 @@ TEST(BudgetDialogTest, TheKeyboardAloneEntersMovesAndDeletes) {
     QTest::keyClick(grid, key);
     EXPECT_NE(std::pair(grid->currentRow(), grid->currentColumn()), std::pair(row, column))
         << "key " << key;
-    EXPECT_EQ(dialog.Model().CurrentRow(), grid->currentRow() + 1);
-    EXPECT_EQ(dialog.Model().CurrentColumn(), grid->currentColumn());
+    EXPECT_EQ(dialog.Model().Cursor().Row(), grid->currentRow() + 1);
+    EXPECT_EQ(dialog.Model().Cursor().Column(), grid->currentColumn());
   }
   dialogs.messageAnswers.push_back(Dialogs::Answer::kOk);
   grid->setCurrentCell(0, 1);

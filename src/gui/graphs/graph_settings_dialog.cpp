@@ -15,14 +15,13 @@
 #include <QVBoxLayout>
 
 #include "session/dialog_frame.h"
+#include "session/qt_text.h"
 #include "session/screen_context.h"
 #include "session/session.h"
 #include "session/window_placement.h"
 
 namespace mirubo {
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // A frame of two option buttons named `name`(0) and `name`(1).
 QGroupBox* OptionFrame(const QString& frameName, const QString& title, const QString& name,

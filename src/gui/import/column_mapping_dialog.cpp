@@ -12,14 +12,13 @@
 #include <QVBoxLayout>
 
 #include "session/dialogs.h"
+#include "session/qt_text.h"
 #include "session/screen_context.h"
 #include "session/session.h"
 
 namespace mirubo {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QComboBox* Combo(QWidget* parent, const char* name) {
   auto* combo = new QComboBox(parent);

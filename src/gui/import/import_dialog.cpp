@@ -11,6 +11,7 @@
 
 #include "import/column_mapping_dialog.h"
 #include "session/dialog_frame.h"
+#include "session/qt_text.h"
 #include "session/screen_context.h"
 #include "session/session.h"
 #include "session/window_placement.h"
@@ -27,8 +28,6 @@ constexpr int kScrollBarTwips = 300;
 constexpr int kListWidthTwips = 1600;
 constexpr int kColumnTwips[kImportGridColumns] = {500,  1200, 2600, 1000, 1000,
                                                   1300, 1500, 2000, 500,  2400};
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "import/import_preview_model.h"
-#include "session/ledger_grid_binding.h"
+#include "session/grid_binding.h"
 
 class QCheckBox;
 class QComboBox;
@@ -39,7 +39,7 @@ class ImportDialog : public QDialog {
   int Px(int twips) const;
 
   ImportPreviewModel model_;
-  LedgerGridBinding binding_;
+  GridBinding binding_;
   QLabel* statement_ = nullptr;
   QComboBox* target_ = nullptr;
   QTableWidget* grid_ = nullptr;

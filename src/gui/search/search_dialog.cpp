@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include "session/dialog_frame.h"
+#include "session/qt_text.h"
 #include "session/row_box.h"
 #include "session/screen_context.h"
 #include "session/session.h"
@@ -28,8 +29,6 @@ constexpr int kVisibleRows = 18;
 constexpr int kHistoryWidthTwips = 3600;
 constexpr int kScrollBarTwips = 300;  // room for the grid's scroll bar beside its columns
 constexpr int kColumnTwips[kSearchGridColumns] = {600, 1500, 1300, 1200, 1200, 1900, 1100, 1100};
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 void Fill(QComboBox* combo, const std::vector<std::string>& items) {
   if (combo->count() == static_cast<int>(items.size())) {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "search/search_model.h"
-#include "session/ledger_grid_binding.h"
+#include "session/grid_binding.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -42,7 +42,7 @@ class SearchDialog : public QDialog {
   int Px(int twips) const;
 
   SearchModel model_;
-  LedgerGridBinding binding_;
+  GridBinding binding_;
   QLineEdit* text_ = nullptr;    // txt_kensaku
   QLineEdit* from_ = nullptr;    // txt_from
   QLineEdit* to_ = nullptr;      // txt_to

@@ -53,4 +53,24 @@ bool EndsEntryAtWindow(const QWidget* window, const QKeyEvent* event) {
   return focus == nullptr || focus == window;
 }
 
+std::optional<ListKey> ListKeyOf(int key) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return ListKey::kEnter;
+    case Qt::Key_Right:
+      return ListKey::kRight;
+    case Qt::Key_Left:
+      return ListKey::kLeft;
+    case Qt::Key_Up:
+      return ListKey::kUp;
+    case Qt::Key_Down:
+      return ListKey::kDown;
+    case Qt::Key_Escape:
+      return ListKey::kEscape;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace mirubo

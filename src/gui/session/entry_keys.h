@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "session/pick_list.h"
+
 class QKeyEvent;
 class QWidget;
 
@@ -16,5 +20,9 @@ bool IsModeKey(int key);
 // button of the window left unhandled (Shift in the minor-item box, Up in a date box) has come up
 // from there and ends nothing, so what is being typed is never thrown away; nor does a mode key.
 bool EndsEntryAtWindow(const QWidget* window, const QKeyEvent* event);
+
+// What a key does in a pick list (Enter, the arrows, Esc); nothing for a key the list handles as a
+// list does.
+std::optional<ListKey> ListKeyOf(int key);
 
 }  // namespace mirubo

@@ -7,10 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -18,7 +16,6 @@
 
 #include "session/dialog_frame.h"
 #include "session/entry_keys.h"
-#include "session/grid_drag.h"
 #include "session/screen_context.h"
 #include "session/session.h"
 #include "session/window_placement.h"
@@ -35,7 +32,9 @@ int FrameIndex(AnniversarySettingsModel::Frame frame) { return static_cast<int>(
 }  // namespace
 
 AnniversarySettingsDialog::AnniversarySettingsDialog(ScreenContext& context, QWidget* parent)
-    : QDialog(parent), model_(context.session, context.dialogs) {
+    : QDialog(parent),
+      model_(context.session, context.dialogs),
+      binding_(this, model_, [this] { Redraw(); }) {
   setObjectName("today_setutei");
   setWindowTitle(AnniversarySettingsModel::kCaption);
 
@@ -104,59 +103,20 @@ AnniversarySettingsDialog::AnniversarySettingsDialog(ScreenContext& context, QWi
 }
 
 QWidget* AnniversarySettingsDialog::BuildGrid() {
-  entryGrid_ = new QTableWidget(kDataRows, AnniversarySettingsModel::kColumns, this);
-  entryGrid_->setObjectName("Grid1");
-  entryGrid_->verticalHeader()->hide();
-  entryGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // The model keeps the selection; the grid only draws it.
-  entryGrid_->setSelectionMode(QAbstractItemView::NoSelection);
-  entryGrid_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  entryGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  entryGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  entryGrid_->setWordWrap(false);
-  entryGrid_->setTabKeyNavigation(false);
-  QHeaderView* header = entryGrid_->horizontalHeader();
-  header->setSectionResizeMode(QHeaderView::Fixed);
-  header->setHighlightSections(false);
-  header->setSectionsClickable(false);
-  const int rowHeight =
-      std::max(TwipsToPixels(this, kRowHeightTwips), entryGrid_->fontMetrics().height() + 4);
-  entryGrid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  entryGrid_->verticalHeader()->setDefaultSectionSize(rowHeight);
-
-  const QColor fixedColumn = palette().color(QPalette::Button);
-  for (int r = 0; r < kDataRows; ++r) {
-    for (int c = 0; c < AnniversarySettingsModel::kColumns; ++c) {
-      auto* item = new QTableWidgetItem;
-      item->setTextAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-      if (c == 0) item->setBackground(fixedColumn);
-      entryGrid_->setItem(r, c, item);
-    }
+  std::vector<int> widths;
+  for (int c = 0; c < AnniversarySettingsModel::kColumns; ++c) {
+    widths.push_back(TwipsToPixels(this, model_.ColumnWidthTwips(c)));
   }
+  entryGrid_ = binding_.CreateGrid(kDataRows, widths, {}, TwipsToPixels(this, kRowHeightTwips));
+  entryGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  entryGrid_->horizontalHeader()->setSectionsClickable(false);
+  binding_.ShowGridTexts(kDataRows);
   const int width = TwipsToPixels(this, AnniversarySettingsModel::kGridWidthTwips) +
                     2 * entryGrid_->frameWidth() +
                     entryGrid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, entryGrid_);
-  const int height = 2 * entryGrid_->frameWidth() + header->sizeHint().height() +
-                     AnniversarySettingsModel::kVisibleRows * rowHeight;
+  const int height = 2 * entryGrid_->frameWidth() + binding_.HeaderHeight() +
+                     AnniversarySettingsModel::kVisibleRows * binding_.RowHeight();
   entryGrid_->setFixedSize(width, height);
-
-  drag_ = std::make_unique<GridDrag>(entryGrid_, GridDrag::Steps{[this](int row, int column) {
-                                                                   model_.PressCell(row, column);
-                                                                   Redraw();
-                                                                 },
-                                                                 [this](int row, int) {
-                                                                   model_.DragToRow(row);
-                                                                   Redraw();
-                                                                 },
-                                                                 [this] {
-                                                                   model_.ClickCell();
-                                                                   Redraw();
-                                                                 }});
-  entryGrid_->viewport()->installEventFilter(this);
-  entryGrid_->installEventFilter(this);
-  connect(entryGrid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-    if (!redrawing_) model_.ScrollTo(value + 1);
-  });
   return entryGrid_;
 }
 
@@ -251,40 +211,16 @@ void AnniversarySettingsDialog::Escape() {
   }
 }
 
-bool AnniversarySettingsDialog::GridKey(QKeyEvent* key) {
-  if (const std::optional<GridStep> step = ArrowStep(key->key())) {
-    model_.MoveCell(step->rows, step->columns);
-    Redraw();
+bool AnniversarySettingsDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == entryGrid_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    model_.GridOtherKey();
+    Escape();
     return true;
   }
-  switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      model_.ClickCell();
-      break;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      model_.GridOtherKey();
-      return false;  // the focus moves on
-    case Qt::Key_Escape:
-      model_.GridOtherKey();
-      Escape();
-      return true;
-    default:
-      if (IsModeKey(key->key())) return false;
-      model_.GridOtherKey();
-      break;
-  }
-  Redraw();
-  return true;
-}
-
-bool AnniversarySettingsDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (drag_->Filter(watched, event)) return true;
-  if (watched == entryGrid_ && event->type() == QEvent::KeyPress) {
-    return GridKey(static_cast<QKeyEvent*>(event));
-  } else if (watched == inputFrames_[FrameIndex(Frame::kData)].ok &&
-             event->type() == QEvent::FocusIn && model_.frame() == Frame::kData) {
+  if (std::optional<bool> handled = binding_.FilterEvent(watched, event)) return *handled;
+  if (watched == inputFrames_[FrameIndex(Frame::kData)].ok && event->type() == QEvent::FocusIn &&
+      model_.frame() == Frame::kData) {
     model_.DataOk();
     Redraw();
   }
@@ -303,31 +239,15 @@ void AnniversarySettingsDialog::Redraw() {
   }
   tableList_->setCurrentRow(static_cast<int>(model_.shownTable()));
 
-  QStringList labels;
+  binding_.BeginRedraw();
   for (int c = 0; c < AnniversarySettingsModel::kColumns; ++c) {
-    labels << QString::fromStdString(model_.Cell(0, c));
     entryGrid_->setColumnWidth(c, TwipsToPixels(this, model_.ColumnWidthTwips(c)));
   }
-  entryGrid_->setHorizontalHeaderLabels(labels);
-  for (int r = 1; r <= kDataRows; ++r) {
-    for (int c = 0; c < AnniversarySettingsModel::kColumns; ++c) {
-      QTableWidgetItem* item = entryGrid_->item(r - 1, c);
-      const QString text = QString::fromStdString(model_.Cell(r, c));
-      if (item->text() != text) item->setText(text);
-    }
-  }
-  QAbstractItemModel* cells = entryGrid_->model();
-  const int first = model_.selectionFirstRow() - 1;
-  const int last = model_.selectionLastRow() - 1;
-  const int leftColumn = model_.selectionWholeRows() ? 0 : model_.currentColumn();
-  const int rightColumn =
-      model_.selectionWholeRows() ? AnniversarySettingsModel::kColumns - 1 : model_.currentColumn();
-  entryGrid_->selectionModel()->select(
-      QItemSelection(cells->index(first, leftColumn), cells->index(last, rightColumn)),
-      QItemSelectionModel::ClearAndSelect);
-  entryGrid_->selectionModel()->setCurrentIndex(
-      cells->index(model_.currentRow() - 1, model_.currentColumn()), QItemSelectionModel::NoUpdate);
-  entryGrid_->verticalScrollBar()->setValue(model_.topRow() - 1);
+  binding_.ShowHeaderTexts();
+  binding_.ShowGridTexts(kDataRows);
+  binding_.ShowCurrentCellAndSelection();
+  binding_.ShowScroll();
+  binding_.EndRedraw();
 
   const Frame frame = model_.frame();
   frames_->setCurrentIndex(FrameIndex(frame));

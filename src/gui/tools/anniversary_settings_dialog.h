@@ -2,9 +2,8 @@
 
 #include <QDialog>
 #include <array>
-#include <memory>
 
-#include "session/grid_drag.h"
+#include "session/grid_binding.h"
 #include "tools/anniversary_settings_model.h"
 
 class QGroupBox;
@@ -51,11 +50,11 @@ class AnniversarySettingsDialog : public QDialog {
   InputFrame MakeFrame(Frame frame, const char* name, const char* caption,
                        const std::vector<const char*>& labels, const char* textName,
                        const char* buttonName);
-  bool GridKey(QKeyEvent* key);
   void Escape();
   void Redraw();
 
   AnniversarySettingsModel model_;
+  GridBinding binding_;
   std::array<QRadioButton*, 2> options_{};
   QListWidget* tableList_ = nullptr;
   QTableWidget* entryGrid_ = nullptr;
@@ -64,7 +63,6 @@ class AnniversarySettingsDialog : public QDialog {
   QPushButton* add_ = nullptr;
   QPushButton* ok_ = nullptr;
   bool redrawing_ = false;
-  std::unique_ptr<GridDrag> drag_;
   Frame shownFrame_ = Frame::kNone;
 };
 

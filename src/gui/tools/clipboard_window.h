@@ -2,9 +2,8 @@
 
 #include <QWidget>
 #include <functional>
-#include <memory>
 
-#include "session/grid_drag.h"
+#include "session/grid_binding.h"
 #include "storage/records.h"
 #include "tools/clipboard_model.h"
 
@@ -44,17 +43,14 @@ class ClipboardWindow : public QWidget {
 
  private:
   void Redraw();
-  void AfterClick(ClipboardModel::ClickResult result);
   void TakeKeyboard();
   void ReturnToOwner();
 
   ScreenContext& context_;
   ClipboardModel model_;
-  std::function<DayRecord*()> cashDay_;
   std::function<void()> cashDayChanged_;
+  GridBinding binding_;
   QTableWidget* clipGrid_ = nullptr;
-  bool redrawing_ = false;
-  std::unique_ptr<GridDrag> drag_;
 };
 
 }  // namespace mirubo

@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,23 +18,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "session/hourglass.h"
 #include "session/number_cells.h"
+#include "session/qt_text.h"
 #include "session/screen_context.h"
 #include "session/session.h"
 
 namespace mirubo {
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// The hourglass pointer while a listing is built.
-class Hourglass {
- public:
-  Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Hourglass() { QApplication::restoreOverrideCursor(); }
-  Hourglass(const Hourglass&) = delete;
-  Hourglass& operator=(const Hourglass&) = delete;
-};
 
 QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);

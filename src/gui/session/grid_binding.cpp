@@ -1,4 +1,4 @@
-#include "session/ledger_grid_binding.h"
+#include "session/grid_binding.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -20,6 +20,7 @@
 #include "session/entry_keys.h"
 #include "session/focus_applier.h"
 #include "session/number_cells.h"
+#include "session/qt_text.h"
 #include "session/row_box.h"
 #include "storage/records.h"
 
@@ -29,43 +30,19 @@ namespace {
 
 constexpr CashList kLists[] = {CashList::kMajor, CashList::kMiddle, CashList::kAccount};
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-std::optional<ListKey> ListKeyOf(int key) {
-  switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return ListKey::kEnter;
-    case Qt::Key_Right:
-      return ListKey::kRight;
-    case Qt::Key_Left:
-      return ListKey::kLeft;
-    case Qt::Key_Up:
-      return ListKey::kUp;
-    case Qt::Key_Down:
-      return ListKey::kDown;
-    case Qt::Key_Escape:
-      return ListKey::kEscape;
-    default:
-      return std::nullopt;
-  }
-}
-
 }  // namespace
 
-LedgerGridBinding::LedgerGridBinding(QWidget* screen, GridModel& model,
-                                     std::function<void()> redraw)
+GridBinding::GridBinding(QWidget* screen, GridModel& model, std::function<void()> redraw)
     : screen_(screen), model_(model), redraw_(std::move(redraw)) {}
 
-LedgerGridBinding::LedgerGridBinding(QWidget* screen, LedgerEditorModel& model,
-                                     std::function<void()> redraw)
+GridBinding::GridBinding(QWidget* screen, LedgerEditorModel& model, std::function<void()> redraw)
     : screen_(screen), model_(model), editor_(&model), redraw_(std::move(redraw)) {}
 
 // ---- building ----
 
-QTableWidget* LedgerGridBinding::CreateGrid(int rows, const std::vector<int>& columnWidths,
-                                            const std::vector<bool>& numberColumns, int rowHeight,
-                                            const std::vector<QString>& widestTexts) {
+QTableWidget* GridBinding::CreateGrid(int rows, const std::vector<int>& columnWidths,
+                                      const std::vector<bool>& numberColumns, int rowHeight,
+                                      const std::vector<QString>& widestTexts) {
   const int columns = static_cast<int>(columnWidths.size());
   numberColumns_ = numberColumns;
   numberColumns_.resize(columns, false);
@@ -103,35 +80,57 @@ QTableWidget* LedgerGridBinding::CreateGrid(int rows, const std::vector<int>& co
   grid_->verticalHeader()->setDefaultSectionSize(rowHeight_);
   grid_->installEventFilter(screen_);
   grid_->viewport()->installEventFilter(screen_);
+  if (model_.ModelSelects()) {
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    drag_ = std::make_unique<GridDrag>(grid_, GridDrag::Steps{[this](int row, int column) {
+                                                                model_.PressCell(row, column);
+                                                                redraw_();
+                                                              },
+                                                              [this](int row, int column) {
+                                                                model_.DragToCell(row, column);
+                                                                redraw_();
+                                                              },
+                                                              [this] {
+                                                                model_.ReleaseCell();
+                                                                redraw_();
+                                                              }});
+    QObject::connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, screen_,
+                     [this](int value) {
+                       if (!redrawing_) model_.GridScrolled(value + 1);
+                     });
+  }
+  QObject::connect(header, &QHeaderView::sectionClicked, screen_, [this](int column) {
+    model_.HeaderClicked(column);
+    redraw_();
+  });
   QObject::connect(grid_->verticalScrollBar(), &QScrollBar::rangeChanged, screen_,
                    [this] { ApplyPendingScroll(); });
   // The user's own scrolling wins over a row still waiting to be shown.
   QObject::connect(grid_->verticalScrollBar(), &QScrollBar::actionTriggered, screen_,
                    [this] { pendingTopRow_ = -1; });
   QObject::connect(grid_, &QTableWidget::currentCellChanged, screen_, [this](int row, int column) {
-    if (!redrawing_ && row >= 0 && column >= 0) model_.MoveCurrentCell(row + 1, column);
+    if (!redrawing_ && !model_.ModelSelects() && row >= 0 && column >= 0) {
+      model_.MoveCurrentCell(row + 1, column);
+    }
   });
   return grid_;
 }
 
-void LedgerGridBinding::PlaceGrid(int left, int top, int width, int visibleRows) {
+void GridBinding::PlaceGrid(int left, int top, int width, int visibleRows) {
   const int frame = 2 * grid_->frameWidth();
   grid_->setGeometry(left, top, width + widthGrowth_ + frame,
                      HeaderHeight() + visibleRows * rowHeight_ + frame);
 }
 
-int LedgerGridBinding::ColumnLeft(int column) const {
+int GridBinding::ColumnLeft(int column) const {
   int left = grid_->x() + grid_->frameWidth();
   for (int c = 0; c < column; ++c) left += grid_->columnWidth(c);
   return left;
 }
 
-int LedgerGridBinding::HeaderHeight() const {
-  return grid_->horizontalHeader()->sizeHint().height();
-}
+int GridBinding::HeaderHeight() const { return grid_->horizontalHeader()->sizeHint().height(); }
 
-void LedgerGridBinding::CreatePickLists(const std::array<int, 3>& lefts, int top, int width,
-                                        int height) {
+void GridBinding::CreatePickLists(const std::array<int, 3>& lefts, int top, int width, int height) {
   for (int i = 0; i < 3; ++i) {
     auto* list = new QListWidget(screen_);
     list->setObjectName(QStringLiteral("List%1").arg(i + 1));
@@ -153,9 +152,8 @@ void LedgerGridBinding::CreatePickLists(const std::array<int, 3>& lefts, int top
   }
 }
 
-void LedgerGridBinding::CreateMinorItemBox(const QString& okCaption, const QString& okName,
-                                           int maxLength, int width, int height, int minorColumn,
-                                           size_t fieldBytes) {
+void GridBinding::CreateMinorItemBox(const QString& okCaption, const QString& okName, int maxLength,
+                                     int width, int height, int minorColumn, size_t fieldBytes) {
   minorBox_ = CreateRowBox(screen_, QStringLiteral("小項目"), QStringLiteral("frm_syokmk"));
   minorColumn_ = minorColumn;
   minorText_ = new QLineEdit(minorBox_);
@@ -177,7 +175,31 @@ void LedgerGridBinding::CreateMinorItemBox(const QString& okCaption, const QStri
   });
 }
 
-QListWidget* LedgerGridBinding::List(CashList list) const {
+void GridBinding::CreateDateBox(const QString& title, const QStringList& prompts, QSize size) {
+  const TextRowBox date = CreateTextRowBox(screen_,
+                                           {.title = title,
+                                            .objectName = QStringLiteral("frm_yymmdd"),
+                                            .prompts = prompts,
+                                            .textName = QStringLiteral("txt_yymmdd"),
+                                            .maxLength = 8,
+                                            .okName = QStringLiteral("cmd_yymmdd_ok_0"),
+                                            .cancelName = QStringLiteral("cmd_yymmdd_ok_1"),
+                                            .size = size},
+                                           screen_);
+  date.box->resize(date.box->sizeHint().expandedTo(size));
+  dateBox_ = date.box;
+  dateText_ = date.text;
+  QObject::connect(date.ok, &QPushButton::clicked, screen_, [this] {
+    editor_->AcceptDate(dateText_->text().toStdString());
+    redraw_();
+  });
+  QObject::connect(date.cancel, &QPushButton::clicked, screen_, [this] {
+    editor_->CancelDate();
+    redraw_();
+  });
+}
+
+QListWidget* GridBinding::List(CashList list) const {
   switch (list) {
     case CashList::kMajor:
       return lists_[0];
@@ -191,7 +213,7 @@ QListWidget* LedgerGridBinding::List(CashList list) const {
 
 // ---- events ----
 
-std::optional<bool> LedgerGridBinding::FilterGridMouse(QEvent* event) {
+std::optional<bool> GridBinding::FilterGridMouse(QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);
@@ -220,9 +242,10 @@ std::optional<bool> LedgerGridBinding::FilterGridMouse(QEvent* event) {
   return false;
 }
 
-std::optional<bool> LedgerGridBinding::FilterEvent(QObject* watched, QEvent* event) {
+std::optional<bool> GridBinding::FilterEvent(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
 
+  if (drag_ != nullptr && drag_->Filter(watched, event)) return true;
   if (grid_ != nullptr && watched == grid_->viewport()) return FilterGridMouse(event);
 
   // A view being shown scrolls to its current cell; the grid shows the model's top row instead,
@@ -236,19 +259,7 @@ std::optional<bool> LedgerGridBinding::FilterEvent(QObject* watched, QEvent* eve
   }
 
   if (watched == grid_ && type == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (IsEnterKey(key)) {
-      const QList<QTableWidgetSelectionRange> ranges = grid_->selectedRanges();
-      if (!ranges.isEmpty()) model_.SelectRows(ranges[0].topRow() + 1, ranges[0].bottomRow() + 1);
-      model_.GridEnter(std::max(grid_->currentRow(), 0) + 1, std::max(grid_->currentColumn(), 0));
-      redraw_();
-      return true;
-    }
-    if (!IsModeKey(key)) {
-      model_.GridOtherKey();
-      redraw_();
-    }
-    return false;
+    return FilterGridKey(static_cast<QKeyEvent*>(event));
   }
 
   for (int i = 0; i < 3; ++i) {
@@ -275,6 +286,18 @@ std::optional<bool> LedgerGridBinding::FilterEvent(QObject* watched, QEvent* eve
     return false;
   }
 
+  if (dateText_ != nullptr && watched == dateText_ && type == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (!IsEnterKey(key) && key != Qt::Key_Escape) return false;
+    if (IsEnterKey(key)) {
+      editor_->AcceptDate(dateText_->text().toStdString());
+    } else {
+      editor_->CancelDate();
+    }
+    redraw_();
+    return true;
+  }
+
   if (minorOk_ != nullptr && watched == minorOk_ && type == QEvent::FocusIn && !redrawing_ &&
       editor_->MinorBoxVisible()) {
     // Tabbing onto OK confirms the minor item as pressing it does.
@@ -284,7 +307,52 @@ std::optional<bool> LedgerGridBinding::FilterEvent(QObject* watched, QEvent* eve
   return std::nullopt;
 }
 
-bool LedgerGridBinding::ListKey(CashList list, int key) {
+bool GridBinding::FilterGridKey(QKeyEvent* event) {
+  const int key = event->key();
+  if (IsModeKey(key)) return false;
+  const bool modelSelects = model_.ModelSelects();
+  if (IsEnterKey(key)) {
+    if (modelSelects) {
+      model_.GridEnter(model_.Cursor().Row(), model_.Cursor().Column());
+    } else {
+      const QList<QTableWidgetSelectionRange> ranges = grid_->selectedRanges();
+      if (!ranges.isEmpty()) model_.SelectRows(ranges[0].topRow() + 1, ranges[0].bottomRow() + 1);
+      model_.GridEnter(std::max(grid_->currentRow(), 0) + 1, std::max(grid_->currentColumn(), 0));
+    }
+    redraw_();
+    return true;
+  }
+  if (key == Qt::Key_Delete) {
+    int first = model_.Cursor().SelectionFirstRow();
+    int last = model_.Cursor().SelectionLastRow();
+    if (!modelSelects) {
+      const QList<QTableWidgetSelectionRange> ranges = grid_->selectedRanges();
+      first = last = std::max(grid_->currentRow(), 0) + 1;
+      if (!ranges.isEmpty()) {
+        first = ranges[0].topRow() + 1;
+        last = ranges[0].bottomRow() + 1;
+      }
+    }
+    if (model_.GridDeleteKey(first, last)) {
+      redraw_();
+      return true;
+    }
+  }
+  if (modelSelects) {
+    if (const std::optional<GridStep> step = ArrowStep(key)) {
+      model_.ArrowKey(step->rows, step->columns, event->modifiers() & Qt::ShiftModifier);
+      redraw_();
+      return true;
+    }
+  }
+  model_.GridOtherKey();
+  const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+  // Tab moves the focus on; the other keys move the grid's own cell unless the model keeps it.
+  if (!modelSelects || !tab) redraw_();
+  return modelSelects && !tab;
+}
+
+bool GridBinding::ListKey(CashList list, int key) {
   const std::optional<mirubo::ListKey> action = ListKeyOf(key);
   if (!action) return false;
   editor_->ListKeyPressed(list, *action);
@@ -292,12 +360,12 @@ bool LedgerGridBinding::ListKey(CashList list, int key) {
   return true;
 }
 
-void LedgerGridBinding::AcceptMinorItem() {
+void GridBinding::AcceptMinorItem() {
   editor_->AcceptMinorItem(minorText_->text().toStdString());
   redraw_();
 }
 
-void LedgerGridBinding::TakeSelection(int row) {
+void GridBinding::TakeSelection(int row) {
   const QList<QTableWidgetSelectionRange> ranges = grid_->selectedRanges();
   if (ranges.isEmpty()) {
     model_.SelectRows(row, row);
@@ -308,7 +376,7 @@ void LedgerGridBinding::TakeSelection(int row) {
 
 // ---- redraw ----
 
-void LedgerGridBinding::ShowGridTexts(int rows) {
+void GridBinding::ShowGridTexts(int rows) {
   if (grid_->rowCount() != rows) grid_->setRowCount(rows);
   const int columns = grid_->columnCount();
   for (int r = 1; r <= rows; ++r) {
@@ -327,32 +395,40 @@ void LedgerGridBinding::ShowGridTexts(int rows) {
   }
 }
 
-void LedgerGridBinding::EndRedraw() {
+void GridBinding::ShowHeaderTexts() {
+  QStringList labels;
+  for (int c = 0; c < grid_->columnCount(); ++c) labels << Q(model_.GridText(0, c));
+  grid_->setHorizontalHeaderLabels(labels);
+}
+
+void GridBinding::EndRedraw() {
   if (std::optional<FocusTarget> focus = model_.TakeFocusRequest()) ApplyFocus(screen_, *focus);
   redrawing_ = false;
 }
 
-void LedgerGridBinding::ShowCurrentCellAndSelection() {
+void GridBinding::ShowCurrentCellAndSelection() {
   const GridCursor& cursor = model_.Cursor();
   const int row = cursor.Row() - 1;
   const int column = cursor.Column();
   if (grid_->currentRow() != row || grid_->currentColumn() != column) {
     grid_->setCurrentCell(row, column, QItemSelectionModel::NoUpdate);
   }
-  const auto selection = std::make_tuple(cursor.SelectionFirstRow(), cursor.SelectionLastRow(),
-                                         column, cursor.SelectionWholeRows());
+  const auto selection =
+      std::make_tuple(cursor.SelectionFirstRow(), cursor.SelectionLastRow(),
+                      cursor.SelectionFirstColumn(), cursor.SelectionLastColumn());
   if (selection == shownSelection_) return;
   shownSelection_ = selection;
-  grid_->clearSelection();
-  const bool whole = cursor.SelectionWholeRows();
-  grid_->setRangeSelected(
-      QTableWidgetSelectionRange(cursor.SelectionFirstRow() - 1, whole ? 0 : column,
-                                 std::min(cursor.SelectionLastRow(), grid_->rowCount()) - 1,
-                                 whole ? grid_->columnCount() - 1 : column),
-      true);
+  const QModelIndex topLeft =
+      grid_->model()->index(cursor.SelectionFirstRow() - 1, cursor.SelectionFirstColumn());
+  const QModelIndex bottomRight =
+      grid_->model()->index(std::min(cursor.SelectionLastRow(), grid_->rowCount()) - 1,
+                            std::min(cursor.SelectionLastColumn(), grid_->columnCount() - 1));
+  // Drawn through the selection model, which a grid that does not select by itself still draws.
+  grid_->selectionModel()->select(QItemSelection(topLeft, bottomRight),
+                                  QItemSelectionModel::ClearAndSelect);
 }
 
-void LedgerGridBinding::ShowScroll() {
+void GridBinding::ShowScroll() {
   const GridCursor& cursor = model_.Cursor();
   if (cursor.ScrollCount() == shownScroll_) return;
   shownScroll_ = cursor.ScrollCount();
@@ -360,7 +436,7 @@ void LedgerGridBinding::ShowScroll() {
   ApplyPendingScroll();
 }
 
-void LedgerGridBinding::ApplyPendingScroll() {
+void GridBinding::ApplyPendingScroll() {
   if (pendingTopRow_ < 0) return;
   QScrollBar* bar = grid_->verticalScrollBar();
   bar->setValue(pendingTopRow_);
@@ -369,7 +445,7 @@ void LedgerGridBinding::ApplyPendingScroll() {
   if (grid_->isVisible() && bar->value() == pendingTopRow_) pendingTopRow_ = -1;
 }
 
-void LedgerGridBinding::ShowPickLists() {
+void GridBinding::ShowPickLists() {
   for (int i = 0; i < 3; ++i) {
     const PickList& pick = editor_->List(kLists[i]);
     QListWidget* list = lists_[i];
@@ -387,7 +463,7 @@ void LedgerGridBinding::ShowPickLists() {
   }
 }
 
-void LedgerGridBinding::ShowMinorItemBox() {
+void GridBinding::ShowMinorItemBox() {
   if (editor_->MinorBoxVisible() && !minorBox_->isVisible()) {
     minorText_->setText(Q(editor_->MinorText()));
     minorText_->selectAll();
@@ -397,6 +473,22 @@ void LedgerGridBinding::ShowMinorItemBox() {
     PlaceBesideRow(minorBox_, grid_, model_.Cursor().Row(), ColumnLeft(minorColumn_));
   }
   minorBox_->setVisible(editor_->MinorBoxVisible());
+}
+
+void GridBinding::ShowDateBox(int left, const QString& title) {
+  const bool visible = editor_->DateBoxVisible();
+  if (visible && !dateBox_->isVisible()) {
+    if (!title.isEmpty()) dateBox_->setTitle(title);
+    dateText_->setText(Q(editor_->DateText()));
+    if (editor_->DateTextSelected()) {
+      dateText_->selectAll();
+    } else {
+      dateText_->setCursorPosition(dateText_->text().size());
+    }
+    dateBox_->raise();
+  }
+  if (visible) PlaceBesideRow(dateBox_, grid_, model_.Cursor().Row(), left);
+  dateBox_->setVisible(visible);
 }
 
 }  // namespace mirubo

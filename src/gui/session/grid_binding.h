@@ -1,16 +1,21 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <vector>
 
+#include "session/grid_drag.h"
 #include "session/grid_model.h"
 #include "session/ledger_editor_model.h"
 
 class QEvent;
+class QKeyEvent;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
@@ -24,19 +29,24 @@ namespace mirubo {
 // The widest amount the ledger grids are to show whole: a hundred million yen less one, negative.
 inline constexpr const char* kWidestGridAmount = "-99,999,999";
 
-// The controls every grid screen shares, bound to its model: the grid `Grid1` (its keys, its
-// clicks and the right button, the current cell, the selection and the scroll position) and, for
-// a ledger editor, the pick lists `List1` to `List3` and the minor-item box `frm_syokmk`. The
-// screen creates them through the binding, hands their events to FilterEvent from its event
-// filter, and redraws them through the Show functions between BeginRedraw and EndRedraw;
-// EndRedraw gives the focus to the control the model asks for.
-class LedgerGridBinding {
+// The one Qt binding of every grid screen (GridModel): the grid `Grid1` (its keys, its clicks and
+// the right button, the current cell, the selection and the scroll position) and, for a ledger
+// editor, the pick lists `List1` to `List3` and the minor-item box `frm_syokmk`. The screen
+// creates them through the binding, hands their events to FilterEvent from its event filter, and
+// redraws them through the Show functions between BeginRedraw and EndRedraw; EndRedraw gives the
+// focus to the control the model asks for.
+//
+// By default the grid makes the selection and the model follows it. For a model that keeps the
+// selection itself (GridModel::ModelSelects) the grid only draws it, and the binding hands the
+// model the presses, drags and releases of the left button and the arrows, with Shift or without;
+// every other key but Tab goes to the model and no further.
+class GridBinding {
  public:
   // `screen` parents the controls and filters their events; `redraw` redraws the whole screen.
   // A grid screen without pick lists.
-  LedgerGridBinding(QWidget* screen, GridModel& model, std::function<void()> redraw);
+  GridBinding(QWidget* screen, GridModel& model, std::function<void()> redraw);
   // A ledger editor: the grid, the pick lists and the minor-item box.
-  LedgerGridBinding(QWidget* screen, LedgerEditorModel& model, std::function<void()> redraw);
+  GridBinding(QWidget* screen, LedgerEditorModel& model, std::function<void()> redraw);
 
   // Grid1 with `rows` data rows under the model's header texts; column c is columnWidths[c]
   // pixels wide, rows are at least rowHeight pixels high. Cells of the columns marked in
@@ -67,7 +77,14 @@ class LedgerGridBinding {
   void CreateMinorItemBox(const QString& okCaption, const QString& okName, int maxLength, int width,
                           int height, int minorColumn, size_t fieldBytes = kMinorItemFieldBytes);
 
+  // The date box `frm_yymmdd` of a ledger editor, `size` pixels or what it needs: `prompts` above
+  // the text box `txt_yymmdd` (YYYYMMDD), "OK(&O)" `cmd_yymmdd_ok_0` and "ｷｬﾝｾﾙ(&C)"
+  // `cmd_yymmdd_ok_1` below it. Enter and OK accept the date, Esc and ｷｬﾝｾﾙ cancel it.
+  void CreateDateBox(const QString& title, const QStringList& prompts, QSize size);
+
   QTableWidget* Grid() const { return grid_; }
+  QGroupBox* DateBox() const { return dateBox_; }
+  QLineEdit* DateText() const { return dateText_; }
   QListWidget* List(CashList list) const;
   QLineEdit* MinorText() const { return minorText_; }
 
@@ -87,13 +104,20 @@ class LedgerGridBinding {
   void ShowCurrentCellAndSelection();
   // Scrolls to the model's first visible row when the model has scrolled since the last call.
   void ShowScroll();
+  // The header texts, for a screen whose headers change (another table shown).
+  void ShowHeaderTexts();
   void ShowPickLists();
   void ShowMinorItemBox();
+  // The date box as the editor has it: opening on its text (selected, or the cursor after it)
+  // and, when `title` is given, under that caption; beside the current row with its left edge at
+  // `left` while it shows.
+  void ShowDateBox(int left, const QString& title = {});
 
  private:
   bool ListKey(CashList list, int key);
   void AcceptMinorItem();
   std::optional<bool> FilterGridMouse(QEvent* event);
+  bool FilterGridKey(QKeyEvent* event);
   // Scrolls to pendingTopRow_ as far as the scroll bar's range allows; keeps it while it does not.
   void ApplyPendingScroll();
 
@@ -112,12 +136,15 @@ class LedgerGridBinding {
   QLineEdit* minorText_ = nullptr;
   QPushButton* minorOk_ = nullptr;
   int minorColumn_ = 0;
+  QGroupBox* dateBox_ = nullptr;
+  QLineEdit* dateText_ = nullptr;
 
-  std::tuple<int, int, int, bool> shownSelection_{-1, -1, -1, false};
+  std::tuple<int, int, int, int> shownSelection_{-1, -1, -1, -1};
   int shownScroll_ = -1;
   int pendingTopRow_ = -1;  // the top row (0-based) still to be scrolled to, -1 for none
-  int pressRow_ = -1;  // the cell the left button went down on, 1-based row
+  int pressRow_ = -1;       // the cell the left button went down on, 1-based row
   int pressColumn_ = -1;
+  std::unique_ptr<GridDrag> drag_;  // a grid whose model keeps the selection
 };
 
 }  // namespace mirubo
