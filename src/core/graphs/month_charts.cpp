@@ -3,11 +3,10 @@
 #include <array>
 #include <vector>
 
-#include "accounts/amount_entry.h"
 #include "graphs/budget_table.h"
-#include "graphs/ledger_source.h"
 #include "graphs/month_totals.h"
 #include "storage/calendar.h"
+#include "storage/field_memo.h"
 #include "storage/ledger_date.h"
 #include "storage/text_helpers.h"
 
@@ -47,16 +46,15 @@ ChartSpec IncomeExpenseChart(const MonthChartInput& in, LedgerSource& source) {
   chartSpec.pointCount = static_cast<int>(days.size());
   chartSpec.seriesCount = 2;
   chartSpec.values = {Zeros(days.size()), Zeros(days.size())};
+  ItemMatcher matcher(in.master);
   std::array<int64_t, 2> cash{};
   for (size_t p = 0; p < days.size(); ++p) {
-    const DayRecord& day = source.Day(days[p]);
-    for (int i = 0; i < UsableDayCount(day); ++i) {
-      const CashEntry& entry = day.entries[i];
-      if (IsTransferItem(entry.majorItem)) continue;
-      const std::array<int64_t, 2> sides = ChartedSides(entry);
+    source.VisitCashLines(days[p], [&](const StoredLine& line) {
+      if (matcher.MajorOf(line).transfer) return;
+      const std::array<int64_t, 2> sides = ChartedSides(line);
       cash[0] += sides[0];
       cash[1] += sides[1];
-    }
+    });
     const auto& account = in.totals.accountRunning[days[p].day];
     chartSpec.values[0][p] = static_cast<double>(cash[0] + account[0]);
     chartSpec.values[1][p] = static_cast<double>(cash[1] + account[1]);
@@ -151,22 +149,22 @@ ChartSpec BudgetChart(const MonthChartInput& in, LedgerSource& source) {
 
   // Spending per budget row and calendar day slot, then running over the days in date order.
   std::vector<std::array<int64_t, 33>> daily(rows);
+  FieldMemo<int> budget_row_of(
+      [&master](const std::string& majorItem) { return FindBudgetRow(master, majorItem); });
+  const auto add = [&](const StoredLine& line, int day) {
+    const int64_t expense = line.Expense();
+    if (expense <= 0) return;
+    const int r = budget_row_of(line.record, line.fields->majorItem);
+    if (r >= 0) daily[r][day] += expense;
+  };
   for (const Date& date : days) {
-    const DayRecord& day = source.Day(date);
-    for (int i = 0; i < UsableDayCount(day); ++i) {
-      const CashEntry& entry = day.entries[i];
-      if (entry.expense <= 0) continue;
-      const int r = FindBudgetRow(master, entry.majorItem);
-      if (r >= 0) daily[r][date.day] += entry.expense;
-    }
+    source.VisitCashLines(date, [&](const StoredLine& line) { add(line, date.day); });
   }
   const int32_t start_key = DateKey(shown.start);
   const int32_t end_key = DateKey(shown.end);
-  for (const DatedAccountEntry& e : source.AccountEntries()) {
-    if (e.dateKey < start_key || e.dateKey > end_key || e.record.expense <= 0) continue;
-    if (e.day < 1 || e.day > 32) continue;
-    const int r = FindBudgetRow(master, e.record.majorItem);
-    if (r >= 0) daily[r][e.day] += e.record.expense;
+  for (const DatedAccountLine& e : source.AccountLines()) {
+    if (e.dateKey < start_key || e.dateKey > end_key || e.day < 1 || e.day > 32) continue;
+    add(e.line, e.day);
   }
 
   ChartSpec chartSpec;

@@ -93,6 +93,32 @@ TEST_F(MonthChartTest, TotalsCoverTheShownAndThePreviousMonthOfCashAndAccounts) 
   EXPECT_EQ(t.accountRunning[24][1], 5000);
 }
 
+// The totals read the lines as stored: one text in other bytes (NUL-filled where never written,
+// or ending at a NUL before other bytes) is the same item, a date in the plain form postings write
+// counts as a padded one does, and an entry whose date cannot be read counts in no month.
+TEST_F(MonthChartTest, ItemsAndDatesCountByWhatTheirStoredBytesRead) {
+  for (int32_t expense : {1000, 200, 30}) Cash({1998, 1, 5}, "食費", "外食", 0, expense);
+  const std::filesystem::path month = dir_.path() / MonthFileName(1998, 1);
+  std::vector<uint8_t> bytes = FileBytes(month);
+  const size_t lines = 4 * kDayRecordSize + 2;  // day 5's lines: major item S12, middle item S20
+  PutBytes(bytes, lines + kCashEntrySize, std::string("\x90H\x94\xef", 4) + std::string(8, '\0'));
+  PutBytes(bytes, lines + 2 * kCashEntrySize, std::string("\x90H\x94\xef\0ab", 7));
+  PutBytes(bytes, lines + 2 * kCashEntrySize + 12, std::string("\x8aO\x90H\0\x81", 6));
+  WriteFileBytes(month, bytes);
+  Account(1, {1998, 1, 6}, "食費", "外食", 0, 4000);
+  ledgers_[0].push_back({PlainDateText({1998, 1, 7}), "食費", "外食", "", 0, 50000, 0});
+  ledgers_[0].push_back({"1998年1月", "食費", "外食", "", 0, 600000, 0});
+  ASSERT_TRUE(SaveAccountLedger(dir_.path(), 1, ledgers_[0]).ok());
+  session_.accountCounts[0] = 3;
+
+  const MonthExpenseTotals t = Totals(1998, 1);
+  EXPECT_EQ(t.cashExpense[0], 1230);
+  EXPECT_EQ(t.cashExpenseByMiddle[0][0], 1230);
+  EXPECT_EQ(t.accountExpense[0], 54000);
+  EXPECT_EQ(t.accountExpenseByMiddle[0][0], 54000);
+  EXPECT_EQ(t.accountRunning[7][1], 54000);
+}
+
 TEST_F(MonthChartTest, IncomeAndExpenseRunOverTheDaysWithoutTransfers) {
   session_.master.closingDay = 31;
   Cash({1997, 3, 2}, "食費", "外食", 0, 1000);

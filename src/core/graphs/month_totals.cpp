@@ -1,7 +1,6 @@
 #include "graphs/month_totals.h"
 
 #include "accounts/amount_entry.h"
-#include "graphs/ledger_source.h"
 #include "storage/ledger_date.h"
 #include "storage/text_helpers.h"
 
@@ -13,7 +12,9 @@ std::string ComparedName(std::string_view name, int n) {
   return TrimRight(FirstChars(name, static_cast<size_t>(n)));
 }
 
-CategoryMatcher::CategoryMatcher(const MasterRecord& master) {
+ItemMatcher::ItemMatcher(const MasterRecord& master)
+    : majorFacts_([this](const std::string& item) { return MajorFacts(item); }),
+      middlesOf_([this](const std::string& item) { return Middles(item); }) {
   for (int m = 0; m < kMajorCount; ++m) {
     majors_[ComparedName(master.majorNames[m])].push_back(m);
     for (int k = kMiddleCount - 1; k >= 0; --k) {
@@ -23,28 +24,28 @@ CategoryMatcher::CategoryMatcher(const MasterRecord& master) {
   }
 }
 
-const std::vector<int>& CategoryMatcher::MajorsOf(std::string_view majorItem) const {
-  static const std::vector<int> kNone;
-  if (auto met = majorsMet_.find(majorItem); met != majorsMet_.end()) return *met->second;
-  auto it = majors_.find(ComparedName(majorItem));
-  const std::vector<int>& majors = it == majors_.end() ? kNone : it->second;
-  majorsMet_.emplace(std::string(majorItem), &majors);
-  return majors;
+MajorItemFacts ItemMatcher::MajorFacts(const std::string& majorItem) const {
+  MajorItemFacts facts;
+  if (auto it = majors_.find(ComparedName(majorItem)); it != majors_.end()) {
+    facts.majors = it->second;
+  }
+  facts.transfer = IsTransferItem(majorItem);
+  return facts;
 }
 
-int CategoryMatcher::MiddleOf(int major, std::string_view middleItem) const {
-  auto& met = middlesMet_[major];
-  if (auto seen = met.find(middleItem); seen != met.end()) return seen->second;
-  const auto& names = middles_[major];
-  auto it = names.find(ComparedName(middleItem));
-  const int middle = it == names.end() ? -1 : it->second;
-  met.emplace(std::string(middleItem), middle);
-  return middle;
+std::array<int8_t, kMajorCount> ItemMatcher::Middles(const std::string& middleItem) const {
+  const std::string name = ComparedName(middleItem);
+  std::array<int8_t, kMajorCount> middles{};
+  for (int m = 0; m < kMajorCount; ++m) {
+    auto it = middles_[m].find(name);
+    middles[m] = static_cast<int8_t>(it == middles_[m].end() ? -1 : it->second);
+  }
+  return middles;
 }
 
-std::array<int64_t, 2> ChartedSides(const CashEntry& entry) {
-  if (entry.income >= 1) return {entry.income, 0};
-  return {0, entry.expense};
+std::array<int64_t, 2> ChartedSides(const StoredLine& line) {
+  if (const int64_t income = line.Income(); income >= 1) return {income, 0};
+  return {0, line.Expense()};
 }
 
 LedgerMonth ShownLedgerMonth(const MasterRecord& master, int year, int month) {
@@ -58,23 +59,21 @@ LedgerMonth PreviousLedgerMonth(const MasterRecord& master, int year, int month)
 
 namespace {
 
-void AddByCategory(const CategoryMatcher& matcher, std::string_view major, std::string_view middle,
-                   int64_t expense, MajorAmounts& byMajor, MiddleAmounts& byMiddle) {
-  for (int m : matcher.MajorsOf(major)) {
+void AddByCategory(ItemMatcher& matcher, const StoredLine& line, MajorAmounts& byMajor,
+                   MiddleAmounts& byMiddle) {
+  const int64_t expense = line.Expense();
+  for (int m : matcher.MajorOf(line).majors) {
     byMajor[m] += expense;
-    const int k = matcher.MiddleOf(m, middle);
+    const int k = matcher.MiddleOf(m, line);
     if (k >= 0) byMiddle[m][k] += expense;
   }
 }
 
-void AddCashMonth(LedgerSource& source, const CategoryMatcher& matcher, const LedgerMonth& month,
+void AddCashMonth(LedgerSource& source, ItemMatcher& matcher, const LedgerMonth& month,
                   int closingDay, MajorAmounts& byMajor, MiddleAmounts& byMiddle) {
   for (const Date& date : LedgerMonthDays(month, closingDay)) {
-    const DayRecord& day = source.Day(date);
-    for (int i = 0; i < UsableDayCount(day); ++i) {
-      const CashEntry& entry = day.entries[i];
-      AddByCategory(matcher, entry.majorItem, entry.middleItem, entry.expense, byMajor, byMiddle);
-    }
+    source.VisitCashLines(
+        date, [&](const StoredLine& line) { AddByCategory(matcher, line, byMajor, byMiddle); });
   }
 }
 
@@ -83,7 +82,7 @@ void AddCashMonth(LedgerSource& source, const CategoryMatcher& matcher, const Le
 MonthExpenseTotals ComputeMonthTotals(LedgerSource& source, const MasterRecord& master, int year,
                                       int month) {
   MonthExpenseTotals totals;
-  const CategoryMatcher matcher(master);
+  ItemMatcher matcher(master);
   const int closing_day = master.closingDay;
   const LedgerMonth shown = ShownLedgerMonth(master, year, month);
   const LedgerMonth previous = PreviousLedgerMonth(master, year, month);
@@ -97,18 +96,15 @@ MonthExpenseTotals ComputeMonthTotals(LedgerSource& source, const MasterRecord& 
   const int32_t previous_start = DateKey(previous.start);
   const int32_t previous_end = DateKey(previous.end);
   std::array<std::array<int64_t, 2>, 33> daily{};
-  for (const DatedAccountEntry& e : source.AccountEntries()) {
-    const AccountRecord& r = e.record;
+  for (const DatedAccountLine& e : source.AccountLines()) {
     if (e.dateKey >= shown_start && e.dateKey <= shown_end) {
-      if (!IsTransferItem(r.majorItem) && e.day >= 1 && e.day <= 32) {
-        daily[e.day][0] += r.income;
-        daily[e.day][1] += r.expense;
+      if (!matcher.MajorOf(e.line).transfer && e.day >= 1 && e.day <= 32) {
+        daily[e.day][0] += e.line.Income();
+        daily[e.day][1] += e.line.Expense();
       }
-      AddByCategory(matcher, r.majorItem, r.middleItem, r.expense, totals.accountExpense,
-                    totals.accountExpenseByMiddle);
+      AddByCategory(matcher, e.line, totals.accountExpense, totals.accountExpenseByMiddle);
     } else if (e.dateKey >= previous_start && e.dateKey <= previous_end) {
-      AddByCategory(matcher, r.majorItem, r.middleItem, r.expense, totals.prevAccountExpense,
-                    totals.prevAccountExpenseByMiddle);
+      AddByCategory(matcher, e.line, totals.prevAccountExpense, totals.prevAccountExpenseByMiddle);
     }
   }
 

@@ -2,20 +2,19 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "graphs/ledger_source.h"
 #include "storage/calendar.h"
+#include "storage/field_memo.h"
 #include "storage/records.h"
 
 // The expense totals of the graph window's shown accounting month and of the month before it,
 // per major and middle item, with the running account sums of the shown month by day.
 namespace mirubo {
-
-class LedgerSource;
 
 using MajorAmounts = std::array<int64_t, kMajorCount>;
 using MiddleAmounts = std::array<std::array<int64_t, kMiddleCount>, kMajorCount>;
@@ -34,32 +33,41 @@ struct MonthExpenseTotals {
   std::array<std::array<int64_t, 2>, 33> accountRunning{};
 };
 
-// Which major and middle items an entry is, by names compared as SameName does over 12
-// characters; every name is brought to its compared form once, and every text an entry holds
-// is matched once: a chart over years meets the same few names tens of thousands of times. One
-// matcher serves one computation on one thread.
-class CategoryMatcher {
- public:
-  explicit CategoryMatcher(const MasterRecord& master);
+// What the charts need to know of a line's major item.
+struct MajorItemFacts {
+  // The majors 0..18 it names, compared as SameName does over 12 characters, in index order
+  // (normally one, or none).
+  std::vector<int> majors;
+  bool transfer = false;  // a transfer (IsTransferItem): counted in no income or expense series
+};
 
-  // The majors 0..18 the entry's major item names, in index order (normally one, or none).
-  const std::vector<int>& MajorsOf(std::string_view majorItem) const;
-  // The first middle item 0..18 of major m that the middle item names; -1 when none does.
-  int MiddleOf(int major, std::string_view middleItem) const;
+// Which items a stored line is. Every name is brought to its compared form once, and each
+// distinct stored text of a line's items is decoded and matched once: a chart over years meets
+// the same few items tens of thousands of times. One matcher serves one computation on one
+// thread.
+class ItemMatcher {
+ public:
+  explicit ItemMatcher(const MasterRecord& master);
+  ItemMatcher(const ItemMatcher&) = delete;
+  ItemMatcher& operator=(const ItemMatcher&) = delete;
+
+  // The facts of the line's major item; they hold until the next call.
+  const MajorItemFacts& MajorOf(const StoredLine& line) {
+    return majorFacts_(line.record, line.fields->majorItem);
+  }
+  // The first middle item 0..18 of major m that the line's middle item names; -1 when none does.
+  int MiddleOf(int major, const StoredLine& line) {
+    return middlesOf_(line.record, line.fields->middleItem)[major];
+  }
 
  private:
-  // Looked up by the entry's text as it stands, without a copy.
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  template <typename Value>
-  using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+  MajorItemFacts MajorFacts(const std::string& majorItem) const;
+  std::array<int8_t, kMajorCount> Middles(const std::string& middleItem) const;
 
   std::unordered_map<std::string, std::vector<int>> majors_;
   std::array<std::unordered_map<std::string, int>, kMajorCount> middles_;
-  mutable TextMap<const std::vector<int>*> majorsMet_;
-  mutable std::array<TextMap<int>, kMajorCount> middlesMet_;
+  FieldMemo<MajorItemFacts> majorFacts_;
+  FieldMemo<std::array<int8_t, kMajorCount>> middlesOf_;  // per major
 };
 
 // A name as SameName compares it over `n` characters: cut at its first NUL, else after n
@@ -70,7 +78,7 @@ std::string ComparedName(std::string_view name, int n = 12);
 // its income when that is 1 or more, else its expense. A line normally carries one side only;
 // one holding both (older data folders can have them) counts its income alone, and a negative
 // income (a correction) counts its expense side instead.
-std::array<int64_t, 2> ChartedSides(const CashEntry& entry);
+std::array<int64_t, 2> ChartedSides(const StoredLine& line);
 
 // The shown month (year, label month) under the closing day, and the month before it.
 LedgerMonth ShownLedgerMonth(const MasterRecord& master, int year, int month);

@@ -4,8 +4,6 @@
 #include <array>
 #include <cstdint>
 
-#include "accounts/amount_entry.h"
-#include "graphs/ledger_source.h"
 #include "graphs/month_charts.h"
 #include "graphs/month_totals.h"
 #include "storage/calendar.h"
@@ -58,13 +56,21 @@ struct RangePeriods {
   std::vector<LedgerMonth> months;
   std::vector<int32_t> startKeys;
   std::vector<int32_t> endKeys;
+  size_t lastFound = 0;  // the month IndexOf found last
 
-  // The index of the month whose period holds `key`, or -1.
-  int IndexOf(int32_t key) const {
+  // The index of the month whose period holds `key`, or -1. An account's entries mostly follow
+  // each other in date order, so the month found last is tried first.
+  int IndexOf(int32_t key) {
+    if (startKeys.empty() || key < startKeys.front() || key > endKeys.back()) return -1;
+    if (key >= startKeys[lastFound] && key <= endKeys[lastFound]) {
+      return static_cast<int>(lastFound);
+    }
     auto it = std::upper_bound(startKeys.begin(), startKeys.end(), key);
     if (it == startKeys.begin()) return -1;
     const auto index = static_cast<size_t>(it - startKeys.begin() - 1);
-    return key <= endKeys[index] ? static_cast<int>(index) : -1;
+    if (key > endKeys[index]) return -1;
+    lastFound = index;
+    return static_cast<int>(index);
   }
 };
 
@@ -100,16 +106,16 @@ ChartSpec BuildRangeChart(int kind, const MasterRecord& master, LedgerSource& so
   // Per month: income and expense (kind 11), expense per major item (kinds 12 and 13).
   std::vector<std::array<int64_t, 2>> income_expense(points);
   std::vector<std::array<int64_t, kMajorCount>> by_major(points);
-  const CategoryMatcher matcher(master);
-  const auto add = [&](size_t k, std::string_view major, int64_t income, int64_t expense) {
+  ItemMatcher matcher(master);
+  const auto add = [&](size_t k, const StoredLine& line, int64_t income, int64_t expense) {
+    const MajorItemFacts& major = matcher.MajorOf(line);
     if (kind == kRangeIncomeExpenseGraph) {
       // Transfers count in neither series.
-      if (IsTransferItem(major)) return;
+      if (major.transfer) return;
       income_expense[k][0] += income;
       income_expense[k][1] += expense;
-    } else {
-      const std::vector<int>& majors = matcher.MajorsOf(major);
-      if (!majors.empty()) by_major[k][majors.front()] += expense;
+    } else if (!major.majors.empty()) {
+      by_major[k][major.majors.front()] += expense;
     }
   };
   for (size_t k = 0; k < points; ++k) {
@@ -118,23 +124,19 @@ ChartSpec BuildRangeChart(int kind, const MasterRecord& master, LedgerSource& so
       // A cash line of the end calendar month counts one side (ChartedSides); one of the days
       // before it, in the start calendar month, counts both, as an account entry does.
       const bool one_side = date.year == end.year && date.month == end.month;
-      const DayRecord& day = source.Day(date);
-      for (int i = 0; i < UsableDayCount(day); ++i) {
-        const CashEntry& entry = day.entries[i];
+      source.VisitCashLines(date, [&](const StoredLine& line) {
         if (one_side && kind == kRangeIncomeExpenseGraph) {
-          const std::array<int64_t, 2> sides = ChartedSides(entry);
-          add(k, entry.majorItem, sides[0], sides[1]);
+          const std::array<int64_t, 2> sides = ChartedSides(line);
+          add(k, line, sides[0], sides[1]);
         } else {
-          add(k, entry.majorItem, entry.income, entry.expense);
+          add(k, line, line.Income(), line.Expense());
         }
-      }
+      });
     }
   }
-  for (const DatedAccountEntry& e : source.AccountEntries()) {
+  for (const DatedAccountLine& e : source.AccountLines()) {
     const int k = periods.IndexOf(e.dateKey);
-    if (k >= 0) {
-      add(static_cast<size_t>(k), e.record.majorItem, e.record.income, e.record.expense);
-    }
+    if (k >= 0) add(static_cast<size_t>(k), e.line, e.line.Income(), e.line.Expense());
   }
 
   chartSpec.pointCount = static_cast<int>(points);

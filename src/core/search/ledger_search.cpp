@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <functional>
 #include <string_view>
 #include <tuple>
@@ -13,6 +12,7 @@
 #include "cards/card_file.h"
 #include "search/search_text.h"
 #include "storage/byte_coding.h"
+#include "storage/field_memo.h"
 #include "storage/ledger_date.h"
 #include "storage/ledger_slots.h"
 #include "storage/month_file.h"
@@ -35,75 +35,6 @@ struct LineView {
   int64_t expense;
 };
 
-// One condition on an item field, answered from the field's stored bytes: the lines of a
-// household repeat their items, so each distinct text is decoded and tested once, and a field
-// that repeats the line before it is not even looked up.
-class FieldTest {
- public:
-  explicit FieldTest(std::function<bool(const std::string&)> test)
-      : test_(std::move(test)), slots_(kFirstSlots) {}
-
-  // The field's whole width is the key: what lies beyond its text never changes the answer.
-  bool operator()(const uint8_t* record, const TextFieldPlace& place) {
-    if (place.width > sizeof(Key)) return test_(DecodeTextField(record + place.offset, place.width));
-    Key key{};
-    std::memcpy(key.data(), record + place.offset, std::min(place.width, sizeof key));
-    if (known_ && key == last_.key) return last_.answer;
-    const uint64_t hash = HashOf(key);
-    Slot* slot = Find(key, hash);
-    if (!slot->used) {
-      *slot = {key, hash, test_(DecodeTextField(record + place.offset, place.width)), true};
-      if (++used_ * 2 > slots_.size()) Grow();
-      slot = Find(key, hash);
-    }
-    known_ = true;
-    last_ = *slot;
-    return slot->answer;
-  }
-
- private:
-  // Item fields are at most 20 bytes wide; a wider one is tested each time.
-  using Key = std::array<uint64_t, 3>;
-  struct Slot {
-    Key key{};
-    uint64_t hash = 0;
-    bool answer = false;
-    bool used = false;
-  };
-  static constexpr size_t kFirstSlots = 1024;
-
-  static uint64_t HashOf(const Key& key) {
-    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15;
-    uint64_t hash = 0;
-    for (const uint64_t word : key) {
-      hash = (hash ^ word) * kMultiplier;
-      hash ^= hash >> 29;
-    }
-    return hash;
-  }
-  // The slot holding `key`, else the free slot where it belongs (open addressing, linear probes).
-  Slot* Find(const Key& key, uint64_t hash) {
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-      Slot& slot = slots_[i];
-      if (!slot.used || (slot.hash == hash && slot.key == key)) return &slot;
-    }
-  }
-  void Grow() {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    for (const Slot& slot : old) {
-      if (slot.used) *Find(slot.key, slot.hash) = slot;
-    }
-  }
-
-  std::function<bool(const std::string&)> test_;
-  std::vector<Slot> slots_;
-  size_t used_ = 0;
-  bool known_ = false;
-  Slot last_;
-};
-
 // What a query asks of a stored line, prepared once: the cheap conditions first, the folded text
 // last.
 class LineMatcher {
@@ -113,7 +44,8 @@ class LineMatcher {
         text_(FoldSearchText(Trim(query.text))),
         major_([this](const std::string& item) { return Trim(item) == query_.majorItem; }),
         middle_([this](const std::string& item) { return Trim(item) == query_.middleItem; }),
-        texts_{FieldTest(ContainsText()), FieldTest(ContainsText()), FieldTest(ContainsText())} {}
+        texts_{FieldMemo<bool>(ContainsText()), FieldMemo<bool>(ContainsText()),
+               FieldMemo<bool>(ContainsText())} {}
 
   // Whether the line stored at `record`, laid out as `fields`, dated `date` (0-0-0 where its date
   // cannot be read), answers the query.
@@ -146,9 +78,10 @@ class LineMatcher {
 
   const SearchQuery& query_;
   const std::string text_;
-  FieldTest major_;
-  FieldTest middle_;
-  std::array<FieldTest, 3> texts_;
+  // One condition on an item field each, answered once per distinct stored text.
+  FieldMemo<bool> major_;
+  FieldMemo<bool> middle_;
+  std::array<FieldMemo<bool>, 3> texts_;
 };
 
 int KindOrder(LedgerKind kind) {
@@ -190,12 +123,9 @@ void Sort(SearchOrder order, std::vector<SearchHit>* hits) {
   *hits = std::move(sorted);
 }
 
-// The date of a stored date field: the padded form this program writes is read from its fixed
-// places, any other as the ledgers read it; 0-0-0 where it reads no date.
+// The date of a stored date field; 0-0-0 where it reads no date.
 Date StoredDate(const uint8_t* record, const TextFieldPlace& place) {
-  const uint8_t* field = record + place.offset;
-  if (const std::optional<int32_t> key = PaddedDateKey(field, place.width)) return DateFromKey(*key);
-  return ParseLedgerDateField(field, place.width).value_or(Date{});
+  return StoredLedgerDate(record + place.offset, place.width).value_or(Date{});
 }
 
 bool Wanted(const SearchQuery& query, LedgerKind kind, int number) {

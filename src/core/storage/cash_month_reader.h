@@ -9,7 +9,7 @@
 #include "storage/status.h"
 
 // The one walk over the cash days of an accounting month, for every screen that totals or lists
-// them (the cash editor's totals, the viewer, the balance overview, the charts).
+// them (the cash editor's totals, the viewer, the balance overview).
 namespace mirubo {
 
 // Calls `visit` for every day of accounting month `month` under closing day `closingDay`, in date

@@ -115,6 +115,11 @@ std::optional<int32_t> PaddedDateKey(const uint8_t* field, size_t width) {
   return DateKey(Date{*year, month, day});
 }
 
+std::optional<Date> StoredLedgerDate(const uint8_t* field, size_t width) {
+  if (const std::optional<int32_t> key = PaddedDateKey(field, width)) return DateFromKey(*key);
+  return ParseLedgerDateField(field, width);
+}
+
 std::optional<int> LeadingYear(const uint8_t* field, size_t width) {
   if (width < 6) return std::nullopt;
   int year = 0;

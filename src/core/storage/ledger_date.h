@@ -25,6 +25,10 @@ std::optional<Date> ParseLedgerDateField(const uint8_t* field, size_t width);
 // what ParseLedgerDateField reads.
 std::optional<int32_t> PaddedDateKey(const uint8_t* field, size_t width);
 
+// What ParseLedgerDateField reads, the padded form read from its fixed places first: the way to
+// read the dates of many stored lines, nearly all of them padded.
+std::optional<Date> StoredLedgerDate(const uint8_t* field, size_t width);
+
 // The year of a date field that begins with four digits and "年", or nothing: what
 // ParseLedgerDateField would read as the year, when it reads a date at all.
 std::optional<int> LeadingYear(const uint8_t* field, size_t width);
