@@ -232,7 +232,7 @@ Status LedgerCsvWriter::Write(CsvPieceWriter* out) {
       const uint8_t* slot = nullptr;
       failure = state.accounts[key.account - 1].Slot(key.order, &slot);
       if (!failure.ok()) return;
-      const AccountRecord entry = DecodeAccountRecord(slot);
+      const AccountRecord entry = DecodeAccountRecord({slot, kAccountRecordSize});
       WriteRow(out, key.dateKey != 0 ? IsoDateText(DateFromKey(key.dateKey)) : Trim(entry.date),
                state.names[key.account - 1], TrimmedView(entry.majorItem),
                TrimmedView(entry.middleItem), TrimmedView(entry.minorItem), entry.income,
