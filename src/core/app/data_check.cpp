@@ -59,13 +59,35 @@ std::string PlaceOf(const FieldSpec& field, uint64_t record, size_t index = 0) {
   return " (" + damage.Place() + ")";
 }
 
-// The first text field of the record at `record` that does not decode, or nullptr.
-const FieldSpec* UndecodableText(std::span<const FieldSpec> fields, const uint8_t* record) {
+// Where the text fields of a record, dates among them, lie.
+std::vector<TextFieldPlace> TextPlaces(std::span<const FieldSpec> fields) {
+  std::vector<TextFieldPlace> places;
   for (const FieldSpec& field : fields) {
-    if (field.IsText() && !TextFieldDecodes(record + field.offset, field.size)) return &field;
+    if (field.IsText()) places.push_back({field.offset, field.size});
   }
-  return nullptr;
+  return places;
 }
+
+// The text fields of a record laid out by `fields`, looked at together first: most records
+// decode, and only a record that does not is looked at field by field.
+class RecordTexts {
+ public:
+  explicit RecordTexts(std::span<const FieldSpec> fields)
+      : fields_(fields), places_(TextPlaces(fields)) {}
+
+  // The first text field of the record at `record` that does not decode, or nullptr.
+  const FieldSpec* Undecodable(const uint8_t* record) const {
+    if (TextFieldsDecode(record, places_)) return nullptr;
+    for (const FieldSpec& field : fields_) {
+      if (field.IsText() && !TextFieldDecodes(record + field.offset, field.size)) return &field;
+    }
+    return nullptr;
+  }
+
+ private:
+  std::span<const FieldSpec> fields_;
+  std::vector<TextFieldPlace> places_;
+};
 
 // A count field in use only when it lies within its table: a wild count is the one fault to
 // report, and the elements under it are not looked at.
@@ -149,9 +171,10 @@ void CheckClipboard(const std::string& file, std::span<const uint8_t> bytes, Fin
   }
   const int64_t count = StoredNumber(kClipCount, bytes.data());
   out.Range(file, kClipCount.words, count, 0, kClipEntries.count);
+  const RecordTexts texts(kCashEntryFields);
   for (int i = 0; i < SoundCount(count, kClipEntries); ++i) {
     const size_t at = kClipEntries.At(static_cast<size_t>(i));
-    if (const FieldSpec* bad = UndecodableText(kCashEntryFields, bytes.data() + at)) {
+    if (const FieldSpec* bad = texts.Undecodable(bytes.data() + at)) {
       out.Report(file, "entry " + std::to_string(i + 1) + " holds text that is not Shift-JIS" +
                            PlaceOf(*bad, at));
     }
@@ -201,11 +224,12 @@ void CheckLedgerFile(const std::string& file, std::span<const uint8_t> bytes, si
                    : "no end marker after its " + std::to_string(scan.count) + " entries");
   }
   if (scan.markerFound) CheckEntriesAfterMarker(file, bytes, slot_size, fields, scan, out);
+  const RecordTexts texts(fields);
   for (int i = 0; i < scan.count; ++i) {
     const size_t at = static_cast<size_t>(i) * slot_size;
     const uint8_t* entry = bytes.data() + at;
     const std::string which = "entry " + std::to_string(i + 1);
-    if (const FieldSpec* bad = UndecodableText(fields, entry)) {
+    if (const FieldSpec* bad = texts.Undecodable(entry)) {
       out.Report(file, which + " holds text that is not Shift-JIS" + PlaceOf(*bad, at));
     }
     for (const FieldSpec& field : fields) {
@@ -230,6 +254,7 @@ void CheckMonthFile(const std::string& file, std::span<const uint8_t> bytes, Fin
   }
   // February may have a 29th: the file stands for one month of every tenth year.
   const int days_in_month = DaysInMonth(2000, MonthOf(file));
+  const RecordTexts texts(kCashEntryFields);
   for (int d = 1; d <= kMonthFileSlots; ++d) {
     const size_t offset = static_cast<size_t>(d - 1) * kDayRecordSize;
     if (offset + kDayEntryCount.end() > bytes.size()) break;
@@ -248,7 +273,7 @@ void CheckMonthFile(const std::string& file, std::span<const uint8_t> bytes, Fin
     for (int64_t i = 0; i < count; ++i) {
       const size_t at = offset + kDayEntries.At(static_cast<size_t>(i));
       if (at + kCashEntrySize > bytes.size()) break;
-      if (const FieldSpec* bad = UndecodableText(kCashEntryFields, bytes.data() + at)) {
+      if (const FieldSpec* bad = texts.Undecodable(bytes.data() + at)) {
         out.Report(file, day + " entry " + std::to_string(i + 1) +
                              " holds text that is not Shift-JIS" + PlaceOf(*bad, at));
       }

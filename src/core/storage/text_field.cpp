@@ -426,6 +426,15 @@ bool TextFieldDecodes(const uint8_t* field, size_t width) {
   return table.ready() && table.MapsField(field, width);
 }
 
+bool TextFieldsDecode(const uint8_t* record, std::span<const TextFieldPlace> places) {
+  const Cp932DecodeTable& table = DecodeTable();
+  if (!table.ready()) return false;
+  for (const TextFieldPlace& place : places) {
+    if (!table.MapsField(record + place.offset, place.width)) return false;
+  }
+  return true;
+}
+
 size_t Cp932Length(std::string_view utf8) { return EncodeCp932(utf8).size(); }
 
 std::string CutToCp932Width(std::string_view utf8, size_t width) {

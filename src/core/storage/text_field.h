@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,15 @@ size_t TextFieldLength(const uint8_t* field, size_t width);
 
 // Whether DecodeTextField reads the field without an undecodable byte; nothing is decoded.
 bool TextFieldDecodes(const uint8_t* field, size_t width);
+
+// Where a text field lies in its record.
+struct TextFieldPlace {
+  size_t offset;
+  size_t width;
+};
+
+// Whether TextFieldDecodes holds for every field of the record at `places`.
+bool TextFieldsDecode(const uint8_t* record, std::span<const TextFieldPlace> places);
 
 // Number of bytes `text` takes in CP932.
 size_t Cp932Length(std::string_view utf8);

@@ -39,45 +39,17 @@ void RecordPlace::Report(const FieldSpec& field, size_t index, std::string what)
                            std::move(what)});
 }
 
-FieldReader::FieldReader(std::span<const uint8_t> bytes, size_t size, const RecordPlace& place)
-    : bytes_(bytes), place_(place) {
-  if (bytes.size() >= size) return;
+void FieldReader::MakeWhole(size_t size) {
+  const std::span<const uint8_t> cut = bytes_;
   padded_.assign(size, 0);
-  std::copy(bytes.begin(), bytes.end(), padded_.begin());
+  std::copy(cut.begin(), cut.end(), padded_.begin());
   bytes_ = padded_;
   if (place_.damage != nullptr) {
     place_.damage->push_back(Damage{std::string(place_.file), place_.record, place_.element,
-                                    "(record)", place_.offset + bytes.size(),
-                                    "cut short after " + std::to_string(bytes.size()) + " of " +
+                                    "(record)", place_.offset + cut.size(),
+                                    "cut short after " + std::to_string(cut.size()) + " of " +
                                         std::to_string(size) + " bytes"});
   }
-}
-
-std::string FieldReader::Text(const FieldSpec& field, size_t index) {
-  bool ok = true;
-  std::string text = DecodeTextField(bytes_.data() + field.At(index), field.size, &ok);
-  if (!ok) place_.Report(field, index, kNotShiftJis);
-  return text;
-}
-
-int16_t FieldReader::I16(const FieldSpec& field, size_t index) const {
-  return DecodeI16LE(bytes_.data() + field.At(index));
-}
-
-int32_t FieldReader::I32(const FieldSpec& field, size_t index) const {
-  return DecodeI32LE(bytes_.data() + field.At(index));
-}
-
-float FieldReader::F32(const FieldSpec& field, size_t index) const {
-  return DecodeF32LE(bytes_.data() + field.At(index));
-}
-
-std::span<const uint8_t> FieldReader::Element(const FieldSpec& field, size_t index) const {
-  return bytes_.subspan(field.At(index), field.size);
-}
-
-RecordPlace FieldReader::ElementPlace(const FieldSpec& field, size_t index) const {
-  return place_.Element(static_cast<int>(index) + 1, field.At(index));
 }
 
 void FieldWriter::Text(const FieldSpec& field, size_t index, std::string_view utf8) {

@@ -8,6 +8,9 @@
 #include <variant>
 #include <vector>
 
+#include "storage/byte_coding.h"
+#include "storage/text_field.h"
+
 // How a stored record is laid out, stated once as a table of its fields: the encoder, the
 // decoder, the dump and the data check all read their offsets, sizes and kinds from it.
 namespace mirubo {
@@ -105,19 +108,40 @@ inline constexpr const char* kNotShiftJis = "text that is not Shift-JIS";
 // with the missing bytes as NUL; an undecodable text is reported with its field.
 class FieldReader {
  public:
-  FieldReader(std::span<const uint8_t> bytes, size_t size, const RecordPlace& place);
+  FieldReader(std::span<const uint8_t> bytes, size_t size, const RecordPlace& place)
+      : bytes_(bytes), place_(place) {
+    if (bytes.size() < size) MakeWhole(size);
+  }
 
-  std::string Text(const FieldSpec& field, size_t index = 0);
-  int16_t I16(const FieldSpec& field, size_t index = 0) const;
-  int32_t I32(const FieldSpec& field, size_t index = 0) const;
-  float F32(const FieldSpec& field, size_t index = 0) const;
+  std::string Text(const FieldSpec& field, size_t index = 0) {
+    bool ok = true;
+    std::string text = DecodeTextField(bytes_.data() + field.At(index), field.size, &ok);
+    if (!ok) place_.Report(field, index, kNotShiftJis);
+    return text;
+  }
+  int16_t I16(const FieldSpec& field, size_t index = 0) const {
+    return DecodeI16LE(bytes_.data() + field.At(index));
+  }
+  int32_t I32(const FieldSpec& field, size_t index = 0) const {
+    return DecodeI32LE(bytes_.data() + field.At(index));
+  }
+  float F32(const FieldSpec& field, size_t index = 0) const {
+    return DecodeF32LE(bytes_.data() + field.At(index));
+  }
   // The bytes of element `index` of a kRecords field, and its place.
-  std::span<const uint8_t> Element(const FieldSpec& field, size_t index) const;
-  RecordPlace ElementPlace(const FieldSpec& field, size_t index) const;
+  std::span<const uint8_t> Element(const FieldSpec& field, size_t index) const {
+    return bytes_.subspan(field.At(index), field.size);
+  }
+  RecordPlace ElementPlace(const FieldSpec& field, size_t index) const {
+    return place_.Element(static_cast<int>(index) + 1, field.At(index));
+  }
   std::span<const uint8_t> bytes() const { return bytes_; }
   const RecordPlace& place() const { return place_; }
 
  private:
+  // Copies the record cut short into padded_, the missing bytes NUL, and reports it.
+  void MakeWhole(size_t size);
+
   std::span<const uint8_t> bytes_;
   std::vector<uint8_t> padded_;  // the record made whole when it is cut short
   RecordPlace place_;
