@@ -1,6 +1,6 @@
 // libFuzzer target over every reader of the data directory. The first input byte picks the file
 // the rest of the input becomes; the readers, the data check and the dump then read the folder,
-// and the journal decoder and the text codec read the bytes directly.
+// and the journal decoder, the record decoders and the text codec read the bytes directly.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -60,6 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static_cast<void>(DecodeCp932(text));
   FileChange change(dir);
   static_cast<void>(DecodeJournal(content, &change));
+  // The record decoders take bytes of any length: a record cut short is reported, never read past.
+  std::vector<Damage> damage;
+  const RecordPlace place{&damage, name};
+  static_cast<void>(DecodeMasterRecord(content, place));
+  static_cast<void>(DecodeDayRecord(content, place));
+  static_cast<void>(DecodeAccountRecord(content, place));
+  static_cast<void>(DecodeCardRecord(content, place));
+  for (const Damage& found : damage) static_cast<void>(found.Text());
 
   MasterRecord master;
   static_cast<void>(LoadMasterRecord(dir, &master));

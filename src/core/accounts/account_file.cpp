@@ -1,8 +1,11 @@
 #include "accounts/account_file.h"
 
+#include <algorithm>
 #include <limits>
+#include <string_view>
 
 #include "storage/byte_coding.h"
+#include "storage/formats/field_table.h"
 #include "storage/journal.h"
 #include "storage/ledger_date.h"
 #include "storage/slot_file.h"
@@ -12,18 +15,20 @@
 namespace mirubo {
 namespace {
 
-// Field offsets of AccountRecord within its slot.
-constexpr size_t kDateOffset = 0;
-constexpr size_t kDateWidth = 16;
-constexpr size_t kMajorOffset = 16;
-constexpr size_t kMajorWidth = 12;
-constexpr size_t kMiddleOffset = 28;
-constexpr size_t kMiddleWidth = 20;
-constexpr size_t kMinorOffset = 48;
-constexpr size_t kMinorWidth = 20;
-constexpr size_t kIncomeOffset = 68;
-constexpr size_t kExpenseOffset = 72;
-constexpr size_t kBalanceOffset = 76;
+constexpr FieldSpec kDate = FieldNamed(kAccountEntryFields, "date");
+constexpr FieldSpec kMajor = FieldNamed(kAccountEntryFields, "majorItem");
+constexpr FieldSpec kIncome = FieldNamed(kAccountEntryFields, "income");
+constexpr FieldSpec kExpense = FieldNamed(kAccountEntryFields, "expense");
+constexpr MemberField<AccountRecord> kAccountMembers[] = {
+    {kDate, &AccountRecord::date},
+    {kMajor, &AccountRecord::majorItem},
+    {FieldNamed(kAccountEntryFields, "middleItem"), &AccountRecord::middleItem},
+    {FieldNamed(kAccountEntryFields, "minorItem"), &AccountRecord::minorItem},
+    {kIncome, &AccountRecord::income},
+    {kExpense, &AccountRecord::expense},
+    {FieldNamed(kAccountEntryFields, "balance"), &AccountRecord::balance},
+};
+static_assert(std::size(kAccountMembers) == kAccountEntryFields.size());
 
 bool ValidAccount(int n) { return n >= 1 && n <= kAccountCount; }
 
@@ -48,26 +53,13 @@ std::vector<uint8_t> EncodeLedgerSlots(const AccountLedger& ledger,
 }  // namespace
 
 void EncodeAccountRecord(const AccountRecord& record, uint8_t* out) {
-  EncodeTextField(out + kDateOffset, kDateWidth, record.date);
-  EncodeTextField(out + kMajorOffset, kMajorWidth, record.majorItem);
-  EncodeTextField(out + kMiddleOffset, kMiddleWidth, record.middleItem);
-  EncodeTextField(out + kMinorOffset, kMinorWidth, record.minorItem);
-  EncodeI32LE(out + kIncomeOffset, record.income);
-  EncodeI32LE(out + kExpenseOffset, record.expense);
-  EncodeI32LE(out + kBalanceOffset, record.balance);
+  EncodeFields<AccountRecord>(kAccountMembers, record, out);
 }
 
-AccountRecord DecodeAccountRecord(const uint8_t* in, bool* text_ok) {
-  bool ok = true;
+AccountRecord DecodeAccountRecord(std::span<const uint8_t> in, const RecordPlace& place) {
+  FieldReader r(in, kAccountRecordSize, place);
   AccountRecord record;
-  record.date = DecodeTextField(in + kDateOffset, kDateWidth, &ok);
-  record.majorItem = DecodeTextField(in + kMajorOffset, kMajorWidth, &ok);
-  record.middleItem = DecodeTextField(in + kMiddleOffset, kMiddleWidth, &ok);
-  record.minorItem = DecodeTextField(in + kMinorOffset, kMinorWidth, &ok);
-  record.income = DecodeI32LE(in + kIncomeOffset);
-  record.expense = DecodeI32LE(in + kExpenseOffset);
-  record.balance = DecodeI32LE(in + kBalanceOffset);
-  if (text_ok && !ok) *text_ok = false;
+  DecodeFields<AccountRecord>(kAccountMembers, r, &record);
   return record;
 }
 
@@ -80,11 +72,14 @@ AccountRecord EndMarkerRecord() {
 bool IsEndMarker(std::string_view majorItem) { return majorItem.substr(0, 3) == "EOF"; }
 
 std::optional<Date> AccountSlotDate(const uint8_t* slot) {
-  return ParseLedgerDateField(slot + kDateOffset, kDateWidth);
+  return ParseLedgerDateField(slot + kDate.offset, kDate.size);
 }
 
 bool IsEndMarkerSlot(const uint8_t* slot) {
-  return IsEndMarker(DecodeTextField(slot + kMajorOffset, kMajorWidth));
+  // The text begins "EOF" exactly when its stored bytes do: these ASCII bytes lead no two-byte
+  // character and decode as themselves.
+  constexpr std::string_view kMarker = "EOF";
+  return std::equal(kMarker.begin(), kMarker.end(), slot + kMajor.offset);
 }
 
 std::string AccountFileName(int n) { return "kouza" + std::to_string(n) + ".dat"; }
@@ -94,11 +89,11 @@ std::string LegacyAccountFileName(int n) { return "ginkou" + std::to_string(n) +
 Status ScanAccountCount(const std::filesystem::path& dir, int n, SlotScan* scan,
                         std::vector<uint8_t>* scratch) {
   if (!ValidAccount(n)) return Status::InvalidArgument("口座番号 " + std::to_string(n));
-  return ScanLedgerFile(AccountPath(dir, n), kAccountSlotSize, kMajorOffset, scan, scratch);
+  return ScanLedgerFile(AccountPath(dir, n), kAccountSlotSize, kMajor.offset, scan, scratch);
 }
 
 Status ScanAccountCount(const ReadableFile& file, SlotScan* scan, std::vector<uint8_t>* scratch) {
-  return ScanLedgerFile(file, kAccountSlotSize, kMajorOffset, scan, scratch);
+  return ScanLedgerFile(file, kAccountSlotSize, kMajor.offset, scan, scratch);
 }
 
 Status ReadAccountSlots(const std::filesystem::path& dir, int n, int count,
@@ -123,9 +118,12 @@ Status ReadAccountSlots(const std::filesystem::path& dir, int n, int count,
 }
 
 const LineFields& AccountLineFields() {
-  static constexpr LineFields kFields{{kDateOffset, kDateWidth},   {kMajorOffset, kMajorWidth},
-                                      {kMiddleOffset, kMiddleWidth}, {kMinorOffset, kMinorWidth},
-                                      kIncomeOffset,                 kExpenseOffset};
+  static constexpr LineFields kFields{kDate.place(),
+                                      kMajor.place(),
+                                      FieldNamed(kAccountEntryFields, "middleItem").place(),
+                                      FieldNamed(kAccountEntryFields, "minorItem").place(),
+                                      kIncome.offset,
+                                      kExpense.offset};
   return kFields;
 }
 
@@ -137,7 +135,8 @@ Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count,
   ledger->clear();
   ledger->reserve(entries);
   for (size_t i = 0; i < entries; ++i) {
-    ledger->push_back(DecodeAccountRecord(bytes.data() + i * kAccountSlotSize));
+    ledger->push_back(DecodeAccountRecord(
+        std::span<const uint8_t>(bytes).subspan(i * kAccountSlotSize, kAccountSlotSize)));
   }
   return Status::Ok();
 }
@@ -249,7 +248,7 @@ Status AccountBalance(const std::filesystem::path& dir, int n, int count, int64_
   int64_t sum = 0;
   for (int i = 0; i < usable; ++i) {
     const uint8_t* slot = bytes.data() + static_cast<size_t>(i) * kAccountSlotSize;
-    sum += int64_t{DecodeI32LE(slot + kIncomeOffset)} - DecodeI32LE(slot + kExpenseOffset);
+    sum += int64_t{DecodeI32LE(slot + kIncome.offset)} - DecodeI32LE(slot + kExpense.offset);
   }
   *balance = sum;
   return Status::Ok();

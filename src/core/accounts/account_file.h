@@ -4,31 +4,25 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "storage/date.h"
 #include "storage/file_change.h"
+#include "storage/formats/account_format.h"
 #include "storage/ledger_slots.h"
 #include "storage/records.h"
 #include "storage/status.h"
 #include "storage/text_field.h"
 
-// Account files "kouza1.dat" to "kouza15.dat": 148-byte slots, the record in the first 80 bytes.
-//
-//   0  date        S16      48  minorItem  S20
-//   16 majorItem   S12      68  income     I4
-//   28 middleItem  S20      72  expense    I4
-//                           76  balance    I4
-//
-// Slots 1..count hold the entries; slot count + 1 holds the end marker (majorItem "EOF").
+// Reading and writing the account files, laid out in storage/formats/account_format.h.
 namespace mirubo {
 
-inline constexpr size_t kAccountSlotSize = 148;
-inline constexpr size_t kAccountRecordSize = 80;
-
 void EncodeAccountRecord(const AccountRecord& record, uint8_t* out);
-AccountRecord DecodeAccountRecord(const uint8_t* in, bool* text_ok = nullptr);
+// Reads the entry from the first kAccountRecordSize bytes of `in` (bytes it lacks read as NUL);
+// each undecodable text, and an entry cut short, is reported to `place` with its field.
+AccountRecord DecodeAccountRecord(std::span<const uint8_t> in, const RecordPlace& place = {});
 AccountRecord EndMarkerRecord();  // majorItem "EOF"
 bool IsEndMarker(std::string_view majorItem);
 // What DecodeAccountRecord would give of a slot's date and whether its major item is the end

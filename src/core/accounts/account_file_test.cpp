@@ -93,9 +93,9 @@ TEST_F(AccountFileTest, DecodesHandMadeSlotWithNulFilledFields) {
   slot[73] = 0xff;
   slot[74] = 0xff;
   slot[75] = 0xff;  // -1
-  bool ok = true;
-  const AccountRecord record = DecodeAccountRecord(slot.data(), &ok);
-  EXPECT_TRUE(ok);
+  std::vector<Damage> damage;
+  const AccountRecord record = DecodeAccountRecord(slot, RecordPlace{&damage, "kouza1.dat", 1});
+  EXPECT_TRUE(damage.empty());
   EXPECT_EQ(record.date, "1997年 3月 5日");
   EXPECT_EQ(record.majorItem, "現金");
   EXPECT_EQ(record.middleItem, "");

@@ -119,7 +119,7 @@ Status VisitCashDayBytes(const std::filesystem::path& dir, const LedgerRange& ra
 Status VisitCashDays(const std::filesystem::path& dir, const LedgerRange& range, const Date& today,
                      const std::function<void(const Date&, const DayRecord&)>& visit) {
   return VisitCashDayBytes(dir, range, today, [&](const Date& date, const uint8_t* day) {
-    visit(date, DecodeDayRecord(day));
+    visit(date, DecodeDayRecord(std::span<const uint8_t>(day, kDayRecordSize)));
   });
 }
 
@@ -255,7 +255,7 @@ Status LedgerCsvWriter::Write(CsvPieceWriter* out) {
       const uint8_t* slot = nullptr;
       failure = state.accounts[key.account - 1].Slot(key.order, &slot);
       if (!failure.ok()) return;
-      const AccountRecord entry = DecodeAccountRecord(slot);
+      const AccountRecord entry = DecodeAccountRecord({slot, kAccountRecordSize});
       WriteRow(out, key.dateKey != 0 ? IsoDateText(DateFromKey(key.dateKey)) : Trim(entry.date),
                state.names[key.account - 1], TrimmedView(entry.majorItem),
                TrimmedView(entry.middleItem), TrimmedView(entry.minorItem), entry.income,

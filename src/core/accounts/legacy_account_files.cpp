@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "accounts/account_file.h"
-#include "storage/byte_coding.h"
+#include "storage/formats/field_table.h"
 #include "storage/journal.h"
 #include "storage/ledger_date.h"
 #include "storage/record_file.h"
@@ -16,18 +17,19 @@
 namespace mirubo {
 namespace {
 
-constexpr size_t kDateOffset = 0;
-constexpr size_t kDateWidth = 16;
-constexpr size_t kItemOffset = 16;
-constexpr size_t kItemWidth = 4;
-constexpr size_t kMiddleOffset = 20;
-constexpr size_t kMiddleWidth = 20;
-constexpr size_t kMinorOffset = 40;
-constexpr size_t kMinorWidth = 20;
-constexpr size_t kIncomeOffset = 60;
-constexpr size_t kExpenseOffset = 64;
-constexpr size_t kBalanceOffset = 68;
-static_assert(kBalanceOffset + 4 == kLegacyRecordSize);
+constexpr FieldSpec kDate = FieldNamed(kLegacyAccountFields, "date");
+constexpr FieldSpec kItem = FieldNamed(kLegacyAccountFields, "item");
+// A legacy record read as the account entry it becomes: its item is the major item.
+constexpr MemberField<AccountRecord> kLegacyMembers[] = {
+    {kDate, &AccountRecord::date},
+    {kItem, &AccountRecord::majorItem},
+    {FieldNamed(kLegacyAccountFields, "middle"), &AccountRecord::middleItem},
+    {FieldNamed(kLegacyAccountFields, "minorItem"), &AccountRecord::minorItem},
+    {FieldNamed(kLegacyAccountFields, "income"), &AccountRecord::income},
+    {FieldNamed(kLegacyAccountFields, "expense"), &AccountRecord::expense},
+    {FieldNamed(kLegacyAccountFields, "balance"), &AccountRecord::balance},
+};
+static_assert(std::size(kLegacyMembers) == kLegacyAccountFields.size());
 
 bool HasRecord(const std::vector<uint8_t>& file, size_t slot_size, int k) {
   return static_cast<uint64_t>(k - 1) * slot_size + kLegacyRecordSize <= file.size();
@@ -38,8 +40,8 @@ const uint8_t* RecordAt(const std::vector<uint8_t>& file, size_t slot_size, int 
 }
 
 bool IsLegacyEndMarker(const uint8_t* record) {
-  return record[kItemOffset] == 'E' && record[kItemOffset + 1] == 'O' &&
-         record[kItemOffset + 2] == 'F';
+  const uint8_t* item = record + kItem.offset;
+  return item[0] == 'E' && item[1] == 'O' && item[2] == 'F';
 }
 
 // Number of entries before the end marker, or of whole records when there is no marker within
@@ -68,7 +70,7 @@ bool SlotSizeFits(const std::vector<uint8_t>& file, size_t slot_size) {
   if (!scan.marker) return false;
   for (int k = 1; k <= scan.count; ++k) {
     const std::string date =
-        DecodeTextField(RecordAt(file, slot_size, k) + kDateOffset, kDateWidth);
+        DecodeTextField(RecordAt(file, slot_size, k) + kDate.offset, kDate.size);
     if (!ParseLedgerDate(date)) return false;
   }
   return true;
@@ -87,15 +89,10 @@ Status ReadLegacy(const std::filesystem::path& dir, int n, std::vector<uint8_t>*
   return s;
 }
 
-AccountRecord FromLegacy(const uint8_t* record) {
+AccountRecord FromLegacy(std::span<const uint8_t> record) {
+  FieldReader r(record, kLegacyRecordSize, {});
   AccountRecord out;
-  out.date = DecodeTextField(record + kDateOffset, kDateWidth);
-  out.majorItem = DecodeTextField(record + kItemOffset, kItemWidth);
-  out.middleItem = DecodeTextField(record + kMiddleOffset, kMiddleWidth);
-  out.minorItem = DecodeTextField(record + kMinorOffset, kMinorWidth);
-  out.income = DecodeI32LE(record + kIncomeOffset);
-  out.expense = DecodeI32LE(record + kExpenseOffset);
-  out.balance = DecodeI32LE(record + kBalanceOffset);
+  DecodeFields<AccountRecord>(kLegacyMembers, r, &out);
   return out;
 }
 
@@ -128,14 +125,14 @@ Status RewriteLegacyAccountDates(const std::filesystem::path& dir) {
     const LegacyScan scan = ScanLegacy(file, slot_size);
     bool changed = false;
     for (int k = 1; k <= scan.count; ++k) {
-      uint8_t* date_field = file.data() + static_cast<size_t>(k - 1) * slot_size + kDateOffset;
-      const std::optional<Date> date = ParseLedgerDateField(date_field, kDateWidth);
+      uint8_t* date_field = file.data() + static_cast<size_t>(k - 1) * slot_size + kDate.offset;
+      const std::optional<Date> date = ParseLedgerDateField(date_field, kDate.size);
       if (!date) continue;  // an unreadable date stays as it is
       const std::string padded = PadLeft(std::to_string(date->year), 4) + "年" +
                                  PadLeft(std::to_string(date->month), 2) + "月" +
                                  PadLeft(std::to_string(date->day), 2) + "日";
-      std::vector<uint8_t> field(kDateWidth);
-      EncodeTextField(field.data(), kDateWidth, padded);
+      std::vector<uint8_t> field(kDate.size);
+      EncodeTextField(field.data(), kDate.size, padded);
       if (!std::equal(field.begin(), field.end(), date_field)) {
         std::copy(field.begin(), field.end(), date_field);
         changed = true;
@@ -159,7 +156,7 @@ Status CopyLegacyAccountFiles(const std::filesystem::path& dir) {
       for (int k = 1; k <= kScanSlotLimit && HasRecord(file, slot_size, k); ++k) {
         const uint8_t* record = RecordAt(file, slot_size, k);
         slots.resize(static_cast<size_t>(k) * kAccountSlotSize, 0);
-        EncodeAccountRecord(FromLegacy(record),
+        EncodeAccountRecord(FromLegacy({record, kLegacyRecordSize}),
                             slots.data() + static_cast<size_t>(k - 1) * kAccountSlotSize);
         if (IsLegacyEndMarker(record)) break;
       }

@@ -5,22 +5,15 @@
 #include <filesystem>
 #include <vector>
 
+#include "storage/formats/legacy_account_format.h"
 #include "storage/status.h"
 
-// The legacy account files "ginkou1.dat" to "ginkou15.dat" of data sets older than version 900.
-//
-//   LegacyAccountRecord (72 bytes)
-//   0  date     S16      40  minor item  S20
-//   16 item     S4       60  income      I4
-//   20 middle   S20      64  expense     I4
-//                        68  balance     I4
+// The legacy account files "ginkou1.dat" to "ginkou15.dat" of data sets older than version 900,
+// laid out in storage/formats/legacy_account_format.h.
 //
 // UpgradeLegacyAccountFiles (account_file.h) runs both steps; the data-version upgrade runs them
 // one at a time at the two points of its chain where they belong.
 namespace mirubo {
-
-inline constexpr size_t kLegacyRecordSize = 72;
-inline constexpr size_t kLegacyWideSlotSize = 132;
 
 // The slot size a legacy file's records actually sit in, 72 or 132 bytes (see the .cpp).
 size_t LegacySlotSize(const std::vector<uint8_t>& file);

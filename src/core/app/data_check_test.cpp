@@ -79,13 +79,14 @@ TEST(CheckDataDirTest, FindsEachFaultByFileAndNeverWrites) {
        [](const std::filesystem::path& d) {
          Write(d / "kouza4.dat", AccountFile({"2024年5月1日", "hello"}, true));
        },
-       "kouza4.dat: entry 2 date \"hello\" is not a date"},
+       "kouza4.dat: entry 2 date \"hello\" is not a date (field date at byte 148)"},
       {"missing card file",
        [](const std::filesystem::path& d) { std::filesystem::remove(d / "card4.dat"); },
        "card4.dat: missing"},
       {"day count above 30",
        [](const std::filesystem::path& d) { Write(d / "mirubo.703", MonthWithCount(3, 31)); },
-       "mirubo.703: day 3 records 31 entries"},
+       "mirubo.703: day 3 records 31 entries; a day holds 0 to 30 and the day reads as empty "
+       "(field entryCount at byte 3604)"},
       {"negative day count",
        [](const std::filesystem::path& d) { Write(d / "mirubo.703", MonthWithCount(9, -1)); },
        "mirubo.703: day 9 records -1 entries"},
@@ -102,7 +103,7 @@ TEST(CheckDataDirTest, FindsEachFaultByFileAndNeverWrites) {
          month[3] = 0x20;
          Write(d / "mirubo.001", month);
        },
-       "mirubo.001: day 1 entry 1 holds text that is not Shift-JIS"},
+       "mirubo.001: day 1 entry 1 holds text that is not Shift-JIS (field majorItem at byte 2)"},
       {"debit count beyond the table",
        [](const std::filesystem::path& d) {
          MasterRecord m;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "storage/slot_file.h"
 #include "storage/temp_dir_for_test.h"
 #include "storage/text_field.h"
+#include "tools/clipboard_file.h"
 #include "tools/memo_file.h"
 
 namespace mirubo {
@@ -262,18 +264,18 @@ TEST_F(DataDumpTest, ReadsEveryFieldOfEachRecordKindAsItsDecoderDoes) {
 
   JsonValue dump;
   ASSERT_TRUE(DumpDataDir(dir, &dump).ok());
-  const CashEntry line = DecodeCashEntry(&month[2]);
+  const CashEntry line = DecodeCashEntry(std::span(month).subspan(2));
   EXPECT_EQ(
       Members(dump["cash"]["mirubo.001"]["1"][0]),
       (std::vector<std::string>{"majorItem " + line.majorItem, "middleItem " + line.middleItem,
                                 "minorItem " + line.minorItem, "income -7", "expense 2147483647"}));
-  const AccountRecord entry = DecodeAccountRecord(&account[0]);
+  const AccountRecord entry = DecodeAccountRecord(account);
   EXPECT_EQ(
       Members(dump["accounts"][14]["entries"][0]),
       (std::vector<std::string>{"date " + entry.date, "majorItem " + entry.majorItem,
                                 "middleItem " + entry.middleItem, "minorItem " + entry.minorItem,
                                 "income 1", "expense -2147483648", "balance 3"}));
-  const CardRecord purchase = DecodeCardRecord(&card[0]);
+  const CardRecord purchase = DecodeCardRecord(card);
   EXPECT_EQ(dump["cardFiles"][0]["count"].AsInt(), 1);
   EXPECT_EQ(Members(dump["cardFiles"][0]["entries"][0]),
             (std::vector<std::string>{
@@ -341,6 +343,40 @@ TEST_F(DataDumpTest, StreamsEveryStoredTextAsTheDecodedTextReads) {
   ASSERT_TRUE(DumpDataDir(temp_.path(), &dump).ok());
   EXPECT_EQ(dump["memos"]["memo.101"]["1"].AsString(), "say \"hi\" \\ bye");
   EXPECT_EQ(StreamedJson(temp_.path()), ToJson(dump));
+}
+
+// What the program reads over (a day count out of range, a clipboard count out of range) is
+// listed last with its place, in the built document and the stream alike; a directory without
+// such damage has no such list.
+TEST_F(DataDumpTest, ListsTheDamageItReadsOverWithItsPlace) {
+  std::vector<uint8_t> month(kMonthFileSize, 0);
+  EncodeI16LE(&month[2 * kDayRecordSize], 31);
+  WriteBytes(temp_.path() / "mirubo.001", month);
+  std::vector<uint8_t> clipboard(kClipboardRecordSize, 0);
+  EncodeI16LE(&clipboard[0], -3);
+  WriteBytes(temp_.path() / kClipboardFileName, clipboard);
+
+  JsonValue dump;
+  ASSERT_TRUE(DumpDataDir(temp_.path(), &dump).ok());
+  EXPECT_EQ(dump["cash"]["mirubo.001"].keys(), std::vector<std::string>{});
+  EXPECT_EQ(dump["clipboard"].size(), 0u);
+  ASSERT_EQ(dump["damage"].size(), 3u);
+  EXPECT_EQ(dump["damage"][0].AsString(),
+            "clicp.dat field clipCount at byte 0: count -3 outside 0 to 100, read as 0");
+  EXPECT_EQ(
+      dump["damage"][1].AsString(),
+      "mirubo.001 record 3 field entryCount at byte 3604: count 31 outside 0 to 30, read as 0");
+  EXPECT_EQ(dump["damage"][2].AsString(),
+            "mirubo.703 record 7 field entryCount at byte 10812: count 40 outside 0 to 30, read as "
+            "0");
+  EXPECT_EQ(dump.keys().back(), "damage");
+  EXPECT_EQ(StreamedJson(temp_.path()), ToJson(dump));
+
+  for (const char* name : {"mirubo.001", "mirubo.703", kClipboardFileName}) {
+    std::filesystem::remove(temp_.path() / name);
+  }
+  ASSERT_TRUE(DumpDataDir(temp_.path(), &dump).ok());
+  EXPECT_FALSE(dump.Has("damage"));
 }
 
 TEST_F(DataDumpTest, RefusesWhatCannotBeDumpedAndNeverWrites) {

@@ -172,7 +172,7 @@ TEST(MasterUpgradeTest, RepairWindowSettingsOnlyForTheOldTextBytes) {
   // The two I2 as an old record holds them: the bytes 0x82 0x73 0x82 0x78.
   std::vector<uint8_t> bytes(kMasterRecordSize, 0);
   PutBytes(bytes, 6412, "\x82\x73\x82\x78");
-  MasterRecord m = DecodeMasterRecord(bytes.data());
+  MasterRecord m = DecodeMasterRecord(bytes);
   RepairWindowSettings(&m);
   EXPECT_EQ(m.memoTop, 4695);
 }

@@ -72,7 +72,7 @@ TEST(NewInstallationMasterTest, CategoriesAreCompleteAndFitTheirFields) {
   // character CP932 lacks.
   const std::vector<uint8_t> bytes = EncodeMasterRecord(m);
   ASSERT_EQ(bytes.size(), kMasterRecordSize);
-  const MasterRecord back = DecodeMasterRecord(bytes.data());
+  const MasterRecord back = DecodeMasterRecord(bytes);
   for (int i = 0; i < kMajorCount; ++i) {
     EXPECT_LE(Cp932Length(m.majorNames[i]), 12u) << m.majorNames[i];
     EXPECT_EQ(back.majorNames[i], m.majorNames[i]);

@@ -60,7 +60,7 @@ Status StepThroughHistory(Session* session, UndoDirection direction, std::string
   if (master) {
     const std::vector<uint8_t>* bytes = nullptr;
     if (change.View(kMasterFileName, &bytes).ok() && bytes->size() >= kMasterRecordSize) {
-      session->master = DecodeMasterRecord(bytes->data());
+      session->master = DecodeMasterRecord(*bytes);
     }
   }
   Status marked = history.MarkUndone(step.number, direction == UndoDirection::kUndo);

@@ -2,27 +2,26 @@
 
 #include <algorithm>
 
-#include "storage/byte_coding.h"
 #include "storage/calendar.h"
+#include "storage/formats/field_table.h"
 #include "storage/journal.h"
 #include "storage/ledger_date.h"
 #include "storage/slot_file.h"
-#include "storage/text_field.h"
 
 namespace mirubo {
 namespace {
 
-// Field offsets of CardRecord within its slot.
-constexpr size_t kPurchaseDateOffset = 0;
-constexpr size_t kDateWidth = 16;
-constexpr size_t kMajorOffset = 16;
-constexpr size_t kMajorWidth = 12;
-constexpr size_t kMiddleOffset = 28;
-constexpr size_t kMiddleWidth = 12;
-constexpr size_t kMinorOffset = 40;
-constexpr size_t kMinorWidth = 12;
-constexpr size_t kAmountOffset = 52;
-constexpr size_t kDebitDateOffset = 56;
+constexpr FieldSpec kMajor = FieldNamed(kCardEntryFields, "majorItem");
+constexpr FieldSpec kDebitDate = FieldNamed(kCardEntryFields, "debitDate");
+constexpr MemberField<CardRecord> kCardMembers[] = {
+    {FieldNamed(kCardEntryFields, "purchaseDate"), &CardRecord::purchaseDate},
+    {kMajor, &CardRecord::majorItem},
+    {FieldNamed(kCardEntryFields, "middleItem"), &CardRecord::middleItem},
+    {FieldNamed(kCardEntryFields, "minorItem"), &CardRecord::minorItem},
+    {FieldNamed(kCardEntryFields, "amount"), &CardRecord::amount},
+    {kDebitDate, &CardRecord::debitDate},
+};
+static_assert(std::size(kCardMembers) == kCardEntryFields.size());
 
 bool ValidCard(int n) { return n >= 1 && n <= kCardCount; }
 
@@ -35,24 +34,13 @@ std::filesystem::path CardPath(const std::filesystem::path& dir, int n) {
 }  // namespace
 
 void EncodeCardRecord(const CardRecord& record, uint8_t* out) {
-  EncodeTextField(out + kPurchaseDateOffset, kDateWidth, record.purchaseDate);
-  EncodeTextField(out + kMajorOffset, kMajorWidth, record.majorItem);
-  EncodeTextField(out + kMiddleOffset, kMiddleWidth, record.middleItem);
-  EncodeTextField(out + kMinorOffset, kMinorWidth, record.minorItem);
-  EncodeI32LE(out + kAmountOffset, record.amount);
-  EncodeTextField(out + kDebitDateOffset, kDateWidth, record.debitDate);
+  EncodeFields<CardRecord>(kCardMembers, record, out);
 }
 
-CardRecord DecodeCardRecord(const uint8_t* in, bool* text_ok) {
-  bool ok = true;
+CardRecord DecodeCardRecord(std::span<const uint8_t> in, const RecordPlace& place) {
+  FieldReader r(in, kCardSlotSize, place);
   CardRecord record;
-  record.purchaseDate = DecodeTextField(in + kPurchaseDateOffset, kDateWidth, &ok);
-  record.majorItem = DecodeTextField(in + kMajorOffset, kMajorWidth, &ok);
-  record.middleItem = DecodeTextField(in + kMiddleOffset, kMiddleWidth, &ok);
-  record.minorItem = DecodeTextField(in + kMinorOffset, kMinorWidth, &ok);
-  record.amount = DecodeI32LE(in + kAmountOffset);
-  record.debitDate = DecodeTextField(in + kDebitDateOffset, kDateWidth, &ok);
-  if (text_ok && !ok) *text_ok = false;
+  DecodeFields<CardRecord>(kCardMembers, r, &record);
   return record;
 }
 
@@ -61,11 +49,11 @@ std::string CardFileName(int n) { return "card" + std::to_string(n) + ".dat"; }
 Status ScanCardCount(const std::filesystem::path& dir, int n, SlotScan* scan,
                      std::vector<uint8_t>* scratch) {
   if (!ValidCard(n)) return BadCard(n);
-  return ScanLedgerFile(CardPath(dir, n), kCardSlotSize, kMajorOffset, scan, scratch);
+  return ScanLedgerFile(CardPath(dir, n), kCardSlotSize, kMajor.offset, scan, scratch);
 }
 
 Status ScanCardCount(const ReadableFile& file, SlotScan* scan, std::vector<uint8_t>* scratch) {
-  return ScanLedgerFile(file, kCardSlotSize, kMajorOffset, scan, scratch);
+  return ScanLedgerFile(file, kCardSlotSize, kMajor.offset, scan, scratch);
 }
 
 Status ReadPurchaseSlots(const std::filesystem::path& dir, int n, int count,
@@ -77,12 +65,12 @@ Status ReadPurchaseSlots(const std::filesystem::path& dir, int n, int count,
 }
 
 const LineFields& CardLineFields() {
-  static constexpr LineFields kFields{{kPurchaseDateOffset, kDateWidth},
-                                      {kMajorOffset, kMajorWidth},
-                                      {kMiddleOffset, kMiddleWidth},
-                                      {kMinorOffset, kMinorWidth},
+  static constexpr LineFields kFields{FieldNamed(kCardEntryFields, "purchaseDate").place(),
+                                      kMajor.place(),
+                                      FieldNamed(kCardEntryFields, "middleItem").place(),
+                                      FieldNamed(kCardEntryFields, "minorItem").place(),
                                       LineFields::kNone,
-                                      kAmountOffset};
+                                      FieldNamed(kCardEntryFields, "amount").offset};
   return kFields;
 }
 
@@ -94,25 +82,26 @@ Status LoadCardPurchases(const std::filesystem::path& dir, int n, int count,
   purchases->clear();
   purchases->reserve(usable);
   for (size_t i = 0; i < usable; ++i) {
-    purchases->push_back(DecodeCardRecord(bytes.data() + i * kCardSlotSize));
+    purchases->push_back(DecodeCardRecord(
+        std::span<const uint8_t>(bytes).subspan(i * kCardSlotSize, kCardSlotSize)));
   }
   return Status::Ok();
 }
 
 std::optional<Date> SlotDebitDateWithin(const uint8_t* slot, const Date& first, const Date& last) {
-  const uint8_t* field = slot + kDebitDateOffset;
+  const uint8_t* field = slot + kDebitDate.offset;
   // Dates this program wrote are read from their fixed places.
-  if (const std::optional<int32_t> key = PaddedDateKey(field, kDateWidth)) {
+  if (const std::optional<int32_t> key = PaddedDateKey(field, kDebitDate.size)) {
     if (*key < DateKey(first) || *key > DateKey(last)) return std::nullopt;
     return DateFromKey(*key);
   }
   // Other forms: most purchases fall due in other years, and four digits and "年" tell it
   // without reading on.
-  if (const std::optional<int> year = LeadingYear(field, kDateWidth);
+  if (const std::optional<int> year = LeadingYear(field, kDebitDate.size);
       year && (*year < first.year || *year > last.year)) {
     return std::nullopt;
   }
-  const std::optional<Date> date = ParseLedgerDateField(field, kDateWidth);
+  const std::optional<Date> date = ParseLedgerDateField(field, kDebitDate.size);
   if (!date || DateKey(*date) < DateKey(first) || DateKey(*date) > DateKey(last)) {
     return std::nullopt;
   }

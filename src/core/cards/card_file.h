@@ -4,29 +4,25 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "storage/date.h"
 #include "storage/file_change.h"
+#include "storage/formats/card_format.h"
 #include "storage/ledger_slots.h"
 #include "storage/records.h"
 #include "storage/status.h"
 #include "storage/text_field.h"
 
-// Card files "card1.dat" to "card15.dat": 72-byte slots, one purchase each.
-//
-//   0  purchaseDate  S16      40  minorItem  S12
-//   16 majorItem     S12      52  amount     I4
-//   28 middleItem    S12      56  debitDate  S16
-//
-// Slots 1..count hold the purchases; slot count + 1 holds the end marker (majorItem "EOF").
+// Reading and writing the card files, laid out in storage/formats/card_format.h.
 namespace mirubo {
 
-inline constexpr size_t kCardSlotSize = 72;
-
 void EncodeCardRecord(const CardRecord& record, uint8_t* out);
-CardRecord DecodeCardRecord(const uint8_t* in, bool* text_ok = nullptr);
+// Reads the purchase from the first kCardSlotSize bytes of `in` (bytes it lacks read as NUL);
+// each undecodable text, and a purchase cut short, is reported to `place` with its field.
+CardRecord DecodeCardRecord(std::span<const uint8_t> in, const RecordPlace& place = {});
 
 std::string CardFileName(int n);  // "card" + n + ".dat"
 

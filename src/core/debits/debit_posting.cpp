@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -455,7 +456,7 @@ Status DueCardPurchases::ReadCards(const Session& session) {
 }
 
 CardRecord DueCardPurchases::Decode(const Due& purchase) const {
-  return DecodeCardRecord(kept_.data() + purchase.kept);
+  return DecodeCardRecord(std::span<const uint8_t>(kept_).subspan(purchase.kept, kCardSlotSize));
 }
 
 Date FirstDayAfterLastStart(const Date& lastStart) {

@@ -189,7 +189,7 @@ Status SearchLedgers(const SearchSource& source, const SearchQuery& query, Searc
           for (int i = 0; i < count; ++i) {
             const uint8_t* entry = DayEntries(day) + static_cast<size_t>(i) * kCashEntrySize;
             if (!matcher.Matches(entry, fields, date)) continue;
-            const CashEntry e = DecodeCashEntry(entry);
+            const CashEntry e = DecodeCashEntry(std::span<const uint8_t>(entry, kCashEntrySize));
             hits.push_back(HitOf({date, e.majorItem, e.middleItem, e.minorItem, e.income,
                                   e.expense},
                                  cash, name, i + 1));
@@ -217,7 +217,8 @@ Status SearchLedgers(const SearchSource& source, const SearchQuery& query, Searc
     if (Status s = ReadAccountSlots(source.dir, n, count, &slots); !s.ok()) return s;
     match_slots({LedgerKind::kAccount, n}, kAccountSlotSize, AccountLineFields(),
                 [](const uint8_t* slot, const Date& date, const auto& add) {
-                  const AccountRecord e = DecodeAccountRecord(slot);
+                  const AccountRecord e =
+                      DecodeAccountRecord(std::span<const uint8_t>(slot, kAccountSlotSize));
                   add({date, e.majorItem, e.middleItem, e.minorItem, e.income, e.expense});
                 });
   }
@@ -227,7 +228,7 @@ Status SearchLedgers(const SearchSource& source, const SearchQuery& query, Searc
     if (Status s = ReadPurchaseSlots(source.dir, n, count, &slots); !s.ok()) return s;
     match_slots({LedgerKind::kCard, n}, kCardSlotSize, CardLineFields(),
                 [](const uint8_t* slot, const Date& date, const auto& add) {
-                  const CardRecord e = DecodeCardRecord(slot);
+                  const CardRecord e = DecodeCardRecord(std::span<const uint8_t>(slot, kCardSlotSize));
                   add({date, e.majorItem, e.middleItem, e.minorItem, 0, e.amount});
                 });
   }

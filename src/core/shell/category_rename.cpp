@@ -57,13 +57,13 @@ Status RenameInMonthFile(const std::filesystem::path& dir, const std::string& na
   const size_t days = std::min<size_t>(bytes.size() / kDayRecordSize, kMonthFileSlots);
   for (size_t d = 0; d < days; ++d) {
     const size_t slot = d * kDayRecordSize;
-    DayRecord day = DecodeDayRecord(bytes.data() + slot);
+    DayRecord day = DecodeDayRecord(std::span<const uint8_t>(bytes).subspan(slot, kDayRecordSize));
     for (int i = 0; i < day.entryCount; ++i) {
       CashEntry& entry = day.entries[i];
       if (!Rename(renames, &entry, found)) continue;
       std::vector<uint8_t> encoded(kCashEntrySize, 0);
       EncodeCashEntry(entry, encoded.data());
-      found->change.WriteAt(name, slot + 2 + static_cast<size_t>(i) * kCashEntrySize,
+      found->change.WriteAt(name, slot + kDayEntries.At(static_cast<size_t>(i)),
                             std::move(encoded));
     }
   }

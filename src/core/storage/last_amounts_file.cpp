@@ -2,13 +2,18 @@
 
 #include <vector>
 
-#include "storage/byte_coding.h"
+#include "storage/formats/field_table.h"
 #include "storage/record_file.h"
 #include "storage/slot_file.h"
 
 namespace mirubo {
 
-static_assert(kLastAmountsSize == 4 * kCategorySlots * kCategorySlots);
+namespace {
+
+constexpr FieldSpec kAmounts = kLastAmountsFields[0];
+static_assert(kAmounts.count == LastAmounts{}.values.size() && kAmounts.rows == kCategorySlots);
+
+}  // namespace
 
 Status LoadLastAmounts(const std::filesystem::path& dir, LastAmounts* amounts) {
   amounts->values.fill(0);
@@ -20,17 +25,15 @@ Status LoadLastAmounts(const std::filesystem::path& dir, LastAmounts* amounts) {
   if (!s.ok()) return s;
   // A file shorter than the block is one that was never written whole: every amount is 0.
   if (got < kLastAmountsSize) return Status::Ok();
-  for (size_t i = 0; i < amounts->values.size(); ++i) {
-    amounts->values[i] = DecodeI32LE(bytes.data() + 4 * i);
-  }
+  const FieldReader r(bytes, kLastAmountsSize, {});
+  for (size_t i = 0; i < amounts->values.size(); ++i) amounts->values[i] = r.I32(kAmounts, i);
   return Status::Ok();
 }
 
 std::vector<uint8_t> EncodeLastAmounts(const LastAmounts& amounts) {
   std::vector<uint8_t> bytes(kLastAmountsSize);
-  for (size_t i = 0; i < amounts.values.size(); ++i) {
-    EncodeI32LE(bytes.data() + 4 * i, amounts.values[i]);
-  }
+  FieldWriter w(bytes.data());
+  for (size_t i = 0; i < amounts.values.size(); ++i) w.I32(kAmounts, i, amounts.values[i]);
   return bytes;
 }
 

@@ -4,14 +4,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "storage/formats/last_amounts_format.h"
 #include "storage/records.h"
 #include "storage/status.h"
 
-// "money.dat": 400 x I4 with no record layout, element (i, j) at byte 4 * (i + 20 * j).
+// Reading and writing "money.dat", laid out in storage/formats/last_amounts_format.h.
 namespace mirubo {
-
-inline constexpr const char* kLastAmountsFileName = "money.dat";
-inline constexpr size_t kLastAmountsSize = 1600;
 
 // A missing or short file reads as all zeros.
 Status LoadLastAmounts(const std::filesystem::path& dir, LastAmounts* amounts);

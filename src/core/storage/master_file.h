@@ -2,24 +2,23 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "storage/data_folder.h"
 #include "storage/file_change.h"
+#include "storage/formats/master_format.h"
 #include "storage/records.h"
 #include "storage/slot_file.h"
 #include "storage/status.h"
 
-// "mirubo.dat": slot 1 (32000 bytes) holds the MasterRecord, 18670 bytes; field offsets are in
-// master_file.cpp beside the coder that uses them.
+// Reading and writing "mirubo.dat", laid out in storage/formats/master_format.h.
 namespace mirubo {
 
-inline constexpr size_t kMasterSlotSize = 32000;
-inline constexpr size_t kMasterRecordSize = 18670;
-
 std::vector<uint8_t> EncodeMasterRecord(const MasterRecord& record);  // kMasterRecordSize bytes
-// `bytes` must hold kMasterRecordSize bytes. Undecodable text clears *text_ok.
-MasterRecord DecodeMasterRecord(const uint8_t* bytes, bool* text_ok = nullptr);
+// Reads the record from the first kMasterRecordSize bytes of `bytes`; bytes it lacks read as NUL.
+// Each undecodable text, and a record cut short, is reported to `place` with its field.
+MasterRecord DecodeMasterRecord(std::span<const uint8_t> bytes, const RecordPlace& place = {});
 
 // Reads slot 1. A missing file is NotFound; a file shorter than the record is Corrupt.
 Status LoadMasterRecord(const std::filesystem::path& dir, MasterRecord* record);

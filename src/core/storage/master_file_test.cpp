@@ -103,9 +103,9 @@ std::vector<uint8_t> HandMadeRecord() {
 
 TEST(MasterFileTest, DecodesEveryFieldAtItsOffset) {
   const std::vector<uint8_t> bytes = HandMadeRecord();
-  bool text_ok = true;
-  const MasterRecord m = DecodeMasterRecord(bytes.data(), &text_ok);
-  EXPECT_TRUE(text_ok);
+  std::vector<Damage> damage;
+  const MasterRecord m = DecodeMasterRecord(bytes, RecordPlace{&damage, "mirubo.dat"});
+  EXPECT_TRUE(damage.empty());
 
   EXPECT_EQ(m.majorNames[0], "収入");
   EXPECT_EQ(m.majorNames[19], "");
@@ -169,12 +169,12 @@ TEST(MasterFileTest, DecodesEveryFieldAtItsOffset) {
 
 TEST(MasterFileTest, UnchangedRecordEncodesToTheSameBytes) {
   const std::vector<uint8_t> bytes = HandMadeRecord();
-  EXPECT_EQ(EncodeMasterRecord(DecodeMasterRecord(bytes.data())), bytes);
+  EXPECT_EQ(EncodeMasterRecord(DecodeMasterRecord(bytes)), bytes);
 }
 
 TEST(MasterFileTest, ChangedFieldsAreWrittenBlankFilledAndNothingElseMoves) {
   const std::vector<uint8_t> bytes = HandMadeRecord();
-  MasterRecord m = DecodeMasterRecord(bytes.data());
+  MasterRecord m = DecodeMasterRecord(bytes);
   m.majorNames[19] = "AB";        // was NUL-filled
   m.middleNames[19][0] = "現金";  // element (19, 0) at 240 + 12 * 19
   m.accountNames[0] = "";         // was 0xA5 bytes

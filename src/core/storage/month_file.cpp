@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "storage/byte_coding.h"
+#include "storage/formats/field_table.h"
 #include "storage/journal.h"
 #include "storage/ledger_date.h"
 #include "storage/slot_file.h"
@@ -14,21 +15,14 @@
 namespace mirubo {
 namespace {
 
-// CashEntry
-constexpr size_t kMajorItemOffset = 0;
-constexpr size_t kMajorItemWidth = 12;
-constexpr size_t kMiddleItemOffset = 12;
-constexpr size_t kMiddleItemWidth = 20;
-constexpr size_t kMinorItemOffset = 32;
-constexpr size_t kMinorItemWidth = 20;
-constexpr size_t kIncomeOffset = 52;
-constexpr size_t kExpenseOffset = 56;
-static_assert(kExpenseOffset + 4 == kCashEntrySize);
-
-// DayRecord
-constexpr size_t kEntryCountOffset = 0;
-constexpr size_t kEntriesOffset = 2;
-static_assert(kEntriesOffset + kMaxDayEntries * kCashEntrySize == kDayRecordSize);
+constexpr MemberField<CashEntry> kCashEntryMembers[] = {
+    {FieldNamed(kCashEntryFields, "majorItem"), &CashEntry::majorItem},
+    {FieldNamed(kCashEntryFields, "middleItem"), &CashEntry::middleItem},
+    {FieldNamed(kCashEntryFields, "minorItem"), &CashEntry::minorItem},
+    {FieldNamed(kCashEntryFields, "income"), &CashEntry::income},
+    {FieldNamed(kCashEntryFields, "expense"), &CashEntry::expense},
+};
+static_assert(std::size(kCashEntryMembers) == kCashEntryFields.size());
 
 std::filesystem::path MonthPath(const std::filesystem::path& dir, int year, int month) {
   return dir / MonthFileName(year, month);
@@ -47,44 +41,26 @@ uint64_t SlotOffset(int day) { return static_cast<uint64_t>(day - 1) * kDayRecor
 }  // namespace
 
 void EncodeCashEntry(const CashEntry& entry, uint8_t* out) {
-  EncodeTextField(out + kMajorItemOffset, kMajorItemWidth, entry.majorItem);
-  EncodeTextField(out + kMiddleItemOffset, kMiddleItemWidth, entry.middleItem);
-  EncodeTextField(out + kMinorItemOffset, kMinorItemWidth, entry.minorItem);
-  EncodeI32LE(out + kIncomeOffset, entry.income);
-  EncodeI32LE(out + kExpenseOffset, entry.expense);
+  EncodeFields<CashEntry>(kCashEntryMembers, entry, out);
 }
 
-CashEntry DecodeCashEntry(const uint8_t* in, bool* text_ok) {
-  bool ok = true;
+CashEntry DecodeCashEntry(std::span<const uint8_t> in, const RecordPlace& place) {
+  FieldReader r(in, kCashEntrySize, place);
   CashEntry entry;
-  entry.majorItem = DecodeTextField(in + kMajorItemOffset, kMajorItemWidth, &ok);
-  entry.middleItem = DecodeTextField(in + kMiddleItemOffset, kMiddleItemWidth, &ok);
-  entry.minorItem = DecodeTextField(in + kMinorItemOffset, kMinorItemWidth, &ok);
-  entry.income = DecodeI32LE(in + kIncomeOffset);
-  entry.expense = DecodeI32LE(in + kExpenseOffset);
-  if (text_ok && !ok) *text_ok = false;
+  DecodeFields<CashEntry>(kCashEntryMembers, r, &entry);
   return entry;
 }
 
-bool CashEntryTextsDecode(const uint8_t* in) {
-  return TextFieldDecodes(in + kMajorItemOffset, kMajorItemWidth) &&
-         TextFieldDecodes(in + kMiddleItemOffset, kMiddleItemWidth) &&
-         TextFieldDecodes(in + kMinorItemOffset, kMinorItemWidth);
-}
-
 void KeepStoredTexts(const uint8_t* held, int heldCount, uint8_t* out, int count) {
-  constexpr struct {
-    size_t offset, width;
-  } kFields[] = {{kMajorItemOffset, kMajorItemWidth},
-                 {kMiddleItemOffset, kMiddleItemWidth},
-                 {kMinorItemOffset, kMinorItemWidth}};
   const auto plain = [](const uint8_t* field, size_t width) {
     return std::all_of(field, field + width, [](uint8_t b) { return b < 0x80; });
   };
   const auto at = [](const uint8_t* entries, int i, size_t offset) {
     return entries + static_cast<size_t>(i) * kCashEntrySize + offset;
   };
-  for (const auto& field : kFields) {
+  for (const FieldSpec& spec : kCashEntryFields) {
+    if (!spec.IsText()) continue;
+    const struct { size_t offset, width; } field{spec.offset, spec.size};
     // The stored texts beyond ASCII, decoded only once a field differs from its own place's
     // bytes: a record written back mostly as it stood decodes nothing.
     std::vector<std::pair<std::string, const uint8_t*>> stored;
@@ -121,39 +97,44 @@ void KeepStoredTexts(const uint8_t* held, int heldCount, uint8_t* out, int count
 }
 
 void EncodeDayRecord(const DayRecord& day, uint8_t* out) {
-  EncodeI16LE(out + kEntryCountOffset, day.entryCount);
-  for (int i = 0; i < kMaxDayEntries; ++i) {
-    EncodeCashEntry(day.entries[i], out + kEntriesOffset + i * kCashEntrySize);
-  }
+  FieldWriter w(out);
+  w.I16(kDayEntryCount, 0, day.entryCount);
+  for (int i = 0; i < kMaxDayEntries; ++i)
+    EncodeCashEntry(day.entries[i], w.Element(kDayEntries, i));
 }
 
-bool DayCountDamaged(const uint8_t* in) {
-  const int count = DecodeI16LE(in + kEntryCountOffset);
-  return count < 0 || count > kMaxDayEntries;
+bool DayCountDamaged(std::span<const uint8_t> in, const RecordPlace& place) {
+  const int count = FieldReader(in, kDayEntryCount.end(), {}).I16(kDayEntryCount);
+  if (count >= 0 && count <= static_cast<int>(kDayEntries.count)) return false;
+  place.Report(kDayEntryCount, 0,
+               "count " + std::to_string(count) + " outside 0 to " +
+                   std::to_string(kDayEntries.count) + ", read as 0");
+  return true;
 }
 
 const LineFields& CashEntryFields() {
   static constexpr LineFields kFields{{0, 0},
-                                      {kMajorItemOffset, kMajorItemWidth},
-                                      {kMiddleItemOffset, kMiddleItemWidth},
-                                      {kMinorItemOffset, kMinorItemWidth},
-                                      kIncomeOffset,
-                                      kExpenseOffset};
+                                      FieldNamed(kCashEntryFields, "majorItem").place(),
+                                      FieldNamed(kCashEntryFields, "middleItem").place(),
+                                      FieldNamed(kCashEntryFields, "minorItem").place(),
+                                      FieldNamed(kCashEntryFields, "income").offset,
+                                      FieldNamed(kCashEntryFields, "expense").offset};
   return kFields;
 }
 
-const uint8_t* DayEntries(const uint8_t* day) { return day + kEntriesOffset; }
+const uint8_t* DayEntries(const uint8_t* day) { return day + kDayEntries.offset; }
 
 int DayEntryCount(const uint8_t* day) {
-  const int count = DecodeI16LE(day + kEntryCountOffset);
-  return count < 0 || count > kMaxDayEntries ? 0 : count;
+  const int count = DecodeI16LE(day + kDayEntryCount.offset);
+  return count < 0 || count > static_cast<int>(kDayEntries.count) ? 0 : count;
 }
 
-DayRecord DecodeDayRecord(const uint8_t* in, bool* text_ok) {
+DayRecord DecodeDayRecord(std::span<const uint8_t> in, const RecordPlace& place) {
+  FieldReader r(in, kDayRecordSize, place);
   DayRecord day;
-  day.entryCount = static_cast<int16_t>(DayEntryCount(in));
-  for (int i = 0; i < kMaxDayEntries; ++i) {
-    day.entries[i] = DecodeCashEntry(in + kEntriesOffset + i * kCashEntrySize, text_ok);
+  day.entryCount = DayCountDamaged(r.bytes(), place) ? 0 : r.I16(kDayEntryCount);
+  for (size_t i = 0; i < kDayEntries.count; ++i) {
+    day.entries[i] = DecodeCashEntry(r.Element(kDayEntries, i), r.ElementPlace(kDayEntries, i));
   }
   return day;
 }
@@ -179,13 +160,14 @@ Status EnsureMonthFile(const std::filesystem::path& dir, int year, int month) {
 namespace {
 
 Status DecodeDaySlot(const std::vector<uint8_t>& slot, const Date& date, DayRecord* day) {
-  if (DayCountDamaged(slot.data())) {
+  if (DayCountDamaged(slot)) {
     *day = DayRecord{};
-    return Status::Corrupt(PlainDateText(date) + " の現金データの件数が壊れています (" +
-                           std::to_string(DecodeI16LE(slot.data() + kEntryCountOffset)) + " 件、" +
-                           MonthFileName(date.year, date.month) + ")。この日には書き込みません。");
+    return Status::Corrupt(
+        PlainDateText(date) + " の現金データの件数が壊れています (" +
+        std::to_string(FieldReader(slot, kDayRecordSize, {}).I16(kDayEntryCount)) + " 件、" +
+        MonthFileName(date.year, date.month) + ")。この日には書き込みません。");
   }
-  *day = DecodeDayRecord(slot.data());
+  *day = DecodeDayRecord(slot);
   return Status::Ok();
 }
 
@@ -236,14 +218,15 @@ Status ReadDayRecord(const FileChange& change, const Date& date, DayRecord* day)
 }
 
 int DayEntryCountIn(const std::vector<uint8_t>& monthFile, int day) {
-  const uint64_t at = SlotOffset(day) + kEntryCountOffset;
+  const uint64_t at = SlotOffset(day) + kDayEntryCount.offset;
   // A count cut short by the end of the file reads with the missing byte as NUL.
-  uint8_t stored[2] = {};
-  for (uint64_t i = 0; i < 2; ++i) {
+  uint8_t stored[kDayEntryCount.size] = {};
+  for (uint64_t i = 0; i < kDayEntryCount.size; ++i) {
     if (at + i < monthFile.size()) stored[i] = monthFile[static_cast<size_t>(at + i)];
   }
   const int count = DecodeI16LE(stored);
-  return count < 0 || count > kMaxDayEntries ? kMaxDayEntries : count;
+  const int most = static_cast<int>(kDayEntries.count);
+  return count < 0 || count > most ? most : count;
 }
 
 Status WriteDayRecord(FileChange* change, const Date& date, const DayRecord& day) {
@@ -258,8 +241,8 @@ Status WriteDayRecord(FileChange* change, const Date& date, const DayRecord& day
   std::vector<uint8_t> slot(kDayRecordSize, 0);
   EncodeDayRecord(day, slot.data());
   // Lines nobody edited keep their stored bytes.
-  KeepStoredTexts(held.data() + kEntriesOffset, kMaxDayEntries, slot.data() + kEntriesOffset,
-                  kMaxDayEntries);
+  KeepStoredTexts(held.data() + kDayEntries.offset, kMaxDayEntries,
+                  slot.data() + kDayEntries.offset, kMaxDayEntries);
   change->WriteAt(name, SlotOffset(date.day), std::move(slot));
   return Status::Ok();
 }
@@ -298,8 +281,9 @@ Status ReadMonthFile(const std::filesystem::path& dir, int year, int month,
   days->fill(DayRecord{});
   std::vector<uint8_t> bytes;
   if (Status s = ReadMonthFileBytes(dir, year, month, &bytes); !s.ok()) return s;
+  const std::span<const uint8_t> file(bytes);
   for (int d = 1; d <= kMonthFileSlots; ++d) {
-    (*days)[d - 1] = DecodeDayRecord(bytes.data() + SlotOffset(d));
+    (*days)[d - 1] = DecodeDayRecord(file.subspan(SlotOffset(d), kDayRecordSize));
   }
   return Status::Ok();
 }

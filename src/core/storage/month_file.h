@@ -4,35 +4,23 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "storage/date.h"
 #include "storage/file_change.h"
+#include "storage/formats/month_format.h"
 #include "storage/records.h"
 #include "storage/status.h"
 #include "storage/text_field.h"
 
-// Cash month files: "mirubo." + last digit of the year + two-digit month (March 1997 and March
-// 2007 share mirubo.703). 31 slots of 1802 bytes; slot d holds the DayRecord of day d.
-//
-//   DayRecord (1802 bytes)           CashEntry (60 bytes)
-//   0  entryCount  I2                0   majorItem   S12
-//   2  entries     30 x CashEntry    12  middleItem  S20
-//                                    32  minorItem   S20
-//                                    52  income      I4
-//                                    56  expense     I4
+// Reading and writing the cash month files, laid out in storage/formats/month_format.h.
 namespace mirubo {
 
-inline constexpr size_t kCashEntrySize = 60;
-inline constexpr size_t kDayRecordSize = 1802;
-inline constexpr int kMonthFileSlots = 31;
-// A month file holds 31 slots and no more; a larger one is damaged.
-inline constexpr size_t kMonthFileSize = kMonthFileSlots * kDayRecordSize;
-
 void EncodeCashEntry(const CashEntry& entry, uint8_t* out);
-CashEntry DecodeCashEntry(const uint8_t* in, bool* text_ok = nullptr);
-// Whether DecodeCashEntry would read every text of the entry without an undecodable byte.
-bool CashEntryTextsDecode(const uint8_t* in);
+// Reads the line from the first kCashEntrySize bytes of `in` (bytes it lacks read as NUL); each
+// undecodable text, and a line cut short, is reported to `place` with its field.
+CashEntry DecodeCashEntry(std::span<const uint8_t> in, const RecordPlace& place = {});
 void EncodeDayRecord(const DayRecord& day, uint8_t* out);
 // Gives each text field of the `count` cash entries at `out` the stored bytes of a field of the
 // same kind among the `heldCount` entries at `held` that reads as the same text, that entry's own
@@ -40,8 +28,13 @@ void EncodeDayRecord(const DayRecord& day, uint8_t* out);
 // for one character (≒ as 0x8790 of the NEC row 13 and as 0x81E0).
 void KeepStoredTexts(const uint8_t* held, int heldCount, uint8_t* out, int count);
 
-// A stored count above 30 or below 0 reads as 0 (DayCountDamaged tells it).
-DayRecord DecodeDayRecord(const uint8_t* in, bool* text_ok = nullptr);
+// Reads the day from the first kDayRecordSize bytes of `in`, as DecodeCashEntry its lines. A
+// stored count above 30 or below 0 reads as 0 and is reported to `place` (DayCountDamaged tells
+// it too).
+DayRecord DecodeDayRecord(std::span<const uint8_t> in, const RecordPlace& place = {});
+// Whether the day slot `in` stores a count above 30 or below 0: its lines cannot be told. Such a
+// count is reported to `place`.
+bool DayCountDamaged(std::span<const uint8_t> in, const RecordPlace& place = {});
 // The fields of a cash entry (kCashEntrySize bytes), and where a day record (kDayRecordSize
 // bytes) holds its entries: DayEntryCount of them from DayEntries.
 const LineFields& CashEntryFields();
@@ -49,8 +42,6 @@ const uint8_t* DayEntries(const uint8_t* day);
 // The number of entries a day record holds; a damaged count (DayCountDamaged) reads as none, as
 // DecodeDayRecord reads it.
 int DayEntryCount(const uint8_t* day);
-// Whether the day slot at `in` stores a count above 30 or below 0: its lines cannot be told.
-bool DayCountDamaged(const uint8_t* in);
 
 std::string MonthFileName(int year, int month);
 

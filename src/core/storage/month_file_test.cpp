@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "storage/byte_coding.h"
@@ -51,19 +52,49 @@ TEST(MonthFileTest, DecodingReadsAHandMadeDay) {
   PutBytes(bytes, 2 + 32, "lunch   ");
   EncodeI32LE(&bytes[2 + 52], 300);
   EncodeI32LE(&bytes[2 + 56], 0);
-  const DayRecord day = DecodeDayRecord(bytes.data());
+  const DayRecord day = DecodeDayRecord(bytes);
   EXPECT_EQ(day.entryCount, 1);
   EXPECT_EQ(day.entries[0], (CashEntry{"食費", "外食", "lunch", 300, 0}));
   EXPECT_EQ(day.entries[1], CashEntry{});
 }
 
-TEST(MonthFileTest, CountsOutsideTheDayReadAsZero) {
+TEST(MonthFileTest, CountsOutsideTheDayReadAsZeroAndAreReportedWithTheirPlace) {
   for (int16_t stored : {-1, 0, 30, 31, 32767, -32768}) {
     SCOPED_TRACE(stored);
     std::vector<uint8_t> bytes(kDayRecordSize, 0);
     EncodeI16LE(&bytes[0], stored);
-    EXPECT_EQ(DecodeDayRecord(bytes.data()).entryCount, stored == 30 ? 30 : 0);
+    std::vector<Damage> damage;
+    const DayRecord day =
+        DecodeDayRecord(bytes, RecordPlace{&damage, "mirubo.703", 2, 0, kDayRecordSize});
+    EXPECT_EQ(day.entryCount, stored == 30 ? 30 : 0);
+    if (stored == 0 || stored == 30) {
+      EXPECT_TRUE(damage.empty());
+      continue;
+    }
+    ASSERT_EQ(damage.size(), 1u);
+    EXPECT_EQ(damage[0].Text(), "mirubo.703 record 2 field entryCount at byte 1802: count " +
+                                    std::to_string(stored) + " outside 0 to 30, read as 0");
   }
+}
+
+// An undecodable text and a day cut short are reported with the field, the line and the byte.
+TEST(MonthFileTest, DamagedLinesAreReportedWithTheirPlace) {
+  std::vector<uint8_t> bytes(kDayRecordSize, 0);
+  EncodeI16LE(&bytes[0], 2);
+  bytes[2 + 60 + 12] = 0x81;  // line 2, middle item: a lead byte with no trail byte
+  bytes[2 + 60 + 13] = 0x20;
+  std::vector<Damage> damage;
+  DecodeDayRecord(std::span(bytes).first(60), RecordPlace{&damage, "mirubo.001", 1});
+  ASSERT_EQ(damage.size(), 1u);
+  EXPECT_EQ(damage[0].Text(),
+            "mirubo.001 record 1 field (record) at byte 60: cut short after "
+            "60 of 1802 bytes");
+  damage.clear();
+  DecodeDayRecord(bytes, RecordPlace{&damage, "mirubo.001", 1});
+  ASSERT_EQ(damage.size(), 1u);
+  EXPECT_EQ(damage[0].Text(),
+            "mirubo.001 record 1 element 2 field middleItem at byte 74: text that is not "
+            "Shift-JIS");
 }
 
 // A damaged count is a damaged day: read, it names the day; counted for a posting, it is full.

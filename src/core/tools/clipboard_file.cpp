@@ -1,23 +1,19 @@
 #include "tools/clipboard_file.h"
 
 #include <algorithm>
+#include <span>
+#include <string>
 #include <vector>
 
-#include "storage/byte_coding.h"
-#include "storage/month_file.h"
+#include "storage/formats/field_table.h"
 #include "storage/journal.h"
+#include "storage/month_file.h"
 #include "storage/slot_file.h"
 
 namespace mirubo {
-namespace {
 
-constexpr size_t kClipCountOffset = 0;
-constexpr size_t kClipEntriesOffset = 2;
-static_assert(kClipEntriesOffset + kClipboardCapacity * kCashEntrySize == kClipboardRecordSize);
-
-}  // namespace
-
-Status LoadClipboard(const std::filesystem::path& dir, ClipboardRecord* clipboard) {
+Status LoadClipboard(const std::filesystem::path& dir, ClipboardRecord* clipboard,
+                     std::vector<Damage>* damage) {
   *clipboard = ClipboardRecord{};
   std::vector<uint8_t> bytes;
   size_t got = 0;
@@ -25,20 +21,30 @@ Status LoadClipboard(const std::filesystem::path& dir, ClipboardRecord* clipboar
                     kClipboardSlotSize);
   if (s.code() == Status::Code::kNotFound) return Status::Ok();
   if (!s.ok()) return s;
-  if (got < kClipEntriesOffset) return Status::Ok();
+  if (got < kClipEntries.offset) return Status::Ok();
+  const RecordPlace place{damage, kClipboardFileName};
+  const FieldReader r(std::span<const uint8_t>(bytes).first(got), 0, place);
   // A file cut short keeps the whole entries it holds; the shut-down save then writes them back
   // rather than an empty clipboard.
-  const int whole_entries =
-      static_cast<int>(std::min<size_t>((got - kClipEntriesOffset) / kCashEntrySize,
-                                        kClipboardCapacity));
-  clipboard->clipCount = DecodeI16LE(bytes.data() + kClipCountOffset);
-  if (clipboard->clipCount < 0 || clipboard->clipCount > kClipboardCapacity) {
+  const int whole_entries = static_cast<int>(
+      std::min<size_t>((got - kClipEntries.offset) / kClipEntries.size, kClipEntries.count));
+  clipboard->clipCount = r.I16(kClipCount);
+  if (clipboard->clipCount < 0 || clipboard->clipCount > static_cast<int>(kClipEntries.count)) {
+    place.Report(kClipCount, 0,
+                 "count " + std::to_string(clipboard->clipCount) + " outside 0 to " +
+                     std::to_string(kClipEntries.count) + ", read as 0");
     clipboard->clipCount = 0;
   }
-  clipboard->clipCount = static_cast<int16_t>(std::min<int>(clipboard->clipCount, whole_entries));
+  if (clipboard->clipCount > whole_entries) {
+    place.Report(kClipEntries, static_cast<size_t>(whole_entries),
+                 "cut short after " + std::to_string(whole_entries) + " of " +
+                     std::to_string(clipboard->clipCount) + " entries");
+    clipboard->clipCount = static_cast<int16_t>(whole_entries);
+  }
   for (int i = 0; i < whole_entries; ++i) {
     clipboard->clipEntries[i] =
-        DecodeCashEntry(bytes.data() + kClipEntriesOffset + i * kCashEntrySize);
+        DecodeCashEntry(r.Element(kClipEntries, i),
+                        i < clipboard->clipCount ? r.ElementPlace(kClipEntries, i) : RecordPlace{});
   }
   return Status::Ok();
 }
@@ -47,10 +53,10 @@ Status LoadClipboard(const std::filesystem::path& dir, ClipboardRecord* clipboar
 // record alone rather than a whole 11204-byte slot.
 std::vector<uint8_t> EncodeClipboardRecord(const ClipboardRecord& clipboard) {
   std::vector<uint8_t> bytes(kClipboardRecordSize);
-  EncodeI16LE(bytes.data() + kClipCountOffset, clipboard.clipCount);
+  FieldWriter w(bytes.data());
+  w.I16(kClipCount, 0, clipboard.clipCount);
   for (int i = 0; i < kClipboardCapacity; ++i) {
-    EncodeCashEntry(clipboard.clipEntries[i],
-                    bytes.data() + kClipEntriesOffset + i * kCashEntrySize);
+    EncodeCashEntry(clipboard.clipEntries[i], w.Element(kClipEntries, i));
   }
   return bytes;
 }
@@ -63,11 +69,10 @@ Status WriteClipboard(FileChange* change, const ClipboardRecord& clipboard) {
   if (!s.ok() && s.code() != Status::Code::kNotFound) return s;
   if (s.ok()) {
     // Lines nobody edited keep their stored bytes.
+    const size_t at = kClipEntries.offset;
     const int whole = static_cast<int>(
-        std::min<size_t>(got > kClipEntriesOffset ? (got - kClipEntriesOffset) / kCashEntrySize : 0,
-                         kClipboardCapacity));
-    KeepStoredTexts(held.data() + kClipEntriesOffset, whole, bytes.data() + kClipEntriesOffset,
-                    kClipboardCapacity);
+        std::min<size_t>(got > at ? (got - at) / kClipEntries.size : 0, kClipEntries.count));
+    KeepStoredTexts(held.data() + at, whole, bytes.data() + at, kClipboardCapacity);
   }
   change->WriteAt(kClipboardFileName, 0, std::move(bytes));
   return Status::Ok();

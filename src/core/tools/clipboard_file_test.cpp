@@ -28,7 +28,7 @@ TEST(ClipboardFileTest, ReadsAHandMadeRecord) {
   EXPECT_EQ(clip.clipEntries[0], CashEntry{});
 }
 
-TEST(ClipboardFileTest, CountOutsideTheTableReadsEmpty) {
+TEST(ClipboardFileTest, CountOutsideTheTableReadsEmptyAndIsReported) {
   TempDir dir;
   ClipboardRecord clip;
   for (int16_t stored : {-1, 0, 1, 100, 101, 32767}) {
@@ -36,8 +36,11 @@ TEST(ClipboardFileTest, CountOutsideTheTableReadsEmpty) {
     std::vector<uint8_t> bytes(6002, 0);
     EncodeI16LE(&bytes[0], stored);
     WriteFileBytes(dir / "clicp.dat", bytes);
-    ASSERT_TRUE(LoadClipboard(dir.path(), &clip).ok());
-    EXPECT_EQ(clip.clipCount, stored >= 0 && stored <= 100 ? stored : 0);
+    std::vector<Damage> damage;
+    ASSERT_TRUE(LoadClipboard(dir.path(), &clip, &damage).ok());
+    const bool sound = stored >= 0 && stored <= 100;
+    EXPECT_EQ(clip.clipCount, sound ? stored : 0);
+    EXPECT_EQ(damage.size(), sound ? 0u : 1u);
   }
   std::filesystem::remove(dir / "clicp.dat");
   ASSERT_TRUE(LoadClipboard(dir.path(), &clip).ok());
@@ -58,8 +61,12 @@ TEST(ClipboardFileTest, AShortFileReadsItsWholeEntriesAndSavesThemBack) {
   WriteFileBytes(dir / "clicp.dat", bytes);
 
   ClipboardRecord clip;
-  ASSERT_TRUE(LoadClipboard(dir.path(), &clip).ok());
+  std::vector<Damage> damage;
+  ASSERT_TRUE(LoadClipboard(dir.path(), &clip, &damage).ok());
   EXPECT_EQ(clip.clipCount, 2);
+  ASSERT_EQ(damage.size(), 1u);
+  EXPECT_EQ(damage[0].Text(),
+            "clicp.dat field clipEntries at byte 122: cut short after 2 of 3 entries");
   EXPECT_EQ(clip.clipEntries[1], (CashEntry{"食費", "外食", "", 0, 200}));
   EXPECT_EQ(clip.clipEntries[2], CashEntry{});
 

@@ -9,9 +9,6 @@
 namespace mirubo {
 namespace {
 
-constexpr int kMemoSlots = 31;
-static_assert(kMemoFileSize == kMemoSlots * kMemoSlotSize);
-
 Status CheckDate(const Date& date) {
   if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > kMemoSlots) {
     return Status::InvalidArgument("日付が正しくありません: " + std::to_string(date.year) + "/" +

@@ -5,14 +5,11 @@
 
 #include "storage/date.h"
 #include "storage/file_change.h"
+#include "storage/formats/memo_format.h"
 #include "storage/status.h"
 
-// Memo files "memo." + last digit of the year + two-digit month: 31 slots of 500 bytes, the
-// day's memo in CP932, blank-filled; a new file is 15500 blanks.
+// Reading and writing the memo files, laid out in storage/formats/memo_format.h.
 namespace mirubo {
-
-inline constexpr size_t kMemoSlotSize = 500;
-inline constexpr size_t kMemoFileSize = 31 * kMemoSlotSize;  // a larger memo file is damaged
 
 std::string MemoFileName(int year, int month);
 
