@@ -13,7 +13,7 @@ cmake_minimum_required(VERSION 3.25)
 
 set(LAYER_storage 0)
 set(LAYER_session 1)
-set(SUBSYSTEMS shell cash accounts cards graphs viewer debits search import tools)
+set(SUBSYSTEMS settings cash accounts cards graphs viewer debits search import tools)
 foreach(sub IN LISTS SUBSYSTEMS)
   set(LAYER_${sub} 2)
 endforeach()
@@ -27,8 +27,8 @@ set(ALLOWED_PAIRS
   debits>accounts  # postings append entries to the accounts
   debits>cards     # card purchases are debited from their paying accounts
   graphs>accounts  # the charts total the account entries
-  shell>accounts   # a major item renamed in use renames the account entries that carry it
-  shell>cards      # ... and the card purchases
+  settings>accounts # a major item renamed in use renames the account entries that carry it
+  settings>cards    # ... and the card purchases
   viewer>accounts  # the viewer's CSV export writes the table of every ledger
   search>accounts  # the search reads every ledger's lines
   search>cards     # and the cards' purchases

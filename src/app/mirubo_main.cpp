@@ -14,8 +14,8 @@
 #include "app/startup.h"
 #include "session/clock.h"
 #include "session/desktop_colours.h"
-#include "shell/display_scale.h"
-#include "shell/display_scaling.h"
+#include "settings/display_scale.h"
+#include "settings/display_scaling.h"
 
 namespace {
 

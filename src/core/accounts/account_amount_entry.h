@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "accounts/amount_entry.h"
+#include "accounts/cash_amount_entry.h"
 #include "session/session.h"
 #include "storage/records.h"
 #include "storage/status.h"

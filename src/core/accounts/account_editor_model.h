@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "accounts/account_export.h"
-#include "accounts/amount_entry.h"
+#include "accounts/cash_amount_entry.h"
 #include "accounts/ledger_csv.h"
 #include "session/date_box.h"
 #include "session/ledger_editor_model.h"

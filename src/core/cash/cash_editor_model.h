@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "accounts/amount_entry.h"
+#include "accounts/cash_amount_entry.h"
 #include "accounts/carried_balance.h"
 #include "session/ledger_editor_model.h"
 #include "session/session.h"

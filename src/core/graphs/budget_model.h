@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "accounts/amount_entry.h"
+#include "accounts/cash_amount_entry.h"
 #include "graphs/budget_table.h"
 #include "session/grid_model.h"
 #include "session/pick_list.h"

@@ -1,6 +1,6 @@
 #include "graphs/month_totals.h"
 
-#include "accounts/amount_entry.h"
+#include "accounts/cash_amount_entry.h"
 #include "storage/ledger_date.h"
 #include "storage/text_helpers.h"
 

@@ -16,7 +16,7 @@
 #include "session/japanese_font.h"
 #include "session/screen_context.h"
 #include "session/three_button_prompt_dialog.h"
-#include "tools/amount_entry.h"
+#include "tools/amount_windows.h"
 
 namespace mirubo {
 

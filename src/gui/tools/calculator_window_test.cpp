@@ -18,7 +18,7 @@
 #include "session/screen_context.h"
 #include "session/scripted_dialogs.h"
 #include "session/session.h"
-#include "tools/amount_entry.h"
+#include "tools/amount_windows.h"
 #include "tools/calculator_settings_dialog.h"
 
 namespace mirubo {

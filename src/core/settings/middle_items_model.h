@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/category_rename.h"
+#include "settings/category_rename.h"
 #include "storage/records.h"
 #include "storage/status.h"
 

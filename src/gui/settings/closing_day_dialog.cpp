@@ -1,4 +1,4 @@
-#include "shell/closing_day_dialog.h"
+#include "settings/closing_day_dialog.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
-#include "shell/display_scale_model.h"
+#include "settings/display_scale_model.h"
 
 #include <algorithm>
 
-#include "shell/display_scale.h"
+#include "settings/display_scale.h"
 
 namespace mirubo {
 

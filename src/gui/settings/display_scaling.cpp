@@ -1,4 +1,4 @@
-#include "shell/display_scaling.h"
+#include "settings/display_scaling.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "shell/display_scale.h"
+#include "settings/display_scale.h"
 
 namespace mirubo {
 namespace {

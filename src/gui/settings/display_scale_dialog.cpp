@@ -1,4 +1,4 @@
-#include "shell/display_scale_dialog.h"
+#include "settings/display_scale_dialog.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -12,8 +12,8 @@
 #include "session/dialogs.h"
 #include "session/screen_context.h"
 #include "session/window_placement.h"
-#include "shell/display_scale.h"
-#include "shell/display_scaling.h"
+#include "settings/display_scale.h"
+#include "settings/display_scaling.h"
 
 namespace mirubo {
 

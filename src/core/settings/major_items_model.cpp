@@ -1,4 +1,4 @@
-#include "shell/major_items_model.h"
+#include "settings/major_items_model.h"
 
 #include <cctype>
 #include <utility>
@@ -7,7 +7,7 @@
 #include "session/dialogs.h"
 #include "session/session.h"
 #include "session/undo.h"
-#include "shell/category_rename.h"
+#include "settings/category_rename.h"
 #include "storage/master_file.h"
 #include "storage/text_field.h"
 #include "storage/text_helpers.h"

@@ -1,4 +1,4 @@
-#include "shell/initial_screen_dialog.h"
+#include "settings/initial_screen_dialog.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

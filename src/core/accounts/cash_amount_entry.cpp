@@ -1,4 +1,4 @@
-#include "accounts/amount_entry.h"
+#include "accounts/cash_amount_entry.h"
 
 #include "accounts/account_file.h"
 #include "storage/ledger_date.h"

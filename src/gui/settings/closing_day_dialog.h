@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "shell/closing_day_model.h"
+#include "settings/closing_day_model.h"
 
 class QLabel;
 

@@ -1,4 +1,4 @@
-#include "shell/middle_items_dialog.h"
+#include "settings/middle_items_dialog.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,7 +13,7 @@
 #include "session/screen_context.h"
 #include "session/session.h"
 #include "session/window_placement.h"
-#include "shell/major_items_dialog.h"
+#include "settings/major_items_dialog.h"
 
 namespace mirubo {
 

@@ -4,8 +4,8 @@
 #include "session/scripted_dialogs.h"
 #include "session/session.h"
 #include "session/three_button_prompt_model.h"
-#include "shell/closing_day_model.h"
-#include "shell/initial_screen_model.h"
+#include "settings/closing_day_model.h"
+#include "settings/initial_screen_model.h"
 #include "storage/master_file.h"
 #include "storage/temp_dir_for_test.h"
 

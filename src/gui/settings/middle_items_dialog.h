@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <array>
 
-#include "shell/middle_items_model.h"
+#include "settings/middle_items_model.h"
 
 class QLineEdit;
 class QListWidget;

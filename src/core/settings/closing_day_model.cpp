@@ -1,4 +1,4 @@
-#include "shell/closing_day_model.h"
+#include "settings/closing_day_model.h"
 
 #include "session/master_write.h"
 #include "session/session.h"

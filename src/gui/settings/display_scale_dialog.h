@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "shell/display_scale_model.h"
+#include "settings/display_scale_model.h"
 
 class QComboBox;
 

@@ -1,5 +1,5 @@
-#include "shell/display_scale.h"
-#include "shell/display_scale_model.h"
+#include "settings/display_scale.h"
+#include "settings/display_scale_model.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "shell/major_items_dialog.h"
+#include "settings/major_items_dialog.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

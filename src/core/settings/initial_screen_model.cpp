@@ -1,4 +1,4 @@
-#include "shell/initial_screen_model.h"
+#include "settings/initial_screen_model.h"
 
 namespace mirubo {
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "shell/initial_screen_model.h"
+#include "settings/initial_screen_model.h"
 
 class QRadioButton;
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <array>
 
-#include "shell/major_items_model.h"
+#include "settings/major_items_model.h"
 
 class QLineEdit;
 

@@ -1,4 +1,4 @@
-#include "shell/category_rename.h"
+#include "settings/category_rename.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "tools/amount_entry.h"
+#include "tools/amount_windows.h"
 
 #include <QApplication>
 #include <QPointer>

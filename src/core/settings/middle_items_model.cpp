@@ -1,4 +1,4 @@
-#include "shell/middle_items_model.h"
+#include "settings/middle_items_model.h"
 
 #include <memory>
 #include <utility>
@@ -8,8 +8,8 @@
 #include "session/master_write.h"
 #include "session/session.h"
 #include "session/undo.h"
-#include "shell/category_rename.h"
-#include "shell/major_items_model.h"
+#include "settings/category_rename.h"
+#include "settings/major_items_model.h"
 #include "storage/master_file.h"
 #include "storage/text_helpers.h"
 

@@ -1,4 +1,4 @@
-#include "shell/display_scale.h"
+#include "settings/display_scale.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
