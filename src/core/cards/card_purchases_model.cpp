@@ -35,7 +35,7 @@ CardPurchasesModel::CardPurchasesModel(Session& session, Dialogs& dialogs,
 // ---- opening, closing, the card ----
 
 void CardPurchasesModel::OpenCardPurchases() {
-  session_.CurrentScreen = ScreenId::kCardDebits;
+  session_.CurrentScreen = ScreenId::kCardPurchases;
   sequence_.End();
   open_ = true;
   // A search hit opens the screen on its card, the cursor on its purchase.

@@ -65,7 +65,7 @@ TEST_F(CardPurchasesModelTest, APurchaseAfterTheCardsClosingDayIsDebitedAMonthLa
 TEST_F(CardPurchasesModelTest, APurchaseIsEnteredFromTheKeyboardAloneAndStoredAtOnce) {
   CardPurchasesModel model(session_, dialogs_);
   model.OpenCardPurchases();
-  EXPECT_EQ(session_.CurrentScreen, ScreenId::kCardDebits);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kCardPurchases);
   EXPECT_EQ(model.TakeFocusRequest(), kFocusGrid);
   EXPECT_EQ(model.CardLabelText(), "VISAゴー(引落日:10日)");
   EXPECT_EQ(model.CardMenu()[1], "JCB");
@@ -189,7 +189,7 @@ TEST_F(CardPurchasesModelTest, AListThatCannotBeSavedKeepsTheCardShown) {
   EXPECT_EQ(model.EntryCount(), 1);
   // Closing waits for the list too, and says how to go on.
   EXPECT_FALSE(model.CloseCardPurchases());
-  EXPECT_EQ(session_.CurrentScreen, ScreenId::kCardDebits);
+  EXPECT_EQ(session_.CurrentScreen, ScreenId::kCardPurchases);
   EXPECT_NE(dialogs_.messages.back().text.find(kUnsavedKeptMessage), std::string::npos);
   std::filesystem::remove(dir_ / kReplacementFileName);
   model.SelectCard(1);

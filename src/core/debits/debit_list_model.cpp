@@ -159,7 +159,7 @@ void DebitListModel::EditCell(int row, int column) {
   const DebitOutcome& outcome = outcomes_[static_cast<size_t>(row - 1)];
   if (outcome.source == DebitOutcome::Source::kCard) {
     session_.placeToOpen = LedgerPlace{LedgerKind::kCard, outcome.number, outcome.due, outcome.row};
-    screenToOpen_ = ScreenId::kCardDebits;
+    screenToOpen_ = ScreenId::kCardPurchases;
   } else {
     session_.debitToOpen = outcome.number;
     screenToOpen_ = ScreenId::kDebits;

@@ -78,7 +78,7 @@ TEST_F(DebitListModelTest, EnterOnARowOpensTheDebitOrTheCardPurchaseOnIt) {
   editor.CloseDebitEditor();
 
   model.GridEnter(4, 1);  // 3/27: the card's second purchase
-  EXPECT_EQ(model.TakeScreenToOpen(), ScreenId::kCardDebits);
+  EXPECT_EQ(model.TakeScreenToOpen(), ScreenId::kCardPurchases);
   ASSERT_TRUE(session.placeToOpen);
   EXPECT_EQ(session.placeToOpen->kind, LedgerKind::kCard);
   EXPECT_EQ(session.placeToOpen->number, 2);

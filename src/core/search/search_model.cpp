@@ -244,7 +244,7 @@ void SearchModel::EditCell(int row, int column) {
       screenToOpen_ = ScreenId::kAccountEditor;
       break;
     case LedgerKind::kCard:
-      screenToOpen_ = ScreenId::kCardDebits;
+      screenToOpen_ = ScreenId::kCardPurchases;
       break;
   }
 }

@@ -194,7 +194,7 @@ TEST_F(SearchModelTest, AHitOpensItsEditorOnItsDayAndLine) {
   };
   for (const Case& c : {Case{1, ScreenId::kCashEditor, LedgerKind::kCash, 0, {2006, 12, 31}, 2},
                         Case{2, ScreenId::kAccountEditor, LedgerKind::kAccount, 2, {2007, 1, 5}, 1},
-                        Case{3, ScreenId::kCardDebits, LedgerKind::kCard, 1, {2007, 2, 10}, 1}}) {
+                        Case{3, ScreenId::kCardPurchases, LedgerKind::kCard, 1, {2007, 2, 10}, 1}}) {
     SCOPED_TRACE(c.row);
     model.GridEnter(c.row, 3);
     EXPECT_EQ(model.TakeScreenToOpen(), c.screen);

@@ -19,7 +19,7 @@ const std::vector<CommandInfo>& AllCommands() {
       {Command::kClosingDay, "月度締切日の設定", "mnu_simebi_setutei", ScreenId::kNone},
       {Command::kAccountNames, "口座名の設定", "mnu_kouza_setutei", ScreenId::kNone},
       {Command::kCardNames, "クレジットカード名の設定", "mnu_card_setutei", ScreenId::kNone},
-      {Command::kCardDebits, "クレジットカード引落の設定", "mnu_card_hikiotosi", ScreenId::kCardDebits},
+      {Command::kCardDebits, "クレジットカード引落の設定", "mnu_card_hikiotosi", ScreenId::kCardPurchases},
       {Command::kAutoDebits, "自動引落の設定", "mnu_jidou_hikiotosi", ScreenId::kDebits},
       {Command::kInitialScreen, "初期表示画面の設定", "mnu_syoki_setutei", ScreenId::kNone},
       {Command::kAnniversarySettings, "今日は何の日の設定", "mnu_today_setutei", ScreenId::kNone},

@@ -13,7 +13,7 @@ enum class ScreenId {
   kAccountEditor,
   kCashViewer,
   kDebits,
-  kCardDebits,
+  kCardPurchases,
 };
 
 }  // namespace mirubo

@@ -69,7 +69,7 @@ void RegisterBuiltScreens(ScreenRegistry& registry) {
   registry.RegisterDialog(Command::kAnniversarySettings, ChangingNothing(RunAnniversarySettings));
   registry.RegisterStartUpAnniversary(RunReminderAtStartUp);
   registry.RegisterDialog(Command::kCardNames, RunCardNames);
-  registry.RegisterScreen(ScreenId::kCardDebits, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
+  registry.RegisterScreen(ScreenId::kCardPurchases, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
     return new CardPurchasesScreen(c, p);
   });
   registry.RegisterScreen(ScreenId::kDebits, [](ScreenContext& c, QWidget* p) -> LedgerScreen* {
