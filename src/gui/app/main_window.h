@@ -54,7 +54,7 @@ class MainWindow : public QMainWindow {
   void RunCommand(Command command);
   // Opens help screen `screen` (ScreenContext::showHelp) when it is built.
   void ShowHelp(HelpScreen screen);
-  // Opens ledger screen `screen` (CurrentScreen number) in place of the open one.
+  // Opens ledger screen `screen` (its ScreenId) in place of the open one.
   void OpenLedgerScreen(ScreenId screen);
   // Shut-down: closes the open ledger screen (it saves), stores the frame's position unless it is
   // minimised, writes every file and signals Ended. When the files cannot be written and the user

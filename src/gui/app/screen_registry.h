@@ -13,7 +13,7 @@ class LedgerScreen;
 struct ScreenContext;
 
 // Which screens and dialogs exist in this build. The main window opens ledger screens by their
-// CurrentScreen number, runs settings dialogs and tool windows by their command and help screens
+// ScreenId, runs settings dialogs and tool windows by their command and help screens
 // by their page; a command with nothing registered is shown disabled.
 class ScreenRegistry {
  public:

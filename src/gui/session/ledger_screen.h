@@ -87,7 +87,7 @@ class LedgerScreen : public QWidget {
   // "終了(&X)": close this screen, then end the program through shut-down.
   void ExitRequested();
   // Open another ledger screen in place of this one (for example the viewer opening the cash
-  // editor on a day), by CurrentScreen number.
+  // editor on a day), by its ScreenId.
   void OpenScreenRequested(mirubo::ScreenId screen);
 
  private:

@@ -23,7 +23,7 @@ struct ScreenContext {
   std::function<void(HelpScreen screen)> showHelp;
 };
 
-// Opens ledger screen `screen` (a CurrentScreen number) by its command once the event in hand is
+// Opens ledger screen `screen` (its ScreenId) by its command once the event in hand is
 // done, with the main window active again so that the screen takes the keys (a window that hands
 // over to an editor).
 void OpenScreenLater(ScreenContext& context, ScreenId screen);
