@@ -58,9 +58,9 @@ void KeepStoredTexts(const uint8_t* held, int heldCount, uint8_t* out, int count
   const auto at = [](const uint8_t* entries, int i, size_t offset) {
     return entries + static_cast<size_t>(i) * kCashEntrySize + offset;
   };
-  for (const FieldSpec& spec : kCashEntryFields) {
-    if (!spec.IsText()) continue;
-    const struct { size_t offset, width; } field{spec.offset, spec.size};
+  for (const FieldSpec& item : kCashEntryFields) {
+    if (!item.IsText()) continue;
+    const TextFieldPlace field = item.place();
     // The stored texts beyond ASCII, decoded only once a field differs from its own place's
     // bytes: a record written back mostly as it stood decodes nothing.
     std::vector<std::pair<std::string, const uint8_t*>> stored;
