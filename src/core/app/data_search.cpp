@@ -62,9 +62,9 @@ std::string HitDate(const SearchHit& hit) {
 std::string TextTable(const SearchResult& result) {
   std::string text = "日付\t口座\t大項目\t中項目\t小項目\t収入\t支出\n";
   for (const SearchHit& hit : result.hits) {
-    text += HitDate(hit) + '\t' + hit.ledgerName + '\t' + hit.majorItem + '\t' + hit.middleItem +
-            '\t' + hit.minorItem + '\t' + std::to_string(hit.income) + '\t' +
-            std::to_string(hit.expense) + '\n';
+    text += HitDate(hit) + '\t' + result.LedgerName(hit) + '\t' + result.MajorItem(hit) + '\t' +
+            result.MiddleItem(hit) + '\t' + result.MinorItem(hit) + '\t' +
+            std::to_string(hit.income) + '\t' + std::to_string(hit.expense) + '\n';
   }
   text += std::to_string(result.hits.size()) + "件\t収入 " + TotalText(result.incomeTotal) +
           "\t支出 " + TotalText(result.expenseTotal) + '\n';
@@ -76,9 +76,9 @@ std::string CsvTable(const SearchResult& result) {
   rows.reserve(result.hits.size() + 1);
   rows.push_back(LedgerCsvHeader());
   for (const SearchHit& hit : result.hits) {
-    rows.push_back({CsvCell::Text(HitDate(hit)), CsvCell::Text(hit.ledgerName),
-                    CsvCell::Text(hit.majorItem), CsvCell::Text(hit.middleItem),
-                    CsvCell::Text(hit.minorItem), CsvCell::Number(hit.income),
+    rows.push_back({CsvCell::Text(HitDate(hit)), CsvCell::Text(result.LedgerName(hit)),
+                    CsvCell::Text(result.MajorItem(hit)), CsvCell::Text(result.MiddleItem(hit)),
+                    CsvCell::Text(result.MinorItem(hit)), CsvCell::Number(hit.income),
                     CsvCell::Number(hit.expense)});
   }
   return CsvBytes(rows, CsvEncoding::kUtf8Bom);

@@ -74,10 +74,10 @@ struct Items {
 // The items the household last gave each store text and each word, from its ledgers.
 class ItemHistory {
  public:
-  void Add(const SearchHit& hit, SearchTextFolder* folder) {
-    if (Trim(hit.majorItem).empty() || Trim(hit.minorItem).empty()) return;
-    const std::string& folded = folder->Fold(hit.minorItem);
-    const Items items{hit.date, hit.majorItem, hit.middleItem};
+  void Add(const SearchResult& result, const SearchHit& hit, SearchTextFolder* folder) {
+    if (result.MajorItem(hit).empty() || result.MinorItem(hit).empty()) return;
+    const std::string& folded = folder->Fold(result.MinorItem(hit));
+    const Items items{hit.date, result.MajorItem(hit), result.MiddleItem(hit)};
     Keep(&byText_[folded], items);
     for (const std::string& word : WordsOf(folded)) Keep(&byWord_[word], items);
   }
@@ -215,9 +215,9 @@ Status BuildImportPreview(const ImportSource& source, const Statement& statement
   std::map<LineKey, std::vector<LedgerLine>> lines;
   const LedgerRef target_ref{target.kind, target.number};
   for (const SearchHit& hit : history.hits) {
-    items.Add(hit, &folder);
+    items.Add(history, hit, &folder);
     if (hit.ledger == target_ref && hit.date != Date{}) {
-      lines[{folder.Fold(hit.minorItem), SignedAmount(hit)}].push_back({DayNumber(hit.date)});
+      lines[{folder.Fold(history.MinorItem(hit)), SignedAmount(hit)}].push_back({DayNumber(hit.date)});
     }
   }
 

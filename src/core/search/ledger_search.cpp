@@ -4,7 +4,6 @@
 #include <array>
 #include <functional>
 #include <string_view>
-#include <tuple>
 #include <utility>
 
 #include "accounts/account_file.h"
@@ -24,33 +23,35 @@ namespace {
 
 constexpr const char* kCardLedgerPrefix = "カード";
 
-// The texts and amounts of one line as its ledger holds them (texts as read, without trailing
-// blanks).
-struct LineView {
-  Date date;  // 0-0-0 where an entry's date cannot be read
-  const std::string& majorItem;
-  const std::string& middleItem;
-  const std::string& minorItem;
-  int64_t income;
-  int64_t expense;
+// What the query makes of one stored item text: where the result keeps it, and which of the
+// query's conditions on an item it meets.
+struct ItemAnswer {
+  SearchTextId text = 0;
+  bool containsText = false;
+  bool isMajorItem = false;   // the major item the query names
+  bool isMiddleItem = false;  // the middle item the query names
 };
 
 // What a query asks of a stored line, prepared once: the cheap conditions first, the folded text
-// last.
+// last. Each item field is answered once per distinct stored text, which is decoded then and
+// kept in the result's texts.
 class LineMatcher {
  public:
-  explicit LineMatcher(const SearchQuery& query)
+  LineMatcher(const SearchQuery& query, std::vector<std::string>* texts)
       : query_(query),
         text_(FoldSearchText(Trim(query.text))),
-        major_([this](const std::string& item) { return Trim(item) == query_.majorItem; }),
-        middle_([this](const std::string& item) { return Trim(item) == query_.middleItem; }),
-        texts_{FieldMemo<bool>(ContainsText()), FieldMemo<bool>(ContainsText()),
-               FieldMemo<bool>(ContainsText())} {}
+        texts_(texts),
+        major_(Answerer()),
+        middle_(Answerer()),
+        minor_(Answerer()) {}
+
+  // Whether a line's date is asked about: otherwise only the lines found need theirs.
+  bool AsksDate() const { return query_.from || query_.to; }
 
   // Whether the line stored at `record`, laid out as `fields`, dated `date` (0-0-0 where its date
-  // cannot be read), answers the query.
-  bool Matches(const uint8_t* record, const LineFields& fields, const Date& date) {
-    if ((query_.from || query_.to) && date == Date{}) return false;
+  // cannot be read; any date when AsksDate is false), answers the query.
+  [[gnu::always_inline]] bool Matches(const uint8_t* record, const LineFields& fields, const Date& date) {
+    if (AsksDate() && date == Date{}) return false;
     if (query_.from && date < *query_.from) return false;
     if (query_.to && date > *query_.to) return false;
     if (query_.minAmount || query_.maxAmount) {
@@ -59,29 +60,51 @@ class LineMatcher {
       if (query_.minAmount && amount < *query_.minAmount) return false;
       if (query_.maxAmount && amount > *query_.maxAmount) return false;
     }
-    if (!query_.majorItem.empty() && !major_(record, fields.majorItem)) return false;
-    if (!query_.middleItem.empty() && !middle_(record, fields.middleItem)) return false;
+    if (!query_.majorItem.empty() && !major_(record, fields.majorItem).isMajorItem) return false;
+    if (!query_.middleItem.empty() && !middle_(record, fields.middleItem).isMiddleItem) {
+      return false;
+    }
     if (text_.empty()) return true;
-    return texts_[0](record, fields.majorItem) || texts_[1](record, fields.middleItem) ||
-           texts_[2](record, fields.minorItem);
+    return major_(record, fields.majorItem).containsText ||
+           middle_(record, fields.middleItem).containsText ||
+           minor_(record, fields.minorItem).containsText;
+  }
+
+  // The hit of a line found: its items and amounts.
+  SearchHit HitOf(const uint8_t* record, const LineFields& fields, const Date& date,
+                  const LedgerRef& ledger, int row) {
+    SearchHit hit{date, ledger, row};
+    hit.majorItem = major_(record, fields.majorItem).text;
+    hit.middleItem = middle_(record, fields.middleItem).text;
+    hit.minorItem = minor_(record, fields.minorItem).text;
+    hit.income = Amount(record, fields.income);
+    hit.expense = Amount(record, fields.expense);
+    return hit;
   }
 
  private:
   static int64_t Amount(const uint8_t* record, size_t offset) {
     return offset == LineFields::kNone ? 0 : DecodeI32LE(record + offset);
   }
-  std::function<bool(const std::string&)> ContainsText() {
+  std::function<ItemAnswer(const std::string&)> Answerer() {
     return [this](const std::string& item) {
-      return !item.empty() && FoldSearchText(item).find(text_) != std::string::npos;
+      ItemAnswer answer;
+      answer.text = static_cast<SearchTextId>(texts_->size());
+      const std::string& text = texts_->emplace_back(Trim(item));
+      answer.containsText =
+          !text_.empty() && !item.empty() && FoldSearchText(item).find(text_) != std::string::npos;
+      answer.isMajorItem = text == query_.majorItem;
+      answer.isMiddleItem = text == query_.middleItem;
+      return answer;
     };
   }
 
   const SearchQuery& query_;
   const std::string text_;
-  // One condition on an item field each, answered once per distinct stored text.
-  FieldMemo<bool> major_;
-  FieldMemo<bool> middle_;
-  std::array<FieldMemo<bool>, 3> texts_;
+  std::vector<std::string>* texts_;
+  FieldMemo<ItemAnswer> major_;
+  FieldMemo<ItemAnswer> middle_;
+  FieldMemo<ItemAnswer> minor_;
 };
 
 int KindOrder(LedgerKind kind) {
@@ -96,30 +119,43 @@ int KindOrder(LedgerKind kind) {
   return 3;
 }
 
-// Orders the hits by date (then by ledger and line) through small keys, moving each hit once.
-void Sort(SearchOrder order, std::vector<SearchHit>* hits) {
+// Orders the hits by date (then by ledger and line) through small keys. The first `cashCount`
+// hits are the cash book's, found in order of date and line: only the others are sorted, and the
+// two runs are merged.
+void Sort(SearchOrder order, size_t cashCount, std::vector<SearchHit>* hits) {
   struct Key {
-    int32_t date;
-    uint32_t place;  // ledger kind, number and row
+    uint64_t order;  // the date (its complement for the newest first), then ledger and row
     uint32_t index;
   };
+  const auto before = [](const Key& a, const Key& b) { return a.order < b.order; };
   std::vector<Key> keys;
   keys.reserve(hits->size());
   for (size_t i = 0; i < hits->size(); ++i) {
     const SearchHit& hit = (*hits)[i];
-    const int32_t date = DateKey(hit.date);
-    keys.push_back({order == SearchOrder::kNewestFirst ? -date : date,
-                    static_cast<uint32_t>(KindOrder(hit.ledger.kind)) << 24 |
-                        static_cast<uint32_t>(hit.ledger.number) << 16 |
-                        static_cast<uint32_t>(hit.row),
+    const auto date = static_cast<uint32_t>(DateKey(hit.date));
+    const uint32_t place = static_cast<uint32_t>(KindOrder(hit.ledger.kind)) << 24 |
+                           static_cast<uint32_t>(hit.ledger.number) << 16 |
+                           static_cast<uint32_t>(hit.row);
+    keys.push_back({uint64_t{order == SearchOrder::kNewestFirst ? ~date : date} << 32 | place,
                     static_cast<uint32_t>(i)});
   }
-  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-    return std::tie(a.date, a.place) < std::tie(b.date, b.place);
-  });
+  const auto cash_end = keys.begin() + static_cast<std::ptrdiff_t>(cashCount);
+  if (order == SearchOrder::kNewestFirst) {
+    // The days from the last, the lines of each day still from the first.
+    std::reverse(keys.begin(), cash_end);
+    for (auto day = keys.begin(); day != cash_end;) {
+      const auto next = std::find_if(day, cash_end, [&](const Key& k) {
+        return k.order >> 32 != day->order >> 32;
+      });
+      std::reverse(day, next);
+      day = next;
+    }
+  }
+  std::sort(cash_end, keys.end(), before);
+  std::inplace_merge(keys.begin(), cash_end, keys.end(), before);
   std::vector<SearchHit> sorted;
   sorted.reserve(hits->size());
-  for (const Key& key : keys) sorted.push_back(std::move((*hits)[key.index]));
+  for (const Key& key : keys) sorted.push_back((*hits)[key.index]);
   *hits = std::move(sorted);
 }
 
@@ -132,13 +168,17 @@ bool Wanted(const SearchQuery& query, LedgerKind kind, int number) {
   return !query.ledger || (query.ledger->kind == kind && query.ledger->number == number);
 }
 
-SearchHit HitOf(const LineView& line, const LedgerRef& ledger, const std::string& ledgerName,
-                int row) {
-  return {line.date,          ledger,
-          ledgerName,         row,
-          Trim(line.majorItem), Trim(line.middleItem),
-          Trim(line.minorItem), line.income,
-          line.expense};
+// Where the result keeps the name of `ledger`.
+size_t LedgerNameIndex(const LedgerRef& ledger) {
+  switch (ledger.kind) {
+    case LedgerKind::kCash:
+      return 0;
+    case LedgerKind::kAccount:
+      return static_cast<size_t>(ledger.number);
+    case LedgerKind::kCard:
+      return static_cast<size_t>(kAccountCount + ledger.number);
+  }
+  return 0;
 }
 
 }  // namespace
@@ -173,14 +213,23 @@ std::optional<LedgerRef> LedgerNamed(const MasterRecord& master, const std::stri
   return std::nullopt;
 }
 
+const std::string& SearchResult::LedgerName(const SearchHit& hit) const {
+  return ledgerNames[LedgerNameIndex(hit.ledger)];
+}
+
 Status SearchLedgers(const SearchSource& source, const SearchQuery& query, SearchResult* result) {
   *result = SearchResult{};
-  LineMatcher matcher(query);
+  result->ledgerNames[0] = kCashLedgerName;
+  for (int n = 1; n <= kAccountCount; ++n) {
+    for (const LedgerKind kind : {LedgerKind::kAccount, LedgerKind::kCard}) {
+      result->ledgerNames[LedgerNameIndex({kind, n})] = LedgerNameOf(*source.master, {kind, n});
+    }
+  }
+  LineMatcher matcher(query, &result->texts);
   std::vector<SearchHit> hits;
 
   if (Wanted(query, LedgerKind::kCash, 0)) {
     const LedgerRef cash{LedgerKind::kCash, 0};
-    const std::string name = kCashLedgerName;
     const LineFields& fields = CashEntryFields();
     const Status s = VisitCashDayBytes(
         source.dir, LedgerRange{query.from, query.to}, source.today,
@@ -188,51 +237,40 @@ Status SearchLedgers(const SearchSource& source, const SearchQuery& query, Searc
           const int count = DayEntryCount(day);
           for (int i = 0; i < count; ++i) {
             const uint8_t* entry = DayEntries(day) + static_cast<size_t>(i) * kCashEntrySize;
-            if (!matcher.Matches(entry, fields, date)) continue;
-            const CashEntry e = DecodeCashEntry(std::span<const uint8_t>(entry, kCashEntrySize));
-            hits.push_back(HitOf({date, e.majorItem, e.middleItem, e.minorItem, e.income,
-                                  e.expense},
-                                 cash, name, i + 1));
+            if (matcher.Matches(entry, fields, date)) {
+              hits.push_back(matcher.HitOf(entry, fields, date, cash, i + 1));
+            }
           }
         });
     if (!s.ok()) return s;
   }
-  // The slots of one account or card, in file order, decoding only the lines found.
+  const size_t cash_hits = hits.size();
+  // The slots of one account or card, in file order; a date is read where the query asks it or
+  // the line is found.
   std::vector<uint8_t> slots;
-  const auto match_slots = [&](const LedgerRef& ledger, size_t slotSize, const LineFields& fields,
-                               auto line_of) {
-    const std::string name = LedgerNameOf(*source.master, ledger);
+  const auto match_slots = [&](const LedgerRef& ledger, size_t slotSize, const LineFields& fields) {
     for (size_t i = 0; i < slots.size() / slotSize; ++i) {
       const uint8_t* slot = slots.data() + i * slotSize;
-      const Date date = StoredDate(slot, fields.date);
+      const Date date = matcher.AsksDate() ? StoredDate(slot, fields.date) : Date{};
       if (!matcher.Matches(slot, fields, date)) continue;
-      line_of(slot, date, [&](const LineView& line) {
-        hits.push_back(HitOf(line, ledger, name, static_cast<int>(i) + 1));
-      });
+      hits.push_back(matcher.HitOf(slot, fields,
+                                   matcher.AsksDate() ? date : StoredDate(slot, fields.date),
+                                   ledger, static_cast<int>(i) + 1));
     }
   };
   for (int n = 1; n <= kAccountCount; ++n) {
     const int count = UsableEntryCount(source.accountCounts[n - 1]);
     if (count == 0 || !Wanted(query, LedgerKind::kAccount, n)) continue;
     if (Status s = ReadAccountSlots(source.dir, n, count, &slots); !s.ok()) return s;
-    match_slots({LedgerKind::kAccount, n}, kAccountSlotSize, AccountLineFields(),
-                [](const uint8_t* slot, const Date& date, const auto& add) {
-                  const AccountRecord e =
-                      DecodeAccountRecord(std::span<const uint8_t>(slot, kAccountSlotSize));
-                  add({date, e.majorItem, e.middleItem, e.minorItem, e.income, e.expense});
-                });
+    match_slots({LedgerKind::kAccount, n}, kAccountSlotSize, AccountLineFields());
   }
   for (int n = 1; n <= kCardCount; ++n) {
     const int count = UsableEntryCount(source.cardCounts[n - 1]);
     if (count == 0 || !Wanted(query, LedgerKind::kCard, n)) continue;
     if (Status s = ReadPurchaseSlots(source.dir, n, count, &slots); !s.ok()) return s;
-    match_slots({LedgerKind::kCard, n}, kCardSlotSize, CardLineFields(),
-                [](const uint8_t* slot, const Date& date, const auto& add) {
-                  const CardRecord e = DecodeCardRecord(std::span<const uint8_t>(slot, kCardSlotSize));
-                  add({date, e.majorItem, e.middleItem, e.minorItem, 0, e.amount});
-                });
+    match_slots({LedgerKind::kCard, n}, kCardSlotSize, CardLineFields());
   }
-  Sort(query.order, &hits);
+  Sort(query.order, cash_hits, &hits);
   for (const SearchHit& hit : hits) {
     result->incomeTotal += hit.income;
     result->expenseTotal += hit.expense;

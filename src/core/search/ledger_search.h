@@ -47,14 +47,16 @@ struct SearchQuery {
   friend bool operator==(const SearchQuery&, const SearchQuery&) = default;
 };
 
+// An item text of a search result, kept once however many hits show it.
+using SearchTextId = uint32_t;
+
 struct SearchHit {
   Date date;  // a purchase's date for a card; 0-0-0 where an entry's date cannot be read
   LedgerRef ledger;
-  std::string ledgerName;  // "現金", the account's or the card's name
-  int row = 0;             // the line of the cash day, or the entry of the account or card (1..)
-  std::string majorItem;
-  std::string middleItem;
-  std::string minorItem;
+  int row = 0;  // the line of the cash day, or the entry of the account or card (1..)
+  SearchTextId majorItem = 0;
+  SearchTextId middleItem = 0;
+  SearchTextId minorItem = 0;
   int64_t income = 0;
   int64_t expense = 0;  // a card purchase's amount
 };
@@ -63,6 +65,15 @@ struct SearchResult {
   std::vector<SearchHit> hits;  // in the query's order
   int64_t incomeTotal = 0;
   int64_t expenseTotal = 0;
+  // The hits' item texts (without blanks around them) and ledger names.
+  std::vector<std::string> texts;
+  std::array<std::string, 1 + kAccountCount + kCardCount> ledgerNames;
+
+  const std::string& MajorItem(const SearchHit& hit) const { return texts[hit.majorItem]; }
+  const std::string& MiddleItem(const SearchHit& hit) const { return texts[hit.middleItem]; }
+  const std::string& MinorItem(const SearchHit& hit) const { return texts[hit.minorItem]; }
+  // "現金", the account's or the card's name, as LedgerNameOf gives it.
+  const std::string& LedgerName(const SearchHit& hit) const;
 };
 
 // Where the search reads: the data directory, the names and entry counts the session keeps, and

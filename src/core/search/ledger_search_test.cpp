@@ -58,7 +58,7 @@ class LedgerSearchTest : public ::testing::Test {
     EXPECT_TRUE(s.ok()) << s.message();
     std::vector<std::string> places;
     for (const SearchHit& hit : found.hits) {
-      places.push_back(IsoDateText(hit.date) + " " + hit.ledgerName + " " +
+      places.push_back(IsoDateText(hit.date) + " " + found.LedgerName(hit) + " " +
                        std::to_string(hit.row));
     }
     if (result != nullptr) *result = std::move(found);
@@ -152,7 +152,7 @@ TEST_F(LedgerSearchTest, ByDateOrdersTheOtherWayAndTotalsAddUp) {
                                       "2007-02-01 A銀行 2"}));
   EXPECT_EQ(result.incomeTotal, 550000);
   EXPECT_EQ(result.expenseTotal, 980 + 2000 + 4100 + 500);
-  EXPECT_EQ(result.hits[4].minorItem, "ＡＭＡＺＯＮ ﾌﾟﾗｲﾑ");
+  EXPECT_EQ(result.MinorItem(result.hits[4]), "ＡＭＡＺＯＮ ﾌﾟﾗｲﾑ");
   EXPECT_EQ(result.hits[4].ledger, (LedgerRef{LedgerKind::kAccount, 1}));
 }
 

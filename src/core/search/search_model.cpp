@@ -199,9 +199,9 @@ void SearchModel::Run(const SearchQuery& query) {
   rows_.reserve(listed);
   for (size_t i = 0; i < listed; ++i) {
     const SearchHit& hit = result_.hits[i];
-    rows_.push_back({std::to_string(i + 1), HitDateText(hit.date), hit.ledgerName, hit.majorItem,
-                     hit.middleItem, hit.minorItem, AmountText(hit.income),
-                     AmountText(hit.expense)});
+    rows_.push_back({std::to_string(i + 1), HitDateText(hit.date), result_.LedgerName(hit),
+                     result_.MajorItem(hit), result_.MiddleItem(hit), result_.MinorItem(hit),
+                     AmountText(hit.income), AmountText(hit.expense)});
   }
   totalText_ = TotalText(HitCount()) + "件　収入 " + TotalText(result_.incomeTotal) +
                "　支出 " + TotalText(result_.expenseTotal);

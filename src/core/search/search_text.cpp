@@ -2,6 +2,7 @@
 
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
+#include <unicode/ustring.h>
 
 #include <algorithm>
 
@@ -34,17 +35,32 @@ std::string FoldSearchText(std::string_view utf8) {
   UErrorCode error = U_ZERO_ERROR;
   const icu::Normalizer2* nfkc_casefold = icu::Normalizer2::getNFKCCasefoldInstance(error);
   if (U_FAILURE(error) || nfkc_casefold == nullptr) return std::string(utf8);
-  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-  icu::UnicodeString folded = nfkc_casefold->normalize(text, error);
+  // The search folds every distinct item text it meets: the two UTF-16 buffers are kept from
+  // text to text rather than allocated for each.
+  thread_local icu::UnicodeString text;
+  thread_local icu::UnicodeString folded;
+  const auto length = static_cast<int32_t>(utf8.size());
+  // A UTF-8 text never takes more UTF-16 units than it has bytes.
+  char16_t* units = text.getBuffer(length + 1);
+  if (units == nullptr) return std::string(utf8);
+  int32_t unit_count = 0;
+  u_strFromUTF8WithSub(units, length + 1, &unit_count, utf8.data(), length, 0xFFFD, nullptr,
+                       &error);
+  text.releaseBuffer(U_SUCCESS(error) ? unit_count : 0);
   if (U_FAILURE(error)) return std::string(utf8);
-  for (int32_t i = 0; i < folded.length(); ++i) {
-    const char16_t c = folded.charAt(i);
+  nfkc_casefold->normalize(text, folded, error);
+  if (U_FAILURE(error)) return std::string(utf8);
+  const int32_t count = folded.length();
+  char16_t* chars = folded.getBuffer(-1);
+  if (chars == nullptr) return std::string(utf8);
+  for (int32_t i = 0; i < count; ++i) {
+    const char16_t c = chars[i];
     if ((c >= kFirstKatakana && c <= kLastKatakana) || c == kKatakanaIteration ||
         c == kKatakanaVoicedIteration) {
-      folded.setCharAt(i, static_cast<char16_t>(c - kKanaOffset));
+      chars[i] = static_cast<char16_t>(c - kKanaOffset);
     }
   }
+  folded.releaseBuffer(count);
   std::string out;
   folded.toUTF8String(out);
   return out;
