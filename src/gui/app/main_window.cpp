@@ -116,10 +116,14 @@ void MainWindow::CreateActions() {
 
 void MainWindow::AddStepActions(QMenuBar* bar) {
   QMenu* edit = nullptr;
-  QAction* help = nullptr;
+  // A new 編集 stands before the commands that end the bar: ﾍﾙﾌﾟ (a screen's is a command of the
+  // bar, the frame's a menu), else ﾒﾆｭｰへ戻る.
+  QAction* before = nullptr;
   for (QAction* item : bar->actions()) {
-    // A screen's ﾍﾙﾌﾟ is a command of the bar, the frame's a menu.
-    if (item->text().startsWith(QStringLiteral("ﾍﾙﾌﾟ")) && help == nullptr) help = item;
+    if (before == nullptr && (item->text().startsWith(QStringLiteral("ﾍﾙﾌﾟ")) ||
+                              item->text().startsWith(QStringLiteral("ﾒﾆｭｰへ戻る")))) {
+      before = item;
+    }
     if (item->menu() != nullptr && item->text().startsWith(QStringLiteral("編集"))) {
       edit = item->menu();
     }
@@ -127,7 +131,7 @@ void MainWindow::AddStepActions(QMenuBar* bar) {
   if (edit == nullptr) {
     edit = new QMenu(QStringLiteral("編集(&E)"), bar);
     edit->setObjectName("mnu_edit_steps");
-    bar->insertMenu(help, edit);
+    bar->insertMenu(before, edit);
   } else {
     edit->addSeparator();
   }

@@ -124,6 +124,10 @@ TEST_F(MainWindowTest, OneLedgerScreenAtATimeWithItsMenuBar) {
   ASSERT_NE(Open(), nullptr);
   EXPECT_EQ(session_.CurrentScreen, ScreenId::kCashEditor);
   EXPECT_EQ(window_->ShownMenuBar()->objectName(), "screen1_menu");
+  // The steps' 編集 stands before the commands that end a screen's bar.
+  std::vector<QString> menus;
+  for (QAction* action : window_->ShownMenuBar()->actions()) menus.push_back(action->text());
+  EXPECT_EQ(menus, (std::vector<QString>{"編集(&E)", "ﾒﾆｭｰへ戻る(&B)", "終了(&X)"}));
 
   QTest::mouseClick(window_->ToolbarButton(2), Qt::LeftButton);  // the viewer replaces it
   EXPECT_EQ(session_.CurrentScreen, ScreenId::kCashViewer);
