@@ -58,11 +58,7 @@ void AccountEditorModel::OpenAccountEditor() {
   session_.shownAccount = account_;
   lists_.FillMajor(session_.master);
   LoadShownAccount();
-  if (place) {
-    cursor_.MoveTo(place->row, 1);
-    cursor_.SelectCurrentCell();
-    cursor_.ScrollTo(place->row);
-  }
+  if (place) cursor_.ShowCell(place->row, 1);
 }
 
 bool AccountEditorModel::CloseAccountEditor() {

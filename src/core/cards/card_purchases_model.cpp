@@ -45,11 +45,7 @@ void CardPurchasesModel::OpenCardPurchases() {
   session_.shownCard = card_;
   lists_.FillExpenseMajors(session_.master);
   LoadShownCard();
-  if (place) {
-    cursor_.MoveTo(place->row, 1);
-    cursor_.SelectCurrentCell();
-    cursor_.ScrollTo(place->row);
-  }
+  if (place) cursor_.ShowCell(place->row, 1);
 }
 
 bool CardPurchasesModel::CloseCardPurchases() {

@@ -113,9 +113,7 @@ void DebitListModel::Fill(const std::vector<DebitOutcome>& outcomes,
                 TotalText(warnings) + "件";
   }
   cursor_.SetRows(GridRows());
-  cursor_.MoveTo(1, 1);
-  cursor_.SelectCurrentCell();
-  cursor_.ScrollTo(1);
+  cursor_.ShowCell(1, 1);
   focus_.Request(kFocusGrid);
 }
 

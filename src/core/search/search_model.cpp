@@ -207,9 +207,7 @@ void SearchModel::Run(const SearchQuery& query) {
                "　支出 " + TotalText(result_.expenseTotal);
   if (listed < result_.hits.size()) totalText_ += "（先頭の" + TotalText(listed) + "件を表示）";
   cursor_.SetRows(GridRows());
-  cursor_.MoveTo(1, 1);
-  cursor_.SelectCurrentCell();
-  cursor_.ScrollTo(1);
+  cursor_.ShowCell(1, 1);
   focus_.Request(result_.hits.empty() ? kFocusSearchText : kFocusGrid);
 
   RememberSearch(query, &history_);

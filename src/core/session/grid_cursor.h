@@ -43,6 +43,14 @@ class GridCursor {
   int FarRow() const { return span_ == Span::kBlock ? farRow_ : row_; }
   int FarColumn() const { return span_ == Span::kBlock ? farColumn_ : column_; }
 
+  // Moves to the cell, selects it alone and scrolls its row to the top: where a screen opens on a
+  // line it was asked to show.
+  void ShowCell(int row, int column) {
+    MoveTo(row, column);
+    SelectCurrentCell();
+    ScrollTo(row);
+  }
+
   // Scrolls so that `row` (at least 1) is the top visible row. The screen follows only when
   // ScrollCount has changed, so a view the user scrolled stays until the model scrolls again.
   void ScrollTo(int firstVisibleRow);
