@@ -1,6 +1,8 @@
 #include "search/ledger_search.h"
 
 #include <gtest/gtest.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
 
 #include <string>
 #include <vector>
@@ -24,6 +26,45 @@ TEST(SearchTextTest, WidthCaseAndKanaFoldAlike) {
   // A voiced kana stays apart from its plain one, in every width.
   EXPECT_NE(FoldSearchText("ｶﾞｽ"), FoldSearchText("カス"));
   EXPECT_EQ(FoldSearchText("ｶﾞｽ"), FoldSearchText("ガス"));
+}
+
+// The normalizer's fold, for comparison: NFKC with case folding, then katakana as hiragana.
+std::string NormalizerFold(const std::u32string& text) {
+  UErrorCode error = U_ZERO_ERROR;
+  icu::UnicodeString folded = icu::Normalizer2::getNFKCCasefoldInstance(error)->normalize(
+      icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(text.data()),
+                                    static_cast<int32_t>(text.size())),
+      error);
+  for (int32_t i = 0; i < folded.length(); ++i) {
+    const char16_t c = folded.charAt(i);
+    if ((c >= u'ァ' && c <= u'ヶ') || c == u'ヽ' || c == u'ヾ') folded.setCharAt(i, c - 0x60);
+  }
+  std::string out;
+  return folded.toUTF8String(out);
+}
+
+std::string Utf8(const std::u32string& text) {
+  icu::UnicodeString units = icu::UnicodeString::fromUTF32(
+      reinterpret_cast<const UChar32*>(text.data()), static_cast<int32_t>(text.size()));
+  std::string out;
+  return units.toUTF8String(out);
+}
+
+// Texts of kana, kanji and ASCII alone are folded without the normalizer: every such character,
+// alone and beside others, must come out as the normalizer has it.
+TEST(SearchTextTest, PlainTextsFoldAsTheNormalizerFoldsThem) {
+  std::vector<char32_t> characters;
+  for (char32_t c = 0x20; c < 0x7F; ++c) characters.push_back(c);
+  for (char32_t c = 0x3000; c <= 0x30FF; ++c) characters.push_back(c);
+  for (char32_t c = 0x4E00; c <= 0x9FFF; c += 7) characters.push_back(c);
+  characters.push_back(0xFF76);  // ｶ
+  characters.push_back(0xFF21);  // Ａ
+  for (const char32_t c : characters) {
+    for (const std::u32string& text : {std::u32string{c}, std::u32string{U'A', c, U'ア'},
+                                       std::u32string{c, 0x3099}, std::u32string{c, 0xFF9E}}) {
+      ASSERT_EQ(FoldSearchText(Utf8(text)), NormalizerFold(text)) << static_cast<uint32_t>(c);
+    }
+  }
 }
 
 // A household over ten years: cash from the oldest month its files hold to the newest, two
