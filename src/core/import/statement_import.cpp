@@ -217,7 +217,8 @@ Status BuildImportPreview(const ImportSource& source, const Statement& statement
   for (const SearchHit& hit : history.hits) {
     items.Add(history, hit, &folder);
     if (hit.ledger == target_ref && hit.date != Date{}) {
-      lines[{folder.Fold(history.MinorItem(hit)), SignedAmount(hit)}].push_back({DayNumber(hit.date)});
+      lines[{folder.Fold(history.MinorItem(hit)), SignedAmount(hit)}].push_back(
+          {DayNumber(hit.date)});
     }
   }
 

@@ -50,7 +50,8 @@ class LineMatcher {
 
   // Whether the line stored at `record`, laid out as `fields`, dated `date` (0-0-0 where its date
   // cannot be read; any date when AsksDate is false), answers the query.
-  [[gnu::always_inline]] bool Matches(const uint8_t* record, const LineFields& fields, const Date& date) {
+  [[gnu::always_inline]] bool Matches(const uint8_t* record, const LineFields& fields,
+                                      const Date& date) {
     if (AsksDate() && date == Date{}) return false;
     if (query_.from && date < *query_.from) return false;
     if (query_.to && date > *query_.to) return false;

@@ -94,7 +94,8 @@ class FieldMemo {
   }
   // Answers a text not seen before and keeps the answer in `slot`, the free slot where it
   // belongs.
-  [[gnu::noinline]] Slot* Add(Slot* slot, const Key& key, uint64_t hash, const uint8_t* field, size_t width) {
+  [[gnu::noinline]] Slot* Add(Slot* slot, const Key& key, uint64_t hash, const uint8_t* field,
+                              size_t width) {
     *slot = {key, hash, answer_(DecodeTextField(field, width)), true};
     if (++used_ * 2 > slots_.size()) {
       Grow();
