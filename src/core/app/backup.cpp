@@ -10,10 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "app/household_files.h"
 #include "app/new_installation.h"
-#include "cards/card_closing_days.h"
-#include "import/import_presets.h"
-#include "import/statement_import.h"
 #include "session/undo.h"
 #include "storage/journal.h"
 #include "storage/master_file.h"
@@ -50,13 +48,6 @@ bool IsKeptBackupName(const std::string& name) {
          (number.size() >= 2 && number[0] == '-' && IsDigits(number, 1, number.size() - 1));
 }
 
-// The old program's data files, and the files this program keeps beside them: the household's
-// own import presets, the IDs of imported rows and the cards' closing days.
-bool IsBackedUpFileName(const std::string& name) {
-  return IsDataFileName(name) || name == kUserImportPresetsFileName ||
-         name == kImportedIdsFileName || name == kCardClosingDaysFileName;
-}
-
 // The regular data files of a folder, sorted by name; a link or anything else in a data file's
 // place is neither copied nor followed.
 Status DataFilesOf(const fs::path& dir, std::vector<std::string>* names) {
@@ -64,7 +55,7 @@ Status DataFilesOf(const fs::path& dir, std::vector<std::string>* names) {
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     std::error_code type_ec;
-    if (IsBackedUpFileName(name) && it->symlink_status(type_ec).type() == fs::file_type::regular) {
+    if (IsHouseholdFileName(name) && it->symlink_status(type_ec).type() == fs::file_type::regular) {
       names->push_back(name);
     }
   }

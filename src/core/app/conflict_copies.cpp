@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/household_files.h"
 #include "app/new_installation.h"
 
 namespace mirubo {
@@ -54,9 +55,9 @@ std::optional<std::string> WithoutMark(const std::string& name) {
 }  // namespace
 
 std::optional<std::string> ConflictCopyOriginal(const std::string& name) {
-  if (IsDataFileName(name)) return std::nullopt;
+  if (IsHouseholdFileName(name)) return std::nullopt;
   std::optional<std::string> original = WithoutMark(name);
-  if (!original || !IsDataFileName(*original)) return std::nullopt;
+  if (!original || !IsHouseholdFileName(*original)) return std::nullopt;
   return original;
 }
 

@@ -7,7 +7,8 @@
 
 #include "storage/status.h"
 
-// The copies synchronisation tools leave beside a data file that two computers changed at once.
+// The copies synchronisation tools leave beside a file of the household (IsHouseholdFileName)
+// that two computers changed at once.
 // Each tool names them its own way:
 //   Dropbox            kouza3 (Taro's conflicted copy 2026-12-14).dat
 //   Nextcloud, ownCloud kouza3 (conflicted copy 2026-12-14 101010).dat
@@ -22,10 +23,10 @@ inline constexpr const char* kConflictFolderName = "conflicts";
 
 struct ConflictCopy {
   std::string name;      // the copy
-  std::string original;  // the data file it is a copy of
+  std::string original;  // the household's file it is a copy of
 };
 
-// The data file `name` is a conflict copy of, or nothing when it is no such copy.
+// The household's file `name` is a conflict copy of, or nothing when it is no such copy.
 std::optional<std::string> ConflictCopyOriginal(const std::string& name);
 
 // The conflict copies in `dir`, by name.

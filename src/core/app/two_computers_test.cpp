@@ -211,14 +211,17 @@ TEST(ConflictCopyTest, EachToolsNameLeadsBackToItsDataFile) {
       {kConflictNames[2], "kouza3.dat"}, {kConflictNames[3], "kouza3.dat"},
       {kConflictNames[4], "kouza3.dat"}, {kConflictNames[5], "mirubo.612"},
       {kConflictNames[6], "mirubo.dat"},
+      // The files kept beside the old program's have their copies too.
+      {"card_closing_days (1).txt", "card_closing_days.txt"},
+      {"import_ids.sync-conflict-20261214-101010-ABCDEFG.txt", "import_ids.txt"},
   };
   for (const auto& [name, original] : named) {
     SCOPED_TRACE(name);
     EXPECT_EQ(ConflictCopyOriginal(name), std::optional<std::string>(original));
   }
   // Data files themselves and the program's other files are no copies.
-  for (const char* name : {"kouza3.dat", "mirubo.612", "mirubo.lock", "notes (1).txt", "kouza3.txt~",
-                           "kouza3 (copy).dat", "kouza99 (1).dat"}) {
+  for (const char* name : {"kouza3.dat", "mirubo.612", "card_closing_days.txt", "mirubo.lock",
+                           "notes (1).txt", "kouza3.txt~", "kouza3 (copy).dat", "kouza99 (1).dat"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(ConflictCopyOriginal(name), std::nullopt);
   }
