@@ -96,7 +96,10 @@ const std::vector<DatedAccountLine>& LedgerSource::AccountLines() {
     most = std::max(most, static_cast<size_t>(UsableEntryCount(count)));
     all += static_cast<size_t>(UsableEntryCount(count));
   }
-  accountLines_.reserve(all);
+  // Sized for every entry at once and cut to those kept at the end: the entries are written in
+  // place, with no check for room per entry.
+  accountLines_.resize(all);
+  size_t kept = 0;
   const std::span<uint8_t> buffer(ReadBuffer(most * kAccountSlotSize), most * kAccountSlotSize);
   const LineFields& fields = AccountLineFields();
   for (int n = 1; n <= kAccountCount; ++n) {
@@ -114,12 +117,13 @@ const std::vector<DatedAccountLine>& LedgerSource::AccountLines() {
       const uint8_t* date = slot + fields.date.offset;
       // Nearly every entry holds the padded form, read from its fixed places.
       if (const std::optional<int32_t> key = PaddedDateKey(date, fields.date.width)) {
-        accountLines_.push_back({*key, *key % 100, LineOf(slot, fields, accountItems_)});
+        accountLines_[kept++] = {*key, *key % 100, LineOf(slot, fields, accountItems_)};
       } else if (const std::optional<Date> parsed = ParseLedgerDateField(date, fields.date.width)) {
-        accountLines_.push_back({DateKey(*parsed), parsed->day, LineOf(slot, fields, accountItems_)});
+        accountLines_[kept++] = {DateKey(*parsed), parsed->day, LineOf(slot, fields, accountItems_)};
       }
     }
   }
+  accountLines_.resize(kept);
   return accountLines_;
 }
 
