@@ -96,25 +96,31 @@ Status ScanAccountCount(const ReadableFile& file, SlotScan* scan, std::vector<ui
   return ScanLedgerFile(file, kAccountSlotSize, kMajor.offset, scan, scratch);
 }
 
-Status ReadAccountSlots(const std::filesystem::path& dir, int n, int count,
-                        std::vector<uint8_t>* slots) {
+Status ReadAccountSlots(const std::filesystem::path& dir, int n, std::span<uint8_t> slots,
+                        size_t* entries) {
+  *entries = 0;
   if (!ValidAccount(n)) return Status::InvalidArgument("口座番号 " + std::to_string(n));
-  const int usable = UsableEntryCount(count);
-  size_t got = 0;
+  const size_t usable = slots.size() / kAccountSlotSize;
   // Slots the file does not hold read as zero bytes, that is as empty entries.
-  Status s = ReadAt(AccountPath(dir, n), 0, static_cast<size_t>(usable) * kAccountSlotSize, slots,
-                    &got, LedgerFileLimit(kAccountSlotSize));
+  Status s = ReadAt(AccountPath(dir, n), 0, slots.first(usable * kAccountSlotSize), nullptr,
+                    LedgerFileLimit(kAccountSlotSize));
   if (!s.ok()) return s;
   // A count that runs past the file's end marker (it was raised for an entry that never reached
   // the file) stops at the marker: the marker is no entry, and what lies after it is not counted
   // at the next start either.
-  for (size_t i = 0; i < static_cast<size_t>(usable); ++i) {
-    if (IsEndMarkerSlot(slots->data() + i * kAccountSlotSize)) {
-      slots->resize(i * kAccountSlotSize);
-      break;
-    }
-  }
+  size_t i = 0;
+  while (i < usable && !IsEndMarkerSlot(slots.data() + i * kAccountSlotSize)) ++i;
+  *entries = i;
   return Status::Ok();
+}
+
+Status ReadAccountSlots(const std::filesystem::path& dir, int n, int count,
+                        std::vector<uint8_t>* slots) {
+  slots->resize(static_cast<size_t>(UsableEntryCount(count)) * kAccountSlotSize);
+  size_t entries = 0;
+  Status s = ReadAccountSlots(dir, n, *slots, &entries);
+  if (s.ok()) slots->resize(entries * kAccountSlotSize);
+  return s;
 }
 
 const LineFields& AccountLineFields() {

@@ -49,6 +49,11 @@ Status LoadAccountLedger(const std::filesystem::path& dir, int n, int count, Acc
 // end marker.
 Status ReadAccountSlots(const std::filesystem::path& dir, int n, int count,
                         std::vector<uint8_t>* slots);
+// The same into `slots`, which need not be cleared first: as many entries as it has room for
+// (UsableEntryCount(count) * kAccountSlotSize bytes reads entries 1..count); *entries tells how
+// many come before an end marker.
+Status ReadAccountSlots(const std::filesystem::path& dir, int n, std::span<uint8_t> slots,
+                        size_t* entries);
 // The fields of an account entry within its slot.
 const LineFields& AccountLineFields();
 

@@ -237,6 +237,30 @@ TEST_F(AccountFileTest, ALedgerEndsAtAnEndMarkerInsideItsCount) {
   EXPECT_EQ(Scan(8), 2);
 }
 
+// Read into a buffer holding other bytes: the slots before the marker are the file's, and slots
+// the file lacks are zero, whatever the buffer held.
+TEST_F(AccountFileTest, SlotsReadIntoAFilledBufferStopAtTheMarkerOrReadZeroPastTheEnd) {
+  WriteFileBytes(Account(8), Slots({Slot("A"), Slot("B"), Slot("EOF")}));
+  WriteFileBytes(Account(9), Slots({Slot("A"), Slot("B")}));
+  struct Case {
+    int account;
+    size_t entries;
+  };
+  for (const Case c : {Case{8, 2}, Case{9, 4}}) {
+    SCOPED_TRACE(c.account);
+    Bytes buffer(4 * kAccountSlotSize, 0xAA);
+    size_t entries = 0;
+    ASSERT_TRUE(ReadAccountSlots(dir_.path(), c.account, buffer, &entries).ok());
+    EXPECT_EQ(entries, c.entries);
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 2 * kAccountSlotSize),
+              Slots({Slot("A"), Slot("B")}));
+    if (c.account == 9) {
+      EXPECT_EQ(Bytes(buffer.begin() + 2 * kAccountSlotSize, buffer.end()),
+                Bytes(2 * kAccountSlotSize, 0));
+    }
+  }
+}
+
 TEST_F(AccountFileTest, SaveOfMoreThan999EntriesIsRefused) {
   WriteFileBytes(Account(6), Slot("EOF"));
   const AccountLedger too_long(1000, Entry("1997年3月5日", 1, 0));

@@ -118,6 +118,50 @@ TEST_F(GraphWindowModelTest, EachFileIsReadOncePerOpeningAndAnUnreadableOneNamed
   EXPECT_EQ(model_.Totals().cashExpense[0], 150);
 }
 
+// The graph settings can change the range while the window is open, and the closing day and the
+// item names are the master's: each range chart follows them as they are when it is drawn.
+TEST_F(GraphWindowModelTest, RangeChartsFollowTheRangeClosingDayAndItemNamesOfTheirDrawing) {
+  MasterRecord& m = session_.master;
+  m.rangeStartYear = m.rangeEndYear = 1997;
+  m.rangeStartMonth = m.rangeEndMonth = 1;
+  m.rangeShareShown[0] = m.rangeShareShown[4] = "1";
+  Cash({1997, 1, 10}, "食費", "", 0, 100);
+  Cash({1997, 1, 28}, "趣味", "", 0, 30);  // in February's point while the closing day is 24
+  model_.Open();
+  const auto series = [&](int index) {
+    model_.ChooseRangeGraph(index);
+    return model_.Chart().values;
+  };
+  using Values = std::vector<std::vector<double>>;
+  EXPECT_EQ(series(0), (Values{{0}, {100}}));
+  m.rangeEndMonth = 2;
+  EXPECT_EQ(series(0), (Values{{0, 0}, {100, 30}}));
+  EXPECT_EQ(series(1), (Values{{100, 0}, {0, 30}}));
+  m.closingDay = 31;
+  EXPECT_EQ(series(1), (Values{{100, 0}, {30, 0}}));
+  m.majorNames[4] = "娯楽";
+  EXPECT_EQ(series(1), (Values{{100, 0}, {0, 0}}));
+  EXPECT_EQ(model_.Chart().legends[1].text, "娯楽");
+}
+
+// A file of the range that cannot be read is read again by the next range chart, which names it
+// again.
+TEST_F(GraphWindowModelTest, AnUnreadableFileOfTheRangeIsNamedByEveryRangeChart) {
+  MasterRecord& m = session_.master;
+  m.rangeStartYear = m.rangeEndYear = 1996;
+  m.rangeStartMonth = 11;
+  m.rangeEndMonth = 12;
+  std::filesystem::create_directory(dir_.path() / MonthFileName(1996, 11));
+  model_.Open();
+  EXPECT_TRUE(dialogs_.messages.empty());
+  model_.ChooseRangeGraph(0);
+  model_.ChooseRangeGraph(0);
+  ASSERT_EQ(dialogs_.messages.size(), 2u);
+  for (const std::string& text : dialogs_.MessageTexts()) {
+    EXPECT_NE(text.find(MonthFileName(1996, 11) + ": "), std::string::npos) << text;
+  }
+}
+
 TEST_F(GraphWindowModelTest, ClosingTheBudgetScreenRedrawsOnlyTheBudgetChart) {
   model_.Open();
   int revision = model_.ChartRevision();

@@ -73,6 +73,7 @@ void GraphWindowModel::Open() {
 void GraphWindowModel::Close() {
   session_.CurrentScreen = ScreenId::kNone;
   source_.reset();
+  rangeCharts_ = RangeCharts();
 }
 
 void GraphWindowModel::ChooseYearMonth(int k, int month) {
@@ -144,7 +145,7 @@ void GraphWindowModel::Draw(LedgerSource& source) {
     chartSpec = BuildMonthChart(
         kind_, {session_.master, totals_, session_.TodayDate, year_, month_, major_}, source);
   } else {
-    chartSpec = BuildRangeChart(kind_, session_.master, source);
+    chartSpec = rangeCharts_.Build(kind_, session_.master, source);
   }
   ReportFailures(source, reported);
   Show(std::move(chartSpec));

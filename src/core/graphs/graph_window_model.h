@@ -9,6 +9,7 @@
 #include "graphs/budget_table.h"
 #include "graphs/chart_spec.h"
 #include "graphs/month_totals.h"
+#include "graphs/range_charts.h"
 #include "storage/calendar.h"
 
 // The graph window "グラフ" (Form2): the shown accounting month, the graph kind and the chart the
@@ -98,6 +99,7 @@ class GraphWindowModel {
   Session& session_;
   Dialogs& dialogs_;
   std::unique_ptr<LedgerSource> source_;
+  RangeCharts rangeCharts_;  // the range charts' sums, walked once while nothing they read changes
   int kind_ = 1;
   int major_ = 0;
   int year_ = 0;

@@ -6,7 +6,6 @@
 #include "graphs/budget_table.h"
 #include "graphs/month_totals.h"
 #include "storage/calendar.h"
-#include "storage/field_memo.h"
 #include "storage/ledger_date.h"
 #include "storage/text_helpers.h"
 
@@ -46,7 +45,7 @@ ChartSpec IncomeExpenseChart(const MonthChartInput& in, LedgerSource& source) {
   chartSpec.pointCount = static_cast<int>(days.size());
   chartSpec.seriesCount = 2;
   chartSpec.values = {Zeros(days.size()), Zeros(days.size())};
-  ItemMatcher matcher(in.master);
+  ItemMatcher matcher(in.master, source);
   std::array<int64_t, 2> cash{};
   for (size_t p = 0; p < days.size(); ++p) {
     source.VisitCashLines(days[p], [&](const StoredLine& line) {
@@ -149,12 +148,12 @@ ChartSpec BudgetChart(const MonthChartInput& in, LedgerSource& source) {
 
   // Spending per budget row and calendar day slot, then running over the days in date order.
   std::vector<std::array<int64_t, 33>> daily(rows);
-  FieldMemo<int> budget_row_of(
-      [&master](const std::string& majorItem) { return FindBudgetRow(master, majorItem); });
+  ItemMemo<int> budget_row_of(
+      source, [&master](const std::string& majorItem) { return FindBudgetRow(master, majorItem); });
   const auto add = [&](const StoredLine& line, int day) {
     const int64_t expense = line.Expense();
     if (expense <= 0) return;
-    const int r = budget_row_of(line.record, line.fields->majorItem);
+    const int r = budget_row_of(line.majorItem);
     if (r >= 0) daily[r][day] += expense;
   };
   for (const Date& date : days) {

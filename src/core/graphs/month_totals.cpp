@@ -12,16 +12,11 @@ std::string ComparedName(std::string_view name, int n) {
   return TrimRight(FirstChars(name, static_cast<size_t>(n)));
 }
 
-ItemMatcher::ItemMatcher(const MasterRecord& master)
-    : majorFacts_([this](const std::string& item) { return MajorFacts(item); }),
-      middlesOf_([this](const std::string& item) { return Middles(item); }) {
-  for (int m = 0; m < kMajorCount; ++m) {
-    majors_[ComparedName(master.majorNames[m])].push_back(m);
-    for (int k = kMiddleCount - 1; k >= 0; --k) {
-      // Walking backwards leaves the first of equal names in the map.
-      middles_[m][ComparedName(master.middleNames[m][k])] = k;
-    }
-  }
+ItemMatcher::ItemMatcher(const MasterRecord& master, const LedgerSource& source)
+    : master_(master),
+      majorFacts_(source, [this](const std::string& item) { return MajorFacts(item); }),
+      middlesOf_(source, [this](const std::string& item) { return Middles(item); }) {
+  for (int m = 0; m < kMajorCount; ++m) majors_[ComparedName(master.majorNames[m])].push_back(m);
 }
 
 MajorItemFacts ItemMatcher::MajorFacts(const std::string& majorItem) const {
@@ -33,7 +28,16 @@ MajorItemFacts ItemMatcher::MajorFacts(const std::string& majorItem) const {
   return facts;
 }
 
-std::array<int8_t, kMajorCount> ItemMatcher::Middles(const std::string& middleItem) const {
+std::array<int8_t, kMajorCount> ItemMatcher::Middles(const std::string& middleItem) {
+  if (!middlesNamed_) {
+    middlesNamed_ = true;
+    for (int m = 0; m < kMajorCount; ++m) {
+      for (int k = kMiddleCount - 1; k >= 0; --k) {
+        // Walking backwards leaves the first of equal names in the map.
+        middles_[m][ComparedName(master_.middleNames[m][k])] = k;
+      }
+    }
+  }
   const std::string name = ComparedName(middleItem);
   std::array<int8_t, kMajorCount> middles{};
   for (int m = 0; m < kMajorCount; ++m) {
@@ -82,7 +86,7 @@ void AddCashMonth(LedgerSource& source, ItemMatcher& matcher, const LedgerMonth&
 MonthExpenseTotals ComputeMonthTotals(LedgerSource& source, const MasterRecord& master, int year,
                                       int month) {
   MonthExpenseTotals totals;
-  ItemMatcher matcher(master);
+  ItemMatcher matcher(master, source);
   const int closing_day = master.closingDay;
   const LedgerMonth shown = ShownLedgerMonth(master, year, month);
   const LedgerMonth previous = PreviousLedgerMonth(master, year, month);

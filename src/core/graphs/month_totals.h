@@ -9,7 +9,6 @@
 
 #include "graphs/ledger_source.h"
 #include "storage/calendar.h"
-#include "storage/field_memo.h"
 #include "storage/records.h"
 
 // The expense totals of the graph window's shown accounting month and of the month before it,
@@ -42,32 +41,31 @@ struct MajorItemFacts {
 };
 
 // Which items a stored line is. Every name is brought to its compared form once, and each
-// distinct stored text of a line's items is decoded and matched once: a chart over years meets
-// the same few items tens of thousands of times. One matcher serves one computation on one
-// thread.
+// distinct item text of the source's lines is matched once: a chart over years meets the same few
+// items tens of thousands of times. One matcher serves one computation on one thread.
 class ItemMatcher {
  public:
-  explicit ItemMatcher(const MasterRecord& master);
+  ItemMatcher(const MasterRecord& master, const LedgerSource& source);
   ItemMatcher(const ItemMatcher&) = delete;
   ItemMatcher& operator=(const ItemMatcher&) = delete;
 
   // The facts of the line's major item; they hold until the next call.
-  const MajorItemFacts& MajorOf(const StoredLine& line) {
-    return majorFacts_(line.record, line.fields->majorItem);
-  }
+  const MajorItemFacts& MajorOf(const StoredLine& line) { return majorFacts_(line.majorItem); }
   // The first middle item 0..18 of major m that the line's middle item names; -1 when none does.
-  int MiddleOf(int major, const StoredLine& line) {
-    return middlesOf_(line.record, line.fields->middleItem)[major];
-  }
+  int MiddleOf(int major, const StoredLine& line) { return middlesOf_(line.middleItem)[major]; }
 
  private:
   MajorItemFacts MajorFacts(const std::string& majorItem) const;
-  std::array<int8_t, kMajorCount> Middles(const std::string& middleItem) const;
+  std::array<int8_t, kMajorCount> Middles(const std::string& middleItem);
 
+  const MasterRecord& master_;
   std::unordered_map<std::string, std::vector<int>> majors_;
+  // The middle names by major item, brought to their compared form when first needed: most
+  // charts look at major items only.
   std::array<std::unordered_map<std::string, int>, kMajorCount> middles_;
-  FieldMemo<MajorItemFacts> majorFacts_;
-  FieldMemo<std::array<int8_t, kMajorCount>> middlesOf_;  // per major
+  bool middlesNamed_ = false;
+  ItemMemo<MajorItemFacts> majorFacts_;
+  ItemMemo<std::array<int8_t, kMajorCount>> middlesOf_;  // per major
 };
 
 // A name as SameName compares it over `n` characters: cut at its first NUL, else after n

@@ -76,7 +76,64 @@ struct RangePeriods {
 
 }  // namespace
 
-ChartSpec BuildRangeChart(int kind, const MasterRecord& master, LedgerSource& source) {
+bool RangeCharts::Holds(const MasterRecord& master, const std::vector<RangeMonth>& range) const {
+  return kept_ && range_ == range && closingDay_ == master.closingDay &&
+         majorNames_ == master.majorNames;
+}
+
+void RangeCharts::Walk(const MasterRecord& master, const std::vector<RangeMonth>& range,
+                       LedgerSource& source) {
+  const size_t failures = source.Failures().size();
+  const int closing_day = master.closingDay;
+  RangePeriods periods;
+  for (const RangeMonth& month : range) {
+    periods.months.push_back(LedgerMonthLabelled(month.year, month.month, closing_day));
+    periods.startKeys.push_back(DateKey(periods.months.back().start));
+    periods.endKeys.push_back(DateKey(periods.months.back().end));
+  }
+
+  const size_t points = range.size();
+  incomeExpense_.assign(points, {});
+  expenseByMajor_.assign(points, {});
+  ItemMatcher matcher(master, source);
+  const auto add = [&](size_t k, const StoredLine& line, int64_t income, int64_t expense) {
+    const MajorItemFacts& major = matcher.MajorOf(line);
+    // Transfers count in neither series of income and expense.
+    if (!major.transfer) {
+      incomeExpense_[k][0] += income;
+      incomeExpense_[k][1] += expense;
+    }
+    if (!major.majors.empty()) expenseByMajor_[k][major.majors.front()] += line.Expense();
+  };
+  for (size_t k = 0; k < points; ++k) {
+    const Date& end = periods.months[k].end;
+    for (const Date& date : LedgerMonthDays(periods.months[k], closing_day)) {
+      // A cash line of the end calendar month counts one side (ChartedSides) in income and
+      // expense; one of the days before it, in the start calendar month, counts both, as an
+      // account entry does.
+      if (date.year == end.year && date.month == end.month) {
+        source.VisitCashLines(date, [&](const StoredLine& line) {
+          const std::array<int64_t, 2> sides = ChartedSides(line);
+          add(k, line, sides[0], sides[1]);
+        });
+      } else {
+        source.VisitCashLines(date, [&](const StoredLine& line) {
+          add(k, line, line.Income(), line.Expense());
+        });
+      }
+    }
+  }
+  for (const DatedAccountLine& e : source.AccountLines()) {
+    const int k = periods.IndexOf(e.dateKey);
+    if (k >= 0) add(static_cast<size_t>(k), e.line, e.line.Income(), e.line.Expense());
+  }
+  kept_ = source.Failures().size() == failures;
+  range_ = range;
+  closingDay_ = closing_day;
+  majorNames_ = master.majorNames;
+}
+
+ChartSpec RangeCharts::Build(int kind, const MasterRecord& master, LedgerSource& source) {
   ChartSpec chartSpec;
   std::vector<int> selected;
   if (kind != kRangeIncomeExpenseGraph) {
@@ -94,51 +151,8 @@ ChartSpec BuildRangeChart(int kind, const MasterRecord& master, LedgerSource& so
 
   bool cut = false;
   const std::vector<RangeMonth> range = RangeMonths(master, &cut);
-  const int closing_day = master.closingDay;
-  RangePeriods periods;
-  for (const RangeMonth& month : range) {
-    periods.months.push_back(LedgerMonthLabelled(month.year, month.month, closing_day));
-    periods.startKeys.push_back(DateKey(periods.months.back().start));
-    periods.endKeys.push_back(DateKey(periods.months.back().end));
-  }
-
+  if (!Holds(master, range)) Walk(master, range, source);
   const size_t points = range.size();
-  // Per month: income and expense (kind 11), expense per major item (kinds 12 and 13).
-  std::vector<std::array<int64_t, 2>> income_expense(points);
-  std::vector<std::array<int64_t, kMajorCount>> by_major(points);
-  ItemMatcher matcher(master);
-  const auto add = [&](size_t k, const StoredLine& line, int64_t income, int64_t expense) {
-    const MajorItemFacts& major = matcher.MajorOf(line);
-    if (kind == kRangeIncomeExpenseGraph) {
-      // Transfers count in neither series.
-      if (major.transfer) return;
-      income_expense[k][0] += income;
-      income_expense[k][1] += expense;
-    } else if (!major.majors.empty()) {
-      by_major[k][major.majors.front()] += expense;
-    }
-  };
-  for (size_t k = 0; k < points; ++k) {
-    const Date& end = periods.months[k].end;
-    for (const Date& date : LedgerMonthDays(periods.months[k], closing_day)) {
-      // A cash line of the end calendar month counts one side (ChartedSides); one of the days
-      // before it, in the start calendar month, counts both, as an account entry does.
-      const bool one_side = date.year == end.year && date.month == end.month;
-      source.VisitCashLines(date, [&](const StoredLine& line) {
-        if (one_side && kind == kRangeIncomeExpenseGraph) {
-          const std::array<int64_t, 2> sides = ChartedSides(line);
-          add(k, line, sides[0], sides[1]);
-        } else {
-          add(k, line, line.Income(), line.Expense());
-        }
-      });
-    }
-  }
-  for (const DatedAccountLine& e : source.AccountLines()) {
-    const int k = periods.IndexOf(e.dateKey);
-    if (k >= 0) add(static_cast<size_t>(k), e.line, e.line.Income(), e.line.Expense());
-  }
-
   chartSpec.pointCount = static_cast<int>(points);
   for (const RangeMonth& month : range) chartSpec.pointLabels.push_back(RangeMonthLabel(month));
   if (kind == kRangeIncomeExpenseGraph) {
@@ -146,7 +160,7 @@ ChartSpec BuildRangeChart(int kind, const MasterRecord& master, LedgerSource& so
     for (size_t series = 0; series < 2; ++series) {
       std::vector<double> line;
       line.reserve(points);
-      for (const auto& month : income_expense) line.push_back(static_cast<double>(month[series]));
+      for (const auto& month : incomeExpense_) line.push_back(static_cast<double>(month[series]));
       chartSpec.values.push_back(std::move(line));
     }
     chartSpec.legends = {{"収入", 2}, {"支出", 2}};
@@ -155,7 +169,7 @@ ChartSpec BuildRangeChart(int kind, const MasterRecord& master, LedgerSource& so
     chartSpec.barArrangement = BarArrangement::kStacked;
     for (int m : selected) {
       std::vector<double> line(points, 0.0);
-      for (size_t k = 0; k < points; ++k) line[k] = static_cast<double>(by_major[k][m]);
+      for (size_t k = 0; k < points; ++k) line[k] = static_cast<double>(expenseByMajor_[k][m]);
       chartSpec.values.push_back(std::move(line));
       chartSpec.legends.push_back({ChartName(master.majorNames[m], 12), 2});
     }
@@ -167,6 +181,10 @@ ChartSpec BuildRangeChart(int kind, const MasterRecord& master, LedgerSource& so
   chartSpec.title = RangeChartTitle(kind, master);
   if (cut) chartSpec.bottomTitle = kRangeCutNote;
   return chartSpec;
+}
+
+ChartSpec BuildRangeChart(int kind, const MasterRecord& master, LedgerSource& source) {
+  return RangeCharts().Build(kind, master, source);
 }
 
 }  // namespace mirubo

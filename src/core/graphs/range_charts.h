@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,9 +33,36 @@ std::string RangeMonthLabel(const RangeMonth& month);
 // The title of kind 11, 12 or 13 from the four range settings as entered.
 std::string RangeChartTitle(int kind, const MasterRecord& master);
 
-// The chart of kind 11, 12 or 13 over the range. Kinds 12 and 13 without a selected major item:
-// kind 12 keeps the chart view as it is and carries the refusal message, kind 13 keeps it
-// silently. Each month file and each account file is read once for the whole range.
+// The range charts of one opening of the graph window. The three charts show sums of the same
+// lines, so the range is walked once and its sums are kept for the charts drawn after it, for as
+// long as the range, the closing day and the major item names stay as they were (the graph
+// settings can change the range while the window is open) and every file of the walk could be
+// read (one that could not is read, and named, again by the next chart).
+class RangeCharts {
+ public:
+  // The chart of kind 11, 12 or 13 over the range. Kinds 12 and 13 without a selected major item:
+  // kind 12 keeps the chart view as it is and carries the refusal message, kind 13 keeps it
+  // silently, and neither reads a file. Each month file and each account file is read once for
+  // the whole range.
+  ChartSpec Build(int kind, const MasterRecord& master, LedgerSource& source);
+
+ private:
+  // Whether the sums kept are those of the range `range` of `master`.
+  bool Holds(const MasterRecord& master, const std::vector<RangeMonth>& range) const;
+  void Walk(const MasterRecord& master, const std::vector<RangeMonth>& range,
+            LedgerSource& source);
+
+  bool kept_ = false;
+  std::vector<RangeMonth> range_;
+  int closingDay_ = 0;
+  decltype(MasterRecord::majorNames) majorNames_;
+  // Per month of the range: income and expense of the lines that are no transfer, and expense per
+  // major item (of the first major item a line's major item names).
+  std::vector<std::array<int64_t, 2>> incomeExpense_;
+  std::vector<std::array<int64_t, kMajorCount>> expenseByMajor_;
+};
+
+// The same for one chart alone.
 ChartSpec BuildRangeChart(int kind, const MasterRecord& master, LedgerSource& source);
 
 // The note beneath a chart whose range was cut.

@@ -87,6 +87,9 @@ std::optional<Date> ParseLedgerDateField(const uint8_t* field, size_t width) {
 
 namespace {
 
+// The value of a digit byte; above 9 for any other byte.
+unsigned DigitValue(uint8_t c) { return static_cast<unsigned>(c) - '0'; }
+
 // A two-character number of the padded form: blank or digit each, at least one digit. -1 when not.
 int PaddedPair(const uint8_t* at) {
   int value = 0;
@@ -122,13 +125,11 @@ std::optional<Date> StoredLedgerDate(const uint8_t* field, size_t width) {
 
 std::optional<int> LeadingYear(const uint8_t* field, size_t width) {
   if (width < 6) return std::nullopt;
-  int year = 0;
-  for (size_t i = 0; i < 4; ++i) {
-    if (field[i] < '0' || field[i] > '9') return std::nullopt;
-    year = year * 10 + (field[i] - '0');
-  }
+  const unsigned digits[4] = {DigitValue(field[0]), DigitValue(field[1]), DigitValue(field[2]),
+                              DigitValue(field[3])};
+  if ((digits[0] > 9) | (digits[1] > 9) | (digits[2] > 9) | (digits[3] > 9)) return std::nullopt;
   if (field[4] != 0x94 || field[5] != 0x4E) return std::nullopt;  // 年
-  return year;
+  return static_cast<int>(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
 }
 
 int32_t DateKey(const Date& date) { return date.year * 10000 + date.month * 100 + date.day; }

@@ -264,16 +264,20 @@ std::string TruncatedMonthMessage(int year, int month, int wholeDays) {
 }
 
 Status ReadMonthFileBytes(const std::filesystem::path& dir, int year, int month,
-                          std::vector<uint8_t>* bytes) {
+                          std::span<uint8_t, kMonthFileSize> bytes) {
   if (Status s = CheckDate(Date{year, month, 1}); !s.ok()) return s;
-  Status s = ReadWholeFile(MonthPath(dir, year, month), bytes, kMonthFileSize);
+  Status s = ReadAt(MonthPath(dir, year, month), 0, bytes, nullptr, kMonthFileSize);
   if (s.code() == Status::Code::kNotFound) {
-    bytes->clear();
+    std::fill(bytes.begin(), bytes.end(), 0);
     s = Status::Ok();
   }
-  if (!s.ok()) return s;
-  bytes->resize(kMonthFileSize, 0);
   return s;
+}
+
+Status ReadMonthFileBytes(const std::filesystem::path& dir, int year, int month,
+                          std::vector<uint8_t>* bytes) {
+  bytes->resize(kMonthFileSize);
+  return ReadMonthFileBytes(dir, year, month, std::span<uint8_t, kMonthFileSize>(*bytes));
 }
 
 Status ReadMonthFile(const std::filesystem::path& dir, int year, int month,

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "storage/date.h"
 #include "storage/file_change.h"
@@ -78,6 +79,9 @@ std::string TruncatedMonthMessage(int year, int month, int wholeDays);
 // created.
 Status ReadMonthFileBytes(const std::filesystem::path& dir, int year, int month,
                           std::vector<uint8_t>* bytes);
+// The same into `bytes`, which need not be cleared first.
+Status ReadMonthFileBytes(const std::filesystem::path& dir, int year, int month,
+                          std::span<uint8_t, kMonthFileSize> bytes);
 
 // Reads every slot of one month file at once (index d - 1 for day d); a missing file reads as 31
 // empty days and is not created.

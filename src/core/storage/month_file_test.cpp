@@ -185,6 +185,35 @@ TEST(MonthFileTest, MissingFileOrShortSlotReadsEmptyWithoutCreatingAnything) {
   EXPECT_EQ(day.entryCount, 0);
 }
 
+// Read into a buffer holding other bytes: what the file holds, then zero bytes where a short or
+// missing file holds none; a file larger than a month file is damaged.
+TEST(MonthFileTest, BytesReadIntoAFilledBufferAreTheFileThenZero) {
+  TempDir dir;
+  std::vector<uint8_t> buffer(kMonthFileSize);
+  const std::span<uint8_t, kMonthFileSize> bytes(buffer.data(), kMonthFileSize);
+  struct Case {
+    const char* name;
+    size_t fileSize;  // 0: no file
+    Status::Code code;
+  };
+  const Case cases[] = {{"missing", 0, Status::Code::kOk},
+                        {"short", 10, Status::Code::kOk},
+                        {"whole", kMonthFileSize, Status::Code::kOk},
+                        {"too large", kMonthFileSize + 1, Status::Code::kCorrupt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir / "mirubo.703");
+    if (c.fileSize > 0) WriteFileBytes(dir / "mirubo.703", std::vector<uint8_t>(c.fileSize, 'x'));
+    std::fill(buffer.begin(), buffer.end(), 0xAA);
+    ASSERT_EQ(ReadMonthFileBytes(dir.path(), 1997, 3, bytes).code(), c.code);
+    if (c.code != Status::Code::kOk) continue;
+    const auto held = static_cast<std::ptrdiff_t>(std::min(c.fileSize, kMonthFileSize));
+    EXPECT_EQ(std::count(buffer.begin(), buffer.begin() + held, 'x'), held);
+    EXPECT_EQ(std::count(buffer.begin() + held, buffer.end(), 0),
+              static_cast<std::ptrdiff_t>(kMonthFileSize) - held);
+  }
+}
+
 TEST(MonthFileTest, RefusesDaysOutsideTheFile) {
   TempDir dir;
   DayRecord day;

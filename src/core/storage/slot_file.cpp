@@ -97,16 +97,15 @@ Status OpenForReading(const std::filesystem::path& path, size_t limit, int* out,
   return Status::Ok();
 }
 
-// Reads `size` bytes at `offset` of an open file into *bytes; see ReadAt.
-Status ReadOpenFileAt(int fd, const std::filesystem::path& path, uint64_t offset, size_t size,
-                      std::vector<uint8_t>* bytes, size_t* got) {
-  // A buffer reused at this size is not cleared: the read overwrites it, and only what the file
-  // does not hold is zeroed.
-  bytes->resize(size);
+// Reads out.size() bytes at `offset` of an open file into `out`; see ReadAt. The read overwrites
+// `out`, and only what the file does not hold is zeroed.
+Status ReadOpenFileAt(int fd, const std::filesystem::path& path, uint64_t offset,
+                      std::span<uint8_t> out, size_t* got) {
+  const size_t size = out.size();
   size_t done = 0;
   while (done < size) {
     const ssize_t n =
-        ::pread(fd, bytes->data() + done, size - done, static_cast<off_t>(offset + done));
+        ::pread(fd, out.data() + done, size - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return Errno(FileOperation::kRead, path);
@@ -114,7 +113,7 @@ Status ReadOpenFileAt(int fd, const std::filesystem::path& path, uint64_t offset
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
-  std::fill(bytes->begin() + static_cast<std::ptrdiff_t>(done), bytes->end(), 0);
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), 0);
   if (got) *got = done;
   return Status::Ok();
 }
@@ -166,6 +165,13 @@ Status ReadAt(const std::filesystem::path& path, uint64_t offset, size_t size,
   return file.ReadAt(offset, size, bytes, got, limit);
 }
 
+Status ReadAt(const std::filesystem::path& path, uint64_t offset, std::span<uint8_t> out,
+              size_t* got, size_t limit) {
+  ReadableFile file;
+  if (Status s = file.Open(path); !s.ok()) return s;
+  return file.ReadAt(offset, out, got, limit);
+}
+
 ReadableFile::~ReadableFile() { Close(); }
 
 ReadableFile::ReadableFile(ReadableFile&& other) noexcept
@@ -194,9 +200,16 @@ Status ReadableFile::Open(const std::filesystem::path& path) {
 
 Status ReadableFile::ReadAt(uint64_t offset, size_t size, std::vector<uint8_t>* bytes, size_t* got,
                             size_t limit) const {
+  // A buffer reused at this size is not cleared: the read overwrites it.
+  bytes->resize(size);
+  return ReadAt(offset, *bytes, got, limit);
+}
+
+Status ReadableFile::ReadAt(uint64_t offset, std::span<uint8_t> out, size_t* got,
+                            size_t limit) const {
   if (fd_ < 0) return Status::IoError(path_.filename().string() + " は開かれていません");
   if (size_ > limit) return TooLarge(path_, limit);
-  return ReadOpenFileAt(fd_, path_, offset, size, bytes, got);
+  return ReadOpenFileAt(fd_, path_, offset, out, got);
 }
 
 Status WriteExportFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {

@@ -31,6 +31,11 @@ Status ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>* by
 // there (fewer at its end); the rest of *bytes is zero.
 Status ReadAt(const std::filesystem::path& path, uint64_t offset, size_t size,
               std::vector<uint8_t>* bytes, size_t* got, size_t limit = kAnyFileSizeLimit);
+// The same into `out`, whose bytes need not be set beforehand: out.size() bytes are asked for,
+// and what the file does not hold there is zeroed. For readers that keep many files' bytes and
+// would otherwise clear each buffer only to read over it.
+Status ReadAt(const std::filesystem::path& path, uint64_t offset, std::span<uint8_t> out,
+              size_t* got, size_t limit = kAnyFileSizeLimit);
 
 // A data file held open for reading, so that a set of files can be checked before anything is
 // written and each then read once. Opened as every reader opens; closed when destroyed.
@@ -51,8 +56,10 @@ class ReadableFile {
   const std::filesystem::path& path() const { return path_; }
   uint64_t size() const { return size_; }  // as it was when opened
 
-  // As the ReadAt below, from the open file, whose size was taken when it was opened.
+  // As the ReadAt functions above, from the open file, whose size was taken when it was opened.
   Status ReadAt(uint64_t offset, size_t size, std::vector<uint8_t>* bytes, size_t* got,
+                size_t limit = kAnyFileSizeLimit) const;
+  Status ReadAt(uint64_t offset, std::span<uint8_t> out, size_t* got,
                 size_t limit = kAnyFileSizeLimit) const;
 
  private:
