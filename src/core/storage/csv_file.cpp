@@ -26,6 +26,18 @@ bool RunsAsFormula(std::string_view text) {
   }
 }
 
+// Whether the text needs no quotes: one look at each byte, in a table of the four that need
+// them (the library's find_first_of asks every byte of the set in turn).
+bool Plain(std::string_view text) {
+  static constexpr std::array<bool, 256> kQuoted = [] {
+    std::array<bool, 256> quoted{};
+    for (const unsigned char c : {',', '"', '\r', '\n'}) quoted[c] = true;
+    return quoted;
+  }();
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return kQuoted[static_cast<unsigned char>(c)]; });
+}
+
 }  // namespace
 
 std::optional<CsvEncoding> CsvEncodingNamed(std::string_view name) {
@@ -38,16 +50,7 @@ std::optional<CsvEncoding> CsvEncodingNamed(std::string_view name) {
 
 void AppendCsvField(std::string* out, std::string_view text, bool number) {
   const bool guarded = !number && RunsAsFormula(text);
-  // One look at each byte, in a table of the four that need quotes: the library's find_first_of
-  // asks every byte of the set in turn.
-  static constexpr std::array<bool, 256> kQuoted = [] {
-    std::array<bool, 256> quoted{};
-    for (const unsigned char c : {',', '"', '\r', '\n'}) quoted[c] = true;
-    return quoted;
-  }();
-  const bool plain = std::none_of(text.begin(), text.end(),
-                                  [](char c) { return kQuoted[static_cast<unsigned char>(c)]; });
-  if (plain) {
+  if (Plain(text)) {
     if (guarded) *out += '\'';
     *out += text;
     return;
@@ -72,6 +75,7 @@ CsvPieceWriter::CsvPieceWriter(CsvEncoding encoding, PieceWriter put)
   text_.reserve(kPieceSize + 1024);
   // The mark is no text to encode: it goes first as it is.
   if (encoding_ == CsvEncoding::kUtf8Bom) text_ = kUtf8ByteOrderMark;
+  if (encoding_ == CsvEncoding::kCp932) encoded_.reserve(kPieceSize + 1024);
 }
 
 void CsvPieceWriter::AddField(std::string_view text, bool number) {
@@ -83,25 +87,59 @@ void CsvPieceWriter::AddField(std::string_view text, bool number) {
 void CsvPieceWriter::Text(std::string_view text) { AddField(text, false); }
 
 void CsvPieceWriter::Number(int64_t value) {
+  // Digits and a sign need neither quotes nor a guard.
+  if (rowStarted_) text_ += ',';
+  rowStarted_ = true;
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  AddField(std::string_view(digits, static_cast<size_t>(end - digits)), true);
+  text_.append(digits, end);
+}
+
+void CsvPieceWriter::StoredText(const uint8_t* field, size_t width) {
+  const char* stored = reinterpret_cast<const char*>(field);
+  const size_t length = TextFieldLength(field, width);
+  size_t first = 0;
+  while (first < length && stored[first] == ' ') ++first;
+  const std::string_view bytes(stored + first, length - first);
+  // The bytes that make a field quoted or guarded are characters of their own in the stored
+  // bytes as in the text (none is the second byte of a CP932 character), so the stored bytes
+  // tell; such a field is written through its text.
+  if (RunsAsFormula(bytes) || !Plain(bytes)) {
+    Text(DecodeCp932(bytes));
+    return;
+  }
+  if (rowStarted_) text_ += ',';
+  rowStarted_ = true;
+  const bool cp932 = encoding_ == CsvEncoding::kCp932;
+  if (cp932) {
+    AppendCp932(&encoded_, text_);
+    text_.clear();
+  }
+  std::string& out = cp932 ? encoded_ : text_;
+  const size_t at = out.size();
+  out.resize(at + Cp932DecodeRoom(bytes.size()));
+  char* const end = cp932 ? RecodeCp932Into(bytes, out.data() + at)
+                          : DecodeCp932Into(bytes, out.data() + at);
+  out.resize(static_cast<size_t>(end - out.data()));
 }
 
 Status CsvPieceWriter::EndRow() {
   text_ += "\r\n";
   rowStarted_ = false;
-  if (text_.size() < kPieceSize) return failure_;
+  if (text_.size() + encoded_.size() < kPieceSize) return failure_;
   return Hand();
 }
 
 Status CsvPieceWriter::Finish() { return Hand(); }
 
 Status CsvPieceWriter::Hand() {
-  if (failure_.ok() && !text_.empty()) {
-    failure_ = encoding_ == CsvEncoding::kCp932 ? put_(EncodeCp932(text_)) : put_(text_);
+  if (encoding_ == CsvEncoding::kCp932) {
+    AppendCp932(&encoded_, text_);
+    text_.clear();
   }
-  text_.clear();
+  std::string& piece = encoding_ == CsvEncoding::kCp932 ? encoded_ : text_;
+  if (failure_.ok() && !piece.empty()) failure_ = put_(piece);
+  piece.clear();
   return failure_;
 }
 

@@ -51,6 +51,10 @@ class CsvPieceWriter {
 
   void Text(std::string_view text);
   void Number(int64_t value);
+  // The text field a file stores in the `width` bytes at `field` (CP932), written as Text writes
+  // the text DecodeTextField reads from it without leading and trailing blanks: decoded straight
+  // into the piece, or for CP932 recoded (RecodeCp932Into) with no text between.
+  void StoredText(const uint8_t* field, size_t width);
   void Cell(const CsvCell& cell) { cell.number ? AddField(cell.text, true) : Text(cell.text); }
   // Ends the row; hands over a full piece.
   Status EndRow();
@@ -63,7 +67,9 @@ class CsvPieceWriter {
 
   CsvEncoding encoding_;
   PieceWriter put_;
+  // The piece as UTF-8; for CP932, what is not yet encoded into encoded_, the piece before it.
   std::string text_;
+  std::string encoded_;
   bool rowStarted_ = false;
   Status failure_;
 };

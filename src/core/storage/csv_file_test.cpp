@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "storage/temp_dir_for_test.h"
+#include "storage/text_field.h"
+#include "storage/text_helpers.h"
 
 namespace mirubo {
 namespace {
@@ -70,6 +72,51 @@ TEST(CsvFileTest, WritesTheFileOrReportsWhyNot) {
       WriteCsvFile(dir.path() / "none" / "out.csv", {{CsvCell::Text("後")}}, CsvEncoding::kCp932)
           .ok());
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "none"));
+}
+
+// A stored text field goes into the table as the text read from it, trimmed, goes in through
+// Text, wherever it is quoted or guarded, in either encoding, among cells of both kinds.
+TEST(CsvFileTest, StoredFieldsAreWrittenAsTheirTextIs) {
+  const std::vector<std::string> fields = {
+      "\x90\x48\x94\xEF    ",          // 食費, blank-filled
+      std::string("  \x8A\x4F\x90\x48\0\0junk", 12),  // leading blanks, NULs after the text
+      "",
+      "      ",
+      "\x83\x89\x83\x93\x83\x60, 2",    // a comma
+      "15\"\x8C\x5E",                     // a quote
+      "a\r\nb",
+      "  =SUM(A1)",                       // a formula once the blanks go
+      "-\x95\xD4\x8B\xE0",
+      "@\x40\x81\x40",
+      "\xB6\xC5 \x87\x90\x81\xE0",       // half-width kana, both codes of one character
+      "\x80\xA0\xFD x\x81",                // bytes no table maps, a lead byte at the end
+      "\x81,\x81\"",                      // lead bytes before a comma and a quote
+  };
+  for (const CsvEncoding encoding : {CsvEncoding::kUtf8Bom, CsvEncoding::kCp932}) {
+    for (const std::string& field : fields) {
+      SCOPED_TRACE(::testing::PrintToString(field));
+      const auto table = [&](auto put_field) {
+        std::string bytes;
+        CsvPieceWriter writer(encoding, [&](std::string_view piece) {
+          bytes += piece;
+          return Status::Ok();
+        });
+        writer.Text("日付");
+        put_field(writer);
+        writer.Number(-12);
+        put_field(writer);
+        EXPECT_TRUE(writer.EndRow().ok());
+        put_field(writer);
+        EXPECT_TRUE(writer.Finish().ok());
+        return bytes;
+      };
+      const auto* stored = reinterpret_cast<const uint8_t*>(field.data());
+      EXPECT_EQ(table([&](CsvPieceWriter& w) { w.StoredText(stored, field.size()); }),
+                table([&](CsvPieceWriter& w) {
+                  w.Text(TrimmedView(DecodeTextField(stored, field.size())));
+                }));
+    }
+  }
 }
 
 // A long table goes out in pieces of about kPieceSize bytes, each ended by a whole row, that join

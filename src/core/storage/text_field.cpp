@@ -147,14 +147,17 @@ char* PutEncodedChar(char* out, std::string_view utf8, size_t i, size_t length, 
 // converter encoded it the first time. From a sequence that is not well-formed UTF-8 to the next
 // raw-byte code point the text goes through the converter whole, which decides how much of it
 // becomes "?"; a character CP932 cannot hold becomes "?" and encoding goes on.
-std::string EncodeCp932(std::string_view utf8) {
-  std::string out(utf8.size(), '\0');
-  char* put = out.data();
+void AppendCp932(std::string* out, std::string_view utf8) {
+  const size_t base = out->size();
+  out->resize(base + utf8.size());
+  char* put = out->data() + base;
   for (size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead < 0x80) {
-      *put++ = static_cast<char>(lead);
-      ++i;
+    if (lead < 0x80) {  // a run of ASCII at once
+      size_t end = i + 1;
+      while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) ++end;
+      put = std::copy(utf8.data() + i, utf8.data() + end, put);
+      i = end;
       continue;
     }
     // Most text beyond ASCII is kana and kanji: three bytes, the lead 0xE1 to 0xEF (0xE0 leads
@@ -184,14 +187,19 @@ std::string EncodeCp932(std::string_view utf8) {
     // The converter's words need not fit where the text stood: the result grows for them.
     const size_t next = NextRawByte(utf8, i);
     const std::string converted = ConvertRun(utf8.substr(i, next - i));
-    const size_t done = static_cast<size_t>(put - out.data());
-    out.resize(done);
-    out += converted;
-    out.resize(out.size() + (utf8.size() - next));
-    put = out.data() + done + converted.size();
+    const size_t done = static_cast<size_t>(put - out->data());
+    out->resize(done);
+    *out += converted;
+    out->resize(out->size() + (utf8.size() - next));
+    put = out->data() + done + converted.size();
     i = next;
   }
-  out.resize(static_cast<size_t>(put - out.data()));
+  out->resize(static_cast<size_t>(put - out->data()));
+}
+
+std::string EncodeCp932(std::string_view utf8) {
+  std::string out;
+  AppendCp932(&out, utf8);
   return out;
 }
 
@@ -258,6 +266,16 @@ class Cp932DecodeTable {
   }
 
   bool ready() const { return ready_; }
+
+  // The bytes the character at bytes[i] takes as DecodeAt reads it (0: unmapped), told from the
+  // bit tables of MapsField.
+  size_t CharLength(std::string_view bytes, size_t i) const {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80 || kind_[b] == kSingle) return single_[b].length > 0 ? 1 : 0;
+    if (kind_[b] != kLead || i + 1 >= bytes.size()) return 0;
+    const size_t pair = size_t{b} << 8 | static_cast<unsigned char>(bytes[i + 1]);
+    return (pair_mapped_[pair / 64] >> (pair % 64) & 1) != 0 ? 2 : 0;
+  }
 
   // Writes the UTF-8 of the character at bytes[i] to `out` (room for 8 bytes), sets *written
   // and returns the bytes it took (0: unmapped, nothing written).
@@ -404,6 +422,65 @@ char* DecodeCp932Into(std::string_view bytes, char* out, bool* ok) {
     *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     ++i;
+  }
+  return out;
+}
+
+namespace {
+
+// EncodeCp932 of the text of the one character (`taken` bytes) at bytes[i], written at `out`.
+char* RecodeChar(const Cp932DecodeTable& table, std::string_view bytes, size_t i, char* out) {
+  char utf8[8];
+  size_t written = 0;
+  table.DecodeAt(bytes, i, utf8, &written);
+  // One code point is looked up as EncodeCp932 looks it up; anything else goes through the
+  // encoder whole.
+  const std::string_view character(utf8, written);
+  const auto lead = static_cast<unsigned char>(utf8[0]);
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  const int32_t code = length == written ? CodePointAt(character, 0, length) : -1;
+  if (code >= 0 && RawByteAt(character) < 0) return PutEncodedChar(out, character, 0, length, code);
+  const std::string encoded = EncodeCp932(character);
+  return std::copy(encoded.begin(), encoded.end(), out);
+}
+
+// What RecodeChar makes of each character, asked once per character and kept (index: a single
+// byte, or lead * 256 + trail): bit 31 set once known, bits 16-17 the number of bytes (3: more
+// than two, made anew each time), the bytes below. Filled as g_encoded is.
+std::atomic<uint32_t> g_recoded[0x10000];
+
+}  // namespace
+
+char* RecodeCp932Into(std::string_view bytes, char* out) {
+  const Cp932DecodeTable& table = DecodeTable();
+  if (!table.ready()) return out;  // nothing decodes, so nothing is encoded
+  for (size_t i = 0; i < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    const size_t taken = b < 0x80 ? 0 : table.CharLength(bytes, i);
+    if (taken == 0) {  // ASCII, and a byte kept as a raw-byte code point, come back as they were
+      *out++ = static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    const size_t key = taken == 1 ? b : size_t{b} << 8 | static_cast<unsigned char>(bytes[i + 1]);
+    uint32_t known = g_recoded[key].load(std::memory_order_relaxed);
+    if (known == 0) {
+      char made[16];
+      const auto size = static_cast<uint32_t>(RecodeChar(table, bytes, i, made) - made);
+      known = 0x80000000u | (size <= 2 ? size << 16 : 3u << 16);
+      for (uint32_t k = 0; size <= 2 && k < size; ++k) {
+        known |= uint32_t{static_cast<unsigned char>(made[k])} << (8 * (size - 1 - k));
+      }
+      g_recoded[key].store(known, std::memory_order_relaxed);
+    }
+    const uint32_t count = (known >> 16) & 3;
+    if (count == 3) {
+      out = RecodeChar(table, bytes, i, out);
+    } else {
+      if (count == 2) *out++ = static_cast<char>((known >> 8) & 0xFF);
+      if (count >= 1) *out++ = static_cast<char>(known & 0xFF);
+    }
+    i += taken;
   }
   return out;
 }
