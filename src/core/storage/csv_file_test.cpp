@@ -78,19 +78,19 @@ TEST(CsvFileTest, WritesTheFileOrReportsWhyNot) {
 // Text, wherever it is quoted or guarded, in either encoding, among cells of both kinds.
 TEST(CsvFileTest, StoredFieldsAreWrittenAsTheirTextIs) {
   const std::vector<std::string> fields = {
-      "\x90\x48\x94\xEF    ",          // 食費, blank-filled
+      "\x90\x48\x94\xEF    ",                         // 食費, blank-filled
       std::string("  \x8A\x4F\x90\x48\0\0junk", 12),  // leading blanks, NULs after the text
       "",
       "      ",
-      "\x83\x89\x83\x93\x83\x60, 2",    // a comma
-      "15\"\x8C\x5E",                     // a quote
+      "\x83\x89\x83\x93\x83\x60, 2",  // a comma
+      "15\"\x8C\x5E",                 // a quote
       "a\r\nb",
-      "  =SUM(A1)",                       // a formula once the blanks go
+      "  =SUM(A1)",  // a formula once the blanks go
       "-\x95\xD4\x8B\xE0",
       "@\x40\x81\x40",
-      "\xB6\xC5 \x87\x90\x81\xE0",       // half-width kana, both codes of one character
-      "\x80\xA0\xFD x\x81",                // bytes no table maps, a lead byte at the end
-      "\x81,\x81\"",                      // lead bytes before a comma and a quote
+      "\xB6\xC5 \x87\x90\x81\xE0",  // half-width kana, both codes of one character
+      "\x80\xA0\xFD x\x81",         // bytes no table maps, a lead byte at the end
+      "\x81,\x81\"",                // lead bytes before a comma and a quote
   };
   for (const CsvEncoding encoding : {CsvEncoding::kUtf8Bom, CsvEncoding::kCp932}) {
     for (const std::string& field : fields) {
@@ -116,6 +116,37 @@ TEST(CsvFileTest, StoredFieldsAreWrittenAsTheirTextIs) {
                   w.Text(TrimmedView(DecodeTextField(stored, field.size())));
                 }));
     }
+  }
+}
+
+// A CP932 table is its UTF-8 table (without the mark) encoded whole, whatever its cells: names
+// repeated row after row, stored fields, and text that is not well-formed UTF-8, which the
+// encoder reads in one run with what follows it.
+TEST(CsvFileTest, ACp932TableIsItsUtf8TableEncoded) {
+  const std::string stored = "\x90\x48\x94\xEF \x87\x90  ";
+  const auto* field = reinterpret_cast<const uint8_t*>(stored.data());
+  const std::vector<std::vector<std::string>> tables = {
+      {"現金", "現金", "a\xE3\x81", "現金"},
+      {"\xF0\x9F", "現金"},
+      {"現金", "\xE9\xA3\x9F\xE9", "x"},
+  };
+  for (const auto& texts : tables) {
+    const auto table = [&](CsvEncoding encoding) {
+      std::string bytes;
+      CsvPieceWriter writer(encoding, [&](std::string_view piece) {
+        bytes += piece;
+        return Status::Ok();
+      });
+      for (const std::string& text : texts) {
+        writer.Text(text);
+        writer.StoredText(field, stored.size());
+        writer.Number(7);
+        EXPECT_TRUE(writer.EndRow().ok());
+      }
+      EXPECT_TRUE(writer.Finish().ok());
+      return bytes;
+    };
+    EXPECT_EQ(table(CsvEncoding::kCp932), EncodeCp932(table(CsvEncoding::kUtf8Bom).substr(3)));
   }
 }
 

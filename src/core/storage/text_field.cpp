@@ -197,6 +197,20 @@ void AppendCp932(std::string* out, std::string_view utf8) {
   out->resize(static_cast<size_t>(put - out->data()));
 }
 
+bool WellFormedUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || CodePointAt(text, i, length) < 0) return false;
+    i += length;
+  }
+  return true;
+}
+
 std::string EncodeCp932(std::string_view utf8) {
   std::string out;
   AppendCp932(&out, utf8);

@@ -37,6 +37,10 @@ constexpr size_t Cp932DecodeRoom(size_t size) { return 3 * size + 8; }
 // every other character is written in bytes from 0x80 on.
 char* DecodeCp932Into(std::string_view bytes, char* out, bool* ok = nullptr);
 
+// Whether `text` is well-formed UTF-8. EncodeCp932 encodes such a text character by character,
+// so two parts of it split between characters encode as the whole does.
+bool WellFormedUtf8(std::string_view text);
+
 // Appends EncodeCp932(utf8) to *out.
 void AppendCp932(std::string* out, std::string_view utf8);
 
