@@ -8,6 +8,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -243,41 +244,35 @@ size_t EndBeforeBlanks(const uint8_t* field, size_t width) {
   return end;
 }
 
-// The whole CP932 table of the system's converter, asked once per one-byte and per two-byte
-// sequence: decoding a field is then a lookup per character. A sequence the converter refuses
+// The whole CP932 table of the system's converter, asked once per one-byte sequence and, a row
+// of one lead byte at a time when a text first needs it, per two-byte sequence: decoding a field
+// is then a lookup per character. A sequence the converter refuses
 // stays unmapped, and a byte the table cannot start a character with is kept as a raw byte, as
 // the converter's refusals always were.
 class Cp932DecodeTable {
  public:
-  Cp932DecodeTable() {
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return;
+  Cp932DecodeTable() : cd_(iconv_open("UTF-8", "CP932")) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) return;
     lead_index_.fill(-1);
+    size_t rows = 0;
     for (int b = 0; b < 256; ++b) {
       const char one[1] = {static_cast<char>(b)};
       errno = 0;
-      if (ConvertOne(cd, one, 1, &single_[b])) continue;
+      if (ConvertOne(cd_, one, 1, &single_[b])) continue;
       if (errno != EINVAL) continue;  // a byte that starts no character
-      lead_index_[b] = static_cast<int16_t>(pairs_.size() / 256);
-      pairs_.resize(pairs_.size() + 256);
-      for (int t = 0; t < 256; ++t) {
-        const char two[2] = {static_cast<char>(b), static_cast<char>(t)};
-        ConvertOne(cd, two, 2, &pairs_[pairs_.size() - 256 + static_cast<size_t>(t)]);
-      }
+      lead_index_[b] = static_cast<int16_t>(rows++);
     }
-    iconv_close(cd);
+    pairs_.resize(rows * 256);
     for (int b = 0x80; b < 256; ++b) {
       kind_[b] = single_[b].length > 0 ? kSingle : lead_index_[b] >= 0 ? kLead : kUnmapped;
-      if (kind_[b] != kLead) continue;
-      for (int t = 0; t < 256; ++t) {
-        if (pairs_[static_cast<size_t>(lead_index_[b]) * 256 + static_cast<size_t>(t)].length > 0) {
-          const size_t pair = static_cast<size_t>(b) << 8 | static_cast<size_t>(t);
-          pair_mapped_[pair / 64] |= uint64_t{1} << (pair % 64);
-        }
-      }
     }
     ready_ = true;
   }
+  ~Cp932DecodeTable() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+  }
+  Cp932DecodeTable(const Cp932DecodeTable&) = delete;
+  Cp932DecodeTable& operator=(const Cp932DecodeTable&) = delete;
 
   bool ready() const { return ready_; }
 
@@ -287,6 +282,7 @@ class Cp932DecodeTable {
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80 || kind_[b] == kSingle) return single_[b].length > 0 ? 1 : 0;
     if (kind_[b] != kLead || i + 1 >= bytes.size()) return 0;
+    NeedRow(b);
     const size_t pair = size_t{b} << 8 | static_cast<unsigned char>(bytes[i + 1]);
     return (pair_mapped_[pair / 64] >> (pair % 64) & 1) != 0 ? 2 : 0;
   }
@@ -299,6 +295,7 @@ class Cp932DecodeTable {
     size_t taken = 1;
     if (d->length == 0) {
       if (lead_index_[b] < 0 || i + 1 >= bytes.size()) return 0;
+      NeedRow(b);
       const auto t = static_cast<unsigned char>(bytes[i + 1]);
       d = &pairs_[static_cast<size_t>(lead_index_[b]) * 256 + t];
       if (d->length == 0) return 0;
@@ -325,6 +322,7 @@ class Cp932DecodeTable {
         ++i;
       } else {
         if (kind_[b] != kLead || i + 1 >= width) return false;
+        NeedRow(b);
         const size_t pair = static_cast<size_t>(b) << 8 | field[i + 1];
         if ((pair_mapped_[pair / 64] >> (pair % 64) & 1) == 0) return false;
         i += 2;
@@ -360,12 +358,35 @@ class Cp932DecodeTable {
     return d->length > 0;
   }
 
+  // The row of the lead byte `b` (every trail byte after it), asked of the converter at its
+  // first use: most texts use few of the rows, and a start asks for few texts.
+  void NeedRow(uint8_t b) const {
+    if (!row_made_[b].load(std::memory_order_acquire)) MakeRow(b);
+  }
+  [[gnu::noinline, gnu::cold]] void MakeRow(uint8_t b) const {
+    const std::lock_guard<std::mutex> lock(row_mutex_);
+    if (row_made_[b].load(std::memory_order_relaxed)) return;
+    Decoded* row = &pairs_[static_cast<size_t>(lead_index_[b]) * 256];
+    for (int t = 0; t < 256; ++t) {
+      const char two[2] = {static_cast<char>(b), static_cast<char>(t)};
+      if (ConvertOne(cd_, two, 2, &row[t])) {
+        const size_t pair = static_cast<size_t>(b) << 8 | static_cast<size_t>(t);
+        pair_mapped_[pair / 64] |= uint64_t{1} << (pair % 64);
+      }
+    }
+    row_made_[b].store(true, std::memory_order_release);
+  }
+
   bool ready_ = false;
+  iconv_t cd_;  // used for the rows, under row_mutex_
   std::array<Decoded, 256> single_{};
   std::array<int16_t, 256> lead_index_{};
-  std::vector<Decoded> pairs_;  // 256 per lead byte
+  // The rows and their bits are written once each, under the lock, before row_made_ says so.
+  mutable std::mutex row_mutex_;
+  mutable std::array<std::atomic<bool>, 256> row_made_{};
+  mutable std::vector<Decoded> pairs_;  // 256 per lead byte
   std::array<Kind, 256> kind_{};                    // of the bytes from 0x80 on
-  std::array<uint64_t, 65536 / 64> pair_mapped_{};  // bit lead * 256 + trail
+  mutable std::array<uint64_t, 65536 / 64> pair_mapped_{};  // bit lead * 256 + trail
 };
 
 const Cp932DecodeTable& DecodeTable() {
