@@ -108,17 +108,23 @@ void CsvPieceWriter::AddField(std::string_view text, bool number) {
     text_.Keep(PutCsvField(CellRoom(&text_, 2 * text.size() + 3), text, number));
     return;
   }
+  // ASCII, quoted or not, is its own CP932.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; })) {
+    encoded_.Keep(PutCsvField(CellRoom(&encoded_, 2 * text.size() + 3), text, number));
+    return;
+  }
   // Well-formed UTF-8 encodes character by character, so each field is encoded on its own; the
   // last one is kept, as the same names come row after row.
+  encoded_.Keep(CellRoom(&encoded_, 0));
+  if (text == lastText_ && number == lastNumber_) {
+    encoded_.Append(lastEncoded_);
+    return;
+  }
   field_.resize(2 * text.size() + 3);
   field_.resize(static_cast<size_t>(PutCsvField(field_.data(), text, number) - field_.data()));
-  encoded_.Keep(CellRoom(&encoded_, 0));
-  if (std::all_of(field_.begin(), field_.end(), [](char c) { return c >= 0; })) {
-    encoded_.Append(field_);  // ASCII is its own CP932
-  } else if (field_ == lastField_) {
-    encoded_.Append(lastEncoded_);
-  } else if (WellFormedUtf8(field_)) {
-    lastField_ = field_;
+  if (WellFormedUtf8(field_)) {
+    lastText_ = text;
+    lastNumber_ = number;
     lastEncoded_ = EncodeCp932(field_);
     encoded_.Append(lastEncoded_);
   } else {
@@ -169,11 +175,9 @@ Status CsvPieceWriter::Finish() { return Hand(); }
 
 Status CsvPieceWriter::Hand() {
   if (encoding_ == CsvEncoding::kCp932 && text_.size() > 0) {
-    lastEncoded_.clear();
-    AppendCp932(&lastEncoded_, text_.view());
-    encoded_.Append(lastEncoded_);
-    lastField_.clear();
-    lastEncoded_.clear();
+    field_.clear();
+    AppendCp932(&field_, text_.view());
+    encoded_.Append(field_);
     text_.clear();
   }
   Buffer& piece = encoding_ == CsvEncoding::kCp932 ? encoded_ : text_;

@@ -97,9 +97,10 @@ class CsvPieceWriter {
   // to the piece's end), which follows encoded_.
   Buffer text_;
   Buffer encoded_;
-  // For CP932: a field's UTF-8, and the last such field with its encoding.
+  // For CP932: a field's UTF-8, and the last text beyond ASCII written with its field encoded.
   std::string field_;
-  std::string lastField_;
+  std::string lastText_;
+  bool lastNumber_ = false;
   std::string lastEncoded_;
   bool rowStarted_ = false;
   Status failure_;

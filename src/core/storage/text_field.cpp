@@ -275,6 +275,9 @@ class Cp932DecodeTable {
   Cp932DecodeTable& operator=(const Cp932DecodeTable&) = delete;
 
   bool ready() const { return ready_; }
+  // Whether the byte (from 0x80 on) is a character of its own, or the first of two.
+  bool IsSingle(uint8_t b) const { return kind_[b] == kSingle; }
+  bool IsLead(uint8_t b) const { return kind_[b] == kLead; }
 
   // The bytes the character at bytes[i] takes as DecodeAt reads it (0: unmapped), told from the
   // bit tables of MapsField.
@@ -384,12 +387,12 @@ class Cp932DecodeTable {
   // The rows and their bits are written once each, under the lock, before row_made_ says so.
   mutable std::mutex row_mutex_;
   mutable std::array<std::atomic<bool>, 256> row_made_{};
-  mutable std::vector<Decoded> pairs_;  // 256 per lead byte
-  std::array<Kind, 256> kind_{};                    // of the bytes from 0x80 on
+  mutable std::vector<Decoded> pairs_;                      // 256 per lead byte
+  std::array<Kind, 256> kind_{};                            // of the bytes from 0x80 on
   mutable std::array<uint64_t, 65536 / 64> pair_mapped_{};  // bit lead * 256 + trail
 };
 
-const Cp932DecodeTable& DecodeTable() {
+[[gnu::always_inline]] inline const Cp932DecodeTable& DecodeTable() {
   static const Cp932DecodeTable table;
   return table;
 }
@@ -480,9 +483,11 @@ char* RecodeChar(const Cp932DecodeTable& table, std::string_view bytes, size_t i
 }
 
 // What RecodeChar makes of each character, asked once per character and kept (index: a single
-// byte, or lead * 256 + trail): bit 31 set once known, bits 16-17 the number of bytes (3: more
-// than two, made anew each time), the bytes below. Filled as g_encoded is.
+// byte, or lead * 256 + trail): bit 31 set once known, bit 30 for a lead byte whose pair is
+// unmapped (the lead byte is kept as a raw byte), bits 16-17 the number of bytes (3: more than
+// two, made anew each time), the bytes below. Filled as g_encoded is.
 std::atomic<uint32_t> g_recoded[0x10000];
+constexpr uint32_t kRecodedRaw = 1u << 30;
 
 }  // namespace
 
@@ -491,22 +496,31 @@ char* RecodeCp932Into(std::string_view bytes, char* out) {
   if (!table.ready()) return out;  // nothing decodes, so nothing is encoded
   for (size_t i = 0; i < bytes.size();) {
     const auto b = static_cast<unsigned char>(bytes[i]);
-    const size_t taken = b < 0x80 ? 0 : table.CharLength(bytes, i);
-    if (taken == 0) {  // ASCII, and a byte kept as a raw-byte code point, come back as they were
-      *out++ = static_cast<char>(b);
+    // A single byte is its own key, a lead byte with the byte after it; the entry tells a lead
+    // byte whose pair the table does not map.
+    const bool lead = table.IsLead(b) && i + 1 < bytes.size();
+    if (b < 0x80 || !(lead || table.IsSingle(b))) {
+      *out++ = static_cast<char>(b);  // ASCII, and a raw byte, come back as they were
       ++i;
       continue;
     }
-    const size_t key = taken == 1 ? b : size_t{b} << 8 | static_cast<unsigned char>(bytes[i + 1]);
+    const size_t key = lead ? size_t{b} << 8 | static_cast<unsigned char>(bytes[i + 1]) : b;
     uint32_t known = g_recoded[key].load(std::memory_order_relaxed);
     if (known == 0) {
       char made[16];
-      const auto size = static_cast<uint32_t>(RecodeChar(table, bytes, i, made) - made);
-      known = 0x80000000u | (size <= 2 ? size << 16 : 3u << 16);
+      const size_t taken = table.CharLength(bytes, i);
+      const auto size =
+          static_cast<uint32_t>(taken == 0 ? 0 : RecodeChar(table, bytes, i, made) - made);
+      known = 0x80000000u | (taken == 0 ? kRecodedRaw : 0) | (size <= 2 ? size << 16 : 3u << 16);
       for (uint32_t k = 0; size <= 2 && k < size; ++k) {
         known |= uint32_t{static_cast<unsigned char>(made[k])} << (8 * (size - 1 - k));
       }
       g_recoded[key].store(known, std::memory_order_relaxed);
+    }
+    if ((known & kRecodedRaw) != 0) {
+      *out++ = static_cast<char>(b);
+      ++i;
+      continue;
     }
     const uint32_t count = (known >> 16) & 3;
     if (count == 3) {
@@ -515,7 +529,7 @@ char* RecodeCp932Into(std::string_view bytes, char* out) {
       if (count == 2) *out++ = static_cast<char>((known >> 8) & 0xFF);
       if (count >= 1) *out++ = static_cast<char>(known & 0xFF);
     }
-    i += taken;
+    i += lead ? 2 : 1;
   }
   return out;
 }
