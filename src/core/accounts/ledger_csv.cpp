@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "accounts/account_file.h"
+#include "storage/byte_coding.h"
 #include "storage/calendar.h"
 #include "storage/ledger_date.h"
 #include "storage/ledger_slots.h"
@@ -140,15 +141,20 @@ void CollectAccountLines(int account, const std::string& accountName,
 namespace {
 
 // Where an account entry of the table stands: by date (0 for a date that cannot be read), then
-// account, then its place in the account's file.
-struct AccountLineKey {
-  int32_t dateKey;
-  uint16_t order;
-  uint8_t account;
+// account, then its place in the account's file, packed into one number that sorts so.
+class AccountLineKey {
+ public:
+  AccountLineKey(int32_t dateKey, int account, int order)
+      : packed_(static_cast<uint64_t>(static_cast<uint32_t>(dateKey)) << 32 |
+                static_cast<uint64_t>(account) << 16 | static_cast<uint64_t>(order)) {}
 
-  bool operator<(const AccountLineKey& other) const {
-    return std::tie(dateKey, account, order) < std::tie(other.dateKey, other.account, other.order);
-  }
+  int32_t dateKey() const { return static_cast<int32_t>(packed_ >> 32); }
+  int account() const { return static_cast<int>(packed_ >> 16 & 0xFFFF); }
+  size_t order() const { return static_cast<size_t>(packed_ & 0xFFFF); }
+  bool operator<(const AccountLineKey& other) const { return packed_ < other.packed_; }
+
+ private:
+  uint64_t packed_;
 };
 
 // An account file held open, read a window of slots at a time: the entries of one date or one
@@ -180,16 +186,16 @@ class AccountSlotWindow {
   size_t first_ = 0;
 };
 
-void WriteRow(CsvPieceWriter* out, std::string_view date, std::string_view ledger,
-              std::string_view major, std::string_view middle, std::string_view minor,
-              int64_t income, int64_t expense) {
-  out->Text(date);
+// The row of the line stored at `record`, laid out as `fields`, after its date cell: only the
+// texts written are decoded, straight into the table.
+void WriteStoredLine(CsvPieceWriter* out, std::string_view ledger, const uint8_t* record,
+                     const LineFields& fields) {
   out->Text(ledger);
-  out->Text(major);
-  out->Text(middle);
-  out->Text(minor);
-  out->Number(income);
-  out->Number(expense);
+  for (const TextFieldPlace& item : {fields.majorItem, fields.middleItem, fields.minorItem}) {
+    out->StoredText(record + item.offset, item.width);
+  }
+  out->Number(DecodeI32LE(record + fields.income));
+  out->Number(DecodeI32LE(record + fields.expense));
 }
 
 }  // namespace
@@ -234,8 +240,7 @@ Status LedgerCsvWriter::Prepare(const std::filesystem::path& dir, const MasterRe
       if (IsEndMarkerSlot(slot)) break;
       const std::optional<Date> date = AccountSlotDate(slot);
       if (date ? !InRange(*date, range) : range.from.has_value()) continue;
-      state.keys.push_back(
-          {date ? DateKey(*date) : 0, static_cast<uint16_t>(i), static_cast<uint8_t>(n)});
+      state.keys.emplace_back(date ? DateKey(*date) : 0, n, i);
     }
   }
   std::sort(state.keys.begin(), state.keys.end());
@@ -248,31 +253,34 @@ Status LedgerCsvWriter::Write(CsvPieceWriter* out) {
   Status failure = out->EndRow();
   size_t next = 0;
   // The account entries dated before `end_key`, after those already written.
+  const LineFields& account_fields = AccountLineFields();
   const auto write_accounts_before = [&](int32_t end_key) {
-    for (; failure.ok() && next < state.keys.size() && state.keys[next].dateKey < end_key;
+    for (; failure.ok() && next < state.keys.size() && state.keys[next].dateKey() < end_key;
          ++next) {
       const AccountLineKey& key = state.keys[next];
       const uint8_t* slot = nullptr;
-      failure = state.accounts[key.account - 1].Slot(key.order, &slot);
+      failure = state.accounts[key.account() - 1].Slot(key.order(), &slot);
       if (!failure.ok()) return;
-      const AccountRecord entry = DecodeAccountRecord({slot, kAccountRecordSize});
-      WriteRow(out, key.dateKey != 0 ? IsoDateText(DateFromKey(key.dateKey)) : Trim(entry.date),
-               state.names[key.account - 1], TrimmedView(entry.majorItem),
-               TrimmedView(entry.middleItem), TrimmedView(entry.minorItem), entry.income,
-               entry.expense);
+      if (key.dateKey() != 0) {
+        out->Text(IsoDateText(DateFromKey(key.dateKey())));
+      } else {
+        out->StoredText(slot + account_fields.date.offset, account_fields.date.width);
+      }
+      WriteStoredLine(out, state.names[key.account() - 1], slot, account_fields);
       failure = out->EndRow();
     }
   };
-  const Status walked = VisitCashDays(
-      state.dir, state.range, state.today, [&](const Date& date, const DayRecord& record) {
+  const LineFields& cash_fields = CashEntryFields();
+  const Status walked = VisitCashDayBytes(
+      state.dir, state.range, state.today, [&](const Date& date, const uint8_t* day) {
         const int32_t key = DateKey(date);
         write_accounts_before(key);
         const std::string date_text = IsoDateText(date);
-        for (int i = 0; failure.ok() && i < record.entryCount; ++i) {
-          const CashEntry& entry = record.entries[i];
-          WriteRow(out, date_text, kCashLedgerName, TrimmedView(entry.majorItem),
-                   TrimmedView(entry.middleItem), TrimmedView(entry.minorItem), entry.income,
-                   entry.expense);
+        const int count = DayEntryCount(day);
+        for (int i = 0; failure.ok() && i < count; ++i) {
+          out->Text(date_text);
+          WriteStoredLine(out, kCashLedgerName,
+                          DayEntries(day) + static_cast<size_t>(i) * kCashEntrySize, cash_fields);
           failure = out->EndRow();
         }
         write_accounts_before(key + 1);

@@ -10,10 +10,12 @@
 
 #include "accounts/account_file.h"
 #include "cards/card_file.h"
+#include "storage/byte_coding.h"
 #include "storage/calendar.h"
 #include "storage/ledger_date.h"
 #include "storage/master_file.h"
 #include "storage/month_file.h"
+#include "storage/text_field.h"
 #include "storage/text_helpers.h"
 
 namespace mirubo {
@@ -295,7 +297,7 @@ Status PostCardPurchase(Session* session, FileChange* change, const PostingTarge
   if (account == 0 && !targets.cardDefined[due.card - 1]) return Status::Ok();
   const bool full = account != 0 && AccountIsFull(session->accountCounts[account - 1]);
   if ((account == 0 || full) && !refusals->Wanted()) return Status::Ok();
-  const CardRecord purchase = index.Decode(due);
+  const DueCardPurchases::Purchase purchase = index.Decode(due);
   const CardDefinition& card = session->master.cards[due.card - 1];
   const auto outcome = [&](DebitOutcome::Result result) {
     DebitOutcome made;
@@ -455,8 +457,12 @@ Status DueCardPurchases::ReadCards(const Session& session) {
   return Status::Ok();
 }
 
-CardRecord DueCardPurchases::Decode(const Due& purchase) const {
-  return DecodeCardRecord(std::span<const uint8_t>(kept_).subspan(purchase.kept, kCardSlotSize));
+DueCardPurchases::Purchase DueCardPurchases::Decode(const Due& purchase) const {
+  const uint8_t* slot = kept_.data() + purchase.kept;
+  const LineFields& fields = CardLineFields();
+  return {DecodeTextField(slot + fields.majorItem.offset, fields.majorItem.width),
+          DecodeTextField(slot + fields.middleItem.offset, fields.middleItem.width),
+          DecodeI32LE(slot + fields.expense)};
 }
 
 Date FirstDayAfterLastStart(const Date& lastStart) {

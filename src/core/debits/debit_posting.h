@@ -121,7 +121,14 @@ class DueCardPurchases {
   Status ReadCards(const Session& session);
 
   const std::vector<Due>& due() const { return due_; }
-  CardRecord Decode(const Due& purchase) const;
+  // What posting a purchase takes from its stored line: its items and amount, decoded as the
+  // card file reads them; the other fields are left as stored.
+  struct Purchase {
+    std::string majorItem;
+    std::string middleItem;
+    int32_t amount = 0;
+  };
+  Purchase Decode(const Due& purchase) const;
 
  private:
   CatchUpDays days_;

@@ -2,6 +2,10 @@
 
 #include <array>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace mirubo {
 namespace {
 
@@ -28,12 +32,70 @@ std::array<std::array<uint32_t, 256>, 8> MakeCrcTables() {
   return tables;
 }
 
+#if defined(__x86_64__)
+// The running CRC `c` (before its final inversion) carried over `size` bytes, a multiple of 16
+// and at least 64, by carry-less multiplication: the bytes are folded 64 at a time into four
+// 128-bit lanes, the lanes into one, and that one reduced to 32 bits (Barrett reduction). The
+// constants are powers of x modulo the CRC-32 polynomial, bit-reflected as the CRC is, that carry
+// a lane across 64 bytes, across 16, and from 64 bits to 32; then the polynomial and its Barrett
+// quotient.
+#define MIRUBO_FOLD_TARGET __attribute__((target("pclmul,sse4.1")))
+
+MIRUBO_FOLD_TARGET inline __m128i Load(const uint8_t* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// The lane `x` carried further (by `k`), with the next 128 bits `next` added.
+MIRUBO_FOLD_TARGET inline __m128i Fold(__m128i x, __m128i k, __m128i next) {
+  return _mm_xor_si128(
+      _mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
+}
+
+MIRUBO_FOLD_TARGET uint32_t FoldCrc32(uint32_t c, const uint8_t* bytes, size_t size) {
+  __m128i lanes[4] = {_mm_xor_si128(Load(bytes), _mm_cvtsi32_si128(static_cast<int>(c))),
+                      Load(bytes + 16), Load(bytes + 32), Load(bytes + 48)};
+  const __m128i by64 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+  size_t at = 64;
+  for (; at + 64 <= size; at += 64) {
+    for (int k = 0; k < 4; ++k) lanes[k] = Fold(lanes[k], by64, Load(bytes + at + 16 * k));
+  }
+  const __m128i by16 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
+  __m128i x = lanes[0];
+  for (int k = 1; k < 4; ++k) x = Fold(x, by16, lanes[k]);
+  for (; at < size; at += 16) x = Fold(x, by16, Load(bytes + at));
+  // 128 bits to 64, then to 32 ahead of the reduction.
+  const __m128i low32 = _mm_setr_epi32(-1, 0, -1, 0);
+  x = _mm_xor_si128(_mm_srli_si128(x, 8), _mm_clmulepi64_si128(x, by16, 0x10));
+  const __m128i by64bits = _mm_set_epi64x(0, 0x0163cd6124);
+  x = _mm_xor_si128(_mm_srli_si128(x, 4),
+                    _mm_clmulepi64_si128(_mm_and_si128(x, low32), by64bits, 0x00));
+  const __m128i barrett = _mm_set_epi64x(0x01f7011641, 0x01db710641);
+  __m128i q = _mm_clmulepi64_si128(_mm_and_si128(x, low32), barrett, 0x10);
+  q = _mm_clmulepi64_si128(_mm_and_si128(q, low32), barrett, 0x00);
+  return static_cast<uint32_t>(_mm_extract_epi32(_mm_xor_si128(x, q), 1));
+}
+#undef MIRUBO_FOLD_TARGET
+
+bool CanFold() {
+  static const bool can = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+  return can;
+}
+#endif
+
 }  // namespace
 
 uint32_t Crc32(std::span<const uint8_t> bytes) {
   static const std::array<std::array<uint32_t, 256>, 8> t = MakeCrcTables();
   uint32_t c = 0xFFFFFFFFu;
   size_t i = 0;
+#if defined(__x86_64__)
+  // A whole data file, mostly: the processor's carry-less multiplication does all but the last
+  // few bytes many times faster than the tables.
+  if (bytes.size() >= 64 && CanFold()) {
+    i = bytes.size() & ~size_t{15};
+    c = FoldCrc32(c, bytes.data(), i);
+  }
+#endif
   for (; i + 8 <= bytes.size(); i += 8) {
     const uint32_t low = c ^ (uint32_t{bytes[i]} | (uint32_t{bytes[i + 1]} << 8) |
                               (uint32_t{bytes[i + 2]} << 16) | (uint32_t{bytes[i + 3]} << 24));

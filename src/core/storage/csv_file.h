@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -51,6 +52,10 @@ class CsvPieceWriter {
 
   void Text(std::string_view text);
   void Number(int64_t value);
+  // The text field a file stores in the `width` bytes at `field` (CP932), written as Text writes
+  // the text DecodeTextField reads from it without leading and trailing blanks: decoded straight
+  // into the piece, or for CP932 recoded (RecodeCp932Into) with no text between.
+  void StoredText(const uint8_t* field, size_t width);
   void Cell(const CsvCell& cell) { cell.number ? AddField(cell.text, true) : Text(cell.text); }
   // Ends the row; hands over a full piece.
   Status EndRow();
@@ -58,12 +63,45 @@ class CsvPieceWriter {
   Status Finish();
 
  private:
+  // Bytes gathered in a buffer that grows only when a row needs it: a cell is written through
+  // a pointer into room asked for first, not appended piece by piece.
+  class Buffer {
+   public:
+    // Room for `size` more bytes, at the end of what the buffer holds.
+    char* Room(size_t size) {
+      if (size_ + size > bytes_.size()) bytes_.resize(std::max(2 * bytes_.size(), size_ + size));
+      return bytes_.data() + size_;
+    }
+    // What was written into the room, up to `end`, is held.
+    void Keep(const char* end) { size_ = static_cast<size_t>(end - bytes_.data()); }
+    void Append(std::string_view text);
+    std::string_view view() const { return {bytes_.data(), size_}; }
+    size_t size() const { return size_; }
+    void clear() { size_ = 0; }
+
+   private:
+    std::string bytes_;
+    size_t size_ = 0;
+  };
+
   void AddField(std::string_view text, bool number);
+  // Where the next cell goes in `buffer`, with room for `size` bytes after its comma.
+  char* CellRoom(Buffer* buffer, size_t size);
+  // Where ASCII goes next: the piece, or for CP932 after the text not yet encoded.
+  Buffer& AsciiBuffer();
   Status Hand();
 
   CsvEncoding encoding_;
   PieceWriter put_;
-  std::string text_;
+  // The piece as UTF-8; for CP932, text not yet encoded (from one that is not well-formed UTF-8
+  // to the piece's end), which follows encoded_.
+  Buffer text_;
+  Buffer encoded_;
+  // For CP932: a field's UTF-8, and the last text beyond ASCII written with its field encoded.
+  std::string field_;
+  std::string lastText_;
+  bool lastNumber_ = false;
+  std::string lastEncoded_;
   bool rowStarted_ = false;
   Status failure_;
 };

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "storage/temp_dir_for_test.h"
+#include "storage/text_field.h"
+#include "storage/text_helpers.h"
 
 namespace mirubo {
 namespace {
@@ -70,6 +72,82 @@ TEST(CsvFileTest, WritesTheFileOrReportsWhyNot) {
       WriteCsvFile(dir.path() / "none" / "out.csv", {{CsvCell::Text("後")}}, CsvEncoding::kCp932)
           .ok());
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "none"));
+}
+
+// A stored text field goes into the table as the text read from it, trimmed, goes in through
+// Text, wherever it is quoted or guarded, in either encoding, among cells of both kinds.
+TEST(CsvFileTest, StoredFieldsAreWrittenAsTheirTextIs) {
+  const std::vector<std::string> fields = {
+      "\x90\x48\x94\xEF    ",                         // 食費, blank-filled
+      std::string("  \x8A\x4F\x90\x48\0\0junk", 12),  // leading blanks, NULs after the text
+      "",
+      "      ",
+      "\x83\x89\x83\x93\x83\x60, 2",  // a comma
+      "15\"\x8C\x5E",                 // a quote
+      "a\r\nb",
+      "  =SUM(A1)",  // a formula once the blanks go
+      "-\x95\xD4\x8B\xE0",
+      "@\x40\x81\x40",
+      "\xB6\xC5 \x87\x90\x81\xE0",  // half-width kana, both codes of one character
+      "\x80\xA0\xFD x\x81",         // bytes no table maps, a lead byte at the end
+      "\x81,\x81\"",                // lead bytes before a comma and a quote
+  };
+  for (const CsvEncoding encoding : {CsvEncoding::kUtf8Bom, CsvEncoding::kCp932}) {
+    for (const std::string& field : fields) {
+      SCOPED_TRACE(::testing::PrintToString(field));
+      const auto table = [&](auto put_field) {
+        std::string bytes;
+        CsvPieceWriter writer(encoding, [&](std::string_view piece) {
+          bytes += piece;
+          return Status::Ok();
+        });
+        writer.Text("日付");
+        put_field(writer);
+        writer.Number(-12);
+        put_field(writer);
+        EXPECT_TRUE(writer.EndRow().ok());
+        put_field(writer);
+        EXPECT_TRUE(writer.Finish().ok());
+        return bytes;
+      };
+      const auto* stored = reinterpret_cast<const uint8_t*>(field.data());
+      EXPECT_EQ(table([&](CsvPieceWriter& w) { w.StoredText(stored, field.size()); }),
+                table([&](CsvPieceWriter& w) {
+                  w.Text(TrimmedView(DecodeTextField(stored, field.size())));
+                }));
+    }
+  }
+}
+
+// A CP932 table is its UTF-8 table (without the mark) encoded whole, whatever its cells: names
+// repeated row after row, stored fields, and text that is not well-formed UTF-8, which the
+// encoder reads in one run with what follows it.
+TEST(CsvFileTest, ACp932TableIsItsUtf8TableEncoded) {
+  const std::string stored = "\x90\x48\x94\xEF \x87\x90  ";
+  const auto* field = reinterpret_cast<const uint8_t*>(stored.data());
+  const std::vector<std::vector<std::string>> tables = {
+      {"現金", "現金", "a\xE3\x81", "現金"},
+      {"\xF0\x9F", "現金"},
+      {"現金", "\xE9\xA3\x9F\xE9", "x"},
+  };
+  for (const auto& texts : tables) {
+    const auto table = [&](CsvEncoding encoding) {
+      std::string bytes;
+      CsvPieceWriter writer(encoding, [&](std::string_view piece) {
+        bytes += piece;
+        return Status::Ok();
+      });
+      for (const std::string& text : texts) {
+        writer.Text(text);
+        writer.StoredText(field, stored.size());
+        writer.Number(7);
+        EXPECT_TRUE(writer.EndRow().ok());
+      }
+      EXPECT_TRUE(writer.Finish().ok());
+      return bytes;
+    };
+    EXPECT_EQ(table(CsvEncoding::kCp932), EncodeCp932(table(CsvEncoding::kUtf8Bom).substr(3)));
+  }
 }
 
 // A long table goes out in pieces of about kPieceSize bytes, each ended by a whole row, that join

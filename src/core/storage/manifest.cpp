@@ -1,5 +1,6 @@
 #include "storage/manifest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <system_error>
@@ -45,6 +46,17 @@ std::vector<std::string_view> Fields(std::string_view line) {
     if (space == std::string_view::npos) return fields;
     from = space + 1;
   }
+}
+
+// Whether each of `writes` puts into the file `disk` only the bytes it already holds there.
+bool WritesWhatItHolds(const std::vector<const FileChange::Write*>& writes,
+                       const std::vector<uint8_t>& disk) {
+  return std::all_of(writes.begin(), writes.end(), [&](const FileChange::Write* write) {
+    return !write->resize && write->offset <= disk.size() &&
+           write->bytes.size() <= disk.size() - write->offset &&
+           std::equal(write->bytes.begin(), write->bytes.end(),
+                      disk.begin() + static_cast<std::ptrdiff_t>(write->offset));
+  });
 }
 
 }  // namespace
@@ -150,11 +162,17 @@ Status FilesChangedSince(const FileChange& change, const Manifest& seen,
                          std::vector<std::string>* changed) {
   changed->clear();
   std::vector<uint8_t> disk;
-  for (const std::string& name : change.FileNames()) {
+  const std::vector<std::string> names = change.FileNames();
+  const std::vector<std::vector<const FileChange::Write*>> writes = change.WritesByFile();
+  for (size_t f = 0; f < names.size(); ++f) {
+    const std::string& name = names[f];
     if (!IsDataFileName(name)) continue;
     const Status s = ReadWholeFile(change.dir() / name, &disk);
     const bool exists = s.code() != Status::Code::kNotFound;
     if (exists && !s.ok()) return s;
+    // A change that writes only what the file holds (a save at shut-down of what nobody changed)
+    // leaves it as it stands, whoever wrote it: no checksum is needed to pass it.
+    if (exists && WritesWhatItHolds(writes[f], disk)) continue;
     const auto known = seen.files.find(name);
     const bool as_seen = known == seen.files.end()
                              ? !exists

@@ -178,6 +178,21 @@ TEST(ManifestTest, FilesChangedSinceNamesOnlyFilesAChangeWouldWriteOver) {
       // Writing what the file already holds writes over nothing.
       {"the replaced file's own bytes",
        [](FileChange* c) { c->WriteAt("kouza3.dat", 0, Text("the other")); }, {}},
+      {"writes that end with the replaced file's own bytes",
+       [](FileChange* c) {
+         c->WriteAt("kouza3.dat", 0, Text("XYZ"));
+         c->WriteAt("kouza3.dat", 0, Text("the"));
+       },
+       {}},
+      {"its own bytes and one more",
+       [](FileChange* c) {
+         c->WriteAt("kouza3.dat", 0, Text("the other"));
+         c->WriteAt("kouza3.dat", 4, Text("X"));
+       },
+       {"kouza3.dat"}},
+      {"its own bytes and more beyond its end",
+       [](FileChange* c) { c->WriteAt("kouza3.dat", 30, Text("account three and more")); },
+       {"kouza3.dat"}},
       {"a side file", [](FileChange* c) { c->Replace("card_closing_days.txt", Text("x")); }, {}},
   };
   for (const Case& c : cases) {

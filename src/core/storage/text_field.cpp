@@ -8,6 +8,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -147,14 +148,17 @@ char* PutEncodedChar(char* out, std::string_view utf8, size_t i, size_t length, 
 // converter encoded it the first time. From a sequence that is not well-formed UTF-8 to the next
 // raw-byte code point the text goes through the converter whole, which decides how much of it
 // becomes "?"; a character CP932 cannot hold becomes "?" and encoding goes on.
-std::string EncodeCp932(std::string_view utf8) {
-  std::string out(utf8.size(), '\0');
-  char* put = out.data();
+void AppendCp932(std::string* out, std::string_view utf8) {
+  const size_t base = out->size();
+  out->resize(base + utf8.size());
+  char* put = out->data() + base;
   for (size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead < 0x80) {
-      *put++ = static_cast<char>(lead);
-      ++i;
+    if (lead < 0x80) {  // a run of ASCII at once
+      size_t end = i + 1;
+      while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) ++end;
+      put = std::copy(utf8.data() + i, utf8.data() + end, put);
+      i = end;
       continue;
     }
     // Most text beyond ASCII is kana and kanji: three bytes, the lead 0xE1 to 0xEF (0xE0 leads
@@ -184,14 +188,33 @@ std::string EncodeCp932(std::string_view utf8) {
     // The converter's words need not fit where the text stood: the result grows for them.
     const size_t next = NextRawByte(utf8, i);
     const std::string converted = ConvertRun(utf8.substr(i, next - i));
-    const size_t done = static_cast<size_t>(put - out.data());
-    out.resize(done);
-    out += converted;
-    out.resize(out.size() + (utf8.size() - next));
-    put = out.data() + done + converted.size();
+    const size_t done = static_cast<size_t>(put - out->data());
+    out->resize(done);
+    *out += converted;
+    out->resize(out->size() + (utf8.size() - next));
+    put = out->data() + done + converted.size();
     i = next;
   }
-  out.resize(static_cast<size_t>(put - out.data()));
+  out->resize(static_cast<size_t>(put - out->data()));
+}
+
+bool WellFormedUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || CodePointAt(text, i, length) < 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::string EncodeCp932(std::string_view utf8) {
+  std::string out;
+  AppendCp932(&out, utf8);
   return out;
 }
 
@@ -221,43 +244,51 @@ size_t EndBeforeBlanks(const uint8_t* field, size_t width) {
   return end;
 }
 
-// The whole CP932 table of the system's converter, asked once per one-byte and per two-byte
-// sequence: decoding a field is then a lookup per character. A sequence the converter refuses
+// The whole CP932 table of the system's converter, asked once per one-byte sequence and, a row
+// of one lead byte at a time when a text first needs it, per two-byte sequence: decoding a field
+// is then a lookup per character. A sequence the converter refuses
 // stays unmapped, and a byte the table cannot start a character with is kept as a raw byte, as
 // the converter's refusals always were.
 class Cp932DecodeTable {
  public:
-  Cp932DecodeTable() {
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return;
+  Cp932DecodeTable() : cd_(iconv_open("UTF-8", "CP932")) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) return;
     lead_index_.fill(-1);
+    size_t rows = 0;
     for (int b = 0; b < 256; ++b) {
       const char one[1] = {static_cast<char>(b)};
       errno = 0;
-      if (ConvertOne(cd, one, 1, &single_[b])) continue;
+      if (ConvertOne(cd_, one, 1, &single_[b])) continue;
       if (errno != EINVAL) continue;  // a byte that starts no character
-      lead_index_[b] = static_cast<int16_t>(pairs_.size() / 256);
-      pairs_.resize(pairs_.size() + 256);
-      for (int t = 0; t < 256; ++t) {
-        const char two[2] = {static_cast<char>(b), static_cast<char>(t)};
-        ConvertOne(cd, two, 2, &pairs_[pairs_.size() - 256 + static_cast<size_t>(t)]);
-      }
+      lead_index_[b] = static_cast<int16_t>(rows++);
     }
-    iconv_close(cd);
+    pairs_.resize(rows * 256);
     for (int b = 0x80; b < 256; ++b) {
       kind_[b] = single_[b].length > 0 ? kSingle : lead_index_[b] >= 0 ? kLead : kUnmapped;
-      if (kind_[b] != kLead) continue;
-      for (int t = 0; t < 256; ++t) {
-        if (pairs_[static_cast<size_t>(lead_index_[b]) * 256 + static_cast<size_t>(t)].length > 0) {
-          const size_t pair = static_cast<size_t>(b) << 8 | static_cast<size_t>(t);
-          pair_mapped_[pair / 64] |= uint64_t{1} << (pair % 64);
-        }
-      }
     }
     ready_ = true;
   }
+  ~Cp932DecodeTable() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+  }
+  Cp932DecodeTable(const Cp932DecodeTable&) = delete;
+  Cp932DecodeTable& operator=(const Cp932DecodeTable&) = delete;
 
   bool ready() const { return ready_; }
+  // Whether the byte (from 0x80 on) is a character of its own, or the first of two.
+  bool IsSingle(uint8_t b) const { return kind_[b] == kSingle; }
+  bool IsLead(uint8_t b) const { return kind_[b] == kLead; }
+
+  // The bytes the character at bytes[i] takes as DecodeAt reads it (0: unmapped), told from the
+  // bit tables of MapsField.
+  size_t CharLength(std::string_view bytes, size_t i) const {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80 || kind_[b] == kSingle) return single_[b].length > 0 ? 1 : 0;
+    if (kind_[b] != kLead || i + 1 >= bytes.size()) return 0;
+    NeedRow(b);
+    const size_t pair = size_t{b} << 8 | static_cast<unsigned char>(bytes[i + 1]);
+    return (pair_mapped_[pair / 64] >> (pair % 64) & 1) != 0 ? 2 : 0;
+  }
 
   // Writes the UTF-8 of the character at bytes[i] to `out` (room for 8 bytes), sets *written
   // and returns the bytes it took (0: unmapped, nothing written).
@@ -267,6 +298,7 @@ class Cp932DecodeTable {
     size_t taken = 1;
     if (d->length == 0) {
       if (lead_index_[b] < 0 || i + 1 >= bytes.size()) return 0;
+      NeedRow(b);
       const auto t = static_cast<unsigned char>(bytes[i + 1]);
       d = &pairs_[static_cast<size_t>(lead_index_[b]) * 256 + t];
       if (d->length == 0) return 0;
@@ -293,6 +325,7 @@ class Cp932DecodeTable {
         ++i;
       } else {
         if (kind_[b] != kLead || i + 1 >= width) return false;
+        NeedRow(b);
         const size_t pair = static_cast<size_t>(b) << 8 | field[i + 1];
         if ((pair_mapped_[pair / 64] >> (pair % 64) & 1) == 0) return false;
         i += 2;
@@ -328,15 +361,38 @@ class Cp932DecodeTable {
     return d->length > 0;
   }
 
+  // The row of the lead byte `b` (every trail byte after it), asked of the converter at its
+  // first use: most texts use few of the rows, and a start asks for few texts.
+  void NeedRow(uint8_t b) const {
+    if (!row_made_[b].load(std::memory_order_acquire)) MakeRow(b);
+  }
+  [[gnu::noinline, gnu::cold]] void MakeRow(uint8_t b) const {
+    const std::lock_guard<std::mutex> lock(row_mutex_);
+    if (row_made_[b].load(std::memory_order_relaxed)) return;
+    Decoded* row = &pairs_[static_cast<size_t>(lead_index_[b]) * 256];
+    for (int t = 0; t < 256; ++t) {
+      const char two[2] = {static_cast<char>(b), static_cast<char>(t)};
+      if (ConvertOne(cd_, two, 2, &row[t])) {
+        const size_t pair = static_cast<size_t>(b) << 8 | static_cast<size_t>(t);
+        pair_mapped_[pair / 64] |= uint64_t{1} << (pair % 64);
+      }
+    }
+    row_made_[b].store(true, std::memory_order_release);
+  }
+
   bool ready_ = false;
+  iconv_t cd_;  // used for the rows, under row_mutex_
   std::array<Decoded, 256> single_{};
   std::array<int16_t, 256> lead_index_{};
-  std::vector<Decoded> pairs_;  // 256 per lead byte
-  std::array<Kind, 256> kind_{};                    // of the bytes from 0x80 on
-  std::array<uint64_t, 65536 / 64> pair_mapped_{};  // bit lead * 256 + trail
+  // The rows and their bits are written once each, under the lock, before row_made_ says so.
+  mutable std::mutex row_mutex_;
+  mutable std::array<std::atomic<bool>, 256> row_made_{};
+  mutable std::vector<Decoded> pairs_;                      // 256 per lead byte
+  std::array<Kind, 256> kind_{};                            // of the bytes from 0x80 on
+  mutable std::array<uint64_t, 65536 / 64> pair_mapped_{};  // bit lead * 256 + trail
 };
 
-const Cp932DecodeTable& DecodeTable() {
+[[gnu::always_inline]] inline const Cp932DecodeTable& DecodeTable() {
   static const Cp932DecodeTable table;
   return table;
 }
@@ -404,6 +460,76 @@ char* DecodeCp932Into(std::string_view bytes, char* out, bool* ok) {
     *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     ++i;
+  }
+  return out;
+}
+
+namespace {
+
+// EncodeCp932 of the text of the one character (`taken` bytes) at bytes[i], written at `out`.
+char* RecodeChar(const Cp932DecodeTable& table, std::string_view bytes, size_t i, char* out) {
+  char utf8[8];
+  size_t written = 0;
+  table.DecodeAt(bytes, i, utf8, &written);
+  // One code point is looked up as EncodeCp932 looks it up; anything else goes through the
+  // encoder whole.
+  const std::string_view character(utf8, written);
+  const auto lead = static_cast<unsigned char>(utf8[0]);
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  const int32_t code = length == written ? CodePointAt(character, 0, length) : -1;
+  if (code >= 0 && RawByteAt(character) < 0) return PutEncodedChar(out, character, 0, length, code);
+  const std::string encoded = EncodeCp932(character);
+  return std::copy(encoded.begin(), encoded.end(), out);
+}
+
+// What RecodeChar makes of each character, asked once per character and kept (index: a single
+// byte, or lead * 256 + trail): bit 31 set once known, bit 30 for a lead byte whose pair is
+// unmapped (the lead byte is kept as a raw byte), bits 16-17 the number of bytes (3: more than
+// two, made anew each time), the bytes below. Filled as g_encoded is.
+std::atomic<uint32_t> g_recoded[0x10000];
+constexpr uint32_t kRecodedRaw = 1u << 30;
+
+}  // namespace
+
+char* RecodeCp932Into(std::string_view bytes, char* out) {
+  const Cp932DecodeTable& table = DecodeTable();
+  if (!table.ready()) return out;  // nothing decodes, so nothing is encoded
+  for (size_t i = 0; i < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    // A single byte is its own key, a lead byte with the byte after it; the entry tells a lead
+    // byte whose pair the table does not map.
+    const bool lead = table.IsLead(b) && i + 1 < bytes.size();
+    if (b < 0x80 || !(lead || table.IsSingle(b))) {
+      *out++ = static_cast<char>(b);  // ASCII, and a raw byte, come back as they were
+      ++i;
+      continue;
+    }
+    const size_t key = lead ? size_t{b} << 8 | static_cast<unsigned char>(bytes[i + 1]) : b;
+    uint32_t known = g_recoded[key].load(std::memory_order_relaxed);
+    if (known == 0) {
+      char made[16];
+      const size_t taken = table.CharLength(bytes, i);
+      const auto size =
+          static_cast<uint32_t>(taken == 0 ? 0 : RecodeChar(table, bytes, i, made) - made);
+      known = 0x80000000u | (taken == 0 ? kRecodedRaw : 0) | (size <= 2 ? size << 16 : 3u << 16);
+      for (uint32_t k = 0; size <= 2 && k < size; ++k) {
+        known |= uint32_t{static_cast<unsigned char>(made[k])} << (8 * (size - 1 - k));
+      }
+      g_recoded[key].store(known, std::memory_order_relaxed);
+    }
+    if ((known & kRecodedRaw) != 0) {
+      *out++ = static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    const uint32_t count = (known >> 16) & 3;
+    if (count == 3) {
+      out = RecodeChar(table, bytes, i, out);
+    } else {
+      if (count == 2) *out++ = static_cast<char>((known >> 8) & 0xFF);
+      if (count >= 1) *out++ = static_cast<char>(known & 0xFF);
+    }
+    i += lead ? 2 : 1;
   }
   return out;
 }

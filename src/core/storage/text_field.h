@@ -37,6 +37,19 @@ constexpr size_t Cp932DecodeRoom(size_t size) { return 3 * size + 8; }
 // every other character is written in bytes from 0x80 on.
 char* DecodeCp932Into(std::string_view bytes, char* out, bool* ok = nullptr);
 
+// Whether `text` is well-formed UTF-8. EncodeCp932 encodes such a text character by character,
+// so two parts of it split between characters encode as the whole does.
+bool WellFormedUtf8(std::string_view text);
+
+// Appends EncodeCp932(utf8) to *out.
+void AppendCp932(std::string* out, std::string_view utf8);
+
+// EncodeCp932(DecodeCp932(bytes)) written to `out` (room for Cp932DecodeRoom(bytes.size())
+// bytes) without the text between: the bytes a text read and written again takes, mostly its own
+// (CP932 has two codes for some characters, of which the encoder writes one). Returns the end of
+// what it wrote.
+char* RecodeCp932Into(std::string_view bytes, char* out);
+
 // `utf8` as a screen shows it: every undecodable byte kept by DecodeCp932 becomes "?".
 std::string VisibleText(std::string_view utf8);
 

@@ -250,5 +250,30 @@ TEST(TextFieldTest, EncodesEveryCharacterOfTheBasicPlaneAsTheConverterDoes) {
   }
 }
 
+// Stored bytes recoded without the text between come out as a read and a save of the text make
+// them, for every one- and two-byte sequence and for runs that mix them; appending encodes as
+// EncodeCp932 does, after what the string holds.
+TEST(TextFieldTest, RecodesEverySequenceAsDecodingAndEncodingDo) {
+  const auto recoded = [](const std::string& bytes) {
+    std::string out(Cp932DecodeRoom(bytes.size()), '\0');
+    out.resize(static_cast<size_t>(RecodeCp932Into(bytes, out.data()) - out.data()));
+    return out;
+  };
+  for (int b = 0; b < 256; ++b) {
+    for (int t = -1; t < 256; ++t) {
+      std::string bytes(1, static_cast<char>(b));
+      if (t >= 0) bytes += static_cast<char>(t);
+      ASSERT_EQ(recoded(bytes), EncodeCp932(DecodeCp932(bytes))) << "bytes " << b << " " << t;
+    }
+  }
+  for (const std::string bytes : {"\x87\x90\x81\xE0", "\xED\x40\xFA\x5C", "A\xE0\x7F\x82\xA0Z",
+                                  "\xFC\xFC\x80\x82", "\x81", "\xB1\xB2 \x88\x9F,"}) {
+    EXPECT_EQ(recoded(bytes), EncodeCp932(DecodeCp932(bytes)));
+  }
+  std::string appended = "ab";
+  AppendCp932(&appended, "\xE9\xA3\x9F\xE9\xA3");  // 食 and a cut character
+  EXPECT_EQ(appended, "ab" + EncodeCp932("\xE9\xA3\x9F\xE9\xA3"));
+}
+
 }  // namespace
 }  // namespace mirubo
