@@ -104,7 +104,7 @@ TEST(StartUpDataTest, NewInstallationPostsNothingAndCreatesNothing) {
   before_rest.erase(kMasterFileName);
   EXPECT_EQ(after, before_rest);
   const MasterRecord stored = LoadMaster(dir);
-  EXPECT_EQ(Date(stored.lastStartYear, stored.lastStartMonth, stored.lastStartDay), today);
+  EXPECT_EQ((Date{stored.lastStartYear, stored.lastStartMonth, stored.lastStartDay}), today);
 
   ASSERT_TRUE(SaveAllData(session).ok());
   EXPECT_EQ(std::filesystem::file_size(dir / kLastAmountsFileName), kLastAmountsSize);
@@ -191,8 +191,8 @@ TEST(StartUpDataTest, ALastStartBefore1980IsPutToTheUser) {
     EXPECT_EQ(dialogs.messages[0].buttons, Dialogs::Buttons::kOkCancel);
     EXPECT_EQ(CashLines(dir, Date{1979, 12, 31}), answer == Dialogs::Answer::kOk ? 1 : 0);
     const MasterRecord stored = LoadMaster(dir);
-    EXPECT_EQ(Date(stored.lastStartYear, stored.lastStartMonth, stored.lastStartDay),
-              Date(1980, 1, 2));
+    EXPECT_EQ((Date{stored.lastStartYear, stored.lastStartMonth, stored.lastStartDay}),
+              (Date{1980, 1, 2}));
   }
 }
 
@@ -209,8 +209,8 @@ TEST(StartUpDataTest, StartingTwiceWithoutShutDownPostsEachDayOnce) {
     EXPECT_EQ(CashLines(dir, Date{1997, 3, 31}), 1);
     EXPECT_EQ(session.accountCounts[0], 1);
     const MasterRecord stored = LoadMaster(dir);
-    EXPECT_EQ(Date(stored.lastStartYear, stored.lastStartMonth, stored.lastStartDay),
-              Date(1997, 4, 2));
+    EXPECT_EQ((Date{stored.lastStartYear, stored.lastStartMonth, stored.lastStartDay}),
+              (Date{1997, 4, 2}));
     EXPECT_EQ(stored.debits[1].remainingCount, 1);
   }
   AccountLedger ledger;
@@ -293,7 +293,7 @@ TEST(StartUpDataTest, FullAccountDoesNotStopTheStart) {
   const Status s = StartUpData(dir, FixedClock(Date{1997, 4, 2}), &session);
   EXPECT_EQ(s.code(), Status::Code::kRefused);
   EXPECT_FALSE(s.message().empty());
-  EXPECT_EQ(session.DisplayDate, Date(1997, 4, 2));  // the start finished
+  EXPECT_EQ(session.DisplayDate, (Date{1997, 4, 2}));  // the start finished
   EXPECT_EQ(session.accountCounts[0], 999);
   EXPECT_EQ(CashLines(dir, Date{1997, 3, 31}), 1);  // the other posting was made
   const MasterRecord stored = LoadMaster(dir);
@@ -448,8 +448,8 @@ TEST(CatchUpDataDirTest, InstallsStartsAndShutsDownUnderTheLock) {
   const FixedClock clock(Date{2024, 5, 10});
   ASSERT_TRUE(CatchUpDataDir(dir, clock).ok());
   const MasterRecord stored = LoadMaster(dir);
-  EXPECT_EQ(Date(stored.lastStartYear, stored.lastStartMonth, stored.lastStartDay),
-            Date(2024, 5, 10));
+  EXPECT_EQ((Date{stored.lastStartYear, stored.lastStartMonth, stored.lastStartDay}),
+            (Date{2024, 5, 10}));
   EXPECT_TRUE(std::filesystem::exists(dir / kLastAmountsFileName));
   EXPECT_TRUE(std::filesystem::exists(dir / kClipboardFileName));
 
